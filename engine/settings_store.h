@@ -1,0 +1,45 @@
+#pragma once
+// The persistent key-value store behind every saved setting: typed values in one SQLite file.
+// A Set* is visible to Get* at once; Flush() makes everything set so far durable (it survives a
+// crash or a power loss from then on). A file that is not a valid store is moved aside, with a log
+// line naming both paths, and the store starts empty, as on a first launch.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+using SettingValue = std::variant<int, bool, float, std::string>;
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    // Absent keys (or keys holding another type) read as 0, false, 0.0f or "".
+    virtual int GetInt(const std::string& key) const = 0;
+    virtual bool GetBool(const std::string& key) const = 0;
+    virtual float GetFloat(const std::string& key) const = 0;
+    virtual std::string GetString(const std::string& key) const = 0;
+    virtual bool Has(const std::string& key) const = 0;
+
+    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual void SetBool(const std::string& key, bool value) = 0;
+    virtual void SetFloat(const std::string& key, float value) = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+
+    virtual void Flush() = 0;
+    virtual std::map<std::string, SettingValue> All() const = 0;
+};
+
+// The SQLite store at `path` (its folder is created when missing).
+std::unique_ptr<SettingsStore> OpenSettingsFile(const std::string& path);
+// A store that lives in memory only, for tests and tools.
+std::unique_ptr<SettingsStore> MakeMemorySettings();
+
+// The process-wide store, installed at launch. Before that (in tests) it is a memory store.
+SettingsStore& Settings();
+void InstallSettings(std::unique_ptr<SettingsStore> store);
+
+}  // namespace engine
