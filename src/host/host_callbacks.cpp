@@ -1,0 +1,105 @@
+#include "src/host/host_callbacks.h"
+
+#include "engine/log.h"
+#include "engine/main_thread_queue.h"
+#include "src/host/native_ad_network.h"
+#include "src/host/native_services.h"
+
+namespace host::callbacks {
+namespace {
+
+void OnMain(std::function<void()> work) { engine::MainQueue().Post(std::move(work)); }
+
+// The host names its networks 1 and 2; anything else is not a network and keeps what we had.
+void StoreNetwork(int& slot, int network) {
+    if (network == 1 || network == 2) slot = network;
+}
+
+}  // namespace
+
+void bannerAdNotShow() {
+    OnMain([] { NativeAdNetwork::bannerAdNotShow(); });
+}
+
+void fulladClose() {
+    OnMain([] {
+        NativeAdNetwork::fulladClose();
+        isAppOpenAdsTrue = true;
+    });
+}
+
+void rewardAdShowDone() {
+    OnMain([] {
+        NativeAdNetwork::rewardAdWatchComplate();
+        isAppOpenAdsTrue = true;
+    });
+}
+
+void rewardAdShowFailed(int code) {
+    OnMain([code] {
+        NativeAdNetwork::rewardAdFailed(code);
+        isAppOpenAdsTrue = true;
+    });
+}
+
+void openadCloseAnroid() {
+    OnMain([] { NativeAdNetwork::openadCloseAnroid(); });
+}
+
+void bannerAdScaleGet(int kind) {
+    OnMain([kind] { NativeAdNetwork::bannerAdScaleGet(kind); });
+}
+
+void bannerAdScaleFaild() {
+    OnMain([] { NativeAdNetwork::bannerAdScaleFaild(); });
+}
+
+void ISWhichAdsBannerLoaded(int network) {
+    OnMain([network] {
+        NativeAdNetwork::getInstance();
+        StoreNetwork(Check_Which_Ads_Banner_Globle, network);
+        engine::Log("Check_Which_Ads_Banner_Globle=======%d", Check_Which_Ads_Banner_Globle);
+    });
+}
+
+void ISWhichAdsInterstitialLoaded(int network) {
+    OnMain([network] {
+        NativeAdNetwork::getInstance();
+        StoreNetwork(Check_Which_Ads_Interstitial_Globle, network);
+        engine::Log("Check_Which_Ads_Interstitial_Globle=======%d", Check_Which_Ads_Interstitial_Globle);
+    });
+}
+
+void ISRewardAdsAvalable(bool available) {
+    OnMain([available] {
+        NativeAdNetwork::getInstance();
+        Rewards_Ads_Valable = available;
+        engine::Log("Rewards_Ads_Valable=======%d", Rewards_Ads_Valable ? 1 : 0);
+    });
+}
+
+std::string applovinIdSet() {
+    OnMain([] {
+        NativeAdNetwork::getInstance();
+        engine::Log("N@=======");
+    });
+    return {};
+}
+
+void IsReviewDone(bool done) {
+    OnMain([done] { StoreReviewDone(done); });
+}
+
+void shareComplate() {
+    OnMain([] { EnsureBridge(); });
+}
+
+void soundOn() {
+    OnMain([] { SoundOn(); });
+}
+
+void soundOff() {
+    OnMain([] { SoundOff(); });
+}
+
+}  // namespace host::callbacks
