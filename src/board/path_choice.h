@@ -1,0 +1,25 @@
+#pragma once
+// Which cells a tap on a chain takes out: FindIdle from the chain through each touching chain of
+// its kind, in cell order, merged into one move list.
+
+#include "src/board/board.h"
+#include "src/board/path_search.h"
+
+#include <vector>
+
+namespace board {
+
+struct TapChoice {
+    bool wrong = false;           // no touching chain of the tapped kind: no move is spent
+    std::vector<Path> candidates;  // the grown path through each touching neighbour, in cell order
+    std::vector<int> moveList;    // the merged cells, path first; empty on a wrong tap
+};
+
+// The candidates merged: one or two are joined in order without repeats; of three or more, a
+// longest one first, then (searching from the last backwards) one of the second-largest length.
+std::vector<int> MergeCandidates(const std::vector<Path>& candidates);
+
+// The choice for a tap on cell `tapped` (a chain). Reads the board only.
+TapChoice ChooseTapPath(const Board& board, int tapped);
+
+}  // namespace board

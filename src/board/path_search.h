@@ -1,0 +1,26 @@
+#pragma once
+// Growing a path of chains from a start. Both searches return, among all paths that begin with the
+// given cells, never repeat a cell and step each time to a cell that may extend the path, the
+// longest one; among equally long ones, the first when compared index by index (at every fork the
+// branch through the lower cell index wins a tie).
+//
+//   FindIdle:    the next cell touches the path's end and has the end's kind (any orientation).
+//   FindDefault: the next cell touches the end, has the first cell's kind and rotation, and lies on
+//                the end's row (rotation 0) or column (rotation 90); from a first cell at any other
+//                rotation nothing extends the path.
+//
+// Both are pure functions of the cells' positions, tags and rotations. They are exact and fast even
+// on a board of one colour (see bench/board).
+
+#include "src/board/board.h"
+
+#include <vector>
+
+namespace board {
+
+using Path = std::vector<int>;
+
+Path FindIdle(const Board& board, Path path);
+Path FindDefault(const Board& board, Path path);
+
+}  // namespace board
