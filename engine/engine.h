@@ -1,0 +1,21 @@
+#pragma once
+// Everything of the engine layer in one include.
+
+#include "engine/actions.h"
+#include "engine/director.h"
+#include "engine/events.h"
+#include "engine/geometry.h"
+#include "engine/label.h"
+#include "engine/layer.h"
+#include "engine/log.h"
+#include "engine/main_thread_queue.h"
+#include "engine/motion_streak.h"
+#include "engine/node.h"
+#include "engine/particle_system.h"
+#include "engine/platform.h"
+#include "engine/random.h"
+#include "engine/renderer.h"
+#include "engine/run_loop.h"
+#include "engine/scheduler.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"

@@ -1,0 +1,191 @@
+#include "engine/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/renderer.h"
+#include "engine/texture.h"
+
+namespace engine {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// Parsed files, by name: a burst is created on every blast.
+const ParticleDefinition* CachedDefinition(const std::string& file) {
+    static auto* cache = new std::map<std::string, ParticleDefinition>();
+    if (auto it = cache->find(file); it != cache->end()) return &it->second;
+    std::string error;
+    const std::string path = AssetPath(file);
+    ParticleDefinition def = ReadParticleFile(path, &error);
+    if (!error.empty()) Log("engine: particle file %s: %s", path.c_str(), error.c_str());
+    auto& slot = (*cache)[file];
+    slot = def;
+    return &slot;
+}
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+}  // namespace
+
+ParticleSystem::ParticleSystem() {
+    SetAnchor({0.5f, 0.5f});
+    rng_.seed(std::random_device{}());
+    Director::Get().AddLateUpdate(this, [this](float dt) { Simulate(dt); });
+}
+
+ParticleSystem::~ParticleSystem() { Director::Get().RemoveLateUpdate(this); }
+
+std::unique_ptr<ParticleSystem> ParticleSystem::Create(const std::string& particleFile) {
+    auto p = Create(*CachedDefinition(particleFile));
+    return p;
+}
+
+std::unique_ptr<ParticleSystem> ParticleSystem::Create(const ParticleDefinition& definition) {
+    auto p = std::make_unique<ParticleSystem>();
+    p->def_ = definition;
+    p->particles_.reserve(static_cast<size_t>(std::max(0, definition.capacity)));
+    if (!definition.texture.empty()) {
+        const int size = static_cast<int>(std::max(1.0f, definition.sizeStart));
+        p->texture_ = LoadTexture(definition.texture, size, size);
+    }
+    return p;
+}
+
+void ParticleSystem::SetTexture(const std::string& pictureFile) {
+    const int size = static_cast<int>(std::max(1.0f, def_.sizeStart));
+    texture_ = LoadTexture(pictureFile, size, size);
+}
+
+void ParticleSystem::SetTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
+
+bool ParticleSystem::IsEmitting() const {
+    if (stopped_ || def_.capacity <= 0) return false;
+    return def_.emitSeconds < 0 || elapsed_ < def_.emitSeconds;
+}
+
+float ParticleSystem::Spread(float base, float spread) {
+    if (spread == 0) return base;
+    std::uniform_real_distribution<float> pick(-1.0f, 1.0f);
+    return base + spread * pick(rng_);
+}
+
+void ParticleSystem::Emit() {
+    Particle p{};
+    p.life = std::max(0.0f, Spread(def_.lifeSeconds, def_.lifeSecondsSpread));
+    if (p.life <= 0) return;
+    p.age = 0;
+    const Vec2 local{Spread(0, def_.spawnAreaX), Spread(0, def_.spawnAreaY)};
+    const float dirDeg = Spread(def_.directionDegrees, def_.directionSpread);
+    const float speed = Spread(def_.speed, def_.speedSpread);
+    // Direction is counter-clockwise from the right in the node's frame.
+    const Vec2 dir{std::cos(dirDeg * kPi / 180.0f), std::sin(dirDeg * kPi / 180.0f)};
+    const Vec2 centre{ContentSize().width * Anchor().x, ContentSize().height * Anchor().y};
+    if (def_.relative) {
+        p.pos = centre + local;
+        p.origin = centre;
+        p.velocity = dir * speed;
+    } else {
+        const Transform world = NodeToWorld();
+        p.pos = world.Apply(centre + local);
+        p.origin = world.Apply(centre);
+        Vec2 v = world.ApplyVector(dir);
+        const float len = v.Length();
+        p.velocity = len > 0 ? v * (speed / len) : Vec2{};
+    }
+    p.radial = Spread(def_.radialAccel, def_.radialAccelSpread);
+    p.tangential = Spread(def_.tangentialAccel, def_.tangentialAccelSpread);
+    p.size = std::max(0.0f, Spread(def_.sizeStart, def_.sizeStartSpread));
+    const float endSize = def_.sizeEnd < 0 ? p.size : std::max(0.0f, Spread(def_.sizeEnd, def_.sizeEndSpread));
+    p.sizeDelta = (endSize - p.size) / p.life;
+    p.spin = Spread(def_.spinStart, def_.spinStartSpread);
+    p.spinDelta = (Spread(def_.spinEnd, def_.spinEndSpread) - p.spin) / p.life;
+    const ColorF& cs = def_.colourStart;
+    const ColorF& css = def_.colourStartSpread;
+    const ColorF& ce = def_.colourEnd;
+    const ColorF& ces = def_.colourEndSpread;
+    p.colour = {Clamp01(Spread(cs.r, css.r)), Clamp01(Spread(cs.g, css.g)), Clamp01(Spread(cs.b, css.b)),
+                Clamp01(Spread(cs.a, css.a))};
+    const ColorF end{Clamp01(Spread(ce.r, ces.r)), Clamp01(Spread(ce.g, ces.g)), Clamp01(Spread(ce.b, ces.b)),
+                     Clamp01(Spread(ce.a, ces.a))};
+    p.colourDelta = {(end.r - p.colour.r) / p.life, (end.g - p.colour.g) / p.life, (end.b - p.colour.b) / p.life,
+                     (end.a - p.colour.a) / p.life};
+    particles_.push_back(p);
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (IsBeingRemoved() || dt <= 0) return;
+    // Emission first, spread over the frame's time.
+    if (IsEmitting()) {
+        float window = dt;
+        if (def_.emitSeconds >= 0) window = std::min(dt, def_.emitSeconds - elapsed_);
+        emitAccumulator_ += def_.EffectiveRate() * std::max(0.0f, window);
+        while (emitAccumulator_ >= 1.0f) {
+            emitAccumulator_ -= 1.0f;
+            if (static_cast<int>(particles_.size()) < def_.capacity) Emit();
+        }
+    }
+    elapsed_ += dt;
+
+    Vec2 gravity{def_.gravityX, def_.gravityY};
+    if (!def_.relative) {
+        const Vec2 g = NodeToWorld().ApplyVector(gravity);
+        const float len = g.Length();
+        gravity = len > 0 ? g * (gravity.Length() / len) : Vec2{};
+    }
+    size_t live = 0;
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        Particle p = particles_[i];
+        p.age += dt;
+        if (p.age >= p.life) continue;
+        const Vec2 offset = p.pos - p.origin;
+        const float dist = offset.Length();
+        const Vec2 radialDir = dist > 0 ? offset / dist : Vec2{};
+        const Vec2 tangentDir{-radialDir.y, radialDir.x};
+        const Vec2 accel = gravity + radialDir * p.radial + tangentDir * p.tangential;
+        p.velocity += accel * dt;
+        p.pos += p.velocity * dt;
+        p.size = std::max(0.0f, p.size + p.sizeDelta * dt);
+        p.spin += p.spinDelta * dt;
+        p.colour.r += p.colourDelta.r * dt;
+        p.colour.g += p.colourDelta.g * dt;
+        p.colour.b += p.colourDelta.b * dt;
+        p.colour.a += p.colourDelta.a * dt;
+        particles_[live++] = p;
+    }
+    particles_.resize(live);
+
+    if (def_.autoRemove && def_.emitSeconds >= 0 && !IsEmitting() && particles_.empty()) RemoveFromParent();
+    if (def_.autoRemove && def_.capacity <= 0) RemoveFromParent();
+}
+
+void ParticleSystem::Draw(Renderer& renderer, const Transform& world, int opacity) {
+    if (particles_.empty() || opacity <= 0) return;
+    Texture* tex = texture_.get();
+    if (!tex) {
+        // No picture named: plain squares in the particles' colours.
+        static std::shared_ptr<Texture> plain = Texture::MakeSolid(4, 4, Color::White());
+        tex = plain.get();
+    }
+    const Blend blend = def_.additive ? Blend::Additive : Blend::Alpha;
+    const Size texSize = tex->PixelSize();
+    // Free particles are stored in world space: draw them from the world frame, not the node's.
+    const Transform base = def_.relative ? world : Transform{};
+    for (const Particle& p : particles_) {
+        if (p.size <= 0) continue;
+        const float scale = p.size / std::max(texSize.width, texSize.height);
+        const Transform t = base * Transform::Translation(p.pos) * Transform::Rotation(p.spin) *
+                            Transform::Scaling(scale, scale) *
+                            Transform::Translation({-texSize.width * 0.5f, -texSize.height * 0.5f});
+        const Color c{ToByte(p.colour.r), ToByte(p.colour.g), ToByte(p.colour.b),
+                      static_cast<std::uint8_t>(ToByte(p.colour.a) * opacity / 255)};
+        renderer.DrawTexture(tex, t, texSize, c, blend);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,192 @@
+#include "engine/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/texture.h"
+
+namespace engine {
+namespace {
+
+SDL_BlendMode ToSdl(Blend b) { return b == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+
+// Right angles only: the software renderer has fast paths for those and for no rotation.
+bool IsRightAngle(float degrees, float* snapped) {
+    const float q = std::round(degrees / 90.0f);
+    if (std::fabs(degrees - q * 90.0f) > 0.01f) return false;
+    *snapped = q * 90.0f;
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const std::string& title) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log("engine: cannot start the display: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    auto r = std::unique_ptr<Renderer>(new Renderer());
+    r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_SHOWN);
+    if (!r->window_) {
+        Log("engine: cannot open a window: %s", SDL_GetError());
+        return nullptr;
+    }
+    r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->renderer_) {
+        Log("engine: cannot draw into the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GetRendererOutputSize(r->renderer_, &r->width_, &r->height_);
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
+    auto r = std::unique_ptr<Renderer>(new Renderer());
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!r->surface_) {
+        Log("engine: cannot make an offscreen surface of %dx%d: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+    if (!r->renderer_) {
+        Log("engine: cannot draw offscreen: %s", SDL_GetError());
+        return nullptr;
+    }
+    r->width_ = width;
+    r->height_ = height;
+    return r;
+}
+
+Renderer::~Renderer() {
+    if (Director::Get().GetRenderer() == this) Director::Get().SetRenderer(nullptr);
+    Texture::ReleaseAllGpu();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void Renderer::Clear(Color c) {
+    stats_ = {};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, Color tint, Blend blend, bool flipX,
+                           bool flipY) {
+    if (!texture) return;
+    const int alpha = tint.a * globalAlpha_ / 255;
+    if (alpha <= 0 || size.width <= 0 || size.height <= 0) return;
+    SDL_Texture* tex = texture->GpuTexture(renderer_);
+    if (!tex) return;
+    const Transform m = view_ * world;
+    // In pixels: the picture's x axis, its downward axis and its top-left corner.
+    const Vec2 u = m.ApplyVector({size.width, 0});
+    const Vec2 v = m.ApplyVector({0, -size.height});
+    const Vec2 topLeft = m.Apply({0, size.height});
+    const float lu = u.Length(), lv = v.Length();
+    if (lu < 1e-4f || lv < 1e-4f) return;
+    SDL_SetTextureBlendMode(tex, ToSdl(blend));
+
+    const float dot = (u.x * v.x + u.y * v.y) / (lu * lv);
+    float angle = 0;
+    if (std::fabs(dot) < 1e-3f && IsRightAngle(std::atan2(u.y, u.x) * 180.0f / 3.14159265f, &angle)) {
+        const float rad = angle * 3.14159265f / 180.0f;
+        const Vec2 down{-std::sin(rad), std::cos(rad)};
+        int flip = SDL_FLIP_NONE;
+        if (v.x * down.x + v.y * down.y < 0) flip ^= SDL_FLIP_VERTICAL;
+        if (flipX) flip ^= SDL_FLIP_HORIZONTAL;
+        if (flipY) flip ^= SDL_FLIP_VERTICAL;
+        const Vec2 centre = topLeft + (u + v) * 0.5f;
+        const SDL_FRect dst{centre.x - lu * 0.5f, centre.y - lv * 0.5f, lu, lv};
+        SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(alpha));
+        if (angle == 0 && flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+        else
+            SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        ++stats_.copies;
+        return;
+    }
+
+    const SDL_Color col{tint.r, tint.g, tint.b, static_cast<Uint8>(alpha)};
+    const float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
+    const float v0 = flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
+    const Vec2 p0 = topLeft, p1 = topLeft + u, p2 = topLeft + u + v, p3 = topLeft + v;
+    const SDL_Vertex verts[4] = {
+        {{p0.x, p0.y}, col, {u0, v0}},
+        {{p1.x, p1.y}, col, {u1, v0}},
+        {{p2.x, p2.y}, col, {u1, v1}},
+        {{p3.x, p3.y}, col, {u0, v1}},
+    };
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_RenderGeometry(renderer_, tex, verts, 4, indices, 6);
+    ++stats_.triangleQuads;
+}
+
+void Renderer::DrawTriangles(Texture* texture, const std::vector<Vertex>& vertices, Blend blend) {
+    if (vertices.size() < 3) return;
+    SDL_Texture* tex = texture ? texture->GpuTexture(renderer_) : nullptr;
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, ToSdl(blend));
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    const size_t n = vertices.size() - vertices.size() % 3;
+    scratch_.resize(n * sizeof(SDL_Vertex));
+    auto* out = reinterpret_cast<SDL_Vertex*>(scratch_.data());
+    for (size_t i = 0; i < n; ++i) {
+        const Vertex& in = vertices[i];
+        const Vec2 p = view_.Apply(in.position);
+        out[i] = SDL_Vertex{{p.x, p.y},
+                            {in.color.r, in.color.g, in.color.b, static_cast<Uint8>(in.color.a * globalAlpha_ / 255)},
+                            {in.uv.x, in.uv.y}};
+    }
+    SDL_RenderGeometry(renderer_, tex, out, static_cast<int>(n), nullptr, 0);
+    stats_.triangleQuads += static_cast<int>(n / 6);
+}
+
+void Renderer::FillScreen(Color c) {
+    if (c.a == 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer_, nullptr);
+}
+
+void Renderer::Present() {
+    if (window_)
+        SDL_RenderPresent(renderer_);
+    else
+        SDL_RenderFlush(renderer_);
+}
+
+bool Renderer::SavePng(const std::string& path) {
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) {
+        Log("engine: cannot save frame %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    // The frame is opaque whatever the drawing left in the alpha channel.
+    if (ok) {
+        for (int y = 0; y < shot->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch);
+            for (int x = 0; x < shot->w; ++x) row[x] |= 0xFF000000u;
+        }
+        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    }
+    if (!ok) Log("engine: cannot save frame %s: %s", path.c_str(), SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#include "engine/run_loop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/renderer.h"
+
+namespace engine {
+namespace {
+
+std::atomic<bool> g_quit{false};
+
+// Shots due by game time `now`, in order; returns how many were taken.
+void TakeDueShots(const std::vector<Screenshot>& shots, size_t& next, double now) {
+    bool drawn = false;
+    while (next < shots.size() && shots[next].atSeconds <= now + 1e-9) {
+        Director::Get().SaveFrame(shots[next].path);
+        drawn = true;
+        ++next;
+    }
+    (void)drawn;
+}
+
+void PumpEvents(bool& quit) {
+    Director& d = Director::Get();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    d.TouchBeganAt(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                else if (e.button.button == SDL_BUTTON_X1)
+                    d.KeyPressed(Key::Back);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    d.TouchEndedAt(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                else if (e.button.button == SDL_BUTTON_X1)
+                    d.KeyReleased(Key::Back);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                if (e.motion.state & SDL_BUTTON_LMASK)
+                    d.TouchMovedAt(0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                    d.KeyPressed(Key::Back);
+                break;
+            case SDL_KEYUP:
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) d.KeyReleased(Key::Back);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        d.EnterBackground();
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        d.EnterForeground();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+void RequestQuit() { g_quit = true; }
+
+unsigned long long Run(Renderer& renderer, const LoopOptions& options) {
+    Director& d = Director::Get();
+    d.SetRenderer(&renderer);
+    g_quit = false;
+    std::vector<Screenshot> shots = options.screenshots;
+    std::stable_sort(shots.begin(), shots.end(),
+                     [](const Screenshot& a, const Screenshot& b) { return a.atSeconds < b.atSeconds; });
+    size_t nextShot = 0;
+    unsigned long long frames = 0;
+    const double step = d.FrameInterval() > 0 ? d.FrameInterval() : 1.0 / 60.0;
+
+    if (renderer.IsHeadless()) {
+        // Fixed steps; game time counted in whole frames so it never drifts.
+        TakeDueShots(shots, nextShot, 0.0);
+        while (!g_quit) {
+            const double now = static_cast<double>(frames + 1) * step;
+            if (options.quitAtSeconds >= 0 && now > options.quitAtSeconds + 1e-9) break;
+            d.RunFrame(static_cast<float>(step));
+            ++frames;
+            TakeDueShots(shots, nextShot, now);
+            if (options.quitAtSeconds < 0 && nextShot >= shots.size() && !shots.empty()) break;
+        }
+        return frames;
+    }
+
+    const double speed = options.speed > 0 ? options.speed : 1.0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    double gameTime = 0;
+    bool quit = false;
+    while (!quit && !g_quit) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        PumpEvents(quit);
+        if (quit) break;
+        // A long stall (a debugger, a dragged window) is not replayed as one huge step.
+        const double real = std::min(static_cast<double>(frameStart - last) / freq, 0.25);
+        last = frameStart;
+        const double dt = real * speed;
+        gameTime += dt;
+        d.RunFrame(static_cast<float>(dt));
+        ++frames;
+        TakeDueShots(shots, nextShot, gameTime);
+        d.Draw();
+        if (options.quitAtSeconds >= 0 && gameTime >= options.quitAtSeconds) break;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+        if (spent < step) SDL_Delay(static_cast<Uint32>((step - spent) * 1000.0));
+    }
+    return frames;
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// The main loop. With a window: real time (times `speed`) at the director's frame interval,
+// pumping window events into touches (left mouse button), the back key (Escape, the mouse's back
+// button) and background/foreground notifications. Headless: fixed steps of the frame interval as
+// fast as the machine goes, drawing only the frames that are saved.
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Renderer;
+
+struct Screenshot {
+    double atSeconds = 0;  // game time
+    std::string path;
+};
+
+struct LoopOptions {
+    double speed = 1.0;             // game seconds per real second (window only)
+    double quitAtSeconds = -1;      // game time to stop at; < 0 runs until RequestQuit or the window closes
+    std::vector<Screenshot> screenshots;
+};
+
+// Runs frames until the quit time, a RequestQuit() or the window's close. Returns the frames run.
+unsigned long long Run(Renderer& renderer, const LoopOptions& options);
+void RequestQuit();
+
+}  // namespace engine
