@@ -90,16 +90,6 @@ void IsReviewDone(bool done) {
     OnMain([done] { StoreReviewDone(done); });
 }
 
-void shareComplate() {
-    OnMain([] { EnsureBridge(); });
-}
-
-void soundOn() {
-    OnMain([] { SoundOn(); });
-}
-
-void soundOff() {
-    OnMain([] { SoundOff(); });
-}
+// shareComplate, soundOn and soundOff act on NativeBridge: src/host/native_bridge_services.cpp.
 
 }  // namespace host::callbacks

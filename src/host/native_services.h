@@ -18,10 +18,4 @@ void SendAnalyticsEvent(const std::string& name);
 // Records the host's report of a finished (or abandoned) in-app review.
 void StoreReviewDone(bool done);
 
-// The host's mute and unmute requests, and making sure the bridge exists; NativeBridge's own
-// operations (src/host/native_bridge_services.cpp).
-void SoundOn();
-void SoundOff();
-void EnsureBridge();
-
 }  // namespace host
