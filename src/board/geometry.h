@@ -27,18 +27,8 @@ inline bool Touching(Point a, Point b) { return Distance(a, b) <= kTouchDistance
 
 inline bool SamePlace(Point a, Point b) { return Distance(a, b) < kSamePlaceDistance; }
 
-// Centre of the bottom-left grid place for a grid size. The origins centre every size on (320, 670)
-// within a unit. A size the game does not know is treated as 8 x 9.
+// The grid sizes the game has an origin for; any other size is treated as 8 x 9. (The origins
+// themselves come with the level lookup: GridOrigin in level_data.h.)
 inline bool IsKnownGridSize(int cols, int rows) { return cols >= 6 && cols <= 8 && rows >= 6 && rows <= 9; }
-
-inline Point GridOrigin(int cols, int rows) {
-    if (!IsKnownGridSize(cols, rows)) {
-        cols = 8;
-        rows = 9;
-    }
-    constexpr float kOriginX[] = {134.f, 99.f, 60.f};           // 6, 7, 8 columns
-    constexpr float kOriginY[] = {485.f, 448.f, 411.f, 375.f};  // 6, 7, 8, 9 rows
-    return {kOriginX[cols - 6], kOriginY[rows - 6]};
-}
 
 }  // namespace board

@@ -1,0 +1,260 @@
+#include "src/board/board_text.h"
+
+#include "src/board/level_data.h"
+
+#include <charconv>
+#include <optional>
+#include <vector>
+
+namespace board {
+namespace {
+
+Point OriginPoint(int cols, int rows) {
+    const Origin origin = GridOrigin(cols, rows);
+    return {origin.x, origin.y};
+}
+
+struct Token {
+    std::string_view text;
+    int column = 0;  // 1-based
+};
+
+std::vector<Token> SplitTokens(std::string_view line) {
+    std::vector<Token> tokens;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+        if (i > start)
+            tokens.push_back({line.substr(start, i - start), static_cast<int>(start) + 1});
+    }
+    return tokens;
+}
+
+// A cell from its token (without the grass mark); nullopt for an unknown token.
+std::optional<Cell> CellFromToken(std::string_view t) {
+    Cell cell;
+    if (t.size() == 2 && t[0] >= '0' && t[0] <= '4' && (t[1] == '-' || t[1] == '|')) {
+        cell.tag = t[0] - '0';
+        cell.rotation = t[1] == '|' ? 90.f : 0.f;
+        return cell;
+    }
+    if (t.size() == 2 && t[0] == 'b' && t[1] >= '0' && t[1] <= '5') {
+        cell.tag = kKindBox;
+        cell.name = std::string(1, t[1]);
+        return cell;
+    }
+    if (t.size() == 2 && t[0] == 'e' && t[1] >= '1' && t[1] <= '3') {
+        cell.tag = kKindEgg;
+        cell.name = std::string(1, t[1]);
+        return cell;
+    }
+    if (t == "rk-" || t == "rk|") {
+        cell.tag = kKindRocket;
+        cell.rotation = t[2] == '|' ? 90.f : 0.f;
+        return cell;
+    }
+    struct Plain {
+        std::string_view token;
+        int tag;
+    };
+    static constexpr Plain kPlain[] = {
+        {"bl", kKindBalloon}, {"jg", kKindJug}, {"lb", kKindLetterBox}, {"bm", kKindBomb}, {"fn", kKindFan}};
+    for (const Plain& p : kPlain) {
+        if (t == p.token) {
+            cell.tag = p.tag;
+            return cell;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> ParseCount(std::string_view text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::string Located(std::string_view source, int line, int column, std::string_view what) {
+    return std::string(source) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + std::string(what);
+}
+
+// Level members a constructed board would carry for these cells.
+void RecordObstacle(Board& board, int slot, const Cell& cell) {
+    switch (cell.tag) {
+    case kKindBox: board.BoxSlots[static_cast<std::size_t>(cell.name[0] - '0')].push_back(slot); break;
+    case kKindEgg: board.EggSlots.push_back(slot); break;
+    case kKindBalloon: board.BalloonSlots.push_back(slot); break;
+    case kKindJug: board.JugSlots.push_back(slot); break;
+    case kKindLetterBox: board.LetterBoxSlots.push_back(slot); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+std::string CellToken(const Cell& cell) {
+    if (IsChainKind(cell.tag))
+        return std::to_string(cell.tag) + (cell.rotation == 90.f ? "|" : "-");
+    switch (cell.tag) {
+    case kKindBox: return "b" + (cell.name.empty() ? std::string("?") : cell.name.substr(0, 1));
+    case kKindEgg: return "e" + (cell.name.empty() ? std::string("?") : cell.name.substr(0, 1));
+    case kKindBalloon: return "bl";
+    case kKindJug: return "jg";
+    case kKindLetterBox: return "lb";
+    case kKindBomb: return "bm";
+    case kKindRocket: return cell.rotation == 90.f ? "rk|" : "rk-";
+    case kKindFan: return "fn";
+    default: return "??";
+    }
+}
+
+BoardTextResult ParseBoardText(std::string_view text, std::string_view sourceName) {
+    BoardTextResult result;
+    auto fail = [&](int line, int column, std::string_view what) {
+        result.error = Located(sourceName, line, column, what);
+        return result;
+    };
+
+    // Lines with their numbers, comments and blank lines dropped.
+    struct Line {
+        std::string_view text;
+        int number;
+    };
+    std::vector<Line> lines;
+    int number = 0;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        ++number;
+        const std::size_t firstChar = line.find_first_not_of(" \t");
+        if (firstChar != std::string_view::npos && line[firstChar] != '#')
+            lines.push_back({line, number});
+        start = end + 1;
+    }
+    if (lines.empty())
+        return fail(number, 1, "missing \"size COLS ROWS\" line");
+
+    const std::vector<Token> head = SplitTokens(lines[0].text);
+    if (head.size() != 3 || head[0].text != "size")
+        return fail(lines[0].number, head[0].column, "expected \"size COLS ROWS\"");
+    const std::optional<int> cols = ParseCount(head[1].text);
+    if (!cols || *cols < 1 || *cols > kMaxTextCols)
+        return fail(lines[0].number, head[1].column, "columns must be 1 to " + std::to_string(kMaxTextCols));
+    const std::optional<int> rows = ParseCount(head[2].text);
+    if (!rows || *rows < 1 || *rows > kMaxTextRows)
+        return fail(lines[0].number, head[2].column, "rows must be 1 to " + std::to_string(kMaxTextRows));
+
+    const int rowCount = static_cast<int>(lines.size()) - 1;
+    if (rowCount != *rows) {
+        const int line = rowCount < *rows ? number : lines[static_cast<std::size_t>(*rows) + 1].number;
+        return fail(line, 1, "expected " + std::to_string(*rows) + " rows, found " + std::to_string(rowCount));
+    }
+
+    // Parse top row first, then number the slots bottom row first.
+    struct Place {
+        std::optional<Cell> cell;  // nullopt: a hole
+        bool grass = false;
+    };
+    std::vector<Place> places(static_cast<std::size_t>(*cols * *rows));
+    for (int r = 0; r < *rows; ++r) {
+        const Line& line = lines[static_cast<std::size_t>(r) + 1];
+        const std::vector<Token> tokens = SplitTokens(line.text);
+        if (static_cast<int>(tokens.size()) != *cols) {
+            const int column = static_cast<int>(tokens.size()) > *cols ? tokens[static_cast<std::size_t>(*cols)].column
+                                                                       : static_cast<int>(line.text.size()) + 1;
+            return fail(line.number, column,
+                        "expected " + std::to_string(*cols) + " cells, found " + std::to_string(tokens.size()));
+        }
+        const int gridRow = *rows - 1 - r;
+        for (int c = 0; c < *cols; ++c) {
+            const Token& token = tokens[static_cast<std::size_t>(c)];
+            std::string_view t = token.text;
+            Place& place = places[static_cast<std::size_t>(c + gridRow * *cols)];
+            if (t.size() > 1 && t.back() == '*') {
+                place.grass = true;
+                t.remove_suffix(1);
+            }
+            if (t == "..") {
+                if (place.grass)
+                    return fail(line.number, token.column, "grass needs a cell, not a hole");
+                continue;
+            }
+            place.cell = CellFromToken(t);
+            if (!place.cell)
+                return fail(line.number, token.column, "unknown token \"" + std::string(token.text) + "\"");
+        }
+    }
+
+    Board& board = result.board;
+    board.levelNumber = 0;
+    board.GridCols = *cols;
+    board.GridRows = *rows;
+    board.LevelColours = {0, 1, 2, 3, 4};
+    board.boardBackOpacity = kBoardReady;
+    const Point origin = OriginPoint(*cols, *rows);
+    for (int r = 0; r < *rows; ++r) {
+        for (int c = 0; c < *cols; ++c) {
+            Place& place = places[static_cast<std::size_t>(c + r * *cols)];
+            if (!place.cell)
+                continue;
+            const int slot = board.CellCount();
+            const Point at{origin.x + kCellPitch * static_cast<float>(c), origin.y + kCellPitch * static_cast<float>(r)};
+            place.cell->position = at;
+            board.Slots.push_back(at);
+            board.HomePositions.push_back(at);
+            RecordObstacle(board, slot, *place.cell);
+            board.Cells.push_back(*place.cell);
+            if (place.grass) {
+                board.GrassSlots.push_back(slot);
+                GrassPatch grass;
+                grass.position = at;
+                board.Grass.push_back(grass);
+            }
+        }
+    }
+    result.ok = true;
+    return result;
+}
+
+std::string FormatBoardText(const Board& board) {
+    const bool sized = board.GridCols >= 1 && board.GridRows >= 1;
+    const int cols = sized ? board.GridCols : 8;
+    const int rows = sized ? board.GridRows : 9;
+    const Point origin = OriginPoint(cols, rows);
+    std::string out = "size " + std::to_string(cols) + " " + std::to_string(rows) + "\n";
+    for (int r = rows - 1; r >= 0; --r) {
+        for (int c = 0; c < cols; ++c) {
+            const Point at{origin.x + kCellPitch * static_cast<float>(c), origin.y + kCellPitch * static_cast<float>(r)};
+            std::string token = "..";
+            for (const Cell& cell : board.Cells) {
+                if (cell.visible && SamePlace(cell.position, at)) {
+                    token = CellToken(cell);
+                    break;
+                }
+            }
+            for (const GrassPatch& grass : board.Grass) {
+                if (grass.visible && SamePlace(grass.position, at) && token != "..") {
+                    token += "*";
+                    break;
+                }
+            }
+            if (c > 0)
+                out += ' ';
+            out += token;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace board

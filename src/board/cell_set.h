@@ -1,0 +1,59 @@
+#pragma once
+// A set of cell indices as a 128-bit mask: enough for the largest board (8 x 9 = 72 cells) with
+// room to spare. The path search lives on these.
+
+#include <bit>
+#include <cstdint>
+
+namespace board {
+
+struct CellSet {
+    static constexpr int kCapacity = 128;
+
+    std::uint64_t low = 0;   // cells 0..63
+    std::uint64_t high = 0;  // cells 64..127
+
+    static CellSet Of(int cell) {
+        CellSet s;
+        s.Insert(cell);
+        return s;
+    }
+
+    bool Contains(int cell) const {
+        return cell < 64 ? (low >> cell) & 1u : (high >> (cell - 64)) & 1u;
+    }
+    void Insert(int cell) {
+        if (cell < 64)
+            low |= std::uint64_t{1} << cell;
+        else
+            high |= std::uint64_t{1} << (cell - 64);
+    }
+    void Erase(int cell) {
+        if (cell < 64)
+            low &= ~(std::uint64_t{1} << cell);
+        else
+            high &= ~(std::uint64_t{1} << (cell - 64));
+    }
+    bool Empty() const { return (low | high) == 0; }
+    int Count() const { return std::popcount(low) + std::popcount(high); }
+
+    // Lowest member; the set must not be empty.
+    int First() const { return low ? std::countr_zero(low) : 64 + std::countr_zero(high); }
+    int PopFirst() {
+        const int cell = First();
+        Erase(cell);
+        return cell;
+    }
+
+    CellSet operator&(CellSet o) const { return {low & o.low, high & o.high}; }
+    CellSet operator|(CellSet o) const { return {low | o.low, high | o.high}; }
+    CellSet Minus(CellSet o) const { return {low & ~o.low, high & ~o.high}; }
+    CellSet& operator|=(CellSet o) {
+        low |= o.low;
+        high |= o.high;
+        return *this;
+    }
+    bool operator==(const CellSet&) const = default;
+};
+
+}  // namespace board
