@@ -237,6 +237,7 @@ void Director::Reset() {
     background_ = false;
     actions_.Clear();
     scheduler_.Clear();
+    scheduler_.ResetClock();
     events_.Clear();
     lateUpdates_.clear();
     scheduler_.SetTimeScale(1);

@@ -64,6 +64,12 @@ void ParticleSystem::SetTexture(const std::string& pictureFile) {
 
 void ParticleSystem::SetTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
 
+Vec2 ParticleSystem::ParticleWorldPosition(int i) const {
+    if (i < 0 || i >= LiveCount()) return {};
+    const Vec2 p = particles_[static_cast<size_t>(i)].pos;
+    return def_.relative ? NodeToWorld().Apply(p) : p;
+}
+
 bool ParticleSystem::IsEmitting() const {
     if (stopped_ || def_.capacity <= 0) return false;
     return def_.emitSeconds < 0 || elapsed_ < def_.emitSeconds;

@@ -30,6 +30,8 @@ public:
 
     const ParticleDefinition& Definition() const { return def_; }
     int LiveCount() const { return static_cast<int>(particles_.size()); }
+    // Where live particle i is now, in world space.
+    Vec2 ParticleWorldPosition(int i) const;
     bool IsEmitting() const;
     void StopEmitting() { stopped_ = true; }
     void SetAutoRemove(bool on) { def_.autoRemove = on; }

@@ -14,15 +14,12 @@ namespace {
 
 std::atomic<bool> g_quit{false};
 
-// Shots due by game time `now`, in order; returns how many were taken.
+// Saves the shots due by game time `now`, in time order.
 void TakeDueShots(const std::vector<Screenshot>& shots, size_t& next, double now) {
-    bool drawn = false;
-    while (next < shots.size() && shots[next].atSeconds <= now + 1e-9) {
+    while (next < shots.size() && shots[next].atSeconds <= now + 1e-6) {
         Director::Get().SaveFrame(shots[next].path);
-        drawn = true;
         ++next;
     }
-    (void)drawn;
 }
 
 void PumpEvents(bool& quit) {
@@ -99,7 +96,7 @@ unsigned long long Run(Renderer& renderer, const LoopOptions& options) {
         TakeDueShots(shots, nextShot, 0.0);
         while (!g_quit) {
             const double now = static_cast<double>(frames + 1) * step;
-            if (options.quitAtSeconds >= 0 && now > options.quitAtSeconds + 1e-9) break;
+            if (options.quitAtSeconds >= 0 && now > options.quitAtSeconds + 1e-6) break;
             d.RunFrame(static_cast<float>(step));
             ++frames;
             TakeDueShots(shots, nextShot, now);

@@ -27,6 +27,8 @@ public:
     bool IsScheduled(const void* owner, const std::string& key) const;
     // Drops every timer (tests, shutdown).
     void Clear();
+    // Back to time 0 (tests).
+    void ResetClock() { now_ = 0; }
 
     // Seconds of scheduler time since it was made (time scale applied).
     double Now() const { return now_; }

@@ -1,0 +1,267 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/actions.h"
+#include "engine/label.h"
+#include "engine/layer.h"
+#include "engine/renderer.h"
+#include "engine/run_loop.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+#include "engine_fixture.h"
+
+using namespace engine;
+using engine_test::EngineTest;
+using engine_test::LogLinesContaining;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// Renders headless at one pixel per unit, so layout points are pixel centres.
+class RenderTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        renderer_ = Renderer::CreateHeadless(200, 100);
+        ASSERT_NE(renderer_, nullptr);
+        Director::Get().SetRenderer(renderer_.get());
+        Director::Get().SetDesignResolution({200, 100}, ResolutionPolicy::FixedWidth);
+        auto scene = Scene::Create();
+        scene_ = scene.get();
+        Director::Get().RunScene(std::move(scene));
+        shot_ = (std::filesystem::temp_directory_path() /
+                 ("engine_render_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png"))
+                    .string();
+    }
+    void TearDown() override {
+        Director::Get().Reset();
+        Director::Get().SetRenderer(nullptr);
+        renderer_.reset();
+        std::remove(shot_.c_str());
+        EngineTest::TearDown();
+    }
+    // Colour at layout point (x, y), y up, from a saved frame.
+    Rgb At(float x, float y) {
+        if (!loaded_) Capture();
+        const int px = static_cast<int>(x), py = static_cast<int>(100 - y);
+        const auto* row = static_cast<const Uint8*>(frame_->pixels) + py * frame_->pitch;
+        const Uint32 pixel = reinterpret_cast<const Uint32*>(row)[px];
+        Uint8 r, g, b;
+        SDL_GetRGB(pixel, frame_->format, &r, &g, &b);
+        return {r, g, b};
+    }
+    void Capture() {
+        ReleaseFrame();
+        ASSERT_TRUE(Director::Get().SaveFrame(shot_));
+        SDL_Surface* raw = IMG_Load(shot_.c_str());
+        ASSERT_NE(raw, nullptr);
+        frame_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        loaded_ = true;
+    }
+    void ReleaseFrame() {
+        if (frame_) SDL_FreeSurface(frame_);
+        frame_ = nullptr;
+        loaded_ = false;
+    }
+    ~RenderTest() override { ReleaseFrame(); }
+
+    std::unique_ptr<Renderer> renderer_;
+    Scene* scene_ = nullptr;
+    std::string shot_;
+    SDL_Surface* frame_ = nullptr;
+    bool loaded_ = false;
+};
+
+void ExpectColour(Rgb got, Rgb want, int tolerance = 2) {
+    EXPECT_NEAR(got.r, want.r, tolerance);
+    EXPECT_NEAR(got.g, want.g, tolerance);
+    EXPECT_NEAR(got.b, want.b, tolerance);
+}
+
+constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlack{0, 0, 0};
+
+TEST_F(RenderTest, SpriteCoversItsBoxUprightAndTurned) {
+    Sprite* s = scene_->AddChild(Sprite::Create("red_40x20.png"));
+    s->SetPosition(100, 50);
+    ExpectColour(At(100.5f, 50.5f), kRed);
+    ExpectColour(At(81, 50.5f), kRed);
+    ExpectColour(At(122, 50.5f), kBlack);
+    ExpectColour(At(100.5f, 62), kBlack);
+    EXPECT_EQ(renderer_->FrameStats().copies, 1);
+
+    s->SetRotation(90);  // now 20 wide and 40 tall
+    ReleaseFrame();
+    ExpectColour(At(100.5f, 68), kRed);
+    ExpectColour(At(113, 50.5f), kBlack);
+    EXPECT_EQ(renderer_->FrameStats().copies, 1);
+
+    s->SetRotation(45);  // off the right angles: drawn as triangles
+    ReleaseFrame();
+    ExpectColour(At(100.5f, 50.5f), kRed);
+    ExpectColour(At(81, 69), kBlack);
+    EXPECT_EQ(renderer_->FrameStats().triangleQuads, 1);
+
+    // Parent transforms apply: a parent scaled by 2 doubles the sprite.
+    s->SetRotation(0);
+    auto holder = Node::Create();
+    holder->SetPosition(100, 50);
+    holder->SetScale(2);
+    Node* h = scene_->AddChild(std::move(holder));
+    s->SetVisible(false);
+    Sprite* inner = h->AddChild(Sprite::Create("red_40x20.png"));
+    inner->SetPosition(0, 0);
+    ReleaseFrame();
+    ExpectColour(At(62, 50.5f), kRed);
+    ExpectColour(At(100.5f, 69), kRed);
+}
+
+TEST_F(RenderTest, ZOrderOpacityAndVisibility) {
+    Sprite* red = scene_->AddChild(Sprite::Create("red_40x20.png"), 1);
+    Sprite* green = scene_->AddChild(Sprite::Create("green_16.png"), 0);
+    red->SetPosition(100, 50);
+    green->SetPosition(100, 50);
+    ExpectColour(At(100.5f, 50.5f), kRed);
+    green->SetZOrder(2);
+    ReleaseFrame();
+    ExpectColour(At(100.5f, 50.5f), kGreen);
+    green->SetOpacity(128);
+    ReleaseFrame();
+    ExpectColour(At(100.5f, 50.5f), {127, 128, 0}, 3);
+    green->SetVisible(false);
+    red->SetOpacity(0);
+    ReleaseFrame();
+    ExpectColour(At(100.5f, 50.5f), kBlack);
+
+    // Cascading opacity reaches children only when asked.
+    red->SetOpacity(255);
+    red->SetCascadeOpacity(true);
+    red->SetOpacity(0);
+    Sprite* child = red->AddChild(Sprite::Create("green_16.png"));
+    child->SetPosition(20, 10);
+    ReleaseFrame();
+    ExpectColour(At(100.5f, 50.5f), kBlack);
+    red->SetCascadeOpacity(false);
+    ReleaseFrame();
+    ExpectColour(At(100.5f, 50.5f), kGreen);
+}
+
+TEST_F(RenderTest, MissingPicturesLogOnceAndShowACheckerOfTheExpectedSize) {
+    auto t = LoadTexture("no_such_picture.png");
+    EXPECT_TRUE(t->IsPlaceholder());
+    EXPECT_EQ(t->Width(), 64);
+    EXPECT_EQ(LogLinesContaining("no_such_picture.png"), 1);
+    LoadTexture("no_such_picture.png");
+    EXPECT_EQ(LogLinesContaining("no_such_picture.png"), 1);
+
+    auto broken = LoadTexture("broken.png", 30, 10);
+    EXPECT_TRUE(broken->IsPlaceholder());
+    EXPECT_EQ(broken->Width(), 30);
+    EXPECT_EQ(broken->Height(), 10);
+    EXPECT_EQ(LogLinesContaining("broken.png"), 1);
+
+    // Replacing a sprite's picture with a missing one keeps the sprite's size, shown as a checker.
+    Sprite* s = scene_->AddChild(Sprite::Create("red_40x20.png"));
+    s->SetPosition(100, 50);
+    s->SetTexture("gone.png");
+    EXPECT_EQ(s->ContentSize(), Size(40, 20));
+    ExpectColour(At(84, 56), {255, 0, 255});  // the top-left checker cell
+    ExpectColour(At(92, 56), kBlack);         // the one beside it
+    ExpectColour(At(122, 56), kBlack);        // outside the sprite
+}
+
+TEST_F(RenderTest, FadeThroughBlackIsBlackHalfway) {
+    Sprite* s = scene_->AddChild(Sprite::Create("red_40x20.png"));
+    s->SetPosition(100, 50);
+    auto next = Scene::Create();
+    Sprite* g = next->AddChild(Sprite::Create("green_16.png"));
+    g->SetPosition(100, 50);
+    Director::Get().ReplaceScene(std::move(next), {TransitionKind::FadeThroughBlack, 1.0f});
+    Frame(0.1f);
+    const Rgb early = At(100.5f, 50.5f);
+    EXPECT_NEAR(early.r, 204, 3);  // 20 % of the way to black
+    Frame(0.4f);
+    ReleaseFrame();
+    ExpectColour(At(100.5f, 50.5f), kBlack);
+    Frame(0.3f);
+    ReleaseFrame();
+    EXPECT_NEAR(At(100.5f, 50.5f).g, 153, 3);
+    Frame(0.2f);
+    ReleaseFrame();
+    ExpectColour(At(100.5f, 50.5f), kGreen);
+}
+
+TEST_F(RenderTest, HeadlessRunStepsFixedFramesAndSavesAtTheGivenTimes) {
+    Sprite* s = scene_->AddChild(Sprite::Create("green_16.png"));
+    s->SetPosition(10, 50);
+    s->RunAction(MoveTo(1.0f, {190, 50}));
+    const std::string half = shot_ + ".half.png";
+    LoopOptions options;
+    options.quitAtSeconds = 1.0;
+    options.screenshots = {{0.5, half}};
+    const auto frames = engine::Run(*renderer_, options);
+    EXPECT_EQ(frames, 60u);
+    EXPECT_NEAR(Director::Get().Time(), 1.0, 1e-4);
+    EXPECT_NEAR(s->X(), 190, 0.01f);
+    SDL_Surface* shot = IMG_Load(half.c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
+    auto pixel = [&](int x, int y) {
+        const auto* row = static_cast<const Uint8*>(argb->pixels) + (100 - y) * argb->pitch;
+        Uint8 r, g, b;
+        SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], argb->format, &r, &g, &b);
+        return Rgb{r, g, b};
+    };
+    ExpectColour(pixel(100, 50), kGreen);  // halfway along at 0.5 s
+    ExpectColour(pixel(15, 50), kBlack);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(shot);
+    std::remove(half.c_str());
+}
+
+const char* kFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf";
+
+TEST_F(RenderTest, LabelSizeFollowsLinesAndOutline) {
+    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "system font missing: " << kFont;
+    auto one = Label::Create("Level", kFont, 30);
+    auto two = Label::Create("Level\nLevel", kFont, 30);
+    auto outlined = Label::Create("Level", kFont, 30);
+    outlined->SetOutline(Color{114, 41, 14}, 3);
+    EXPECT_GT(one->ContentSize().width, 30);
+    EXPECT_EQ(two->LineCount(), 2);
+    EXPECT_NEAR(two->ContentSize().height, 2 * one->ContentSize().height, 2);
+    EXPECT_NEAR(outlined->ContentSize().width, one->ContentSize().width + 6, 2);
+    EXPECT_NEAR(outlined->ContentSize().height, one->ContentSize().height + 6, 2);
+    const Size before = one->ContentSize();
+    one->SetText("Level 225");
+    EXPECT_GT(one->ContentSize().width, before.width);
+    EXPECT_EQ(one->Text(), "Level 225");
+
+    // Drawn: white text over black shows white pixels inside its box.
+    Label* drawn = scene_->AddChild(Label::Create("IIII", kFont, 60));
+    drawn->SetPosition(100, 50);
+    int bright = 0;
+    const Rect box = drawn->BoundingBox();
+    for (float x = box.MinX() + 1; x < box.MaxX() - 1; x += 1) bright += At(x, 50.5f).r > 200 ? 1 : 0;
+    EXPECT_GT(bright, 4);
+}
+
+TEST_F(RenderTest, MissingFontLogsAndLeavesAVisibleBox) {
+    auto l = Label::Create("Hello\nthere", "NO_SUCH_FONT.TTF", 20);
+    EXPECT_EQ(LogLinesContaining("NO_SUCH_FONT.TTF"), 1);
+    EXPECT_GT(l->ContentSize().width, 20);
+    EXPECT_GT(l->ContentSize().height, 20);
+    l->SetText("again");
+    EXPECT_EQ(LogLinesContaining("NO_SUCH_FONT.TTF"), 1);
+}
+
+}  // namespace
