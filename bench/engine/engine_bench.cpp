@@ -1,0 +1,123 @@
+// One busy frame: 500 sprites with running actions, 10 particle systems of 100 live particles and
+// 20 outlined labels, in the 640 x 1136 frame on the software renderer. The update (actions,
+// particles, timers) and the draw are timed apart and together.
+//   build/<dir>/bench/engine/engine_bench --benchmark_min_time=2
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "engine/engine.h"
+
+namespace {
+
+using namespace engine;
+
+// A soft disc with an alpha edge: blending has real work to do.
+std::shared_ptr<Texture> Disc(int size, Color c) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    const float r = static_cast<float>(size) * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r) / r;
+            const float a = std::clamp(1.5f - d * 1.5f, 0.0f, 1.0f);
+            row[x] = SDL_MapRGBA(s->format, c.r, c.g, c.b, static_cast<Uint8>(a * 255));
+        }
+    }
+    return std::make_shared<Texture>(s, "disc");
+}
+
+struct BusyScene {
+    std::unique_ptr<Renderer> renderer;
+
+    BusyScene() {
+        SetLogSink([](const std::string&) {});
+        renderer = Renderer::CreateHeadless(640, 1136);
+        Director& d = Director::Get();
+        d.Reset();
+        d.SetRenderer(renderer.get());
+        d.SetDesignResolution({640, 1136}, ResolutionPolicy::FixedWidth);
+        auto scene = Scene::Create();
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> x(32, 608), y(32, 1104), unit(0, 1);
+        const auto chain = Disc(64, {220, 80, 60});
+        const auto spark = Disc(16, {255, 230, 150});
+        auto* board = scene->AddChild(Layer::Create());
+        for (int i = 0; i < 500; ++i) {
+            auto s = Sprite::CreateEmpty();
+            s->SetTexture(chain);
+            s->SetPosition(x(rng), y(rng));
+            // As on the board: links lie flat or stand upright.
+            s->SetRotation(unit(rng) < 0.5f ? 0 : 90);
+            const float t = 0.3f + unit(rng);
+            if (i % 2 == 0)
+                s->RunAction(RepeatForever(Sequence(MoveBy(t, {0, -20}), MoveBy(t, {0, 20}))));
+            else
+                s->RunAction(RepeatForever(Sequence(ScaleTo(t, 1.1f), ScaleTo(t, 1.0f), Delay(0.1f))));
+            board->AddChild(std::move(s));
+        }
+        for (int i = 0; i < 10; ++i) {
+            ParticleDefinition def;
+            def.capacity = 100;
+            def.lifeSeconds = 1;
+            def.ratePerSecond = 150;  // stays at its capacity
+            def.directionSpread = 180;
+            def.speed = 120;
+            def.gravityY = -200;
+            def.sizeStart = 16;
+            def.sizeEnd = 4;
+            def.spinEnd = 180;
+            def.additive = i % 2 == 0;
+            auto p = ParticleSystem::Create(def);
+            p->SetTexture(spark);
+            p->Seed(static_cast<unsigned>(i));
+            p->SetPosition(64 + 50.0f * static_cast<float>(i), 568);
+            scene->AddChild(std::move(p), 5);
+        }
+        const std::string font = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+        for (int i = 0; i < 20; ++i) {
+            auto l = Label::Create("Moves " + std::to_string(i * 7), font, 30);
+            l->SetOutline({114, 41, 14}, 2);
+            l->SetPosition(100 + 25.0f * static_cast<float>(i), 1000 - 20.0f * static_cast<float>(i));
+            scene->AddChild(std::move(l), 6);
+        }
+        d.RunScene(std::move(scene));
+        // Warm up: particle systems fill, every texture is uploaded.
+        for (int i = 0; i < 120; ++i) d.RunFrame(1.0f / 60);
+        d.Draw();
+    }
+    ~BusyScene() {
+        Director::Get().Reset();
+        renderer.reset();
+    }
+};
+
+void BM_Update(benchmark::State& state) {
+    BusyScene scene;
+    for (auto _ : state) Director::Get().RunFrame(1.0f / 60);
+}
+BENCHMARK(BM_Update)->Unit(benchmark::kMicrosecond);
+
+void BM_Draw(benchmark::State& state) {
+    BusyScene scene;
+    for (auto _ : state) Director::Get().Draw();
+    state.counters["copies"] = scene.renderer->FrameStats().copies;
+    state.counters["triangle_quads"] = scene.renderer->FrameStats().triangleQuads;
+}
+BENCHMARK(BM_Draw)->Unit(benchmark::kMillisecond);
+
+void BM_UpdateAndDraw(benchmark::State& state) {
+    BusyScene scene;
+    for (auto _ : state) {
+        Director::Get().RunFrame(1.0f / 60);
+        Director::Get().Draw();
+    }
+}
+BENCHMARK(BM_UpdateAndDraw)->Unit(benchmark::kMillisecond);
+
+}  // namespace
