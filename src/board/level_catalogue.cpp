@@ -608,6 +608,7 @@ CatalogueLoad ParseCatalogue(std::string_view text, std::string_view sourceName)
                                      sourceName.data()));
         return load;
     }
+    load.readable = true;
     int position = 0;
     for (const json& entry : document) {
         ++position;
@@ -692,6 +693,7 @@ std::vector<std::string> ValidateCatalogue(const std::vector<LevelRecord>& level
 std::vector<std::string> CheckCatalogueText(std::string_view text, std::string_view sourceName) {
     CatalogueLoad load = ParseCatalogue(text, sourceName);
     std::vector<std::string> faults = std::move(load.faults);
+    if (!load.readable) return faults;  // a file that is not a list has no levels to check
     for (std::string& rule : ValidateCatalogue(load.levels)) {
         // A level that failed to read is reported by its reading fault, not again as missing.
         const bool unreadLevel = std::any_of(load.unreadLevels.begin(), load.unreadLevels.end(), [&](int level) {

@@ -17,6 +17,7 @@ struct CatalogueLoad {
     std::vector<LevelRecord> levels;  // in file order; only entries that read cleanly
     std::vector<std::string> faults;  // reading faults (syntax, missing or mistyped fields)
     std::vector<int> unreadLevels;    // level numbers of entries left out for a reading fault
+    bool readable = false;            // the text is a JSON list; false means nothing could be read
 };
 
 // Reads the data file's text. `sourceName` starts syntax faults ("levels.json:3:17: ...").

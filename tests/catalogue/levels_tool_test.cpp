@@ -1,0 +1,106 @@
+// linkloop-tool levels check | dump, run as a designer runs them.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+#ifdef LINKLOOP_TOOL
+ToolRun Tool(const std::string& arguments) {
+    ToolRun run;
+    const std::string command = std::string("'") + LINKLOOP_TOOL + "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::filesystem::path WriteCopy(const std::string& name, const std::string& text) {
+    const std::filesystem::path dir = std::filesystem::path(LINKLOOP_BINARY_DIR) / "tests" / "catalogue_tool";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path path = dir / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+std::string SourceCatalogue() {
+    std::ifstream file(std::string(LINKLOOP_SOURCE_DIR) + "/src/board/levels.json", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+#endif
+
+class LevelsTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifndef LINKLOOP_TOOL
+        GTEST_SKIP() << "linkloop-tool is not part of this build";
+#endif
+    }
+};
+
+#ifdef LINKLOOP_TOOL
+TEST_F(LevelsTool, CheckPassesOnTheBuiltInCatalogue) {
+    const ToolRun run = Tool("levels check");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("225 levels, no faults"));
+}
+
+TEST_F(LevelsTool, CheckFailsOnABrokenCopyNamingTheLevelAndField) {
+    nlohmann::json copy = nlohmann::json::parse(SourceCatalogue());
+    for (auto& level : copy) {
+        if (level["level"] == 26) level["jugs"] = {28, 29, 30, 31, 32, 33, 99};
+    }
+    const ToolRun run = Tool("levels check --file '" + WriteCopy("broken.json", copy.dump(1)).string() + "'");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.output, HasSubstr("level 26: jugs: slot 99 is outside the 56 slots"));
+}
+
+TEST_F(LevelsTool, CheckOnAMissingFileIsBadInput) {
+    const ToolRun run = Tool("levels check --file /nonexistent/levels.json");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.output, HasSubstr("/nonexistent/levels.json: cannot be read"));
+}
+
+TEST_F(LevelsTool, DumpPrintsEveryLevelWithEveryField) {
+    const ToolRun run = Tool("levels dump");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const nlohmann::json dump = nlohmann::json::parse(run.output);
+    ASSERT_EQ(dump.size(), 225u);
+    const nlohmann::json& level34 = dump[33];
+    EXPECT_EQ(level34["level"], 34);
+    EXPECT_EQ(level34["moves"], 22);
+    EXPECT_EQ(level34["goals"], nlohmann::json::parse("[[4, 8], [2, 8], [1, 8], [7, 10]]"));
+    EXPECT_EQ(level34["boxes"], nlohmann::json::parse("[[29, 31], [28, 30], [36, 27], [33, 35], [32, 34], []]"));
+    EXPECT_EQ(level34["letterBoxes"], nlohmann::json::array());
+}
+
+TEST_F(LevelsTool, DumpRefusesAFileItCannotRead) {
+    const ToolRun run = Tool("levels dump --file '" + WriteCopy("truncated.json", "[{\"level\": 1,").string() + "'");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.output, HasSubstr("not valid JSON"));
+}
+#endif
+
+}  // namespace
