@@ -227,6 +227,17 @@ TEST_F(ActionsTest, RemoveSelfDuringASequenceStopsItAndFreesTheNodeAtFrameEnd) {
     EXPECT_EQ(Director::Get().Actions().Count(), 0);
 }
 
+TEST_F(ActionsTest, NodeDestroyedByItsOwnCallbackEndsTheSequenceSafely) {
+    int after = 0;
+    Node* child = node_->AddChild(Node::Create());
+    child->RunAction(Sequence(Call([&] { std::unique_ptr<Node> gone = child->DetachFromParent(); }),
+                              MoveBy(0.1f, {5, 5}), Call([&] { ++after; })));
+    Frames(20);
+    EXPECT_EQ(after, 0);
+    EXPECT_TRUE(node_->Children().empty());
+    EXPECT_EQ(Director::Get().Actions().Count(), 0);
+}
+
 TEST_F(ActionsTest, ActionsOfAnActionAddedCallbackStartNextFrame) {
     node_->SetPosition(0, 0);
     node_->RunAction(Call([&] { node_->RunAction(MoveBy(0.1f, {10, 0})); }));

@@ -1,0 +1,122 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/events.h"
+#include "engine/layer.h"
+#include "engine/renderer.h"
+#include "engine/run_loop.h"
+#include "engine_fixture.h"
+
+using namespace engine;
+using engine_test::EngineTest;
+
+namespace {
+
+// A real window on SDL's display-less driver: checks how desktop input reaches the game.
+class WindowTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        renderer_ = Renderer::CreateWindowed(320, 568, "test");
+        if (!renderer_) GTEST_SKIP() << "no window possible here";
+        Director::Get().SetRenderer(renderer_.get());
+        Director::Get().SetDesignResolution({640, 1136}, ResolutionPolicy::FixedWidth);
+        auto scene = Scene::Create();
+        scene_ = scene.get();
+        Director::Get().RunScene(std::move(scene));
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override {
+        Director::Get().Reset();
+        Director::Get().SetRenderer(nullptr);
+        renderer_.reset();
+        EngineTest::TearDown();
+    }
+    static void PushMouse(Uint32 type, Uint8 button, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = button;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    static void PushKey(Uint32 type, SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+    static void PushWindow(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+    std::unique_ptr<Renderer> renderer_;
+    Scene* scene_ = nullptr;
+};
+
+TEST_F(WindowTest, MouseKeysAndFocusBecomeTouchesBackKeyAndLifecycle) {
+    std::vector<std::string> seen;
+    Node* n = scene_->AddChild(Node::Create());
+    TouchOneByOne touch;
+    touch.began = [&](const Touch& t) {
+        seen.push_back("began " + std::to_string(static_cast<int>(t.location.x)) + "," +
+                       std::to_string(static_cast<int>(t.location.y)));
+        return true;
+    };
+    touch.moved = [&](const Touch&) { seen.push_back("moved"); };
+    touch.ended = [&](const Touch&) { seen.push_back("ended"); };
+    n->AddTouchListener(touch);
+    n->AddKeyListener(KeyHandlers{[&](Key k) { seen.push_back(k == Key::Back ? "back down" : "key down"); },
+                                  [&](Key k) { seen.push_back(k == Key::Back ? "back up" : "key up"); }});
+    Director::Get().SetLifecycleHandlers([&] { seen.push_back("background"); },
+                                         [&] { seen.push_back("foreground"); });
+
+    PushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 160, 568);  // bottom middle of a half-size window
+    PushMouse(SDL_MOUSEMOTION, 0, 170, 500);
+    PushMouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 170, 500);
+    PushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10);  // not a touch
+    PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    PushKey(SDL_KEYUP, SDLK_ESCAPE);
+    PushKey(SDL_KEYDOWN, SDLK_SPACE);  // not the back key
+    PushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 10, 10);
+    PushWindow(SDL_WINDOWEVENT_MINIMIZED);
+    PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindow(SDL_WINDOWEVENT_RESTORED);
+
+    LoopOptions options;
+    options.speed = 10;
+    options.quitAtSeconds = 0.01;
+    EXPECT_GE(engine::Run(*renderer_, options), 1u);
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 320,0", "moved", "ended", "back down", "back up", "back down",
+                                              "background", "foreground"}));
+}
+
+TEST_F(WindowTest, WindowedRunFollowsRealTimeTimesSpeed) {
+    int fired = 0;
+    scene_->ScheduleOnce("t", 0.5f, [&] { ++fired; });
+    LoopOptions options;
+    options.speed = 5;  // half a game second in about 0.1 s of real time
+    options.quitAtSeconds = 0.6;
+    const Uint64 start = SDL_GetTicks64();
+    const auto frames = engine::Run(*renderer_, options);
+    const Uint64 took = SDL_GetTicks64() - start;
+    EXPECT_EQ(fired, 1);
+    // About 60 frames a real second: 0.12 s of real time is some 7 frames, certainly not 36.
+    EXPECT_LT(frames, 20u);
+    EXPECT_GE(took, 80u);
+}
+
+}  // namespace
