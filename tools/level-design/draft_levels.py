@@ -145,6 +145,19 @@ class Board:
                 break
         return placed
 
+    def symmetric(self, placed, wanted):
+        """Drops cells whose mirror image (left to right) the layout wanted but could not place, so a
+        layout cut short by its budget or by other obstacles stays balanced."""
+        wanted, have = set(wanted), set(placed)
+        keep = []
+        for c, r in placed:
+            mirror = (self.cols - 1 - c, r)
+            if mirror in wanted and mirror not in have:
+                del self.taken[(c, r)]
+            else:
+                keep.append((c, r))
+        return keep
+
     def fixed_run(self, c, r):
         """Length of the run of fixed cells (boxes, letter boxes) that (c, r) would join."""
         run = 0
@@ -244,7 +257,7 @@ def letter_layouts(b, rnd):
         ("letter boxes in the top corners", [(0, R - 1), (C - 1, R - 1)]),
         ("letter boxes mid-way up each side", [(0, R // 2), (C - 1, R // 2)]),
         ("a pair of letter boxes in the centre", [(m - 1, R // 2), (m, R // 2)]),
-        ("letter boxes at the foot of the board", [(m - 1, 0), (m, 0), (1, 0)]),
+        ("letter boxes at the foot of the board", [(1, 0), (C - 2, 0), (m - 1, 0), (C - 1 - (m - 1), 0)]),
     ]
 
 
@@ -274,6 +287,7 @@ def place(board, layouts, level, salt, kind, limit, least=3):
         desc, cells = layouts[(start + i) % len(layouts)]
         trial = dict(board.taken)
         placed = board.put(cells, kind, limit)
+        placed = board.symmetric(placed, cells)
         if len(placed) >= least:
             return desc, placed
         board.taken = trial
