@@ -198,9 +198,9 @@ void Director::DrawScene() {
         const float p = std::clamp(transitionElapsed_ / transition_.seconds, 0.0f, 1.0f);
         if (transition_.kind == TransitionKind::CrossFade) {
             outgoing_->Visit(r, identity, 255);
-            r.SetGlobalAlpha(static_cast<int>(std::lround(p * 255)));
+            r.BeginLayer(static_cast<int>(std::lround(p * 255)));
             if (running_) running_->Visit(r, identity, 255);
-            r.SetGlobalAlpha(255);
+            r.EndLayer();
         } else if (p < 0.5f) {
             outgoing_->Visit(r, identity, 255);
             r.FillScreen(Color{0, 0, 0, static_cast<std::uint8_t>(std::lround(p * 2 * 255))});

@@ -67,6 +67,7 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
 Renderer::~Renderer() {
     if (Director::Get().GetRenderer() == this) Director::Get().SetRenderer(nullptr);
     Texture::ReleaseAllGpu();
+    if (layer_) SDL_DestroyTexture(layer_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -160,6 +161,36 @@ void Renderer::FillScreen(Color c) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(renderer_, nullptr);
+}
+
+// Pictures with soft edges come out a little darker at their edges on the layer (its colours end
+// up multiplied by alpha twice); screens have opaque backgrounds, so only those edges would show.
+void Renderer::BeginLayer(int alpha) {
+    layerAlpha_ = alpha;
+    if (!layer_) {
+        layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (layer_) SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_BLEND);
+    }
+    if (layer_ && SDL_SetRenderTarget(renderer_, layer_) == 0) {
+        inLayer_ = true;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    inLayer_ = false;
+    SetGlobalAlpha(alpha);
+}
+
+void Renderer::EndLayer() {
+    if (!inLayer_) {
+        SetGlobalAlpha(255);
+        return;
+    }
+    inLayer_ = false;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureAlphaMod(layer_, static_cast<Uint8>(layerAlpha_));
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
 }
 
 void Renderer::Present() {

@@ -12,6 +12,7 @@
 struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -56,6 +57,11 @@ public:
     void DrawTriangles(Texture* texture, const std::vector<Vertex>& vertices, Blend blend = Blend::Alpha);
     // A rectangle in pixels over everything (fades).
     void FillScreen(Color c);
+    // Draws between these two calls go to an offscreen layer, then onto the target as one picture
+    // with `alpha` (a cross fade without the overlaps showing through). Falls back to drawing
+    // directly, each picture at `alpha`, where offscreen layers are not available.
+    void BeginLayer(int alpha);
+    void EndLayer();
     void Present();
     // Writes the current target as PNG.
     bool SavePng(const std::string& path);
@@ -78,6 +84,9 @@ private:
     int height_ = 0;
     Transform view_;
     int globalAlpha_ = 255;
+    SDL_Texture* layer_ = nullptr;
+    bool inLayer_ = false;
+    int layerAlpha_ = 255;
     Stats stats_;
     std::vector<unsigned char> scratch_;
 };

@@ -200,6 +200,19 @@ TEST_F(RenderTest, FadeThroughBlackIsBlackHalfway) {
     ExpectColour(At(100.5f, 50.5f), kGreen);
 }
 
+TEST_F(RenderTest, CrossFadeBlendsTheNewSceneAsOnePicture) {
+    auto next = Scene::Create();
+    Sprite* under = next->AddChild(Sprite::Create("red_40x20.png"));
+    Sprite* over = next->AddChild(Sprite::Create("green_16.png"), 1);
+    under->SetPosition(100, 50);
+    over->SetPosition(100, 50);
+    Director::Get().ReplaceScene(std::move(next), {TransitionKind::CrossFade, 1.0f});
+    Frame(0.5f);
+    // Half of the new scene's green over the old black; the red under it must not shine through.
+    ExpectColour(At(100.5f, 50.5f), {0, 128, 0}, 3);
+    ExpectColour(At(84, 50.5f), {128, 0, 0}, 3);
+}
+
 TEST_F(RenderTest, HeadlessRunStepsFixedFramesAndSavesAtTheGivenTimes) {
     Sprite* s = scene_->AddChild(Sprite::Create("green_16.png"));
     s->SetPosition(10, 50);
