@@ -63,14 +63,17 @@ TEST(CatalogueFile, TheBuiltInCatalogueIsTheSourceFile) {
     // Catches a stale or truncated embedding: the game must play what the designers wrote.
     const CatalogueLoad load = ParseCatalogue(SourceCatalogueText());
     EXPECT_THAT(load.faults, IsEmpty());
-    EXPECT_EQ(load.levels, BuiltInCatalogue());
+    ASSERT_EQ(load.levels.size(), BuiltInCatalogue().size());
+    for (std::size_t i = 0; i < load.levels.size(); ++i) {
+        EXPECT_TRUE(load.levels[i] == BuiltInCatalogue()[i]) << "level " << load.levels[i].level << " differs";
+    }
 }
 
 TEST(CatalogueFile, DumpReadsBackAsTheSameCatalogue) {
     const std::string dumped = DumpCatalogue(BuiltInCatalogue());
     const CatalogueLoad again = ParseCatalogue(dumped, "dump");
     EXPECT_THAT(again.faults, IsEmpty());
-    EXPECT_EQ(again.levels, BuiltInCatalogue());
+    EXPECT_TRUE(again.levels == BuiltInCatalogue());
     const json first = json::parse(dumped).at(0);
     for (const char* key : {"level", "moves", "cols", "rows", "colours", "goals", "boxes", "eggs", "balloons", "grass",
                             "jugs", "letterBoxes"}) {
@@ -273,7 +276,7 @@ TEST(CatalogueCheckText, BoxesReadAsSixListsToo) {
     const CatalogueLoad b = ParseCatalogue(sixLists);
     ASSERT_THAT(a.faults, IsEmpty());
     ASSERT_THAT(b.faults, IsEmpty());
-    EXPECT_EQ(a.levels, b.levels);
+    EXPECT_TRUE(a.levels == b.levels);
     EXPECT_EQ(a.levels[0].boxes[4], (std::vector<int>{32, 34}));
 }
 

@@ -51,7 +51,7 @@ TEST(GetLevelData, LevelsUpTo225UseTheirOwnEntryAndTouchNoSettings) {
     for (int level : {1, 4, 135, 225}) {
         const LevelData data = GetLevelData(level, LevelPool(), settings, random);
         EXPECT_EQ(data.catalogueLevel, level);
-        EXPECT_EQ(data.record, BuiltInCatalogue()[static_cast<std::size_t>(level - 1)]);
+        EXPECT_TRUE(data.record == BuiltInCatalogue()[static_cast<std::size_t>(level - 1)]) << level;
         EXPECT_THAT(data.warning, IsEmpty());
     }
     EXPECT_EQ(settings.writes, 0);
@@ -69,7 +69,7 @@ TEST(GetLevelData, Level226BorrowsAPoolLevelAndRemembersIt) {
     EXPECT_NE(std::find(pool.begin(), pool.end(), first.catalogueLevel), pool.end());
     EXPECT_EQ(settings.GetInt("Level_226_Rand"), first.catalogueLevel);
     EXPECT_EQ(first.levelNumber, 226);
-    EXPECT_EQ(first.record, BuiltInCatalogue()[static_cast<std::size_t>(first.catalogueLevel - 1)]);
+    EXPECT_TRUE(first.record == BuiltInCatalogue()[static_cast<std::size_t>(first.catalogueLevel - 1)]);
 
     // Replaying, whatever the random engine does, loads the same level and writes nothing.
     for (unsigned seed : {1u, 2u, 3u}) {
