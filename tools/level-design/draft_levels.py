@@ -473,15 +473,25 @@ def draft_shaped(level, rnd):
     return dict(cols=cols, rows=rows, moves=moves, colours=colours, goals=goals, note="shaped: " + names[level])
 
 
+def set_moves(entry, moves):
+    """Changes a level's moves and scales the goals that are paid for with moves (colours, any
+    cell, letters) to match; obstacle goals stay what the board holds."""
+    scale = moves / entry["moves"]
+    entry["moves"] = moves
+    for goal in entry["goals"]:
+        if goal[0] <= 5 or goal[0] == 11:
+            goal[1] = max(2, min(100, round(goal[1] * scale)))
+
+
 def fix_block_ranges(levels):
     """Each block reaches both ends of its moves and goals ranges at least once."""
     for first, (lo, hi, glo, ghi) in PROFILE.items():
         block = [levels[l] for l in range(first, first + 25)]
         free = [levels[l] for l in range(first, first + 25) if l not in FIXED and l not in SHAPED]
         if min(e["moves"] for e in block) > lo:
-            min(free, key=lambda e: e["moves"])["moves"] = lo
+            set_moves(min(free, key=lambda e: e["moves"]), lo)
         if max(e["moves"] for e in block) < hi:
-            max(free, key=lambda e: (len(e["goals"]), e["moves"]))["moves"] = hi
+            set_moves(max(free, key=lambda e: (len(e["goals"]), e["moves"])), hi)
         if max(len(e["goals"]) for e in block) < ghi:
             candidates = [e for e in free if len(e["goals"]) < ghi]
             e = max(candidates, key=lambda e: e["moves"])
