@@ -210,9 +210,10 @@ BGSound.mp3)
     song="$(new_file)"
     sox "${bars[@]}" "$song" gain -n -3
     # Reverberate two copies and keep the second: its start carries the tail of the first, so the
-    # loop point joins seamlessly.
+    # loop point joins seamlessly. Fades of 10 ms at both ends keep the join smooth even where an mp3
+    # decoder adds a little silence around the track.
     stereo="$(new_file)"
-    sox "$song" "$song" -c 2 "$stereo" reverb 25 50 60 100 0 0 trim 32 32 gain -n -3
+    sox "$song" "$song" -c 2 "$stereo" reverb 25 50 60 100 0 0 trim 32 32 fade h 0.01 32 0.01 gain -n -3
     lame --quiet -b 128 "$stereo" "$out"
     ;;
 *)
