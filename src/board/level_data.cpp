@@ -85,8 +85,8 @@ LevelData GetLevelData(int levelNumber, const std::vector<int>& pool, LevelSetti
             level = 0;
         }
         if (level == 0) {
-            const std::vector<int> fallbackPool = pool.empty() ? LevelPool() : std::vector<int>{};
-            const std::vector<int>& from = pool.empty() ? fallbackPool : pool;
+            // The pool is never empty in play; an empty one from a caller still draws from the real pool.
+            const std::vector<int> from = pool.empty() ? LevelPool() : pool;
             std::uniform_int_distribution<int> pick(0, static_cast<int>(from.size()) - 1);
             level = from[static_cast<std::size_t>(pick(random))];
             settings.SetInt(key, level);

@@ -107,6 +107,15 @@ TEST(GetLevelData, LevelNumbersAbove225DrawIndependently) {
     EXPECT_GT(borrowed.size(), 1u);  // 40 draws over 108 levels are not all one level
 }
 
+TEST(GetLevelData, AnEmptyPoolStillBorrowsAPoolLevel) {
+    MapSettings settings;
+    std::mt19937 random(4);
+    const LevelData data = GetLevelData(500, {}, settings, random);
+    const std::vector<int> pool = LevelPool();
+    EXPECT_NE(std::find(pool.begin(), pool.end(), data.catalogueLevel), pool.end());
+    EXPECT_EQ(settings.GetInt("Level_500_Rand"), data.catalogueLevel);
+}
+
 TEST(GetLevelData, ARememberedChoiceIsUsedAsSaved) {
     MapSettings settings;
     settings.values["Level_400_Rand"] = 150;
