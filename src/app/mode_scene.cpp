@@ -1,0 +1,149 @@
+#include "src/app/mode_scene.h"
+
+#include <cstdio>
+
+#include "src/play/play_area.h"
+#include "src/play/screen_services.h"
+
+using namespace engine;
+
+namespace {
+
+class HomeScene : public Scene {
+public:
+    ModeScene* home = nullptr;
+};
+
+struct BottomButton {
+    Sprite* ModeScene::*member;
+    const char* picture;
+    float x;
+    float delay;
+};
+
+}  // namespace
+
+std::unique_ptr<Scene> ModeScene::CreateScene() {
+    auto scene = std::make_unique<HomeScene>();
+    auto home = std::make_unique<ModeScene>();
+    home->Build();
+    scene->home = scene->AddChild(std::move(home));
+    return scene;
+}
+
+ModeScene* ModeScene::Running() {
+    auto* scene = dynamic_cast<HomeScene*>(Director::Get().RunningScene());
+    return scene ? scene->home : nullptr;
+}
+
+ModeScene::ModeScene() = default;
+
+void ModeScene::Build() {
+    using play::Pos;
+
+    Background = AddChild(Sprite::Create("ModeBG.png"));
+    Background->SetPosition(Pos(320, 568));
+
+    Title = AddChild(Sprite::Create("ModeTitle.png"));
+    Title->SetAnchor({0.5f, 0.9f});
+    Title->SetPosition(Pos(320, 1250) + Vec2{0, 500});
+    Title->RunAction(Sequence(Delay(0.5f), EaseBackOut(MoveBy(0.5f, {0, -500})),
+                              RepeatForever(Sequence(RotateBy(0.5f, 1), RotateBy(1.0f, -2), RotateBy(0.5f, 1)))));
+
+    PlayButton = AddChild(Sprite::Create("ModePlay.png"));
+    PlayButton->SetPosition(Pos(320, 575));
+    PlayButton->RunAction(Sequence(Delay(0.5f), RepeatForever(Sequence(ScaleTo(1.0f, 0.9f), ScaleTo(1.0f, 1.0f)))));
+
+    LevelBox = AddChild(Sprite::Create("ModeLvlB.png"));
+    LevelBox->SetPosition(Pos(320, 400));
+    // A store that lost its keys plays level 1 (see the play screen); say so here too.
+    const int level = play::SavedInt("LevelNumber");
+    char text[32];
+    std::snprintf(text, sizeof text, "Level %i", level < 1 ? 1 : level);
+    LevelLabel = LevelBox->AddChild(Label::Create(text, "JELLEE-ROMAN.TTF", 40));
+    LevelLabel->SetOutline(Color{104, 25, 4, 255}, 2);
+    LevelLabel->SetPosition(LevelBox->ContentSize().width * 0.5f, LevelBox->ContentSize().height * 0.5f);
+
+    const BottomButton row[] = {
+        {&ModeScene::RateButton, "ModeRateUs.png", 270, 0.7f},
+        {&ModeScene::MoreGamesButton, "ModeMoreGames.png", 370, 0.8f},
+        {&ModeScene::MusicButton, play::MusicOn() ? "ModeMusicOn.png" : "ModeMusicOff.png", 470, 0.9f},
+        {&ModeScene::SoundButton, play::SoundOn() ? "ModeSoundOn.png" : "ModeSoundOff.png", 570, 1.0f},
+    };
+    for (const BottomButton& b : row) {
+        Sprite* button = AddChild(Sprite::Create(b.picture));
+        const float x = Pos(b.x, 0).x;
+        button->SetPosition(x, -150);
+        button->RunAction(Sequence(Delay(b.delay), EaseBackOut(MoveTo(0.2f, {x, Pos(0, 225).y}))));
+        this->*b.member = button;
+    }
+
+    BottomStrip = AddChild(Sprite::Create("DDBlack_Part.png"), 1000);
+    BottomStrip->SetAnchor({0.5f, 1.0f});
+    BottomStrip->SetPosition(play::WideScreen() ? Pos(320, 95) : Pos(320, 100));
+
+    touchListener_ = AddTouchListener(TouchAllAtOnce{
+        [this](const std::vector<Touch>& touches) {
+            if (!touches.empty()) OnTouchBegan(touches.front().location);
+        },
+        {}, {}, {}});
+    // The back key does nothing here; the listener only wakes after 1.5 s, like the play screen's.
+    backListener_ = AddKeyListener(KeyHandlers{[](Key) {}, [](Key) {}});
+    backListener_->SetEnabled(false);
+    ScheduleOnce("back key", 1.5f, [this] { backListener_->SetEnabled(true); });
+
+    play::ApplyVolumesFromSwitches();
+    play::RefreshBanner();
+}
+
+void ModeScene::set_touch_off(float seconds) {
+    touchListener_->SetEnabled(false);
+    ScheduleOnce("touch on", seconds, [this] { set_touch_on(); });
+}
+
+void ModeScene::set_touch_on() {
+    Unschedule("touch on");
+    touchListener_->SetEnabled(true);
+}
+
+bool ModeScene::TouchEnabled() const { return touchListener_ && touchListener_->Enabled(); }
+bool ModeScene::BackKeyEnabled() const { return backListener_ && backListener_->Enabled(); }
+
+void ModeScene::OnTouchBegan(Vec2 worldPoint) {
+    const Vec2 p = ToNode(worldPoint);
+    if (RateButton->BoundingBox().Contains(p)) {
+        play::Pulse(RateButton);
+        play::TapSound();
+        set_touch_off(0.5f);
+        play::OpenRateLink();
+    } else if (MoreGamesButton->BoundingBox().Contains(p)) {
+        play::Pulse(MoreGamesButton);
+        play::TapSound();
+        set_touch_off(0.5f);
+        play::OpenMoreGames();
+    } else if (SoundButton->BoundingBox().Contains(p)) {
+        play::Pulse(SoundButton);
+        if (play::SoundOn()) {
+            SoundButton->SetTexture("ModeSoundOff.png");
+            play::SetSoundSwitch(false);
+        } else {
+            // Played before the volume comes back up, so this tap itself is not heard.
+            play::TapSound();
+            SoundButton->SetTexture("ModeSoundOn.png");
+            play::SetSoundSwitch(true);
+        }
+    } else if (MusicButton->BoundingBox().Contains(p)) {
+        play::Pulse(MusicButton);
+        play::TapSound();
+        if (play::MusicOn()) {
+            MusicButton->SetTexture("ModeMusicOff.png");
+            play::SetMusicSwitch(false);
+        } else {
+            MusicButton->SetTexture("ModeMusicOn.png");
+            play::SetMusicSwitch(true);
+        }
+    } else if (PlayButton->BoundingBox().Contains(p)) {
+        play::TapSound();
+        play::PlayArea::Start(0.25f);
+    }
+}

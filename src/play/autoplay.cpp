@@ -1,0 +1,93 @@
+#include "src/play/autoplay.h"
+
+#include "engine/engine.h"
+#include "src/app/mode_scene.h"
+#include "src/play/bot_link.h"
+#include "src/play/play_area.h"
+#include "src/play/play_setup.h"
+
+namespace play {
+
+using namespace engine;
+
+namespace {
+
+struct AutoplayState {
+    bool running = false;
+    float think = 0.3f;
+    float waited = 0;
+    const void* screen = nullptr;  // the screen being watched; waiting starts again on a new one
+    int taps = 0;
+};
+
+AutoplayState& State() {
+    static AutoplayState state;
+    return state;
+}
+
+void TapAt(Vec2 world) {
+    const Vec2 pixel = Director::Get().WorldToScreen().Apply(world);
+    Director::Get().TouchBeganAt(0, pixel);
+    Director::Get().TouchEndedAt(0, pixel);
+}
+
+void Tick(float dt) {
+    AutoplayState& s = State();
+    Director& director = Director::Get();
+    if (director.InTransition()) return;
+    const void* screen = nullptr;
+    bool canAct = false;
+    ModeScene* home = ModeScene::Running();
+    PlayArea* area = PlayArea::Running();
+    if (home) {
+        screen = home;
+        // The home screen's buttons have all arrived after 1.2 s.
+        canAct = home->TouchEnabled();
+    } else if (area) {
+        screen = area;
+        canAct = area->TouchEnabled() && area->BoardReady() && area->PopupBackdrop->Opacity() == 0 &&
+                 area->Shell().HintShadeOpacity(*area) == 0 && !PopupOfOtherClassOpen();
+    }
+    if (screen != s.screen) {
+        s.screen = screen;
+        s.waited = 0;
+    }
+    if (!screen || !canAct) {
+        if (area) s.waited = 0;
+        return;
+    }
+    s.waited += dt;
+    if (home) {
+        if (s.waited < 1.5f) return;
+        s.waited = 0;
+        TapAt(home->ToWorld(home->PlayButton->Position()));
+        return;
+    }
+    if (s.waited < s.think) return;
+    s.waited = 0;
+    const int cell = BotChooseTap(area->model);
+    if (cell < 0) return;
+    ++s.taps;
+    TapAt(area->CellWorldCentre(cell));
+}
+
+}  // namespace
+
+void StartAutoplay(float thinkSeconds) {
+    AutoplayState& s = State();
+    s.think = thinkSeconds;
+    if (s.running) return;
+    s.running = true;
+    Director::Get().GetScheduler().ScheduleEvery(&s, "autoplay", 0, Tick);
+}
+
+void StopAutoplay() {
+    AutoplayState& s = State();
+    if (!s.running) return;
+    s.running = false;
+    Director::Get().GetScheduler().Unschedule(&s, "autoplay");
+}
+
+int AutoplayTaps() { return State().taps; }
+
+}  // namespace play

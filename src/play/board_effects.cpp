@@ -1,0 +1,400 @@
+#include "src/play/board_effects.h"
+
+#include "src/play/numbered.h"
+#include "src/play/play_area.h"
+#include "src/play/screen_services.h"
+
+namespace play {
+
+using namespace engine;
+
+namespace {
+
+ActionPtr Swell(float big, float seconds) { return Sequence(ScaleTo(seconds, big), ScaleTo(seconds, 1.0f)); }
+
+// Runs `action` on `node` after `delay` (at once when there is none).
+void RunAfter(Node* node, float delay, ActionPtr action) {
+    if (delay > 0)
+        node->RunAction(Sequence(Delay(delay), std::move(action)));
+    else
+        node->RunAction(std::move(action));
+}
+
+}  // namespace
+
+Sprite* BoardEffects::CellSprite(int cell) const {
+    if (cell < 0 || cell >= static_cast<int>(area_.Cells.size())) return nullptr;
+    return area_.Cells[static_cast<std::size_t>(cell)];
+}
+
+void BoardEffects::Later(float delay, std::function<void()> fn) {
+    if (delay <= 0) {
+        fn();
+        return;
+    }
+    area_.ScheduleOnce(Numbered("effect ", laterCount_++), delay, std::move(fn));
+}
+
+// ---------------------------------------------------------------- mirroring
+
+void BoardEffects::MirrorMarks() {
+    const board::Board& b = area_.model;
+    for (int i = 0; i < b.CellCount() && i < static_cast<int>(area_.Cells.size()); ++i) {
+        Sprite* s = area_.Cells[static_cast<std::size_t>(i)];
+        s->SetTag(b.Cells[static_cast<std::size_t>(i)].tag);
+        s->SetName(b.Cells[static_cast<std::size_t>(i)].name);
+        s->SetOpacity(b.Cells[static_cast<std::size_t>(i)].opacity);
+    }
+    // The model drops collected grass from its list at the end of a move; the sprites stay, hidden.
+    for (Sprite* grass : area_.GrassSprites) {
+        bool live = false;
+        for (const board::GrassPatch& g : b.Grass)
+            if (g.visible && board::SamePlace(g.position, ToPoint(grass->Position()))) live = true;
+        grass->SetVisible(live);
+    }
+}
+
+void BoardEffects::SnapCell(int cell) {
+    Sprite* s = CellSprite(cell);
+    if (!s || cell >= area_.model.CellCount()) return;
+    const board::Cell& c = area_.model.Cells[static_cast<std::size_t>(cell)];
+    s->SetTag(c.tag);
+    s->SetName(c.name);
+    s->SetOpacity(c.opacity);
+    const std::string picture = CellPicture(c);
+    if (s->PictureFile() != picture) s->SetTexture(picture);
+    s->SetRotation(c.rotation);
+    s->SetPosition(ToVec(c.position));
+    s->SetVisible(c.visible);
+}
+
+// ---------------------------------------------------------------- sounds, particles, board
+
+void BoardEffects::OnSound(const moves::SoundEffect& sound) {
+    Later(sound.delay, [file = sound.file, gain = sound.gain] { PlaySound(file, gain); });
+}
+
+void BoardEffects::OnVibrate(float delay) {
+    Later(delay, [] { Buzz(); });
+}
+
+ParticleSystem* BoardEffects::AddParticle(const moves::ParticleEffect& p) {
+    Node* parent = p.layer == moves::Layer::Board ? static_cast<Node*>(area_.BoardLayer) : static_cast<Node*>(&area_);
+    if (!parent) return nullptr;
+    auto system = parent->AddChild(ParticleSystem::Create(p.file), p.z);
+    system->SetPosition(p.layer == moves::Layer::Board ? ToVec(p.position) : Pos(p.position.x, p.position.y));
+    system->SetRotation(p.rotation);
+    if (!p.texture.empty()) system->SetTexture(p.texture);
+    ++particlesStarted_;
+    return system;
+}
+
+void BoardEffects::OnParticle(const moves::ParticleEffect& particle) {
+    Later(particle.delay, [this, particle] { AddParticle(particle); });
+}
+
+void BoardEffects::OnBoardJolt(float delay) {
+    Later(delay, [this] {
+        if (area_.BoardLayer) area_.BoardLayer->RunAction(Swell(1.1f, 0.05f));
+    });
+}
+
+void BoardEffects::OnJointsParked() {
+    for (Sprite* j : area_.JointPool) j->SetPosition(ToVec(board::kParkingPoint));
+}
+
+void BoardEffects::OnJoint(const moves::JointEffect& joint) {
+    if (joint.joint < 0 || joint.joint >= static_cast<int>(area_.JointPool.size())) return;
+    Sprite* j = area_.JointPool[static_cast<std::size_t>(joint.joint)];
+    j->SetTexture(joint.texture);
+    j->SetPosition(ToVec(joint.position));
+    j->SetRotation(joint.rotation);
+}
+
+void BoardEffects::OnPopup(const moves::PopupEffect& popup) {
+    if (popup.kind == moves::PopupKind::LevelComplete)
+        area_.Shell().OpenLevelComplete(area_, popup);
+    else
+        area_.Shell().OpenAddMoves(area_);
+}
+
+void BoardEffects::OnMovesChanged(int movesLeft) {
+    area_.model.movesLeft = movesLeft;
+    area_.ShowMoves();
+}
+
+void BoardEffects::OnBoardReady(bool ready) {
+    if (area_.BoardBack) area_.BoardBack->SetOpacity(ready ? board::kBoardReady : board::kBoardBusy);
+}
+
+// ---------------------------------------------------------------- the path's fly-off
+
+void BoardEffects::OnPathFlyOff(const moves::PathFlyOff& flyOff) {
+    Layer* layer = area_.BoardLayer;
+    if (!layer) return;
+    auto group = layer->AddChild(Sprite::CreateEmpty(), 2);
+    group->SetPosition(ToVec(flyOff.groupPosition));
+    group->RunAction(Sequence(Delay(0.5f), Spawn(MoveBy(1.0f, {0, -800}), RotateBy(1.0f, flyOff.groupRotation)),
+                              RemoveSelf()));
+    for (const moves::FlyOffCopy& c : flyOff.copies) {
+        auto copy = group->AddChild(Sprite::Create(c.texture));
+        // Covers the chain exactly: board space to the world, then into the group.
+        copy->SetPosition(group->ToNode(layer->ToWorld(ToVec(c.position))));
+        copy->SetRotation(c.rotation);
+        auto glow = copy->AddChild(Sprite::Create("PA_ChainGlow.png"), -1);
+        glow->SetPosition(copy->ContentSize().width * 0.5f, copy->ContentSize().height * 0.5f);
+        glow->SetOpacity(0);
+        glow->RunAction(Sequence(FadeIn(0.1f), Delay(0.3f), FadeOut(0.1f)));
+        if (c.spin != 0) copy->RunAction(RotateBy(0.25f, c.spin));
+    }
+    for (const moves::FlyOffJoint& j : flyOff.joints) {
+        auto joint = group->AddChild(Sprite::Create(j.texture));
+        joint->SetPosition(group->ToNode(layer->ToWorld(ToVec(j.position))));
+        joint->SetRotation(j.rotation);
+        if (j.customAnchor) joint->SetAnchor({j.anchorX, 0.4f});
+        joint->SetScale(0);
+        joint->RunAction(Sequence(Delay(0.25f), ScaleTo(0.25f, 1.0f)));
+    }
+}
+
+void BoardEffects::OnBoostedChain(const moves::BoostedChainCopy& c) {
+    Layer* layer = area_.BoardLayer;
+    if (!layer) return;
+    auto copy = layer->AddChild(Sprite::Create(c.texture), 5);
+    copy->SetPosition(ToVec(c.position));
+    copy->SetRotation(c.rotation);
+    copy->RunAction(RepeatForever(RotateBy(0.05f, static_cast<float>(c.spinStep))));
+    copy->RunAction(
+        Sequence(JumpBy(0.5f, {static_cast<float>(c.jumpX), 0}, 150, 1), MoveBy(0.75f, {0, -1000}), RemoveSelf()));
+}
+
+// ---------------------------------------------------------------- cells
+
+void BoardEffects::OnCell(const moves::CellAnimation& animation) {
+    if (animation.delay > 0 && animation.anim != moves::CellAnim::HideAndPark)
+        Later(animation.delay, [this, animation] { PlayCell(animation); });
+    else
+        PlayCell(animation);
+}
+
+void BoardEffects::PlayCell(const moves::CellAnimation& a) {
+    Sprite* s = CellSprite(a.cell);
+    if (!s) return;
+    const Vec2 parking = ToVec(board::kParkingPoint);
+    switch (a.anim) {
+        case moves::CellAnim::Hide:
+            s->RunAction(Hide());
+            break;
+        case moves::CellAnim::HideAndPark:
+            RunAfter(s, a.delay, Sequence(Hide(), Delay(a.delay2), Place(parking)));
+            break;
+        case moves::CellAnim::Park:
+            s->SetPosition(parking);
+            break;
+        case moves::CellAnim::LetterBounce:
+            s->RunAction(Sequence(EaseBackOut(ScaleTo(0.2f, 1.2f)), ScaleTo(0.3f, 1.0f)));
+            break;
+        case moves::CellAnim::EggCrack:
+            s->SetTexture(a.texture.empty() ? Numbered("PA_Egg", a.stage, ".png") : a.texture);
+            // After a path the egg stays busy a moment longer, so one path cracks it once.
+            if (a.delay2 > 0)
+                s->RunAction(Sequence(EaseBackOut(ScaleTo(0.2f, 1.2f)), ScaleTo(0.1f, 1.0f), Delay(a.delay2)));
+            else
+                s->RunAction(Sequence(EaseBackOut(ScaleTo(0.2f, 1.2f)), ScaleTo(0.1f, 1.0f)));
+            break;
+        case moves::CellAnim::BoosterBirth: {
+            s->SetTexture(a.texture);
+            s->SetTag(a.kind);
+            s->SetOpacity(board::kOpacityInPlay);
+            if (a.kind == board::kKindFan) {
+                s->SetRotation(0);
+                s->RunAction(Spawn(JumpBy(0.4f, {0, 0}, 50, 1),
+                                   Sequence(Delay(0.2f), Animate({"PA_FanAn5.png", "PA_FanAn2.png", "PA_FanAn1.png"}, 0.1f))));
+            } else if (a.kind == board::kKindRocket) {
+                s->SetRotation(a.rotation);
+                s->RunAction(Sequence(Spawn(Swell(1.5f, 0.2f), RotateBy(0.4f, 360)), RotateTo(0, a.rotation)));
+            } else {
+                s->SetRotation(0);
+                s->RunAction(Swell(1.3f, 0.2f));
+            }
+            s->SetZOrder(5);
+            s->RunAction(Sequence(Delay(0.4f), Call([s] { s->SetZOrder(1); })));
+            break;
+        }
+        case moves::CellAnim::DropTo:
+            s->StopAllActions();
+            s->RunAction(EaseBackOut(MoveTo(0.3f, ToVec(a.to))));
+            break;
+        case moves::CellAnim::RefillFromAbove:
+            s->StopAllActions();
+            s->SetZOrder(1);
+            s->SetTexture(a.texture);
+            s->SetTag(a.kind);
+            s->SetOpacity(board::kOpacityRemovalMark);
+            s->SetScale(1.0f);
+            s->SetRotation(a.rotation);
+            s->SetPosition(ToVec(a.from));
+            s->RunAction(Sequence(Show(), EaseBackOut(MoveTo(0.2f, ToVec(a.to))), FadeIn(0)));
+            break;
+        case moves::CellAnim::Recolour: {
+            const std::string picture = a.texture;
+            s->RunAction(Sequence(EaseBackIn(ScaleTo(0.5f, 0)), Call([s, picture] { s->SetTexture(picture); }),
+                                  EaseBackOut(ScaleTo(0.5f, 1.0f))));
+            break;
+        }
+        case moves::CellAnim::Shake:
+            s->RunAction(Sequence(MoveBy(0.05f, {-3, 0}), MoveBy(0.1f, {6, 0}), MoveBy(0.05f, {-3, 0})));
+            break;
+        case moves::CellAnim::SnapTo:
+            s->SetPosition(ToVec(a.to));
+            break;
+    }
+}
+
+// ---------------------------------------------------------------- flights
+
+Vec2 BoardEffects::BoardToScreen(board::Point p) const {
+    if (!area_.BoardLayer) return ToVec(p);
+    return area_.ToNode(area_.BoardLayer->ToWorld(ToVec(p)));
+}
+
+Vec2 BoardEffects::GoalTarget(int goal) const {
+    if (goal < 0 || goal >= static_cast<int>(area_.GoalIcons.size()) || !area_.GoalPanel) return Pos(320, 1035);
+    Sprite* icon = area_.GoalIcons[static_cast<std::size_t>(goal)];
+    return area_.ToNode(area_.GoalPanel->ToWorld(icon->Position()));
+}
+
+void BoardEffects::OnFlight(const moves::Flight& flight) {
+    Later(flight.delay, [this, flight] { PlayFlight(flight); });
+}
+
+void BoardEffects::PlayFlight(const moves::Flight& f) {
+    Layer* layer = area_.BoardLayer;
+    switch (f.kind) {
+        case moves::FlightKind::Letter: {
+            const Vec2 from = BoardToScreen(f.start), to = GoalTarget(f.goal);
+            const float side = f.curve == 1 ? 1.f : -1.f;
+            const Vec2 c1{from.x + 100 * side, from.y + 50}, c2{from.x - 100 * side, from.y + 100};
+            auto streak = area_.AddChild(MotionStreak::Create(0.2f, 3, 15, Color::White(), "CloseNormal.png"), 5);
+            streak->SetPosition(from);
+            streak->RunAction(Sequence(Delay(0.3f), BezierTo(0.5f, c1, c2, to), RemoveSelf()));
+            auto letter = area_.AddChild(Sprite::Create("PA_Letter.png"), 5);
+            letter->SetPosition(from);
+            letter->SetScale(0);
+            letter->RunAction(Sequence(ScaleTo(0.3f, 0.75f), BezierTo(0.5f, c1, c2, to), ScaleTo(0.15f, 0), RemoveSelf()));
+            break;
+        }
+        case moves::FlightKind::Grass: {
+            auto grass = area_.AddChild(Sprite::Create("PA_Grass.png"), 5);
+            grass->SetPosition(BoardToScreen(f.start));
+            grass->SetScale(0);
+            grass->RunAction(
+                Sequence(ScaleTo(0.3f, 0.75f), MoveTo(0.5f, GoalTarget(f.goal)), ScaleTo(0.15f, 0), RemoveSelf()));
+            break;
+        }
+        case moves::FlightKind::Bird: {
+            const Vec2 from = BoardToScreen(f.start);
+            const float side = f.curve == 1 ? 1.f : -1.f;
+            const Vec2 c1{from.x + 150 * side, from.y - 50}, c2{from.x - 150 * side, from.y + 100};
+            auto bird = area_.AddChild(Sprite::Create("PA_EggAn1.png"), 5);
+            bird->SetPosition(from);
+            bird->RunAction(RepeatForever(Animate({"PA_EggAn2.png", "PA_EggAn1.png"}, 0.05f)));
+            bird->RunAction(Sequence(BezierTo(1.0f, c1, c2, GoalTarget(f.goal)), ScaleTo(0.15f, 0), RemoveSelf()));
+            break;
+        }
+        case moves::FlightKind::FanCircle: {
+            if (!layer || f.fan < 0) return;
+            auto fan = layer->AddChild(Sprite::Create("PA_FanAn5.png"), 5);
+            fan->SetPosition(ToVec(f.start));
+            fan->RunAction(Sequence(Repeat(Swell(1.2f, 0.25f), 2),
+                                    RepeatForever(BezierBy(f.duration, {80, -80}, {-80, -80}, {0, 0}))));
+            if (static_cast<std::size_t>(f.fan) >= flyingFans_.size()) flyingFans_.resize(static_cast<std::size_t>(f.fan) + 1);
+            flyingFans_[static_cast<std::size_t>(f.fan)] = fan;
+            break;
+        }
+        case moves::FlightKind::FanToTarget: {
+            if (f.fan < 0 || static_cast<std::size_t>(f.fan) >= flyingFans_.size()) return;
+            Sprite* fan = flyingFans_[static_cast<std::size_t>(f.fan)];
+            flyingFans_[static_cast<std::size_t>(f.fan)] = nullptr;
+            bool anyLeft = false;
+            for (Sprite* other : flyingFans_) anyLeft = anyLeft || other;
+            if (!anyLeft) flyingFans_.clear();
+            if (!fan) return;
+            fan->StopAllActions();
+            fan->RunAction(Sequence(MoveTo(0.75f, ToVec(f.end)), ScaleTo(0.25f, 0), RemoveSelf()));
+            break;
+        }
+        case moves::FlightKind::RocketHalf: {
+            if (!layer) return;
+            auto half = layer->AddChild(Sprite::Create(Numbered("PA_Rocket", f.half, ".png")), 5);
+            half->SetPosition(ToVec(f.start));
+            half->SetScale(1.5f);
+            half->SetRotation(f.rotation);
+            Sprite* h = half;
+            half->RunAction(Sequence(ScaleTo(0.3f, 0.8f), Call([this, h] {
+                                         // The trail rides on the half.
+                                         auto trail = h->AddChild(ParticleSystem::Create("PA_RocketPar.plist"), -1);
+                                         trail->SetPosition(32, 20);
+                                         ++particlesStarted_;
+                                     }),
+                                     ScaleTo(0.45f, 1.0f), MoveBy(1.0f, ToVec(f.end) - ToVec(f.start)),
+                                     Place(ToVec(board::kParkingPoint))));
+            break;
+        }
+        case moves::FlightKind::BombBlast: {
+            if (!layer) return;
+            auto bomb = layer->AddChild(Sprite::Create("PA_HintUse2.png"), 10);
+            bomb->SetPosition(ToVec(f.start));
+            bomb->SetScale(0);
+            for (const char* file : {"PA_BombPar2.plist", "PA_BombPar1.plist"}) {
+                auto p = bomb->AddChild(ParticleSystem::Create(file));
+                p->SetPosition(85, 75);
+                ++particlesStarted_;
+            }
+            bomb->RunAction(Sequence(ScaleTo(0.5f, 1.2f), ScaleTo(0.25f, 0.75f), Delay(0.25f), ScaleTo(0.1f, 1.25f),
+                                     Hide(), RemoveSelf()));
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- goals
+
+void BoardEffects::OnGoal(const moves::GoalEffect& goal) {
+    Later(goal.delay, [this, goal] { PlayGoal(goal); });
+}
+
+void BoardEffects::PlayGoal(const moves::GoalEffect& g) {
+    if (g.goal < 0 || g.goal >= static_cast<int>(area_.GoalLabels.size())) return;
+    const std::size_t i = static_cast<std::size_t>(g.goal);
+    Label* label = area_.GoalLabels[i];
+    Sprite* icon = area_.GoalIcons[i];
+    Sprite* tick = area_.GoalTicks[i];
+    switch (g.change) {
+        case moves::GoalChange::Label:
+            label->SetText(Numbered("", g.count));
+            break;
+        case moves::GoalChange::Met:
+            label->SetVisible(false);
+            icon->SetOpacity(100);
+            tick->SetVisible(true);
+            tick->SetScale(2.0f);
+            tick->RunAction(ScaleTo(0.15f, 1.0f));
+            break;
+        case moves::GoalChange::IconArrival: {
+            const int count = g.count;
+            icon->RunAction(Sequence(ScaleTo(0.075f, 1.2f), Call([label, tick, count] {
+                                         if (count < 1) {
+                                             label->SetVisible(false);
+                                             tick->SetVisible(true);
+                                         } else {
+                                             label->SetText(Numbered("", count));
+                                         }
+                                     }),
+                                     ScaleTo(0.075f, 1.0f)));
+            break;
+        }
+    }
+}
+
+}  // namespace play

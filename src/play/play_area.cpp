@@ -1,0 +1,365 @@
+#include "src/play/play_area.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "src/board/construction.h"
+#include "src/board/level_data.h"
+#include "src/play/board_effects.h"
+#include "src/play/goal_layout.h"
+#include "src/play/numbered.h"
+#include "src/play/play_setup.h"
+#include "src/play/rules_link.h"
+#include "src/play/screen_services.h"
+
+namespace play {
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kFont = "JELLEE-ROMAN.TTF";
+constexpr Color kOutline{114, 41, 14, 255};
+
+// The play screen's scene: knows its screen so the running one can be found.
+class PlayScene : public Scene {
+public:
+    PlayArea* area = nullptr;
+};
+
+// The saved settings behind the level lookup's remembered choices.
+struct StoreLevelSettings : board::LevelSettings {
+    int GetInt(const std::string& key) const override { return SavedInt(key); }
+    void SetInt(const std::string& key, int value) override { SaveInt(key, value); }
+};
+
+}  // namespace
+
+std::string CellPicture(const board::Cell& cell) {
+    if (cell.IsChain()) return Numbered("PA_Chain1", cell.tag, ".png");
+    switch (cell.tag) {
+        case board::kKindBalloon: return "PA_Ballon.png";
+        case board::kKindBox: return "PA_Box" + (cell.name.empty() ? std::string("0") : cell.name) + ".png";
+        case board::kKindJug: return "PA_Jug1.png";
+        case board::kKindLetterBox: return "PA_Post.png";
+        case board::kKindEgg: return "PA_Egg" + (cell.name.empty() ? std::string("1") : cell.name) + ".png";
+        case board::kKindBomb: return "PA_Bomb.png";
+        case board::kKindRocket: return "PA_Rocket0.png";
+        case board::kKindFan: return "PA_FanAn5.png";
+        default: return "PA_Chain10.png";
+    }
+}
+
+PlayArea::PlayArea() : lookRandom_(std::random_device{}()) {
+    effects_ = std::make_unique<BoardEffects>(*this);
+    rules_ = std::make_unique<RulesLink>(*this);
+}
+
+PlayArea::~PlayArea() = default;
+
+std::unique_ptr<Scene> PlayArea::CreateScene() {
+    auto scene = std::make_unique<PlayScene>();
+    auto area = std::make_unique<PlayArea>();
+    PlayArea* raw = area.get();
+    raw->Build();
+    scene->area = raw;
+    scene->AddChild(std::move(area));
+    return scene;
+}
+
+void PlayArea::Start(float fadeSeconds) {
+    Director::Get().ReplaceScene(CreateScene(), {TransitionKind::FadeThroughBlack, fadeSeconds});
+}
+
+PlayArea* PlayArea::Running() {
+    auto* scene = dynamic_cast<PlayScene*>(Director::Get().RunningScene());
+    return scene ? scene->area : nullptr;
+}
+
+void PlayArea::Build() {
+    shell_ = MakePlayShell();
+
+    // 2. The back key does nothing on this screen; its listener wakes up after 1.5 s all the same,
+    // so the popups opened over it find it in the state they expect.
+    backListener_ = AddKeyListener(KeyHandlers{[](Key) {}, [](Key) {}});
+    backListener_->SetEnabled(false);
+    ScheduleOnce("back key", 1.5f, [this] { backListener_->SetEnabled(true); });
+    touchListener_ = AddTouchListener(TouchAllAtOnce{
+        [this](const std::vector<Touch>& touches) {
+            if (!touches.empty()) OnTouchBegan(touches.front().location);
+        },
+        {}, {}, {}});
+
+    // 3. A store that lost its keys reads level 0: play level 1 rather than a board with no goals.
+    levelNumber = SavedInt("LevelNumber");
+    if (levelNumber < 1) {
+        Log("play: saved LevelNumber %d is not a level; starting level 1", levelNumber);
+        levelNumber = 1;
+    }
+
+    BuildHud();   // 4
+    LayOutGoals();  // 5 (the level is loaded inside)
+
+    // 6. Hint buttons: their content belongs to the hint tools.
+    for (int k = 0; k < 2; ++k) {
+        auto button = AddChild(Sprite::Create("PA_HintBtnB.png"));
+        const Vec2 at = Pos(320, 190);
+        button->SetPosition(at.x + (k == 0 ? -100.f : 100.f), at.y);
+        HintButtons[k] = button;
+    }
+    shell_->BuildHintButtons(*this);
+
+    // 7. The board layer, the hint overlay, the board.
+    BoardLayer = AddChild(Layer::Create(), 1);
+    // Centred anchor, so the bomb's jolt swells the board about its middle; the position makes up
+    // for it, so board coordinates are those of a layer at the layer offset, 75 units lower.
+    const Size layerSize = BoardLayer->ContentSize();
+    BoardLayer->SetAnchor({0.5f, 0.5f});
+    const Vec2 offset = LayerOffset();
+    BoardLayer->SetPosition(offset.x + layerSize.width * 0.5f, offset.y - 75 + layerSize.height * 0.5f);
+    shell_->BuildHintOverlay(*this);
+    BuildBoardSprites();
+
+    // 8. The popups' backdrop and the popups.
+    PopupBackdrop = AddChild(Sprite::Create("Bg_Transparent.png"), 5);
+    PopupBackdrop->SetPosition(Pos(320, 568));
+    PopupBackdrop->SetOpacity(0);
+    shell_->BuildPopups(*this);
+
+    if (levelNumber == 1) BuildFirstLevelHint();  // 9
+    StartIntro();                                 // 10
+    SelectedHint = 5;                             // 11
+    RewardPurpose = 0;
+
+    // 12. The strip behind the banner advertisement.
+    BottomStrip = AddChild(Sprite::Create("DDBlack_Part.png"), 1000);
+    BottomStrip->SetAnchor({0.5f, 1.0f});
+    BottomStrip->SetPosition(WideScreen() ? Pos(320, 95) : Pos(320, 100));
+
+    RefreshBanner();  // 13
+}
+
+void PlayArea::BuildHud() {
+    PlayBackground = AddChild(Sprite::Create("PA_BG.png"));
+    PlayBackground->SetPosition(Pos(320, 568));
+
+    TopPanel = AddChild(Sprite::Create("PA_TopPnl1.png"));
+    TopPanel->SetPosition(Pos(320, 1035) - Vec2{0, LongScreenDiff()});
+
+    MovesBox = TopPanel->AddChild(Sprite::Create("PA_MoveB.png"));
+    MovesBox->SetPosition(80, 125);
+    MovesLabel = MovesBox->AddChild(Label::Create("0", kFont, 55));
+    MovesLabel->SetOutline(kOutline, 3);
+    MovesLabel->SetPosition(MovesBox->ContentSize().width * 0.5f, MovesBox->ContentSize().height * 0.35f);
+
+    CoinPanel = TopPanel->AddChild(Sprite::Create("PA_CoinPnl.png"));
+    CoinPanel->SetPosition(80, 40);
+    CoinLabel = CoinPanel->AddChild(Label::Create(Numbered("", SavedInt("TotalCoins")), kFont, 23));
+    CoinLabel->SetOutline(kOutline, 2);
+    CoinLabel->SetPosition(CoinPanel->ContentSize().width * 0.62f, CoinPanel->ContentSize().height * 0.5f);
+    const float coinWidth = CoinLabel->ContentSize().width;
+    CoinLabel->SetScale(coinWidth > 65 ? 65 / coinWidth : 1.0f);
+
+    GoalPanel = TopPanel->AddChild(Sprite::Create("PA_GoalB.png"));
+    GoalPanel->SetPosition(330, 100);
+
+    SettingsButton = TopPanel->AddChild(Sprite::Create("PA_SettingBtn.png"));
+    SettingsButton->SetPosition(570, 110);
+    SettingsButton->SetScale(0);
+
+    LevelLabel = TopPanel->AddChild(Label::Create(Numbered("LVL - ", levelNumber), kFont, 25));
+    LevelLabel->SetOutline(kOutline, 2);
+    LevelLabel->SetPosition(SettingsButton->X(), 40);
+}
+
+void PlayArea::LayOutGoals() {
+    StoreLevelSettings settings;
+    const board::LevelData data =
+        GetLevelData(levelNumber, board::LevelPool(), settings, SharedRandom(), board::BuiltInCatalogue());
+    if (!data.warning.empty()) Log("play: level %d: %s", levelNumber, data.warning.c_str());
+
+    if (std::optional<board::Board> fixture = TakeBoardForNextScreen()) {
+        model = std::move(*fixture);
+        model.levelNumber = levelNumber;
+    } else {
+        model = board::ConstructBoard(data.record, levelNumber, RulesRandom());
+    }
+    ShowMoves();
+
+    const std::vector<float> xs = GoalIconXs(static_cast<int>(model.GoalKinds.size()), GoalPanel->ContentSize().width);
+    const float iconY = GoalPanel->ContentSize().height * 0.5f;
+    for (std::size_t i = 0; i < model.GoalKinds.size(); ++i) {
+        auto icon = GoalPanel->AddChild(Sprite::Create(Numbered("PA_Goal", model.GoalKinds[i], ".png")));
+        icon->SetPosition(xs[i], iconY);
+        auto label = GoalPanel->AddChild(Label::Create(Numbered("", model.GoalCounts[i]), kFont, 30));
+        label->SetOutline(kOutline, 2);
+        label->SetPosition(xs[i], iconY - 45);
+        auto tick = GoalPanel->AddChild(Sprite::Create("PA_GoalTick.png"));
+        tick->SetPosition(label->Position());
+        tick->SetVisible(false);
+        GoalIcons.push_back(icon);
+        GoalLabels.push_back(label);
+        GoalTicks.push_back(tick);
+    }
+}
+
+void PlayArea::ShowMoves() {
+    MovesLabel->SetTag(model.movesLeft);
+    MovesLabel->SetText(Numbered("", model.movesLeft));
+}
+
+void PlayArea::BuildBoardSprites() {
+    const int backdrop = board::BackdropIndex(levelNumber);
+    BoardBack = BoardLayer->AddChild(Sprite::Create(Numbered("PA_Back", backdrop, ".png")));
+    BoardBack->SetPosition(320, 668);
+    const board::Point scale = board::BackdropScale(levelNumber, model.GridCols, model.GridRows);
+    BoardBack->SetScale(scale.x, scale.y);
+    BoardBack->SetOpacity(model.boardBackOpacity);
+
+    for (const board::Point& slot : model.Slots) {
+        auto tile = BoardLayer->AddChild(Sprite::Create("PA_Box.png"));
+        tile->SetPosition(ToVec(slot));
+    }
+    for (const board::GrassPatch& g : model.Grass) {
+        auto grass = BoardLayer->AddChild(Sprite::Create("PA_Grass.png"));
+        grass->SetPosition(ToVec(g.position));
+        grass->SetName("Grass");
+        grass->SetTag(board::kKindGrass);
+        grass->SetVisible(g.visible);
+        GrassSprites.push_back(grass);
+    }
+    for (int i = 0; i < model.CellCount(); ++i) {
+        auto cell = BoardLayer->AddChild(Sprite::Create(CellPicture(model.Cells[i])), 1);
+        Cells.push_back(cell);
+        effects_->SnapCell(i);
+    }
+    for (int k = 0; k < 50; ++k) {
+        auto joint = BoardLayer->AddChild(Sprite::Create("PA_Chain20.png"), 2);
+        joint->SetPosition(ToVec(board::kParkingPoint));
+        JointPool.push_back(joint);
+    }
+}
+
+void PlayArea::BuildFirstLevelHint() {
+    FirstLevelHint = AddChild(Label::Create("Tap on the Chain to connect it with\nnearBy same color chain !", kFont, 30));
+    FirstLevelHint->SetOutline(Color::Black(), 1);
+    FirstLevelHint->SetAlignment(TextAlign::Center);
+    FirstLevelHint->SetPosition(Pos(320, 300));
+    FirstLevelHint->SetOpacity(0);
+    FirstLevelHint->SetTag(1);
+}
+
+void PlayArea::StartIntro() {
+    TopPanel->SetZOrder(6);
+    PopupBackdrop->SetOpacity(255);
+    PopupBackdrop->RunAction(Sequence(Delay(3.0f), FadeOut(0.5f)));
+    const Vec2 home = Pos(320, 1035) - Vec2{0, LongScreenDiff()};
+    TopPanel->SetPosition(Pos(320, 620));
+    TopPanel->RunAction(Sequence(Delay(3.0f), MoveTo(0.5f, home), Call([this] { IntroArrived(); })));
+}
+
+void PlayArea::IntroArrived() {
+    TopPanel->SetZOrder(0);
+    SettingsButton->RunAction(ScaleTo(0.25f, 1.0f));
+    shell_->IntroEnded(*this);
+    rules_->ScheduleFirstCheck(0.25f);
+    if (FirstLevelHint) FirstLevelHint->RunAction(FadeIn(0.5f));
+}
+
+// ---------------------------------------------------------------- input
+
+void PlayArea::set_touch_off(float seconds) {
+    touchListener_->SetEnabled(false);
+    ScheduleOnce("touch on", seconds, [this] { set_touch_on(); });
+}
+
+void PlayArea::set_touch_on() {
+    Unschedule("touch on");
+    touchListener_->SetEnabled(true);
+}
+
+bool PlayArea::TouchEnabled() const { return touchListener_ && touchListener_->Enabled(); }
+bool PlayArea::BackKeyEnabled() const { return backListener_ && backListener_->Enabled(); }
+
+void PlayArea::OnTouchBegan(Vec2 worldPoint) {
+    // Another class's popup (tutorial, rate us) is open: it handles its own touches.
+    if (PopupOfOtherClassOpen()) return;
+    const Vec2 screenPoint = ToNode(worldPoint);
+    if (shell_->TakesTouch(*this, screenPoint)) return;
+
+    if (SettingsButton->BoundingBox().Contains(TopPanel->ToNode(worldPoint))) {
+        shell_->OpenSettings(*this);
+        return;
+    }
+    if (shell_->HintShadeOpacity(*this) != 0 || PopupBackdrop->Opacity() != 0 || !BoardReady()) return;
+    for (int k = 0; k < 2; ++k) {
+        if (HintButtons[k] && HintButtons[k]->BoundingBox().Contains(screenPoint)) shell_->HintButtonTapped(*this, k);
+    }
+    // The same point goes on to the board; the buttons lie outside it, so it finds no cell there.
+    BoardTap(BoardLayer->ToNode(worldPoint));
+}
+
+int PlayArea::CellUnder(Vec2 boardPoint) const {
+    for (int i = 0; i < static_cast<int>(Cells.size()); ++i) {
+        const Sprite* s = Cells[i];
+        if (s->Opacity() == board::kOpacityInPlay && s->BoundingBox().Contains(boardPoint)) return i;
+    }
+    return -1;
+}
+
+Vec2 PlayArea::CellWorldCentre(int cell) const {
+    if (cell < 0 || cell >= static_cast<int>(Cells.size())) return {};
+    return BoardLayer->ToWorld(Cells[cell]->Position());
+}
+
+void PlayArea::BoardTap(Vec2 boardPoint) {
+    const int cell = CellUnder(boardPoint);
+    if (cell < 0) return;
+    // Chains and boosters start a move; a chain with no partner shakes; obstacles do nothing.
+    if (rules_->Tap(cell) && levelNumber == 1 && board::IsChainKind(Cells[static_cast<std::size_t>(cell)]->Tag()))
+        AdvanceFirstLevelHint();
+}
+
+void PlayArea::AdvanceFirstLevelHint() {
+    if (!FirstLevelHint) return;
+    if (FirstLevelHint->Tag() == 1) {
+        Label* hint = FirstLevelHint;
+        hint->RunAction(Sequence(FadeOut(0.25f), Call([hint] {
+                                     hint->SetText("Try to connect as long as possible to\ngenerate various boosters !");
+                                 }),
+                                 Delay(0.5f), FadeIn(0.25f)));
+        hint->SetTag(2);
+    } else if (FirstLevelHint->Tag() == 2) {
+        FirstLevelHint->RunAction(FadeOut(0.25f));
+    }
+}
+
+// ---------------------------------------------------------------- shell defaults
+
+void PlayShell::OpenSettings(PlayArea& area) {
+    area.set_touch_off(0.5f);
+    Pulse(area.SettingsButton);
+    TapSound();
+    Log("play: the settings popup is not part of this build yet");
+}
+
+void PlayShell::OpenLevelComplete(PlayArea&, const moves::PopupEffect& popup) {
+    Log("play: level complete (reward %d); the level-complete popup is not part of this build yet", popup.reward);
+}
+
+void PlayShell::OpenAddMoves(PlayArea&) {
+    Log("play: out of moves; the add-moves popup is not part of this build yet");
+}
+
+namespace {
+PlayShellFactory g_shellFactory = nullptr;
+}
+
+void SetPlayShellFactory(PlayShellFactory factory) { g_shellFactory = factory; }
+
+std::unique_ptr<PlayShell> MakePlayShell() {
+    if (g_shellFactory) return g_shellFactory();
+    return std::make_unique<PlayShell>();
+}
+
+}  // namespace play

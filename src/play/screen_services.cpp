@@ -1,0 +1,49 @@
+#include "src/play/screen_services.h"
+
+#include "engine/engine.h"
+#include "src/app/game_helper.h"
+#include "src/app/native_bridge.h"
+#include "src/app/screen_adaptation.h"
+#include "src/app/settings_keys.h"
+#include "src/host/native_ad_network.h"
+
+namespace play {
+
+using namespace engine;
+
+Vec2 Pos(float x, float y) { return ScaledPos(x, y); }
+Vec2 LayerOffset() { return ::LayerOffset(); }
+float LongScreenDiff() { return LongdeviceScaleYDiff; }
+bool WideScreen() { return isPad; }
+
+void PlaySound(const std::string& file, float gain) { GameHelper::PlayEffect(file, gain); }
+void TapSound() { GameHelper::Tap_sound(); }
+void Pulse(Node* node) { GameHelper::Scale_in_out_once(node); }
+void Buzz() { GameHelper::Vibrate(); }
+
+bool SoundOn() { return SOUND; }
+bool MusicOn() { return MUSIC; }
+void SetSoundSwitch(bool on) { GameHelper::SetSoundSwitch(on); }
+void SetMusicSwitch(bool on) { GameHelper::SetMusicSwitch(on); }
+void ApplyVolumesFromSwitches() { GameHelper::ApplySwitchVolumes(); }
+
+int SavedInt(const std::string& key) { return NativeBridge::GetUserDefaultInt(key); }
+bool SavedBool(const std::string& key) { return NativeBridge::GetUserDefaultBool(key); }
+void SaveInt(const std::string& key, int value) { NativeBridge::SetUserDefaultInt(key, value); }
+
+void RefreshBanner() { NativeAdNetwork::BannerRefresh(); }
+
+// The store pages are settings of this build.
+constexpr char kGameStorePage[] = "https://play.google.com/store/apps/details?id=org.linkloop.game";
+constexpr char kDeveloperStorePage[] = "https://play.google.com/store/apps/developer?id=Linkloop";
+
+void OpenRateLink() {
+    if (SavedBool(keys::Is_Review_Done))
+        OpenLink(kGameStorePage);
+    else
+        NativeAdNetwork::Rate_Us_Native();
+}
+
+void OpenMoreGames() { OpenLink(kDeveloperStorePage); }
+
+}  // namespace play
