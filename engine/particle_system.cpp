@@ -180,18 +180,28 @@ void ParticleSystem::Draw(Renderer& renderer, const Transform& world, int opacit
     }
     const Blend blend = def_.additive ? Blend::Additive : Blend::Alpha;
     const Size texSize = tex->PixelSize();
+    const float longest = std::max(texSize.width, texSize.height);
+    const float halfW = texSize.width / longest * 0.5f, halfH = texSize.height / longest * 0.5f;
     // Free particles are stored in world space: draw them from the world frame, not the node's.
     const Transform base = def_.relative ? world : Transform{};
+    // One batch of triangles for the whole system: far cheaper than a draw call per particle.
+    std::vector<Vertex>& quads = batch_;
+    quads.clear();
+    quads.reserve(particles_.size() * 6);
     for (const Particle& p : particles_) {
         if (p.size <= 0) continue;
-        const float scale = p.size / std::max(texSize.width, texSize.height);
         const Transform t = base * Transform::Translation(p.pos) * Transform::Rotation(p.spin) *
-                            Transform::Scaling(scale, scale) *
-                            Transform::Translation({-texSize.width * 0.5f, -texSize.height * 0.5f});
+                            Transform::Scaling(p.size, p.size);
         const Color c{ToByte(p.colour.r), ToByte(p.colour.g), ToByte(p.colour.b),
                       static_cast<std::uint8_t>(ToByte(p.colour.a) * opacity / 255)};
-        renderer.DrawTexture(tex, t, texSize, c, blend);
+        if (c.a == 0) continue;
+        const Vertex tl{t.Apply({-halfW, halfH}), {0, 0}, c};
+        const Vertex tr{t.Apply({halfW, halfH}), {1, 0}, c};
+        const Vertex br{t.Apply({halfW, -halfH}), {1, 1}, c};
+        const Vertex bl{t.Apply({-halfW, -halfH}), {0, 1}, c};
+        quads.insert(quads.end(), {tl, tr, br, tl, br, bl});
     }
+    renderer.DrawTriangles(tex, quads, blend);
 }
 
 }  // namespace engine

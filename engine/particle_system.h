@@ -10,6 +10,7 @@
 
 #include "engine/node.h"
 #include "engine/particle_definition.h"
+#include "engine/renderer.h"
 
 namespace engine {
 
@@ -58,6 +59,7 @@ private:
     ParticleDefinition def_;
     std::shared_ptr<Texture> texture_;
     std::vector<Particle> particles_;
+    std::vector<Vertex> batch_;
     float emitAccumulator_ = 0;
     float elapsed_ = 0;
     bool stopped_ = false;

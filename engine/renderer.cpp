@@ -106,7 +106,13 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
         if (flipX) flip ^= SDL_FLIP_HORIZONTAL;
         if (flipY) flip ^= SDL_FLIP_VERTICAL;
         const Vec2 centre = topLeft + (u + v) * 0.5f;
-        const SDL_FRect dst{centre.x - lu * 0.5f, centre.y - lv * 0.5f, lu, lv};
+        SDL_FRect dst{centre.x - lu * 0.5f, centre.y - lv * 0.5f, lu, lv};
+        // At one texel per pixel, whole-pixel places keep the software renderer on its unscaled blit.
+        if (std::fabs(lu - static_cast<float>(texture->Width())) < 0.01f &&
+            std::fabs(lv - static_cast<float>(texture->Height())) < 0.01f) {
+            dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(texture->Width()),
+                   static_cast<float>(texture->Height())};
+        }
         SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(alpha));
         if (angle == 0 && flip == SDL_FLIP_NONE)

@@ -35,7 +35,8 @@ std::shared_ptr<Texture> Disc(int size, Color c) {
 struct BusyScene {
     std::unique_ptr<Renderer> renderer;
 
-    BusyScene() {
+    // parts: bit 0 sprites, bit 1 particle systems, bit 2 labels.
+    explicit BusyScene(int parts = 7) {
         SetLogSink([](const std::string&) {});
         renderer = Renderer::CreateHeadless(640, 1136);
         Director& d = Director::Get();
@@ -48,7 +49,7 @@ struct BusyScene {
         const auto chain = Disc(64, {220, 80, 60});
         const auto spark = Disc(16, {255, 230, 150});
         auto* board = scene->AddChild(Layer::Create());
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < ((parts & 1) ? 500 : 0); ++i) {
             auto s = Sprite::CreateEmpty();
             s->SetTexture(chain);
             s->SetPosition(x(rng), y(rng));
@@ -61,7 +62,7 @@ struct BusyScene {
                 s->RunAction(RepeatForever(Sequence(ScaleTo(t, 1.1f), ScaleTo(t, 1.0f), Delay(0.1f))));
             board->AddChild(std::move(s));
         }
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < ((parts & 2) ? 10 : 0); ++i) {
             ParticleDefinition def;
             def.capacity = 100;
             def.lifeSeconds = 1;
@@ -80,7 +81,7 @@ struct BusyScene {
             scene->AddChild(std::move(p), 5);
         }
         const std::string font = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < ((parts & 4) ? 20 : 0); ++i) {
             auto l = Label::Create("Moves " + std::to_string(i * 7), font, 30);
             l->SetOutline({114, 41, 14}, 2);
             l->SetPosition(100 + 25.0f * static_cast<float>(i), 1000 - 20.0f * static_cast<float>(i));
@@ -104,12 +105,13 @@ void BM_Update(benchmark::State& state) {
 BENCHMARK(BM_Update)->Unit(benchmark::kMicrosecond);
 
 void BM_Draw(benchmark::State& state) {
-    BusyScene scene;
+    BusyScene scene(static_cast<int>(state.range(0)));
     for (auto _ : state) Director::Get().Draw();
     state.counters["copies"] = scene.renderer->FrameStats().copies;
     state.counters["triangle_quads"] = scene.renderer->FrameStats().triangleQuads;
 }
-BENCHMARK(BM_Draw)->Unit(benchmark::kMillisecond);
+// 7 = the whole scene; 1, 2 and 4 = its sprites, particle systems or labels alone.
+BENCHMARK(BM_Draw)->Arg(7)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void BM_UpdateAndDraw(benchmark::State& state) {
     BusyScene scene;
