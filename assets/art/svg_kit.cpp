@@ -401,8 +401,10 @@ std::string GrassPatch() {
     s += Rect(2, 2, 68, 68, 14, Fmt("fill=\"url(#%s)\" stroke=\"#2f7a1e\" stroke-width=\"3\"", id.c_str()));
     const int tufts[][2] = {{10, 14}, {30, 10}, {52, 14}, {62, 34}, {56, 58}, {34, 62}, {12, 58}, {8, 36}, {24, 34}, {46, 38}};
     for (const auto& t : tufts) {
-        s += Path(Fmt("M%d,%d l-4,-7 M%d,%d l0,-9 M%d,%d l4,-7", t[0], t[1] + 3, t[0], t[1] + 3, t[0], t[1] + 3),
-                  "stroke=\"#2f7a1e\" stroke-width=\"2.4\" stroke-linecap=\"round\"");
+        const int x = t[0], y = t[1] + 4;
+        s += Path(Fmt("M%d,%d Q%d,%d %d,%d M%d,%d Q%d,%d %d,%d M%d,%d Q%d,%d %d,%d", x - 4, y, x - 4, y - 5, x - 8, y - 8, x, y, x, y - 6,
+                      x + 1, y - 11, x + 4, y, x + 4, y - 5, x + 8, y - 8),
+                  "fill=\"none\" stroke=\"#2f7a1e\" stroke-width=\"2.4\" stroke-linecap=\"round\"");
     }
     s += Rect(8, 6, 56, 4, 2, "fill=\"#ffffff\" opacity=\"0.35\"");
     return s;
