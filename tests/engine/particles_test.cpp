@@ -163,6 +163,51 @@ TEST_F(ParticleSystemTest, DirectionIsCounterClockwiseFromTheRightAndGravityPull
     EXPECT_NEAR(at.x, 130, 3);  // half of 60 t^2
 }
 
+TEST_F(ParticleSystemTest, EmissionGeometry) {
+    struct Case {
+        const char* name;
+        float direction, spread, rotation, areaX, areaY, radial;
+        // Bounds of where the particles are after 0.5 s, relative to the emitter.
+        float minX, maxX, minY, maxY;
+    };
+    const Case cases[] = {
+        {"right", 0, 0, 0, 0, 0, 0, 49, 51, -1, 1},
+        {"turned node turns the emission (clockwise)", 0, 0, 90, 0, 0, 0, -1, 1, -51, -49},
+        {"spread stays within its cone", 90, 30, 0, 0, 0, 0, -25.1f, 25.1f, 43, 50.1f},
+        {"spawn area", 90, 0, 0, 20, 5, 0, -20.1f, 20.1f, 44.9f, 55.1f},
+        // Pushed outwards: faster than speed alone.
+        {"radial acceleration", 0, 0, 0, 0, 0, 200, 70, 76, -1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleDefinition d;
+        d.capacity = 40;
+        d.ratePerSecond = 100000;
+        d.lifeSeconds = 10;
+        d.speed = 100;
+        d.directionDegrees = c.direction;
+        d.directionSpread = c.spread;
+        d.spawnAreaX = c.areaX;
+        d.spawnAreaY = c.areaY;
+        d.radialAccel = c.radial;
+        ParticleSystem* p = scene_->AddChild(ParticleSystem::Create(d));
+        p->Seed(5);
+        p->SetPosition(300, 300);
+        p->SetRotation(c.rotation);
+        Frames(30);
+        ASSERT_EQ(p->LiveCount(), 40);
+        for (int i = 0; i < p->LiveCount(); ++i) {
+            const Vec2 at = p->ParticleWorldPosition(i) - Vec2{300, 300};
+            EXPECT_GE(at.x, c.minX);
+            EXPECT_LE(at.x, c.maxX);
+            EXPECT_GE(at.y, c.minY);
+            EXPECT_LE(at.y, c.maxY);
+        }
+        p->RemoveFromParent();
+        Frame(0);
+    }
+}
+
 TEST_F(ParticleSystemTest, MissingFileLogsOnceAndGivesAnEmptySystemThatGoes) {
     ParticleSystem* a = scene_->AddChild(ParticleSystem::Create("no_such_effect.plist"));
     scene_->AddChild(ParticleSystem::Create("no_such_effect.plist"));
