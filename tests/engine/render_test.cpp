@@ -268,6 +268,48 @@ TEST_F(RenderTest, LabelSizeFollowsLinesAndOutline) {
     EXPECT_GT(bright, 4);
 }
 
+TEST_F(RenderTest, LabelAlignmentAndColours) {
+    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "system font missing: " << kFont;
+    // Where the short second line sits within the long first one, by alignment.
+    struct Case {
+        TextAlign align;
+        bool leftLit, rightLit;
+    };
+    const Case cases[] = {{TextAlign::Left, true, false}, {TextAlign::Right, false, true}, {TextAlign::Center, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.align));
+        scene_->RemoveAllChildren();
+        Frame(0);
+        Label* l = scene_->AddChild(Label::Create("HHHHHHHH\nH", kFont, 28));
+        l->SetAlignment(c.align);
+        l->SetPosition(100, 50);
+        const Rect box = l->BoundingBox();
+        const float row = box.MinY() + box.size.height * 0.25f;  // through the second line
+        bool left = false, right = false;
+        for (float x = box.MinX(); x < box.MinX() + box.size.width * 0.2f; x += 1) left = left || At(x, row).r > 128;
+        for (float x = box.MaxX() - box.size.width * 0.2f; x < box.MaxX(); x += 1) right = right || At(x, row).r > 128;
+        EXPECT_EQ(left, c.leftLit);
+        EXPECT_EQ(right, c.rightLit);
+        ReleaseFrame();
+    }
+
+    // Red letters with a blue outline: both colours appear across the letter.
+    scene_->RemoveAllChildren();
+    Frame(0);
+    Label* l = scene_->AddChild(Label::Create("H", kFont, 60));
+    l->SetTextColor(Color{255, 0, 0});
+    l->SetOutline(Color{0, 0, 255}, 3);
+    l->SetPosition(100, 50);
+    int red = 0, blue = 0;
+    for (float x = 60; x < 140; x += 1) {
+        const Rgb p = At(x, 50.5f);
+        red += (p.r > 200 && p.b < 60) ? 1 : 0;
+        blue += (p.b > 200 && p.r < 60) ? 1 : 0;
+    }
+    EXPECT_GT(red, 3);
+    EXPECT_GT(blue, 3);
+}
+
 TEST_F(RenderTest, MissingFontLogsAndLeavesAVisibleBox) {
     auto l = Label::Create("Hello\nthere", "NO_SUCH_FONT.TTF", 20);
     EXPECT_EQ(LogLinesContaining("NO_SUCH_FONT.TTF"), 1);
