@@ -125,6 +125,23 @@ TEST_F(RenderTest, SpriteCoversItsBoxUprightAndTurned) {
     ExpectColour(At(100.5f, 69), kRed);
 }
 
+TEST_F(RenderTest, ShearFromAStretchedParentIsDrawnExactly) {
+    // A turned child in a parent stretched along x becomes a parallelogram, not a rectangle.
+    Node* parent = scene_->AddChild(Node::Create());
+    parent->SetPosition(100, 50);
+    parent->SetScale(2, 1);
+    Sprite* s = parent->AddChild(Sprite::Create("red_40x20.png"));
+    s->SetRotation(45);
+    ExpectColour(At(100, 50), kRed);
+    ExpectColour(At(125, 45), kRed);    // inside the parallelogram
+    ExpectColour(At(135, 65), kBlack);  // inside its bounding box, outside the shape
+    ExpectColour(At(65, 35), kBlack);
+    EXPECT_EQ(renderer_->FrameStats().triangleQuads, 1);
+    const Rect box = s->WorldBoundingBox();
+    EXPECT_NEAR(box.size.width, 84.85f, 0.1f);
+    EXPECT_NEAR(box.size.height, 42.43f, 0.1f);
+}
+
 TEST_F(RenderTest, ZOrderOpacityAndVisibility) {
     Sprite* red = scene_->AddChild(Sprite::Create("red_40x20.png"), 1);
     Sprite* green = scene_->AddChild(Sprite::Create("green_16.png"), 0);
