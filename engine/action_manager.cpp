@@ -61,7 +61,8 @@ void ActionManager::Clear() {
 }
 
 int ActionManager::Count() const {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; }));
+    return static_cast<int>(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; }));
 }
 
 void ActionManager::Update(float dt) {
@@ -86,7 +87,8 @@ void ActionManager::Update(float dt) {
 void ActionManager::Sweep() {
     // Freed outside the loop: an action may be stopped while its own code is on the stack.
     std::vector<std::unique_ptr<Entry>> dead;
-    auto keep = std::stable_partition(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; });
+    auto keep =
+        std::stable_partition(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; });
     for (auto it = keep; it != entries_.end(); ++it) dead.push_back(std::move(*it));
     entries_.erase(keep, entries_.end());
 }

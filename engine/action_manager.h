@@ -11,7 +11,7 @@
 namespace engine {
 
 class ActionManager {
-public:
+  public:
     ActionManager();
     ~ActionManager();
 
@@ -23,7 +23,7 @@ public:
     void Update(float dt);
     int Count() const;
 
-private:
+  private:
     struct Entry;
     void Sweep();
     std::vector<std::unique_ptr<Entry>> entries_;

@@ -36,7 +36,7 @@ namespace {
 // ---------- composites ----------
 
 class SequenceAction : public Action {
-public:
+  public:
     explicit SequenceAction(std::vector<ActionPtr> list) : list_(std::move(list)) {
         for (const auto& a : list_) duration_ += a->Duration();
     }
@@ -71,7 +71,7 @@ public:
         return std::make_unique<SequenceAction>(std::move(copy));
     }
 
-private:
+  private:
     std::vector<ActionPtr> list_;
     size_t index_ = 0;
     bool currentStarted_ = false;
@@ -79,7 +79,7 @@ private:
 };
 
 class SpawnAction : public Action {
-public:
+  public:
     explicit SpawnAction(std::vector<ActionPtr> list) : list_(std::move(list)) {
         for (const auto& a : list_) duration_ = std::max(duration_, a->Duration());
     }
@@ -116,7 +116,7 @@ public:
         return std::make_unique<SpawnAction>(std::move(copy));
     }
 
-private:
+  private:
     std::vector<ActionPtr> list_;
     float duration_ = 0;
     float elapsed_ = 0;
@@ -124,7 +124,7 @@ private:
 
 // times < 0: forever.
 class RepeatAction : public Action {
-public:
+  public:
     RepeatAction(ActionPtr inner, int times) : inner_(std::move(inner)), times_(times) {}
     void Start(Node* target) override {
         Action::Start(target);
@@ -153,10 +153,12 @@ public:
         }
         return left;
     }
-    float Duration() const override { return times_ < 0 ? 0 : inner_->Duration() * static_cast<float>(times_); }
+    float Duration() const override {
+        return times_ < 0 ? 0 : inner_->Duration() * static_cast<float>(times_);
+    }
     ActionPtr Clone() const override { return std::make_unique<RepeatAction>(inner_->Clone(), times_); }
 
-private:
+  private:
     ActionPtr inner_;
     int times_;
     int count_ = 0;
@@ -165,7 +167,7 @@ private:
 // ---------- instant ----------
 
 class InstantAction : public Action {
-public:
+  public:
     float Step(float dt) override {
         if (!done_) {
             done_ = true;
@@ -177,47 +179,47 @@ public:
 };
 
 class ShowAction : public InstantAction {
-public:
+  public:
     explicit ShowAction(bool show) : show_(show) {}
     void Run() override { target_->SetVisible(show_); }
     ActionPtr Clone() const override { return std::make_unique<ShowAction>(show_); }
 
-private:
+  private:
     bool show_;
 };
 
 class PlaceAction : public InstantAction {
-public:
+  public:
     explicit PlaceAction(Vec2 p) : p_(p) {}
     void Run() override { target_->SetPosition(p_); }
     ActionPtr Clone() const override { return std::make_unique<PlaceAction>(p_); }
 
-private:
+  private:
     Vec2 p_;
 };
 
 class RemoveSelfAction : public InstantAction {
-public:
+  public:
     void Run() override { target_->RemoveFromParent(); }
     ActionPtr Clone() const override { return std::make_unique<RemoveSelfAction>(); }
 };
 
 class CallAction : public InstantAction {
-public:
+  public:
     explicit CallAction(std::function<void()> fn) : fn_(std::move(fn)) {}
     void Run() override {
         if (fn_) fn_();
     }
     ActionPtr Clone() const override { return std::make_unique<CallAction>(fn_); }
 
-private:
+  private:
     std::function<void()> fn_;
 };
 
 // ---------- interval ----------
 
 class DelayAction : public IntervalAction {
-public:
+  public:
     using IntervalAction::IntervalAction;
     void Update(float) override {}
     ActionPtr Clone() const override { return std::make_unique<DelayAction>(duration_); }
@@ -225,7 +227,7 @@ public:
 
 // Position changes are applied as differences, so that moves running together add up.
 class PositionAction : public IntervalAction {
-public:
+  public:
     using IntervalAction::IntervalAction;
     void Start(Node* target) override {
         IntervalAction::Start(target);
@@ -241,26 +243,26 @@ public:
     virtual void Begin() {}
     virtual Vec2 OffsetAt(float t) const = 0;
 
-protected:
+  protected:
     Vec2 start_;
     Vec2 applied_;
 };
 
 class MoveAction : public PositionAction {
-public:
+  public:
     MoveAction(float s, Vec2 v, bool absolute) : PositionAction(s), v_(v), absolute_(absolute) {}
     void Begin() override { delta_ = absolute_ ? v_ - start_ : v_; }
     Vec2 OffsetAt(float t) const override { return delta_ * t; }
     ActionPtr Clone() const override { return std::make_unique<MoveAction>(duration_, v_, absolute_); }
 
-private:
+  private:
     Vec2 v_;
     bool absolute_;
     Vec2 delta_;
 };
 
 class JumpAction : public PositionAction {
-public:
+  public:
     JumpAction(float s, Vec2 v, float height, int jumps, bool absolute)
         : PositionAction(s), v_(v), height_(height), jumps_(std::max(1, jumps)), absolute_(absolute) {}
     void Begin() override { delta_ = absolute_ ? v_ - start_ : v_; }
@@ -270,9 +272,11 @@ public:
         const float lift = height_ * 4.0f * phase * (1.0f - phase);
         return {delta_.x * t, delta_.y * t + lift};
     }
-    ActionPtr Clone() const override { return std::make_unique<JumpAction>(duration_, v_, height_, jumps_, absolute_); }
+    ActionPtr Clone() const override {
+        return std::make_unique<JumpAction>(duration_, v_, height_, jumps_, absolute_);
+    }
 
-private:
+  private:
     Vec2 v_;
     float height_;
     int jumps_;
@@ -281,7 +285,7 @@ private:
 };
 
 class BezierAction : public PositionAction {
-public:
+  public:
     BezierAction(float s, Vec2 c1, Vec2 c2, Vec2 end, bool absolute)
         : PositionAction(s), c1_(c1), c2_(c2), end_(end), absolute_(absolute) {}
     void Begin() override {
@@ -299,17 +303,20 @@ public:
         const float u = 1.0f - t;
         return r1_ * (3 * u * u * t) + r2_ * (3 * u * t * t) + rEnd_ * (t * t * t);
     }
-    ActionPtr Clone() const override { return std::make_unique<BezierAction>(duration_, c1_, c2_, end_, absolute_); }
+    ActionPtr Clone() const override {
+        return std::make_unique<BezierAction>(duration_, c1_, c2_, end_, absolute_);
+    }
 
-private:
+  private:
     Vec2 c1_, c2_, end_;
     bool absolute_;
     Vec2 r1_, r2_, rEnd_;
 };
 
 class RotateAction : public IntervalAction {
-public:
-    RotateAction(float s, float degrees, bool absolute) : IntervalAction(s), value_(degrees), absolute_(absolute) {}
+  public:
+    RotateAction(float s, float degrees, bool absolute)
+        : IntervalAction(s), value_(degrees), absolute_(absolute) {}
     void Start(Node* target) override {
         IntervalAction::Start(target);
         applied_ = 0;
@@ -334,7 +341,7 @@ public:
     }
     ActionPtr Clone() const override { return std::make_unique<RotateAction>(duration_, value_, absolute_); }
 
-private:
+  private:
     float value_;
     bool absolute_;
     float delta_ = 0;
@@ -342,9 +349,10 @@ private:
 };
 
 class ScaleAction : public IntervalAction {
-public:
+  public:
     // mode: 0 to, 1 by (factor)
-    ScaleAction(float s, float sx, float sy, bool absolute) : IntervalAction(s), sx_(sx), sy_(sy), absolute_(absolute) {}
+    ScaleAction(float s, float sx, float sy, bool absolute)
+        : IntervalAction(s), sx_(sx), sy_(sy), absolute_(absolute) {}
     void Start(Node* target) override {
         IntervalAction::Start(target);
         fromX_ = target->ScaleX();
@@ -357,14 +365,14 @@ public:
     }
     ActionPtr Clone() const override { return std::make_unique<ScaleAction>(duration_, sx_, sy_, absolute_); }
 
-private:
+  private:
     float sx_, sy_;
     bool absolute_;
     float fromX_ = 1, fromY_ = 1, toX_ = 1, toY_ = 1;
 };
 
 class FadeAction : public IntervalAction {
-public:
+  public:
     FadeAction(float s, int to) : IntervalAction(s), to_(std::clamp(to, 0, 255)) {}
     void Start(Node* target) override {
         IntervalAction::Start(target);
@@ -376,15 +384,16 @@ public:
     }
     ActionPtr Clone() const override { return std::make_unique<FadeAction>(duration_, to_); }
 
-private:
+  private:
     int to_;
     int from_ = 255;
 };
 
 class AnimateAction : public IntervalAction {
-public:
+  public:
     AnimateAction(std::vector<std::string> files, float frameSeconds)
-        : IntervalAction(frameSeconds * static_cast<float>(files.size())), files_(std::move(files)),
+        : IntervalAction(frameSeconds * static_cast<float>(files.size())),
+          files_(std::move(files)),
           frameSeconds_(frameSeconds) {}
     void Start(Node* target) override {
         IntervalAction::Start(target);
@@ -403,14 +412,14 @@ public:
     }
     ActionPtr Clone() const override { return std::make_unique<AnimateAction>(files_, frameSeconds_); }
 
-private:
+  private:
     std::vector<std::string> files_;
     float frameSeconds_;
     int shown_ = -1;
 };
 
 class EaseAction : public IntervalAction {
-public:
+  public:
     EaseAction(std::unique_ptr<IntervalAction> inner, float (*curve)(float))
         : IntervalAction(inner->Duration()), inner_(std::move(inner)), curve_(curve) {}
     void Start(Node* target) override {
@@ -421,11 +430,11 @@ public:
     void Update(float t) override { inner_->Update(t >= 1.0f ? 1.0f : curve_(t)); }
     ActionPtr Clone() const override {
         ActionPtr copy = inner_->Clone();
-        return std::make_unique<EaseAction>(std::unique_ptr<IntervalAction>(static_cast<IntervalAction*>(copy.release())),
-                                            curve_);
+        return std::make_unique<EaseAction>(
+            std::unique_ptr<IntervalAction>(static_cast<IntervalAction*>(copy.release())), curve_);
     }
 
-private:
+  private:
     std::unique_ptr<IntervalAction> inner_;
     float (*curve_)(float);
 };
@@ -457,38 +466,84 @@ ActionPtr RepeatForever(ActionPtr action) {
     if (!action) return Delay(0);
     return std::make_unique<RepeatAction>(std::move(action), -1);
 }
-ActionPtr Delay(float seconds) { return std::make_unique<DelayAction>(seconds); }
+ActionPtr Delay(float seconds) {
+    return std::make_unique<DelayAction>(seconds);
+}
 
-ActionPtr Show() { return std::make_unique<ShowAction>(true); }
-ActionPtr Hide() { return std::make_unique<ShowAction>(false); }
-ActionPtr Place(Vec2 position) { return std::make_unique<PlaceAction>(position); }
-ActionPtr RemoveSelf() { return std::make_unique<RemoveSelfAction>(); }
-ActionPtr Call(std::function<void()> fn) { return std::make_unique<CallAction>(std::move(fn)); }
+ActionPtr Show() {
+    return std::make_unique<ShowAction>(true);
+}
+ActionPtr Hide() {
+    return std::make_unique<ShowAction>(false);
+}
+ActionPtr Place(Vec2 position) {
+    return std::make_unique<PlaceAction>(position);
+}
+ActionPtr RemoveSelf() {
+    return std::make_unique<RemoveSelfAction>();
+}
+ActionPtr Call(std::function<void()> fn) {
+    return std::make_unique<CallAction>(std::move(fn));
+}
 
-ActionPtr MoveTo(float s, Vec2 p) { return std::make_unique<MoveAction>(s, p, true); }
-ActionPtr MoveBy(float s, Vec2 d) { return std::make_unique<MoveAction>(s, d, false); }
-ActionPtr JumpTo(float s, Vec2 p, float h, int j) { return std::make_unique<JumpAction>(s, p, h, j, true); }
-ActionPtr JumpBy(float s, Vec2 d, float h, int j) { return std::make_unique<JumpAction>(s, d, h, j, false); }
-ActionPtr BezierTo(float s, Vec2 c1, Vec2 c2, Vec2 e) { return std::make_unique<BezierAction>(s, c1, c2, e, true); }
-ActionPtr BezierBy(float s, Vec2 c1, Vec2 c2, Vec2 e) { return std::make_unique<BezierAction>(s, c1, c2, e, false); }
-ActionPtr RotateTo(float s, float deg) { return std::make_unique<RotateAction>(s, deg, true); }
-ActionPtr RotateBy(float s, float deg) { return std::make_unique<RotateAction>(s, deg, false); }
-ActionPtr ScaleTo(float s, float scale) { return std::make_unique<ScaleAction>(s, scale, scale, true); }
-ActionPtr ScaleTo(float s, float sx, float sy) { return std::make_unique<ScaleAction>(s, sx, sy, true); }
-ActionPtr ScaleBy(float s, float f) { return std::make_unique<ScaleAction>(s, f, f, false); }
-ActionPtr FadeIn(float s) { return std::make_unique<FadeAction>(s, 255); }
-ActionPtr FadeOut(float s) { return std::make_unique<FadeAction>(s, 0); }
-ActionPtr FadeTo(float s, int opacity) { return std::make_unique<FadeAction>(s, opacity); }
+ActionPtr MoveTo(float s, Vec2 p) {
+    return std::make_unique<MoveAction>(s, p, true);
+}
+ActionPtr MoveBy(float s, Vec2 d) {
+    return std::make_unique<MoveAction>(s, d, false);
+}
+ActionPtr JumpTo(float s, Vec2 p, float h, int j) {
+    return std::make_unique<JumpAction>(s, p, h, j, true);
+}
+ActionPtr JumpBy(float s, Vec2 d, float h, int j) {
+    return std::make_unique<JumpAction>(s, d, h, j, false);
+}
+ActionPtr BezierTo(float s, Vec2 c1, Vec2 c2, Vec2 e) {
+    return std::make_unique<BezierAction>(s, c1, c2, e, true);
+}
+ActionPtr BezierBy(float s, Vec2 c1, Vec2 c2, Vec2 e) {
+    return std::make_unique<BezierAction>(s, c1, c2, e, false);
+}
+ActionPtr RotateTo(float s, float deg) {
+    return std::make_unique<RotateAction>(s, deg, true);
+}
+ActionPtr RotateBy(float s, float deg) {
+    return std::make_unique<RotateAction>(s, deg, false);
+}
+ActionPtr ScaleTo(float s, float scale) {
+    return std::make_unique<ScaleAction>(s, scale, scale, true);
+}
+ActionPtr ScaleTo(float s, float sx, float sy) {
+    return std::make_unique<ScaleAction>(s, sx, sy, true);
+}
+ActionPtr ScaleBy(float s, float f) {
+    return std::make_unique<ScaleAction>(s, f, f, false);
+}
+ActionPtr FadeIn(float s) {
+    return std::make_unique<FadeAction>(s, 255);
+}
+ActionPtr FadeOut(float s) {
+    return std::make_unique<FadeAction>(s, 0);
+}
+ActionPtr FadeTo(float s, int opacity) {
+    return std::make_unique<FadeAction>(s, opacity);
+}
 ActionPtr Animate(std::vector<std::string> files, float frameSeconds) {
     return std::make_unique<AnimateAction>(std::move(files), frameSeconds);
 }
 
-float BackInCurve(float t) { return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot); }
+float BackInCurve(float t) {
+    return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot);
+}
 float BackOutCurve(float t) {
     const float u = t - 1;
     return u * u * ((kBackOvershoot + 1) * u + kBackOvershoot) + 1;
 }
-ActionPtr EaseBackIn(ActionPtr action) { return Ease(std::move(action), BackInCurve); }
-ActionPtr EaseBackOut(ActionPtr action) { return Ease(std::move(action), BackOutCurve); }
+ActionPtr EaseBackIn(ActionPtr action) {
+    return Ease(std::move(action), BackInCurve);
+}
+ActionPtr EaseBackOut(ActionPtr action) {
+    return Ease(std::move(action), BackOutCurve);
+}
 
 }  // namespace engine

@@ -20,7 +20,7 @@ class Action;
 using ActionPtr = std::unique_ptr<Action>;
 
 class Action {
-public:
+  public:
     virtual ~Action() = default;
 
     // Binds the action to `target` and resets it to its beginning (also used to restart it).
@@ -38,7 +38,7 @@ public:
     void SetCancelFlag(const bool* flag) { cancel_ = flag; }
     bool Cancelled() const { return cancel_ && *cancel_; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
     bool done_ = false;
     const bool* cancel_ = nullptr;
@@ -46,7 +46,7 @@ protected:
 
 // An action spread over time: Update(t) with t from 0 to 1.
 class IntervalAction : public Action {
-public:
+  public:
     explicit IntervalAction(float seconds) : duration_(seconds < 0 ? 0 : seconds) {}
     void Start(Node* target) override;
     float Step(float dt) override;
@@ -54,7 +54,7 @@ public:
     // Applies the state at fraction t (0..1; eased values may leave that range).
     virtual void Update(float t) = 0;
 
-protected:
+  protected:
     float duration_;
     float elapsed_ = 0;
 };

@@ -132,7 +132,9 @@ Transform Director::WorldToScreen() const {
     return Transform{pixelsPerUnit_, 0, 0, -pixelsPerUnit_, 0, frameSize_.height};
 }
 
-Vec2 Director::ScreenToWorld(Vec2 pixel) const { return WorldToScreen().Inverse().Apply(pixel); }
+Vec2 Director::ScreenToWorld(Vec2 pixel) const {
+    return WorldToScreen().Inverse().Apply(pixel);
+}
 
 void Director::TouchBeganAt(int id, Vec2 pixel) {
     if (InTransition() || !running_) return;
@@ -178,7 +180,8 @@ void Director::EnterForeground() {
 
 void Director::SetRenderer(Renderer* renderer) {
     renderer_ = renderer;
-    if (renderer_) SetFrameSize({static_cast<float>(renderer_->Width()), static_cast<float>(renderer_->Height())});
+    if (renderer_)
+        SetFrameSize({static_cast<float>(renderer_->Width()), static_cast<float>(renderer_->Height())});
 }
 
 void Director::Draw() {

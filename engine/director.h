@@ -21,9 +21,9 @@ namespace engine {
 class Renderer;
 
 enum class TransitionKind {
-    None,          // at the end of the current frame
+    None,              // at the end of the current frame
     FadeThroughBlack,  // the old scene fades to black, then the new one fades in from black
-    CrossFade,     // the new scene fades in over the old one
+    CrossFade,         // the new scene fades in over the old one
 };
 
 struct Transition {
@@ -37,7 +37,7 @@ enum class ResolutionPolicy {
 };
 
 class Director {
-public:
+  public:
     static Director& Get();
 
     // The first scene (shown at once), or a change of scene (takes effect at the end of the frame,
@@ -106,7 +106,7 @@ public:
     void AddLateUpdate(const void* owner, std::function<void(float)> fn);
     void RemoveLateUpdate(const void* owner);
 
-private:
+  private:
     Director();
     void ApplyPendingScene();
     void DrawScene();

@@ -64,7 +64,8 @@ void EventDispatcher::Clear() {
 }
 
 int EventDispatcher::ListenerCount() const {
-    return static_cast<int>(std::count_if(listeners_.begin(), listeners_.end(), [](const auto& l) { return !l->dead_; }));
+    return static_cast<int>(
+        std::count_if(listeners_.begin(), listeners_.end(), [](const auto& l) { return !l->dead_; }));
 }
 
 void EventDispatcher::Sweep() {
@@ -103,10 +104,18 @@ std::vector<EventListener*> EventDispatcher::Ordered(Node* root, EventListener::
     return result;
 }
 
-void EventDispatcher::TouchBegan(Node* root, int id, Vec2 p) { DispatchTouch(root, Phase::Began, id, p); }
-void EventDispatcher::TouchMoved(Node* root, int id, Vec2 p) { DispatchTouch(root, Phase::Moved, id, p); }
-void EventDispatcher::TouchEnded(Node* root, int id, Vec2 p) { DispatchTouch(root, Phase::Ended, id, p); }
-void EventDispatcher::TouchCancelled(Node* root, int id, Vec2 p) { DispatchTouch(root, Phase::Cancelled, id, p); }
+void EventDispatcher::TouchBegan(Node* root, int id, Vec2 p) {
+    DispatchTouch(root, Phase::Began, id, p);
+}
+void EventDispatcher::TouchMoved(Node* root, int id, Vec2 p) {
+    DispatchTouch(root, Phase::Moved, id, p);
+}
+void EventDispatcher::TouchEnded(Node* root, int id, Vec2 p) {
+    DispatchTouch(root, Phase::Ended, id, p);
+}
+void EventDispatcher::TouchCancelled(Node* root, int id, Vec2 p) {
+    DispatchTouch(root, Phase::Cancelled, id, p);
+}
 
 void EventDispatcher::DispatchTouch(Node* root, Phase phase, int id, Vec2 location) {
     auto known = std::find_if(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });

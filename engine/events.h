@@ -47,12 +47,12 @@ struct KeyHandlers {
 };
 
 class EventListener {
-public:
+  public:
     void SetEnabled(bool on) { enabled_ = on; }
     bool Enabled() const { return enabled_; }
     Node* Owner() const { return owner_; }
 
-private:
+  private:
     friend class EventDispatcher;
     enum class Kind { OneByOne, AllAtOnce, Key };
     Kind kind_ = Kind::OneByOne;
@@ -66,7 +66,7 @@ private:
 };
 
 class EventDispatcher {
-public:
+  public:
     EventListener* Add(Node* owner, TouchOneByOne handlers);
     EventListener* Add(Node* owner, TouchAllAtOnce handlers);
     EventListener* Add(Node* owner, KeyHandlers handlers);
@@ -83,7 +83,7 @@ public:
 
     int ListenerCount() const;
 
-private:
+  private:
     enum class Phase { Began, Moved, Ended, Cancelled };
     void DispatchTouch(Node* root, Phase phase, int id, Vec2 location);
     std::vector<EventListener*> Ordered(Node* root, EventListener::Kind kind);

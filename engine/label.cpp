@@ -60,7 +60,8 @@ void Merge(SDL_Surface* src, SDL_Surface* dst, int dx, int dy, int mode) {
     for (int y = 0; y < src->h; ++y) {
         const int ty = y + dy;
         if (ty < 0 || ty >= dst->h) continue;
-        const auto* s = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
+        const auto* s =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
         auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + ty * dst->pitch);
         for (int x = 0; x < src->w; ++x) {
             const int tx = x + dx;
@@ -95,7 +96,9 @@ SDL_Surface* ToArgb(SDL_Surface* s) {
 
 }  // namespace
 
-Label::Label() { SetAnchor({0.5f, 0.5f}); }
+Label::Label() {
+    SetAnchor({0.5f, 0.5f});
+}
 Label::~Label() = default;
 
 std::unique_ptr<Label> Label::Create(const std::string& text, const std::string& fontFile, float fontSize) {
@@ -137,7 +140,9 @@ void Label::SetAlignment(TextAlign align) {
     Render();
 }
 
-int Label::LineCount() const { return static_cast<int>(SplitLines(text_).size()); }
+int Label::LineCount() const {
+    return static_cast<int>(SplitLines(text_).size());
+}
 
 void Label::Render() {
     const std::vector<std::string> lines = SplitLines(text_);
@@ -176,7 +181,8 @@ void Label::Render() {
     }
     const int height = skip * static_cast<int>(lines.size()) + 2 * w;
     width = std::max(width, 1);
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* canvas =
+        SDL_CreateRGBSurfaceWithFormat(0, width, std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
     if (canvas) {
         SDL_FillRect(canvas, nullptr, 0);
         for (size_t i = 0; i < lines.size(); ++i) {
@@ -200,7 +206,8 @@ void Label::Render() {
 void Label::Draw(Renderer& renderer, const Transform& world, int opacity) {
     if (!texture_ || opacity <= 0) return;
     const Color c = GetColor();
-    renderer.DrawTexture(texture_.get(), world, ContentSize(), Color{c.r, c.g, c.b, static_cast<std::uint8_t>(opacity)});
+    renderer.DrawTexture(texture_.get(), world, ContentSize(),
+                         Color{c.r, c.g, c.b, static_cast<std::uint8_t>(opacity)});
 }
 
 }  // namespace engine

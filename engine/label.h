@@ -16,10 +16,11 @@ class Texture;
 enum class TextAlign { Left, Center, Right };
 
 class Label : public Node {
-public:
+  public:
     Label();
     ~Label() override;
-    static std::unique_ptr<Label> Create(const std::string& text, const std::string& fontFile, float fontSize);
+    static std::unique_ptr<Label> Create(const std::string& text, const std::string& fontFile,
+                                         float fontSize);
 
     void SetText(const std::string& text);
     const std::string& Text() const { return text_; }
@@ -39,7 +40,7 @@ public:
 
     void Draw(Renderer& renderer, const Transform& world, int opacity) override;
 
-private:
+  private:
     void Render();
 
     std::string text_;

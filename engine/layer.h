@@ -9,13 +9,13 @@
 namespace engine {
 
 class Layer : public Node {
-public:
+  public:
     Layer();
     static std::unique_ptr<Layer> Create();
 };
 
 class Scene : public Node {
-public:
+  public:
     Scene();
     static std::unique_ptr<Scene> Create();
     // Called when the scene becomes the running one (after its transition, if any) and when it stops.

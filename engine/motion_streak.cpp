@@ -13,10 +13,12 @@ MotionStreak::MotionStreak() {
     Director::Get().AddLateUpdate(this, [this](float dt) { Simulate(dt); });
 }
 
-MotionStreak::~MotionStreak() { Director::Get().RemoveLateUpdate(this); }
+MotionStreak::~MotionStreak() {
+    Director::Get().RemoveLateUpdate(this);
+}
 
-std::unique_ptr<MotionStreak> MotionStreak::Create(float fadeSeconds, float minSegment, float strokeWidth, Color color,
-                                                   const std::string& pictureFile) {
+std::unique_ptr<MotionStreak> MotionStreak::Create(float fadeSeconds, float minSegment, float strokeWidth,
+                                                   Color color, const std::string& pictureFile) {
     auto s = std::make_unique<MotionStreak>();
     s->fade_ = std::max(0.001f, fadeSeconds);
     s->minSegment_ = std::max(0.0f, minSegment);
@@ -58,7 +60,8 @@ void MotionStreak::Draw(Renderer& renderer, const Transform&, int opacity) {
         *right = points_[i].pos - normal * half;
         const float life = 1.0f - std::clamp(points_[i].age / fade_, 0.0f, 1.0f);
         *c = Color{streakColor_.r, streakColor_.g, streakColor_.b,
-                   static_cast<std::uint8_t>(static_cast<float>(streakColor_.a) * life * static_cast<float>(opacity) / 255.0f)};
+                   static_cast<std::uint8_t>(static_cast<float>(streakColor_.a) * life *
+                                             static_cast<float>(opacity) / 255.0f)};
         *u = static_cast<float>(i) / static_cast<float>(n - 1);
     };
     Vec2 l0, r0;

@@ -14,11 +14,11 @@ namespace engine {
 class Texture;
 
 class MotionStreak : public Node {
-public:
+  public:
     MotionStreak();
     ~MotionStreak() override;
-    static std::unique_ptr<MotionStreak> Create(float fadeSeconds, float minSegment, float strokeWidth, Color color,
-                                                const std::string& pictureFile);
+    static std::unique_ptr<MotionStreak> Create(float fadeSeconds, float minSegment, float strokeWidth,
+                                                Color color, const std::string& pictureFile);
     void SetTexture(const std::string& pictureFile);
     int PointCount() const { return static_cast<int>(points_.size()); }
     void Reset() { points_.clear(); }
@@ -27,7 +27,7 @@ public:
 
     void Draw(Renderer& renderer, const Transform& world, int opacity) override;
 
-private:
+  private:
     struct Point {
         Vec2 pos;  // world
         float age;

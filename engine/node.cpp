@@ -21,7 +21,9 @@ Node::~Node() {
     StopEverything();
 }
 
-std::unique_ptr<Node> Node::Create() { return std::make_unique<Node>(); }
+std::unique_ptr<Node> Node::Create() {
+    return std::make_unique<Node>();
+}
 
 void Node::StopEverything() {
     Director& director = Director::Get();
@@ -120,7 +122,9 @@ Node* Node::Root() {
     return n;
 }
 
-void Node::SetOpacity(int opacity) { opacity_ = static_cast<std::uint8_t>(std::clamp(opacity, 0, 255)); }
+void Node::SetOpacity(int opacity) {
+    opacity_ = static_cast<std::uint8_t>(std::clamp(opacity, 0, 255));
+}
 
 int Node::DisplayedOpacity() const {
     int value = opacity_;
@@ -136,8 +140,8 @@ void Node::SetZOrder(int z) {
 
 Transform Node::NodeToParent() const {
     const Vec2 anchorPoint{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
-    return Transform::Translation(position_) * Transform::Rotation(rotation_) * Transform::Scaling(scaleX_, scaleY_) *
-           Transform::Translation(-anchorPoint);
+    return Transform::Translation(position_) * Transform::Rotation(rotation_) *
+           Transform::Scaling(scaleX_, scaleY_) * Transform::Translation(-anchorPoint);
 }
 
 Transform Node::NodeToWorld() const {
@@ -146,7 +150,9 @@ Transform Node::NodeToWorld() const {
     return t;
 }
 
-Transform Node::WorldToNode() const { return NodeToWorld().Inverse(); }
+Transform Node::WorldToNode() const {
+    return NodeToWorld().Inverse();
+}
 
 Rect Node::BoundingBox() const {
     return TransformRect(NodeToParent(), Rect(0, 0, contentSize_.width, contentSize_.height));
@@ -166,9 +172,13 @@ void Node::StopAllActions() {
     if (runningActions_ > 0) Director::Get().Actions().StopAll(this);
 }
 
-void Node::StopAction(Action* action) { Director::Get().Actions().Stop(this, action); }
+void Node::StopAction(Action* action) {
+    Director::Get().Actions().Stop(this, action);
+}
 
-void Node::StopActionsByTag(int tag) { Director::Get().Actions().StopByTag(this, tag); }
+void Node::StopActionsByTag(int tag) {
+    Director::Get().Actions().StopByTag(this, tag);
+}
 
 void Node::ScheduleOnce(const std::string& key, float seconds, std::function<void()> fn) {
     if (removeRequested_) return;
@@ -180,11 +190,17 @@ void Node::ScheduleEvery(const std::string& key, float seconds, std::function<vo
     Director::Get().GetScheduler().ScheduleEvery(this, key, seconds, std::move(fn));
 }
 
-void Node::Unschedule(const std::string& key) { Director::Get().GetScheduler().Unschedule(this, key); }
+void Node::Unschedule(const std::string& key) {
+    Director::Get().GetScheduler().Unschedule(this, key);
+}
 
-void Node::UnscheduleAll() { Director::Get().GetScheduler().UnscheduleAll(this); }
+void Node::UnscheduleAll() {
+    Director::Get().GetScheduler().UnscheduleAll(this);
+}
 
-bool Node::IsScheduled(const std::string& key) const { return Director::Get().GetScheduler().IsScheduled(this, key); }
+bool Node::IsScheduled(const std::string& key) const {
+    return Director::Get().GetScheduler().IsScheduled(this, key);
+}
 
 EventListener* Node::AddTouchListener(TouchOneByOne handlers) {
     return Director::Get().Events().Add(this, std::move(handlers));
@@ -202,10 +218,11 @@ void Node::Draw(Renderer&, const Transform&, int) {}
 
 void Node::SortChildren() {
     if (childrenSorted_) return;
-    std::sort(children_.begin(), children_.end(), [](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
-        if (a->zOrder_ != b->zOrder_) return a->zOrder_ < b->zOrder_;
-        return a->arrival_ < b->arrival_;
-    });
+    std::sort(children_.begin(), children_.end(),
+              [](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
+                  if (a->zOrder_ != b->zOrder_) return a->zOrder_ < b->zOrder_;
+                  return a->arrival_ < b->arrival_;
+              });
     childrenSorted_ = true;
 }
 

@@ -26,7 +26,7 @@ struct KeyHandlers;
 using ActionPtr = std::unique_ptr<Action>;
 
 class Node {
-public:
+  public:
     Node();
     virtual ~Node();
     Node(const Node&) = delete;
@@ -71,7 +71,10 @@ public:
     Size ContentSize() const { return contentSize_; }
 
     void SetScale(float s) { scaleX_ = scaleY_ = s; }
-    void SetScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void SetScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     void SetScaleX(float s) { scaleX_ = s; }
     void SetScaleY(float s) { scaleY_ = s; }
     float ScaleX() const { return scaleX_; }
@@ -159,7 +162,7 @@ public:
     void CollectRemoved();
     bool HasPendingRemovals() const { return pendingRemovals_; }
 
-private:
+  private:
     void StopEverything();
     void MarkPendingRemoval();
 

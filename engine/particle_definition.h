@@ -10,8 +10,8 @@ namespace engine {
 
 struct ParticleDefinition {
     int capacity = 100;
-    float emitSeconds = -1;        // < 0: forever
-    float ratePerSecond = -1;      // < 0: capacity / lifeSeconds
+    float emitSeconds = -1;    // < 0: forever
+    float ratePerSecond = -1;  // < 0: capacity / lifeSeconds
     float lifeSeconds = 1, lifeSecondsSpread = 0;
     float directionDegrees = 90, directionSpread = 0;
     float speed = 100, speedSpread = 0;

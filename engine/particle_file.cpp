@@ -103,7 +103,8 @@ ParticleDefinition ParseParticleText(const std::string& text, std::string* error
 
     for (pugi::xml_node node = dict.first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element) continue;
-        if (std::strcmp(node.name(), "key") != 0) return fail(std::string("expected <key>, found <") + node.name() + ">");
+        if (std::strcmp(node.name(), "key") != 0)
+            return fail(std::string("expected <key>, found <") + node.name() + ">");
         const std::string key = node.child_value();
         pugi::xml_node value = node.next_sibling();
         while (value && value.type() != pugi::node_element) value = value.next_sibling();

@@ -27,9 +27,13 @@ const ParticleDefinition* CachedDefinition(const std::string& file) {
     return &slot;
 }
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -39,7 +43,9 @@ ParticleSystem::ParticleSystem() {
     Director::Get().AddLateUpdate(this, [this](float dt) { Simulate(dt); });
 }
 
-ParticleSystem::~ParticleSystem() { Director::Get().RemoveLateUpdate(this); }
+ParticleSystem::~ParticleSystem() {
+    Director::Get().RemoveLateUpdate(this);
+}
 
 std::unique_ptr<ParticleSystem> ParticleSystem::Create(const std::string& particleFile) {
     auto p = Create(*CachedDefinition(particleFile));
@@ -62,7 +68,9 @@ void ParticleSystem::SetTexture(const std::string& pictureFile) {
     texture_ = LoadTexture(pictureFile, size, size);
 }
 
-void ParticleSystem::SetTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
+void ParticleSystem::SetTexture(std::shared_ptr<Texture> texture) {
+    texture_ = std::move(texture);
+}
 
 Vec2 ParticleSystem::ParticleWorldPosition(int i) const {
     if (i < 0 || i >= LiveCount()) return {};
@@ -107,7 +115,8 @@ void ParticleSystem::Emit() {
     p.radial = Spread(def_.radialAccel, def_.radialAccelSpread);
     p.tangential = Spread(def_.tangentialAccel, def_.tangentialAccelSpread);
     p.size = std::max(0.0f, Spread(def_.sizeStart, def_.sizeStartSpread));
-    const float endSize = def_.sizeEnd < 0 ? p.size : std::max(0.0f, Spread(def_.sizeEnd, def_.sizeEndSpread));
+    const float endSize =
+        def_.sizeEnd < 0 ? p.size : std::max(0.0f, Spread(def_.sizeEnd, def_.sizeEndSpread));
     p.sizeDelta = (endSize - p.size) / p.life;
     p.spin = Spread(def_.spinStart, def_.spinStartSpread);
     p.spinDelta = (Spread(def_.spinEnd, def_.spinEndSpread) - p.spin) / p.life;
@@ -119,8 +128,8 @@ void ParticleSystem::Emit() {
                 Clamp01(Spread(cs.a, css.a))};
     const ColorF end{Clamp01(Spread(ce.r, ces.r)), Clamp01(Spread(ce.g, ces.g)), Clamp01(Spread(ce.b, ces.b)),
                      Clamp01(Spread(ce.a, ces.a))};
-    p.colourDelta = {(end.r - p.colour.r) / p.life, (end.g - p.colour.g) / p.life, (end.b - p.colour.b) / p.life,
-                     (end.a - p.colour.a) / p.life};
+    p.colourDelta = {(end.r - p.colour.r) / p.life, (end.g - p.colour.g) / p.life,
+                     (end.b - p.colour.b) / p.life, (end.a - p.colour.a) / p.life};
     particles_.push_back(p);
 }
 

@@ -17,7 +17,7 @@ namespace engine {
 class Texture;
 
 class ParticleSystem : public Node {
-public:
+  public:
     ParticleSystem();
     ~ParticleSystem() override;
     // From a particle file in the asset folder. A missing or malformed file gives one log line and
@@ -42,10 +42,10 @@ public:
 
     void Draw(Renderer& renderer, const Transform& world, int opacity) override;
 
-private:
+  private:
     struct Particle {
-        Vec2 pos;          // world (free) or node space (relative)
-        Vec2 origin;       // where it was emitted, same space
+        Vec2 pos;     // world (free) or node space (relative)
+        Vec2 origin;  // where it was emitted, same space
         Vec2 velocity;
         float radial, tangential;
         float life, age;

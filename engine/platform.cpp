@@ -54,7 +54,11 @@ void Vibrate(float seconds) {
     Log("vibrate %.2f s", static_cast<double>(seconds));
 }
 
-void SetOpenLinkHandler(std::function<void(const std::string&)> handler) { LinkHandler() = std::move(handler); }
-void SetVibrateHandler(std::function<void(float)> handler) { VibrateHandler() = std::move(handler); }
+void SetOpenLinkHandler(std::function<void(const std::string&)> handler) {
+    LinkHandler() = std::move(handler);
+}
+void SetVibrateHandler(std::function<void(float)> handler) {
+    VibrateHandler() = std::move(handler);
+}
 
 }  // namespace engine

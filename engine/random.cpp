@@ -9,7 +9,9 @@ std::mt19937& SharedRandom() {
     return engine;
 }
 
-void SeedRandom(std::uint32_t seed) { SharedRandom().seed(seed); }
+void SeedRandom(std::uint32_t seed) {
+    SharedRandom().seed(seed);
+}
 
 int RandomInt(int lo, int hi) {
     if (lo > hi) std::swap(lo, hi);

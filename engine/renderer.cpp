@@ -12,7 +12,9 @@
 namespace engine {
 namespace {
 
-SDL_BlendMode ToSdl(Blend b) { return b == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+SDL_BlendMode ToSdl(Blend b) {
+    return b == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
 
 // Right angles only: the software renderer has fast paths for those and for no rotation.
 bool IsRightAngle(float degrees, float* snapped) {
@@ -31,8 +33,8 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const 
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     auto r = std::unique_ptr<Renderer>(new Renderer());
-    r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  SDL_WINDOW_SHOWN);
+    r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, SDL_WINDOW_SHOWN);
     if (!r->window_) {
         Log("engine: cannot open a window: %s", SDL_GetError());
         return nullptr;
@@ -80,8 +82,8 @@ void Renderer::Clear(Color c) {
     SDL_RenderClear(renderer_);
 }
 
-void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, Color tint, Blend blend, bool flipX,
-                           bool flipY) {
+void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, Color tint, Blend blend,
+                           bool flipX, bool flipY) {
     if (!texture) return;
     const int alpha = tint.a * globalAlpha_ / 255;
     if (alpha <= 0 || size.width <= 0 || size.height <= 0) return;
@@ -118,7 +120,8 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
         if (angle == 0 && flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
         else
-            SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+            SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
         ++stats_.copies;
         return;
     }
@@ -154,9 +157,10 @@ void Renderer::DrawTriangles(Texture* texture, const std::vector<Vertex>& vertic
     for (size_t i = 0; i < n; ++i) {
         const Vertex& in = vertices[i];
         const Vec2 p = view_.Apply(in.position);
-        out[i] = SDL_Vertex{{p.x, p.y},
-                            {in.color.r, in.color.g, in.color.b, static_cast<Uint8>(in.color.a * globalAlpha_ / 255)},
-                            {in.uv.x, in.uv.y}};
+        out[i] = SDL_Vertex{
+            {p.x, p.y},
+            {in.color.r, in.color.g, in.color.b, static_cast<Uint8>(in.color.a * globalAlpha_ / 255)},
+            {in.uv.x, in.uv.y}};
     }
     SDL_RenderGeometry(renderer_, tex, out, static_cast<int>(n), nullptr, 0);
     stats_.triangleQuads += static_cast<int>(n / 6);
@@ -174,7 +178,8 @@ void Renderer::FillScreen(Color c) {
 void Renderer::BeginLayer(int alpha) {
     layerAlpha_ = alpha;
     if (!layer_) {
-        layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        layer_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
         if (layer_) SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_BLEND);
     }
     if (layer_ && SDL_SetRenderTarget(renderer_, layer_) == 0) {
@@ -212,7 +217,8 @@ bool Renderer::SavePng(const std::string& path) {
         Log("engine: cannot save frame %s: %s", path.c_str(), SDL_GetError());
         return false;
     }
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    bool ok =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     // The frame is opaque whatever the drawing left in the alpha channel.
     if (ok) {
         for (int y = 0; y < shot->h; ++y) {

@@ -28,7 +28,7 @@ struct Vertex {
 };
 
 class Renderer {
-public:
+  public:
     // A window of `width` x `height` pixels.
     static std::unique_ptr<Renderer> CreateWindowed(int width, int height, const std::string& title);
     // An offscreen surface (software rendering; needs no display).
@@ -51,8 +51,8 @@ public:
     int GlobalAlpha() const { return globalAlpha_; }
     // The texture's full picture over the box (0, 0)-(size) of a node whose node space maps to the
     // world through `world`; `tint` alpha is the opacity.
-    void DrawTexture(Texture* texture, const Transform& world, Size size, Color tint, Blend blend = Blend::Alpha,
-                     bool flipX = false, bool flipY = false);
+    void DrawTexture(Texture* texture, const Transform& world, Size size, Color tint,
+                     Blend blend = Blend::Alpha, bool flipX = false, bool flipY = false);
     // Textured triangles (three vertices each, world positions); null texture = plain colour.
     void DrawTriangles(Texture* texture, const std::vector<Vertex>& vertices, Blend blend = Blend::Alpha);
     // A rectangle in pixels over everything (fades).
@@ -75,7 +75,7 @@ public:
 
     SDL_Renderer* Sdl() const { return renderer_; }
 
-private:
+  private:
     Renderer() = default;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;

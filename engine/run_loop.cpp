@@ -54,7 +54,8 @@ void PumpEvents(bool& quit) {
                     d.KeyPressed(Key::Back);
                 break;
             case SDL_KEYUP:
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) d.KeyReleased(Key::Back);
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                    d.KeyReleased(Key::Back);
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
@@ -78,7 +79,9 @@ void PumpEvents(bool& quit) {
 
 }  // namespace
 
-void RequestQuit() { g_quit = true; }
+void RequestQuit() {
+    g_quit = true;
+}
 
 unsigned long long Run(Renderer& renderer, const LoopOptions& options) {
     Director& d = Director::Get();

@@ -17,8 +17,8 @@ struct Screenshot {
 };
 
 struct LoopOptions {
-    double speed = 1.0;             // game seconds per real second (window only)
-    double quitAtSeconds = -1;      // game time to stop at; < 0 runs until RequestQuit or the window closes
+    double speed = 1.0;         // game seconds per real second (window only)
+    double quitAtSeconds = -1;  // game time to stop at; < 0 runs until RequestQuit or the window closes
     std::vector<Screenshot> screenshots;
 };
 

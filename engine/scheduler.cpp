@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace engine {
 
 struct Scheduler::Timer {
@@ -21,7 +20,8 @@ struct Scheduler::Timer {
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-void Scheduler::ScheduleOnce(const void* owner, const std::string& key, float seconds, std::function<void()> fn) {
+void Scheduler::ScheduleOnce(const void* owner, const std::string& key, float seconds,
+                             std::function<void()> fn) {
     Unschedule(owner, key);
     auto t = std::make_unique<Timer>();
     t->owner = owner;
@@ -33,7 +33,8 @@ void Scheduler::ScheduleOnce(const void* owner, const std::string& key, float se
     timers_.push_back(std::move(t));
 }
 
-void Scheduler::ScheduleEvery(const void* owner, const std::string& key, float seconds, std::function<void(float)> fn) {
+void Scheduler::ScheduleEvery(const void* owner, const std::string& key, float seconds,
+                              std::function<void(float)> fn) {
     Unschedule(owner, key);
     auto t = std::make_unique<Timer>();
     t->owner = owner;

@@ -15,13 +15,14 @@
 namespace engine {
 
 class Scheduler {
-public:
+  public:
     Scheduler();
     ~Scheduler();
 
     void ScheduleOnce(const void* owner, const std::string& key, float seconds, std::function<void()> fn);
     // Every `seconds`, or every update when `seconds` is 0; `fn` receives the time since its last run.
-    void ScheduleEvery(const void* owner, const std::string& key, float seconds, std::function<void(float)> fn);
+    void ScheduleEvery(const void* owner, const std::string& key, float seconds,
+                       std::function<void(float)> fn);
     void Unschedule(const void* owner, const std::string& key);
     void UnscheduleAll(const void* owner);
     bool IsScheduled(const void* owner, const std::string& key) const;
@@ -39,7 +40,7 @@ public:
     // Advances by dt (before the time scale) and runs what has come due. Returns the scaled dt.
     float Update(float dt);
 
-private:
+  private:
     struct Timer;
     std::vector<std::unique_ptr<Timer>> timers_;
     double now_ = 0;

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Sprite::Sprite() { SetAnchor({0.5f, 0.5f}); }
+Sprite::Sprite() {
+    SetAnchor({0.5f, 0.5f});
+}
 
 std::unique_ptr<Sprite> Sprite::Create(const std::string& pictureFile) {
     auto s = std::make_unique<Sprite>();
@@ -13,7 +15,9 @@ std::unique_ptr<Sprite> Sprite::Create(const std::string& pictureFile) {
     return s;
 }
 
-std::unique_ptr<Sprite> Sprite::CreateEmpty() { return std::make_unique<Sprite>(); }
+std::unique_ptr<Sprite> Sprite::CreateEmpty() {
+    return std::make_unique<Sprite>();
+}
 
 void Sprite::SetTexture(const std::string& pictureFile) {
     // A replacement that cannot be read keeps the size the sprite had, so the gap stays visible
@@ -33,7 +37,8 @@ void Sprite::SetTexture(std::shared_ptr<Texture> texture) {
 void Sprite::Draw(Renderer& renderer, const Transform& world, int opacity) {
     if (!texture_ || opacity <= 0) return;
     const Color c = GetColor();
-    renderer.DrawTexture(texture_.get(), world, ContentSize(), Color{c.r, c.g, c.b, static_cast<std::uint8_t>(opacity)},
+    renderer.DrawTexture(texture_.get(), world, ContentSize(),
+                         Color{c.r, c.g, c.b, static_cast<std::uint8_t>(opacity)},
                          additive_ ? Blend::Additive : Blend::Alpha, flipX_, flipY_);
 }
 

@@ -11,7 +11,7 @@ namespace engine {
 class Texture;
 
 class Sprite : public Node {
-public:
+  public:
     Sprite();
     // From a picture file in the asset folder (a placeholder when it cannot be read).
     static std::unique_ptr<Sprite> Create(const std::string& pictureFile);
@@ -32,7 +32,7 @@ public:
 
     void Draw(Renderer& renderer, const Transform& world, int opacity) override;
 
-private:
+  private:
     std::shared_ptr<Texture> texture_;
     std::string pictureFile_;
     bool flipX_ = false;

@@ -101,8 +101,12 @@ void Texture::ReleaseAllGpu() {
     for (Texture* t : AllTextures()) t->ReleaseGpu();
 }
 
-void SetAssetFolder(const std::string& folder) { Folder() = folder; }
-const std::string& AssetFolder() { return Folder(); }
+void SetAssetFolder(const std::string& folder) {
+    Folder() = folder;
+}
+const std::string& AssetFolder() {
+    return Folder();
+}
 
 std::string AssetPath(const std::string& name) {
     if (name.empty() || name.front() == '/') return name;
@@ -120,13 +124,16 @@ std::shared_ptr<Texture> LoadTexture(const std::string& name, int expectedWidth,
     if (surface) {
         texture = std::make_shared<Texture>(surface, name);
     } else {
-        Log("engine: cannot read picture %s: %s", path.c_str(), name.empty() ? "no file name" : IMG_GetError());
+        Log("engine: cannot read picture %s: %s", path.c_str(),
+            name.empty() ? "no file name" : IMG_GetError());
         texture = Texture::MakePlaceholder(expectedWidth, expectedHeight, name);
     }
     cache[name] = texture;
     return texture;
 }
 
-void ClearTextureCache() { Cache().clear(); }
+void ClearTextureCache() {
+    Cache().clear();
+}
 
 }  // namespace engine

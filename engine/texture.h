@@ -15,7 +15,7 @@ struct SDL_Texture;
 namespace engine {
 
 class Texture {
-public:
+  public:
     // Takes ownership of the surface (any format; converted to 32-bit RGBA).
     explicit Texture(SDL_Surface* surface, std::string name = {});
     ~Texture();
@@ -39,7 +39,7 @@ public:
     void ReleaseGpu();
     static void ReleaseAllGpu();
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* gpu_ = nullptr;
     void* gpuRenderer_ = nullptr;

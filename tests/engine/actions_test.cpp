@@ -13,7 +13,7 @@ using engine_test::EngineTest;
 namespace {
 
 class ActionsTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         auto scene = Scene::Create();
@@ -28,8 +28,8 @@ protected:
 struct TimedValue {
     const char* name;
     std::function<ActionPtr()> make;
-    float at;             // seconds after start
-    Vec2 position;        // expected
+    float at;       // seconds after start
+    Vec2 position;  // expected
     float rotation;
     float scale;
     int opacity;
@@ -38,15 +38,79 @@ struct TimedValue {
 TEST_F(ActionsTest, IntervalActionsHitKnownValuesAtKnownTimes) {
     // Node starts at (100, 200), rotation 10, scale 1, opacity 255.
     const TimedValue cases[] = {
-        {"move to, halfway", [] { return MoveTo(1.0f, {300, 0}); }, 0.5f, {200, 100}, 10, 1, 255},
-        {"move by, a quarter", [] { return MoveBy(2.0f, {-40, 80}); }, 0.5f, {90, 220}, 10, 1, 255},
-        {"move by, past the end", [] { return MoveBy(0.5f, {10, 10}); }, 0.8f, {110, 210}, 10, 1, 255},
-        {"jump by, apex of one jump", [] { return JumpBy(1.0f, {100, 0}, 50, 1); }, 0.5f, {150, 250}, 10, 1, 255},
-        {"jump by, between two jumps", [] { return JumpBy(1.0f, {0, 0}, 50, 2); }, 0.5f, {100, 200}, 10, 1, 255},
-        {"jump to, landed", [] { return JumpTo(0.4f, {0, 0}, 50, 1); }, 0.4f, {0, 0}, 10, 1, 255},
+        {"move to, halfway",
+         [] {
+             return MoveTo(1.0f, {300, 0});
+         },
+         0.5f,
+         {200, 100},
+         10,
+         1,
+         255},
+        {"move by, a quarter",
+         [] {
+             return MoveBy(2.0f, {-40, 80});
+         },
+         0.5f,
+         {90, 220},
+         10,
+         1,
+         255},
+        {"move by, past the end",
+         [] {
+             return MoveBy(0.5f, {10, 10});
+         },
+         0.8f,
+         {110, 210},
+         10,
+         1,
+         255},
+        {"jump by, apex of one jump",
+         [] {
+             return JumpBy(1.0f, {100, 0}, 50, 1);
+         },
+         0.5f,
+         {150, 250},
+         10,
+         1,
+         255},
+        {"jump by, between two jumps",
+         [] {
+             return JumpBy(1.0f, {0, 0}, 50, 2);
+         },
+         0.5f,
+         {100, 200},
+         10,
+         1,
+         255},
+        {"jump to, landed",
+         [] {
+             return JumpTo(0.4f, {0, 0}, 50, 1);
+         },
+         0.4f,
+         {0, 0},
+         10,
+         1,
+         255},
         // B(0.5) = 3/8 c1 + 3/8 c2 + 1/8 end
-        {"bezier by, halfway", [] { return BezierBy(1.0f, {0, 80}, {80, 80}, {80, 0}); }, 0.5f, {140, 260}, 10, 1, 255},
-        {"bezier to, end", [] { return BezierTo(1.0f, {0, 0}, {5, 5}, {7, 9}); }, 1.0f, {7, 9}, 10, 1, 255},
+        {"bezier by, halfway",
+         [] {
+             return BezierBy(1.0f, {0, 80}, {80, 80}, {80, 0});
+         },
+         0.5f,
+         {140, 260},
+         10,
+         1,
+         255},
+        {"bezier to, end",
+         [] {
+             return BezierTo(1.0f, {0, 0}, {5, 5}, {7, 9});
+         },
+         1.0f,
+         {7, 9},
+         10,
+         1,
+         255},
         {"rotate by, halfway", [] { return RotateBy(1.0f, 90); }, 0.5f, {100, 200}, 55, 1, 255},
         {"rotate to, the short way", [] { return RotateTo(1.0f, 350); }, 0.5f, {100, 200}, 0, 1, 255},
         {"rotate to, ends on the angle", [] { return RotateTo(1.0f, 350); }, 1.0f, {100, 200}, 350, 1, 255},
@@ -81,8 +145,11 @@ TEST_F(ActionsTest, BackEasingCurves) {
         float t, in, out;
     };
     // Back-in dips below 0 early on; back-out overshoots 1 late; both hit the ends exactly.
-    const Case cases[] = {{0, 0, 0}, {0.25f, -0.0641f, 0.8174f}, {0.5f, -0.0877f, 1.0877f},
-                          {0.75f, 0.1826f, 1.0641f}, {1, 1, 1}};
+    const Case cases[] = {{0, 0, 0},
+                          {0.25f, -0.0641f, 0.8174f},
+                          {0.5f, -0.0877f, 1.0877f},
+                          {0.75f, 0.1826f, 1.0641f},
+                          {1, 1, 1}};
     for (const auto& c : cases) {
         EXPECT_NEAR(BackInCurve(c.t), c.in, 1e-3f) << c.t;
         EXPECT_NEAR(BackOutCurve(c.t), c.out, 1e-3f) << c.t;
@@ -127,8 +194,11 @@ TEST_F(ActionsTest, SequenceOfInstantAndIntervalActionsKeepsItsTimeline) {
         int calls;
         int opacity;
     };
-    const Sample samples[] = {{0.4f, true, 0, 0, 255},   {0.6f, false, 20, 0, 255}, {0.9f, false, 80, 0, 255},
-                              {1.1f, true, 100, 1, 153}, {1.4f, true, 100, 1, 0}};
+    const Sample samples[] = {{0.4f, true, 0, 0, 255},
+                              {0.6f, false, 20, 0, 255},
+                              {0.9f, false, 80, 0, 255},
+                              {1.1f, true, 100, 1, 153},
+                              {1.4f, true, 100, 1, 0}};
     float now = 0;
     for (const auto& s : samples) {
         while (now < s.time - 1e-4f) {
@@ -255,7 +325,9 @@ TEST_F(ActionsTest, AnimateShowsEachPictureForItsShareOfTime) {
         const char* picture;
         float width;
     };
-    const Sample samples[] = {{0.05f, "red_40x20.png", 40}, {0.1f, "green_16.png", 16}, {0.1f, "blue_8.png", 8},
+    const Sample samples[] = {{0.05f, "red_40x20.png", 40},
+                              {0.1f, "green_16.png", 16},
+                              {0.1f, "blue_8.png", 8},
                               {0.2f, "blue_8.png", 8}};
     for (const auto& s : samples) {
         Frame(s.after);

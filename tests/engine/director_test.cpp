@@ -17,18 +17,18 @@ namespace {
 std::vector<std::string> g_events;
 
 class TracedScene : public Scene {
-public:
+  public:
     explicit TracedScene(std::string name) : name_(std::move(name)) {}
     ~TracedScene() override { g_events.push_back(name_ + " destroyed"); }
     void OnEnter() override { g_events.push_back(name_ + " enter"); }
     void OnExit() override { g_events.push_back(name_ + " exit"); }
 
-private:
+  private:
     std::string name_;
 };
 
 class DirectorTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         g_events.clear();

@@ -18,7 +18,9 @@ inline std::vector<std::string>& CapturedLog() {
     return lines;
 }
 
-inline void CaptureLine(const std::string& line) { CapturedLog().push_back(line); }
+inline void CaptureLine(const std::string& line) {
+    CapturedLog().push_back(line);
+}
 
 inline int LogLinesContaining(const std::string& needle) {
     int n = 0;
@@ -28,7 +30,7 @@ inline int LogLinesContaining(const std::string& needle) {
 }
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CapturedLog().clear();
         engine::SetLogSink(&CaptureLine);

@@ -13,7 +13,7 @@ using engine_test::EngineTest;
 namespace {
 
 class EventsTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         auto scene = Scene::Create();
@@ -57,7 +57,8 @@ TEST_F(EventsTest, TopmostFirstAndOnlyClaimersHearTheRest) {
     OneByOne("top", 5, false, false);
     AllAtOnce("all", 1);
     Tap();
-    EXPECT_EQ(log_, (std::vector<std::string>{"top began", "bottom began", "all began", "bottom ended", "all ended"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"top began", "bottom began", "all began", "bottom ended",
+                                              "all ended"}));
 }
 
 TEST_F(EventsTest, SwallowingHidesTheTouchFromLaterListeners) {
@@ -160,9 +161,9 @@ TEST_F(EventsTest, WindowPixelsMapIntoTheLayoutFrame) {
 TEST_F(EventsTest, BackKeyReachesEnabledKeyListeners) {
     std::vector<std::string> keys;
     Node* n = scene_->AddChild(Node::Create());
-    EventListener* l = n->AddKeyListener(KeyHandlers{
-        [&](Key k) { keys.push_back(k == Key::Back ? "press back" : "press other"); },
-        [&](Key k) { keys.push_back(k == Key::Back ? "release back" : "release other"); }});
+    EventListener* l = n->AddKeyListener(
+        KeyHandlers{[&](Key k) { keys.push_back(k == Key::Back ? "press back" : "press other"); },
+                    [&](Key k) { keys.push_back(k == Key::Back ? "release back" : "release other"); }});
     l->SetEnabled(false);
     Director::Get().KeyPressed(Key::Back);
     l->SetEnabled(true);

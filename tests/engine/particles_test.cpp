@@ -16,7 +16,8 @@ using engine_test::LogLinesContaining;
 namespace {
 
 std::string Plist(const std::string& body) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>" + body + "</dict></plist>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>" + body +
+           "</dict></plist>";
 }
 
 TEST(ParticleFile, ReadsKnownKeysAndKeepsDefaultsForTheRest) {
@@ -83,15 +84,15 @@ TEST(ParticleFile, MalformedFilesGiveAnEmptySystemAndSayWhy) {
 
 TEST(ParticleFile, UnknownKeysAreSkippedWithTheirValues) {
     std::string error;
-    const ParticleDefinition d =
-        ParseParticleText(Plist("<key>future</key><dict><key>x</key><real>1</real></dict><key>speed</key><real>7</real>"),
-                          &error);
+    const ParticleDefinition d = ParseParticleText(
+        Plist("<key>future</key><dict><key>x</key><real>1</real></dict><key>speed</key><real>7</real>"),
+        &error);
     EXPECT_EQ(error, "");
     EXPECT_FLOAT_EQ(d.speed, 7);
 }
 
 class ParticleSystemTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         auto scene = Scene::Create();

@@ -27,7 +27,7 @@ struct Rgb {
 
 // Renders headless at one pixel per unit, so layout points are pixel centres.
 class RenderTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         renderer_ = Renderer::CreateHeadless(200, 100);
@@ -292,7 +292,8 @@ TEST_F(RenderTest, LabelAlignmentAndColours) {
         TextAlign align;
         bool leftLit, rightLit;
     };
-    const Case cases[] = {{TextAlign::Left, true, false}, {TextAlign::Right, false, true}, {TextAlign::Center, false, false}};
+    const Case cases[] = {
+        {TextAlign::Left, true, false}, {TextAlign::Right, false, true}, {TextAlign::Center, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.align));
         scene_->RemoveAllChildren();
@@ -303,8 +304,10 @@ TEST_F(RenderTest, LabelAlignmentAndColours) {
         const Rect box = l->BoundingBox();
         const float row = box.MinY() + box.size.height * 0.25f;  // through the second line
         bool left = false, right = false;
-        for (float x = box.MinX(); x < box.MinX() + box.size.width * 0.2f; x += 1) left = left || At(x, row).r > 128;
-        for (float x = box.MaxX() - box.size.width * 0.2f; x < box.MaxX(); x += 1) right = right || At(x, row).r > 128;
+        for (float x = box.MinX(); x < box.MinX() + box.size.width * 0.2f; x += 1)
+            left = left || At(x, row).r > 128;
+        for (float x = box.MaxX() - box.size.width * 0.2f; x < box.MaxX(); x += 1)
+            right = right || At(x, row).r > 128;
         EXPECT_EQ(left, c.leftLit);
         EXPECT_EQ(right, c.rightLit);
         ReleaseFrame();

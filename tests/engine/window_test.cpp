@@ -18,7 +18,7 @@ namespace {
 
 // A real window on SDL's display-less driver: checks how desktop input reaches the game.
 class WindowTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -100,8 +100,8 @@ TEST_F(WindowTest, MouseKeysAndFocusBecomeTouchesBackKeyAndLifecycle) {
     options.speed = 10;
     options.quitAtSeconds = 0.01;
     EXPECT_GE(engine::Run(*renderer_, options), 1u);
-    EXPECT_EQ(seen, (std::vector<std::string>{"began 320,0", "moved", "ended", "back down", "back up", "back down",
-                                              "background", "foreground"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 320,0", "moved", "ended", "back down", "back up",
+                                              "back down", "background", "foreground"}));
 }
 
 TEST_F(WindowTest, WindowedRunFollowsRealTimeTimesSpeed) {
