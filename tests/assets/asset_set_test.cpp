@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -273,13 +272,67 @@ TEST(AssetSet, LabelFontRendersAndShipsWithItsLicence) {
     EXPECT_NE(body.str().find("SIL OPEN FONT LICENSE"), std::string::npos);
 }
 
+// Matches `name` against a name pattern from the code: "%i" and "%d" stand for a number, "%s" for
+// any text, everything else for itself.
+bool MatchesPattern(const char* pattern, const char* name) {
+    if (*pattern == '\0') return *name == '\0';
+    if (pattern[0] == '%' && (pattern[1] == 'i' || pattern[1] == 'd')) {
+        if (!std::isdigit(static_cast<unsigned char>(*name))) return false;
+        while (std::isdigit(static_cast<unsigned char>(*name))) {
+            ++name;
+            if (MatchesPattern(pattern + 2, name)) return true;
+        }
+        return false;
+    }
+    if (pattern[0] == '%' && pattern[1] == 's') {
+        for (const char* rest = name;; ++rest) {
+            if (MatchesPattern(pattern + 2, rest)) return true;
+            if (*rest == '\0') return false;
+        }
+    }
+    return *pattern == *name && MatchesPattern(pattern + 1, name + 1);
+}
+
+// The string literals of a source text that end in an asset file extension.
+std::vector<std::string> AssetLiterals(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '"') continue;
+        std::string literal;
+        size_t j = i + 1;
+        for (; j < text.size() && text[j] != '"' && text[j] != '\n'; ++j) {
+            if (text[j] == '\\' && j + 1 < text.size()) ++j;
+            literal += text[j];
+        }
+        i = j;
+        for (const char* ext : {".png", ".plist", ".mp3", ".TTF"}) {
+            const std::string e = ext;
+            if (literal.size() >= e.size() && literal.compare(literal.size() - e.size(), e.size(), e) == 0) {
+                out.push_back(literal);
+            }
+        }
+    }
+    return out;
+}
+
+TEST(AssetSet, NamePatternsAndLiteralsAreReadAsTheCodeWritesThem) {
+    EXPECT_TRUE(MatchesPattern("PA_Chain1%i.png", "PA_Chain13.png"));
+    EXPECT_TRUE(MatchesPattern("PA_Goal%i.png", "PA_Goal12.png"));
+    EXPECT_TRUE(MatchesPattern("%s%i.png", "PA_Chain20.png"));
+    EXPECT_FALSE(MatchesPattern("PA_Chain1%i.png", "PA_Chain1.png"));
+    EXPECT_FALSE(MatchesPattern("PA_Box%iPiece1.png", "PA_Box2Piece2.png"));
+    const auto found = AssetLiterals("Load(\"PA_Box.png\"); Log(\"no file \\\"x.png\\\"\"); f(\"a.txt\", \"coin go effect.mp3\");");
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], "PA_Box.png");
+    EXPECT_EQ(found[1], "coin go effect.mp3");
+}
+
 // Every asset name written in the game's code must be in the list. Names built with a number
-// ("PA_Chain1%i.png") must match at least one listed name.
+// ("PA_Chain1%i.png") must match at least one listed name; a literal may also be the tail of a name
+// the code puts together ("Piece1.png").
 TEST(AssetSet, EveryAssetNameInTheCodeIsListed) {
     const std::set<std::string> listed = AllNames();
-    const std::regex literal("\"([^\"\\\\]*\\.(png|plist|mp3|TTF))\"");
     std::vector<std::string> unknown;
-    int seen = 0;
     for (const char* folder : {"src", "engine"}) {
         const fs::path root = fs::path(LINKLOOP_SOURCE_DIR) / folder;
         if (!fs::is_directory(root)) continue;
@@ -289,45 +342,27 @@ TEST(AssetSet, EveryAssetNameInTheCodeIsListed) {
             std::ifstream in(entry.path());
             std::stringstream text;
             text << in.rdbuf();
-            const std::string body = text.str();
-            for (std::sregex_iterator it(body.begin(), body.end(), literal), end; it != end; ++it) {
-                const std::string name = (*it)[1];
-                if (name.find('%') == std::string::npos) {
-                    ++seen;
-                    // A literal may be the tail of a name the code puts together ("Piece1.png").
-                    const bool tail = std::any_of(listed.begin(), listed.end(), [&](const std::string& n) {
-                        return n.size() > name.size() && n.compare(n.size() - name.size(), name.size(), name) == 0;
-                    });
-                    if (!listed.count(name) && !tail) unknown.push_back(name + " (" + entry.path().filename().string() + ")");
-                    continue;
-                }
-                // A pattern: %i / %d stand for a number, %s for any text. A pattern with no fixed
-                // letters before its extension names nothing checkable.
-                std::string re;
+            for (const std::string& name : AssetLiterals(text.str())) {
+                // Names that are only format codes and an extension ("%s%i.png") fix nothing checkable.
+                const size_t dot = name.rfind('.');
                 bool letters = false;
-                for (size_t i = 0; i < name.size(); ++i) {
-                    if (name[i] == '%' && i + 1 < name.size()) {
-                        re += name[i + 1] == 's' ? ".*" : "[0-9]+";
+                for (size_t i = 0; i < dot; ++i) {
+                    if (name[i] == '%') {
                         ++i;
-                    } else {
-                        if (std::isalpha(static_cast<unsigned char>(name[i])) && name.find('.', i) != std::string::npos &&
-                            i < name.rfind('.')) {
-                            letters = true;
-                        }
-                        if (!std::isalnum(static_cast<unsigned char>(name[i]))) re.push_back('\\');
-                        re.push_back(name[i]);
+                    } else if (std::isalpha(static_cast<unsigned char>(name[i]))) {
+                        letters = true;
                     }
                 }
-                if (!letters) continue;
-                ++seen;
-                const std::regex pattern(re);
-                const bool any = std::any_of(listed.begin(), listed.end(), [&](const std::string& n) { return std::regex_match(n, pattern); });
-                if (!any) unknown.push_back(name + " (" + entry.path().filename().string() + ")");
+                if (!letters && name.find('%') != std::string::npos) continue;
+                const bool known = std::any_of(listed.begin(), listed.end(), [&](const std::string& n) {
+                    const bool tail = n.size() > name.size() && n.compare(n.size() - name.size(), name.size(), name) == 0;
+                    return n == name || tail || MatchesPattern(name.c_str(), n.c_str());
+                });
+                if (!known) unknown.push_back(name + " (" + entry.path().filename().string() + ")");
             }
         }
     }
     EXPECT_TRUE(unknown.empty()) << "asset names used in the code but not built:" << Join(unknown);
-    RecordProperty("asset_names_in_code", seen);
 }
 
 }  // namespace
