@@ -2,8 +2,12 @@
 
 #include <cstdio>
 
-#include "src/play/play_area.h"
-#include "src/play/screen_services.h"
+#include "src/app/game_helper.h"
+#include "src/app/game_options.h"
+#include "src/app/native_bridge.h"
+#include "src/app/screen_adaptation.h"
+#include "src/app/settings_keys.h"
+#include "src/host/native_ad_network.h"
 
 using namespace engine;
 
@@ -13,6 +17,31 @@ class HomeScene : public Scene {
 public:
     ModeScene* home = nullptr;
 };
+
+// The store pages behind the rate and more-games buttons are settings of this build.
+constexpr char kGameStorePage[] = "https://play.google.com/store/apps/details?id=org.linkloop.game";
+constexpr char kDeveloperStorePage[] = "https://play.google.com/store/apps/developer?id=Linkloop";
+
+ModeScene::PlayStarter g_playStarter = nullptr;
+ModeScene::AutoplayStarter g_autoplayStarter = nullptr;
+bool g_optionsApplied = false;
+
+// --level and --autoplay act once, when the first home screen opens: after the first launch's
+// defaults are written, before any level is played.
+void ApplyOptionsOnce() {
+    if (g_optionsApplied) return;
+    g_optionsApplied = true;
+    const linkloop::GameOptions& options = linkloop::CurrentOptions();
+    if (options.level > 0) NativeBridge::SetUserDefaultInt(keys::LevelNumber, options.level);
+    if (options.autoplay) {
+        if (g_autoplayStarter)
+            g_autoplayStarter();
+        else
+            Log("home: --autoplay needs the play screen, which is not in this build");
+    }
+}
+
+Vec2 Pos(float x, float y) { return ScaledPos(x, y); }
 
 struct BottomButton {
     Sprite* ModeScene::*member;
@@ -38,9 +67,11 @@ ModeScene* ModeScene::Running() {
 
 ModeScene::ModeScene() = default;
 
-void ModeScene::Build() {
-    using play::Pos;
+void ModeScene::SetPlayStarter(PlayStarter starter) { g_playStarter = starter; }
+void ModeScene::SetAutoplayStarter(AutoplayStarter starter) { g_autoplayStarter = starter; }
 
+void ModeScene::Build() {
+    ApplyOptionsOnce();
     Background = AddChild(Sprite::Create("ModeBG.png"));
     Background->SetPosition(Pos(320, 568));
 
@@ -57,7 +88,7 @@ void ModeScene::Build() {
     LevelBox = AddChild(Sprite::Create("ModeLvlB.png"));
     LevelBox->SetPosition(Pos(320, 400));
     // A store that lost its keys plays level 1 (see the play screen); say so here too.
-    const int level = play::SavedInt("LevelNumber");
+    const int level = NativeBridge::GetUserDefaultInt(keys::LevelNumber);
     char text[32];
     std::snprintf(text, sizeof text, "Level %i", level < 1 ? 1 : level);
     LevelLabel = LevelBox->AddChild(Label::Create(text, "JELLEE-ROMAN.TTF", 40));
@@ -67,8 +98,8 @@ void ModeScene::Build() {
     const BottomButton row[] = {
         {&ModeScene::RateButton, "ModeRateUs.png", 270, 0.7f},
         {&ModeScene::MoreGamesButton, "ModeMoreGames.png", 370, 0.8f},
-        {&ModeScene::MusicButton, play::MusicOn() ? "ModeMusicOn.png" : "ModeMusicOff.png", 470, 0.9f},
-        {&ModeScene::SoundButton, play::SoundOn() ? "ModeSoundOn.png" : "ModeSoundOff.png", 570, 1.0f},
+        {&ModeScene::MusicButton, MUSIC ? "ModeMusicOn.png" : "ModeMusicOff.png", 470, 0.9f},
+        {&ModeScene::SoundButton, SOUND ? "ModeSoundOn.png" : "ModeSoundOff.png", 570, 1.0f},
     };
     for (const BottomButton& b : row) {
         Sprite* button = AddChild(Sprite::Create(b.picture));
@@ -80,7 +111,7 @@ void ModeScene::Build() {
 
     BottomStrip = AddChild(Sprite::Create("DDBlack_Part.png"), 1000);
     BottomStrip->SetAnchor({0.5f, 1.0f});
-    BottomStrip->SetPosition(play::WideScreen() ? Pos(320, 95) : Pos(320, 100));
+    BottomStrip->SetPosition(isPad ? Pos(320, 95) : Pos(320, 100));
 
     touchListener_ = AddTouchListener(TouchAllAtOnce{
         [this](const std::vector<Touch>& touches) {
@@ -92,8 +123,8 @@ void ModeScene::Build() {
     backListener_->SetEnabled(false);
     ScheduleOnce("back key", 1.5f, [this] { backListener_->SetEnabled(true); });
 
-    play::ApplyVolumesFromSwitches();
-    play::RefreshBanner();
+    GameHelper::ApplySwitchVolumes();
+    NativeAdNetwork::BannerRefresh();
 }
 
 void ModeScene::set_touch_off(float seconds) {
@@ -112,38 +143,44 @@ bool ModeScene::BackKeyEnabled() const { return backListener_ && backListener_->
 void ModeScene::OnTouchBegan(Vec2 worldPoint) {
     const Vec2 p = ToNode(worldPoint);
     if (RateButton->BoundingBox().Contains(p)) {
-        play::Pulse(RateButton);
-        play::TapSound();
+        GameHelper::Scale_in_out_once(RateButton);
+        GameHelper::Tap_sound();
         set_touch_off(0.5f);
-        play::OpenRateLink();
+        if (NativeBridge::GetUserDefaultBool(keys::Is_Review_Done))
+            OpenLink(kGameStorePage);
+        else
+            NativeAdNetwork::Rate_Us_Native();
     } else if (MoreGamesButton->BoundingBox().Contains(p)) {
-        play::Pulse(MoreGamesButton);
-        play::TapSound();
+        GameHelper::Scale_in_out_once(MoreGamesButton);
+        GameHelper::Tap_sound();
         set_touch_off(0.5f);
-        play::OpenMoreGames();
+        OpenLink(kDeveloperStorePage);
     } else if (SoundButton->BoundingBox().Contains(p)) {
-        play::Pulse(SoundButton);
-        if (play::SoundOn()) {
+        GameHelper::Scale_in_out_once(SoundButton);
+        if (SOUND) {
             SoundButton->SetTexture("ModeSoundOff.png");
-            play::SetSoundSwitch(false);
+            GameHelper::SetSoundSwitch(false);
         } else {
             // Played before the volume comes back up, so this tap itself is not heard.
-            play::TapSound();
+            GameHelper::Tap_sound();
             SoundButton->SetTexture("ModeSoundOn.png");
-            play::SetSoundSwitch(true);
+            GameHelper::SetSoundSwitch(true);
         }
     } else if (MusicButton->BoundingBox().Contains(p)) {
-        play::Pulse(MusicButton);
-        play::TapSound();
-        if (play::MusicOn()) {
+        GameHelper::Scale_in_out_once(MusicButton);
+        GameHelper::Tap_sound();
+        if (MUSIC) {
             MusicButton->SetTexture("ModeMusicOff.png");
-            play::SetMusicSwitch(false);
+            GameHelper::SetMusicSwitch(false);
         } else {
             MusicButton->SetTexture("ModeMusicOn.png");
-            play::SetMusicSwitch(true);
+            GameHelper::SetMusicSwitch(true);
         }
     } else if (PlayButton->BoundingBox().Contains(p)) {
-        play::TapSound();
-        play::PlayArea::Start(0.25f);
+        GameHelper::Tap_sound();
+        if (g_playStarter)
+            g_playStarter(0.25f);
+        else
+            Log("home: no play screen in this build");
     }
 }

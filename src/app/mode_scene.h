@@ -13,6 +13,14 @@ public:
     // The home screen of the running scene, if it is one.
     static ModeScene* Running();
 
+    // How the play button starts the play screen (through a fade of the given seconds); the play
+    // screen installs itself here.
+    using PlayStarter = void (*)(float fadeSeconds);
+    static void SetPlayStarter(PlayStarter starter);
+    // What --autoplay starts when the first home screen opens; the play screen installs it too.
+    using AutoplayStarter = void (*)();
+    static void SetAutoplayStarter(AutoplayStarter starter);
+
     ModeScene();
     void Build();
 

@@ -1,25 +1,27 @@
 #include "src/play/goal_layout.h"
 
+#include <algorithm>
+
 namespace play {
 
-std::vector<float> GoalIconXs(int goalCount, float panelWidth) {
+GoalLayout LayOutGoalIcons(int goalCount, float panelWidth, float iconWidth) {
+    GoalLayout layout;
     switch (goalCount) {
-        case 0: return {};
-        case 1: return {175};
-        case 2: return {125, 225};
-        case 3: return {175, 100, 250};
-        case 4: return {140, 210, 70, 280};
-        case 5: return {175, 105, 245, 40, 310};
-        case 6: return {160, 220, 100, 280, 40, 320};
+        case 1: layout.x = {175}; return layout;
+        case 2: layout.x = {125, 225}; return layout;
+        case 3: layout.x = {175, 100, 250}; return layout;
+        case 4: layout.x = {140, 210, 70, 280}; return layout;
+        case 5: layout.x = {175, 105, 245, 40, 310}; return layout;
+        case 6: layout.x = {160, 220, 100, 280, 40, 320}; return layout;
         default: break;
     }
-    if (goalCount < 0) return {};
-    // Evenly spaced from left to right, keeping the table's outer margin of 40 units.
-    std::vector<float> xs;
-    const float left = 40, right = panelWidth > 80 ? panelWidth - 40 : 320;
+    if (goalCount < 1) return layout;
+    // The outer icons keep the six-goal layout's margin of 40 units.
+    const float left = 40, right = std::max(panelWidth - 40, left);
     const float step = (right - left) / static_cast<float>(goalCount - 1);
-    for (int i = 0; i < goalCount; ++i) xs.push_back(left + step * static_cast<float>(i));
-    return xs;
+    for (int i = 0; i < goalCount; ++i) layout.x.push_back(left + step * static_cast<float>(i));
+    if (iconWidth > 0) layout.iconScale = std::min(1.0f, step / (iconWidth + 4));
+    return layout;
 }
 
 }  // namespace play

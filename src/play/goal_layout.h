@@ -6,9 +6,14 @@
 
 namespace play {
 
-// x of each goal icon on the goal panel (in the panel's space), for `goalCount` goals. One to six
-// goals use the hand-tuned table; more than six are spread evenly over the panel's width so none
-// overlaps another (the catalogue never asks for more than five).
-std::vector<float> GoalIconXs(int goalCount, float panelWidth);
+struct GoalLayout {
+    std::vector<float> x;   // per goal, in the panel's space, in goal order
+    float iconScale = 1.0f;  // below 1 only when the goals would not fit side by side
+};
+
+// One to six goals use the hand-tuned places; more than six (the catalogue never asks for more
+// than five) are spread evenly from left to right and shrunk so that icons of `iconWidth` do not
+// overlap.
+GoalLayout LayOutGoalIcons(int goalCount, float panelWidth, float iconWidth);
 
 }  // namespace play

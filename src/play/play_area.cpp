@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <optional>
 
+#include "src/app/mode_scene.h"
 #include "src/board/construction.h"
 #include "src/board/level_data.h"
+#include "src/play/autoplay.h"
 #include "src/play/board_effects.h"
 #include "src/play/goal_layout.h"
 #include "src/play/numbered.h"
@@ -181,16 +183,21 @@ void PlayArea::LayOutGoals() {
     if (std::optional<board::Board> fixture = TakeBoardForNextScreen()) {
         model = std::move(*fixture);
         model.levelNumber = levelNumber;
+        model.boardBackOpacity = board::kBoardBusy;  // as a constructed board: busy until the first check
     } else {
         model = board::ConstructBoard(data.record, levelNumber, RulesRandom());
     }
     ShowMoves();
 
-    const std::vector<float> xs = GoalIconXs(static_cast<int>(model.GoalKinds.size()), GoalPanel->ContentSize().width);
+    const int goalCount = static_cast<int>(model.GoalKinds.size());
+    const float iconWidth = goalCount > 0 ? LoadTexture(Numbered("PA_Goal", model.GoalKinds[0], ".png"))->PixelSize().width : 0;
+    const GoalLayout layout = LayOutGoalIcons(goalCount, GoalPanel->ContentSize().width, iconWidth);
+    const std::vector<float>& xs = layout.x;
     const float iconY = GoalPanel->ContentSize().height * 0.5f;
     for (std::size_t i = 0; i < model.GoalKinds.size(); ++i) {
         auto icon = GoalPanel->AddChild(Sprite::Create(Numbered("PA_Goal", model.GoalKinds[i], ".png")));
         icon->SetPosition(xs[i], iconY);
+        icon->SetScale(layout.iconScale);
         auto label = GoalPanel->AddChild(Label::Create(Numbered("", model.GoalCounts[i]), kFont, 30));
         label->SetOutline(kOutline, 2);
         label->SetPosition(xs[i], iconY - 45);
@@ -353,6 +360,13 @@ void PlayShell::OpenAddMoves(PlayArea&) {
 
 namespace {
 PlayShellFactory g_shellFactory = nullptr;
+
+// The home screen's play button and --autoplay start from here.
+[[maybe_unused]] const bool g_registered = [] {
+    ModeScene::SetPlayStarter(&PlayArea::Start);
+    ModeScene::SetAutoplayStarter([] { StartAutoplay(); });
+    return true;
+}();
 }
 
 void SetPlayShellFactory(PlayShellFactory factory) { g_shellFactory = factory; }

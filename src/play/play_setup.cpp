@@ -1,12 +1,10 @@
 #include "src/play/play_setup.h"
 
+#include "engine/random.h"
+
 namespace play {
 
 namespace {
-std::mt19937& Generator() {
-    static std::mt19937 generator(std::random_device{}());
-    return generator;
-}
 std::optional<board::Board>& NextBoard() {
     static std::optional<board::Board> next;
     return next;
@@ -14,8 +12,9 @@ std::optional<board::Board>& NextBoard() {
 bool (*g_otherPopupCheck)() = nullptr;
 }  // namespace
 
-std::mt19937& RulesRandom() { return Generator(); }
-void SeedRules(std::uint32_t seed) { Generator().seed(seed); }
+// The shared generator, so --seed reproduces the boards and the moves.
+std::mt19937& RulesRandom() { return engine::SharedRandom(); }
+void SeedRules(std::uint32_t seed) { engine::SeedRandom(seed); }
 
 void SetBoardForNextScreen(board::Board board) { NextBoard() = std::move(board); }
 

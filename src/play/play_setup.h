@@ -11,8 +11,8 @@
 
 namespace play {
 
-// The generator of every rules draw (board construction, refills, re-colouring, rewards). Never
-// used for looks.
+// The generator of every rules draw (board construction, and the seed of the move rules' own
+// generator). Never used for looks.
 std::mt19937& RulesRandom();
 void SeedRules(std::uint32_t seed);
 

@@ -1,66 +1,68 @@
 #include "src/play/rules_link.h"
 
+#include "src/moves/move_cycle.h"
 #include "src/moves/move_rules.h"
 #include "src/play/board_effects.h"
+#include "src/play/numbered.h"
 #include "src/play/play_area.h"
 #include "src/play/play_setup.h"
 
 namespace play {
 
+namespace {
+
+// The move cycle waits on the play screen's own timers, so a replaced screen takes its pending
+// steps with it. After every step the sprites take the model's marks.
+class ScreenScheduler : public moves::StepScheduler {
+public:
+    explicit ScreenScheduler(PlayArea& area) : area_(area) {}
+    void ScheduleOnce(float delay, std::function<void()> work) override {
+        area_.ScheduleOnce(Numbered("rules step ", next_++), delay, [this, work = std::move(work)] {
+            ++steps_;
+            work();
+            area_.Effects().MirrorMarks();
+        });
+    }
+    int Steps() const { return steps_; }
+
+private:
+    PlayArea& area_;
+    int next_ = 0;
+    int steps_ = 0;
+};
+
+}  // namespace
+
 struct RulesLink::Impl {
-    explicit Impl(PlayArea& a) : area(a) {}
+    explicit Impl(PlayArea& a) : area(a), scheduler(a) {}
 
-    void Ensure() {
-        if (!rules) rules = std::make_unique<moves::MoveRules>(area.model, RulesRandom()(), &area.Effects());
-    }
-
-    void Schedule(moves::Next next) {
-        if (next.step == moves::Step::None) return;
-        const moves::Step step = next.step;
-        area.ScheduleOnce("rules step", next.delay, [this, step] { Run(step); });
-    }
-
-    void Run(moves::Step step) {
-        Ensure();
-        ++steps;
-        moves::Next next;
-        switch (step) {
-            case moves::Step::TouchBlast: next = rules->TouchBlast(); break;
-            case moves::Step::BoostBlast: next = rules->BoostBlast(); break;
-            case moves::Step::DropChain: next = rules->DropChain(); break;
-            case moves::Step::GenerateNumber: next = rules->GenerateNumber(); break;
-            case moves::Step::CheckLast: next = rules->CheckLast().next; break;
-            case moves::Step::None: return;
+    moves::MoveCycle& Cycle() {
+        if (!cycle) {
+            rules = std::make_unique<moves::MoveRules>(area.model, RulesRandom()(), &area.Effects());
+            cycle = std::make_unique<moves::MoveCycle>(*rules, scheduler);
         }
-        area.Effects().MirrorMarks();
-        Schedule(next);
+        return *cycle;
     }
 
     PlayArea& area;
+    ScreenScheduler scheduler;
     std::unique_ptr<moves::MoveRules> rules;
-    int steps = 0;
+    std::unique_ptr<moves::MoveCycle> cycle;
 };
 
 RulesLink::RulesLink(PlayArea& area) : impl_(std::make_unique<Impl>(area)) {}
 RulesLink::~RulesLink() = default;
 
-void RulesLink::ScheduleFirstCheck(float delay) { impl_->Schedule({moves::Step::CheckLast, delay}); }
+void RulesLink::ScheduleFirstCheck(float delay) { impl_->Cycle().StartLevel(delay); }
 
 bool RulesLink::Tap(int cell) {
-    impl_->Ensure();
-    moves::Next next;
-    const moves::TapResult result = impl_->rules->Tap(cell, next);
+    const moves::TapResult result = impl_->Cycle().Tap(cell);
     impl_->area.Effects().MirrorMarks();
-    impl_->Schedule(next);
-    if (result == moves::TapResult::WrongChain) {
-        // The shaken chain keeps the board busy for 0.2 s; no move is spent.
-        PlayArea& area = impl_->area;
-        area.Effects().OnBoardReady(false);
-        area.ScheduleOnce("wrong tap", 0.2f, [&area] { area.Effects().OnBoardReady(true); });
-    }
     return result == moves::TapResult::PathBlast || result == moves::TapResult::Booster;
 }
 
-int RulesLink::StepsRun() const { return impl_->steps; }
+int RulesLink::StepsRun() const { return impl_->scheduler.Steps(); }
+
+moves::MoveCycle& RulesLink::Cycle() { return impl_->Cycle(); }
 
 }  // namespace play

@@ -4,6 +4,10 @@
 
 #include <memory>
 
+namespace moves {
+class MoveCycle;
+}
+
 namespace play {
 
 class PlayArea;
@@ -24,6 +28,8 @@ public:
 
     // Steps run so far (tests).
     int StepsRun() const;
+    // The cycle itself, for the hint tools and the add-moves offer.
+    moves::MoveCycle& Cycle();
 
 private:
     struct Impl;
