@@ -1,0 +1,58 @@
+#include "src/app/application.h"
+
+#include <SDL.h>
+
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "src/app/game_helper.h"
+#include "src/app/native_bridge.h"
+#include "src/app/screen_adaptation.h"
+#include "src/app/settings_keys.h"
+#include "src/app/splash_screen.h"
+#include "src/host/native_ad_network.h"
+
+Application::~Application() {
+    engine::Director::Get().SetLifecycleHandlers(nullptr, nullptr);
+    engine::Audio().Shutdown();
+}
+
+void Application::RequestSurfaceAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+}
+
+void PreloadAds() {
+    NativeAdNetwork::AllLoadAd();
+    NativeAdNetwork::AndroidBannerAdLoad();
+    NativeAdNetwork::AndroidRewardAdLoad();
+}
+
+void Application::FinishLaunching() {
+    auto& director = engine::Director::Get();
+    const ScreenLayout layout = ComputeScreenLayout(director.FrameSize());
+    PublishScreenLayout(layout);
+    director.SetDesignResolution(designResolutionSize, layout.fixedWidth ? engine::ResolutionPolicy::FixedWidth
+                                                                         : engine::ResolutionPolicy::FixedHeight);
+    director.SetFrameInterval(1.0f / 60.0f);
+    director.SetLifecycleHandlers([this] { EnterBackground(); }, [this] { EnterForeground(); });
+
+    NativeBridge::SetUserDefaultFloat(keys::AdScale, 1.0f);
+    PreloadAds();
+    director.RunScene(SplashScreen::createScene());
+}
+
+void Application::EnterBackground() {
+    engine::Director::Get().Pause();
+    GameHelper::QuietForBackground();
+}
+
+void Application::EnterForeground() {
+    engine::Director::Get().Resume();
+    GameHelper::RestoreFromBackground();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The application object: the drawing surface, the layout frame and its globals, the ad preload,
+// the first scene, and the audio's behaviour when the game goes to the background and back.
+
+class Application {
+public:
+    Application() = default;
+    // Shuts the audio down.
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Before the window exists: 8-bit RGBA, 24-bit depth, 8-bit stencil, no multisampling.
+    static void RequestSurfaceAttributes();
+    // Once the director has its renderer: screen adaptation, preload, the splash screen.
+    void FinishLaunching();
+    void EnterBackground();
+    void EnterForeground();
+};
+
+// The advertisement preload of launch, in its order.
+void PreloadAds();

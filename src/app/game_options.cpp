@@ -1,0 +1,198 @@
+#include "src/app/game_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+
+#include "src/host/desktop/desktop_host.h"
+
+namespace linkloop {
+namespace {
+
+// Whole text must be the number; no trailing junk, no empty text.
+bool ToDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+
+bool ToUnsigned(const std::string& text, std::uint64_t max, std::uint64_t& out) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || !end || *end != '\0' || v > max) return false;
+    out = v;
+    return true;
+}
+
+// "WxH" with both sides at least 1 and at most 16384.
+bool ToWindow(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    std::uint64_t a = 0, b = 0;
+    if (!ToUnsigned(text.substr(0, x), 16384, a) || !ToUnsigned(text.substr(x + 1), 16384, b) || a == 0 || b == 0)
+        return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+struct OptionRow {
+    const char* name;
+    const char* value;  // nullptr: a switch without a value
+    const char* help;
+    // Applies the value; returns an error text, or "" when it was fine.
+    std::function<std::string(GameOptions&, const std::string&)> apply;
+};
+
+const std::vector<OptionRow>& Table() {
+    static const std::vector<OptionRow> rows = {
+        {"--headless", nullptr, "run without a window (offscreen drawing, no sound)",
+         [](GameOptions& o, const std::string&) {
+             o.headless = true;
+             return std::string();
+         }},
+        {"--window", "WxH", "window size in pixels (default 540x960; shrunk to fit the display)",
+         [](GameOptions& o, const std::string& v) {
+             return ToWindow(v, o.windowWidth, o.windowHeight) ? std::string()
+                                                                 : "expects WIDTHxHEIGHT, e.g. 540x960, sides 1..16384";
+         }},
+        {"--data-dir", "DIR", "folder of the save file and the log (default $XDG_DATA_HOME/linkloop)",
+         [](GameOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("expects a folder");
+             o.dataDir = v;
+             return std::string();
+         }},
+        {"--speed", "X", "game seconds per real second (default 1)",
+         [](GameOptions& o, const std::string& v) {
+             double s = 0;
+             if (!ToDouble(v, s) || s <= 0 || s > 1000) return std::string("expects a number above 0 and at most 1000");
+             o.speed = s;
+             return std::string();
+         }},
+        {"--seed", "N", "seed of the board's randomness (0..4294967295)",
+         [](GameOptions& o, const std::string& v) {
+             std::uint64_t n = 0;
+             if (!ToUnsigned(v, std::numeric_limits<std::uint32_t>::max(), n))
+                 return std::string("expects a whole number from 0 to 4294967295");
+             o.seed = static_cast<std::uint32_t>(n);
+             return std::string();
+         }},
+        {"--screenshot", "FILE", "save a frame as PNG at the game time given by the --at that follows (repeatable)",
+         [](GameOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("expects a file name");
+             if (!o.screenshots.empty() && o.screenshots.back().atSeconds < 0)
+                 return "'" + o.screenshots.back().path + "' has no --at SECONDS";
+             o.screenshots.push_back({v, -1});
+             return std::string();
+         }},
+        {"--at", "SECONDS", "game time of the --screenshot before it",
+         [](GameOptions& o, const std::string& v) {
+             if (o.screenshots.empty() || o.screenshots.back().atSeconds >= 0)
+                 return std::string("must follow a --screenshot FILE");
+             double s = 0;
+             if (!ToDouble(v, s) || s < 0) return std::string("expects seconds, 0 or more");
+             o.screenshots.back().atSeconds = s;
+             return std::string();
+         }},
+        {"--quit-after", "SECONDS", "stop after this much game time",
+         [](GameOptions& o, const std::string& v) {
+             double s = 0;
+             if (!ToDouble(v, s) || s < 0) return std::string("expects seconds, 0 or more");
+             o.quitAfter = s;
+             return std::string();
+         }},
+        {"--ads", "MODE", "desktop ad networks: fill (default), nofill, or admob-nofill (only Unity fills)",
+         [](GameOptions& o, const std::string& v) {
+             host::AdFill fill{};
+             if (!host::ParseAdFill(v, fill)) return std::string("expects fill, nofill or admob-nofill");
+             o.ads = v;
+             return std::string();
+         }},
+        {"--offline", nullptr, "the desktop host reports no internet connection (no banners)",
+         [](GameOptions& o, const std::string&) {
+             o.offline = true;
+             return std::string();
+         }},
+        {"--autoplay", nullptr, "the greedy bot presses play and taps the board through the touch dispatch",
+         [](GameOptions& o, const std::string&) {
+             o.autoplay = true;
+             return std::string();
+         }},
+        {"--level", "N", "play level N: writes LevelNumber before the game starts (1..1000000)",
+         [](GameOptions& o, const std::string& v) {
+             std::uint64_t n = 0;
+             if (!ToUnsigned(v, 1000000, n) || n == 0) return std::string("expects a level number from 1 to 1000000");
+             o.level = static_cast<int>(n);
+             return std::string();
+         }},
+        {"--help", nullptr, "show this help",
+         [](GameOptions& o, const std::string&) {
+             o.help = true;
+             return std::string();
+         }},
+    };
+    return rows;
+}
+
+GameOptions& Current() {
+    static GameOptions options;
+    return options;
+}
+
+}  // namespace
+
+ParseResult ParseGameOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    auto fail = [&](std::string message) {
+        result.ok = false;
+        result.error = std::move(message);
+        return result;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        const OptionRow* row = nullptr;
+        for (const OptionRow& r : Table())
+            if (name == r.name) row = &r;
+        if (!row) return fail("unknown option '" + args[i] + "'");
+        if (row->value) {
+            if (!value) {
+                if (i + 1 >= args.size()) return fail(name + " needs a value: " + name + " " + row->value);
+                value = args[++i];
+            }
+        } else if (value) {
+            return fail(name + " takes no value");
+        }
+        const std::string error = row->apply(result.options, value.value_or(""));
+        if (!error.empty()) return fail(name + " " + value.value_or("") + ": " + error);
+    }
+    if (!result.options.screenshots.empty() && result.options.screenshots.back().atSeconds < 0)
+        return fail("--screenshot '" + result.options.screenshots.back().path + "' has no --at SECONDS");
+    return result;
+}
+
+std::string GameOptionsHelp() {
+    std::string text = "Usage: linkloop [options]\n\nOptions:\n";
+    for (const OptionRow& r : Table()) {
+        std::string left = std::string("  ") + r.name + (r.value ? std::string(" ") + r.value : "");
+        if (left.size() < 24) left.resize(24, ' ');
+        else left += "  ";
+        text += left + r.help + "\n";
+    }
+    return text;
+}
+
+const GameOptions& CurrentOptions() { return Current(); }
+void SetCurrentOptions(const GameOptions& options) { Current() = options; }
+
+}  // namespace linkloop

@@ -1,0 +1,48 @@
+#pragma once
+// The game's command line. Each option is one row of the table in game_options.cpp (name, value
+// placeholder, help text, how it is applied), so a new option is one field here and one row there.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace linkloop {
+
+struct ScreenshotRequest {
+    std::string path;
+    double atSeconds = -1;  // game time; set by the --at that follows --screenshot
+};
+
+struct GameOptions {
+    bool headless = false;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::string dataDir;                 // empty: the user's data folder
+    double speed = 1.0;                  // game seconds per real second
+    std::optional<std::uint32_t> seed;   // board randomness
+    std::vector<ScreenshotRequest> screenshots;
+    double quitAfter = -1;               // game seconds; < 0 runs until the window closes
+    std::string ads = "fill";            // desktop ad networks: fill, nofill or admob-nofill
+    bool offline = false;                // the desktop host reports no internet connection
+    bool autoplay = false;               // the greedy bot plays through the touch dispatch
+    int level = 0;                       // > 0: "LevelNumber" written before the first home screen
+    bool help = false;
+};
+
+struct ParseResult {
+    GameOptions options;
+    bool ok = true;
+    std::string error;  // one line, for the player, when !ok
+};
+
+// `args` without the program name.
+ParseResult ParseGameOptions(const std::vector<std::string>& args);
+// The --help text.
+std::string GameOptionsHelp();
+
+// The options of the running game (set once by the run function).
+const GameOptions& CurrentOptions();
+void SetCurrentOptions(const GameOptions& options);
+
+}  // namespace linkloop

@@ -1,0 +1,161 @@
+#include "src/app/game_run.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/renderer.h"
+#include "engine/run_loop.h"
+#include "engine/settings_store.h"
+#include "engine/texture.h"
+#include "src/app/application.h"
+#include "src/app/game_options.h"
+#include "src/host/desktop/ad_overlays.h"
+
+namespace linkloop {
+namespace fs = std::filesystem;
+
+std::string DataFolder(const std::string& override) {
+    if (!override.empty()) return override;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // Only an absolute XDG_DATA_HOME counts; a relative one is to be ignored.
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/linkloop";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return std::string(home) + "/.local/share/linkloop";
+    return {};
+}
+
+namespace {
+
+void OpenSaveFile(const std::string& folder) {
+    if (folder.empty()) {
+        engine::Log("linkloop: no data folder (HOME is not set); settings will not be saved");
+        return;
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        engine::Log("linkloop: cannot create the data folder %s: %s; settings will not be saved", folder.c_str(),
+                    ec.message().c_str());
+        return;
+    }
+    engine::SetLogFile(folder + "/linkloop.log");
+    const std::string store = folder + "/settings.db";
+    engine::Log("linkloop: settings in %s", store.c_str());
+    engine::InstallSettings(engine::OpenSettingsFile(store));
+}
+
+// The window keeps the asked shape but never outgrows the display (less a margin for the
+// desktop's panels and the window's frame).
+void FitToDisplay(int& width, int& height) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    const double room = std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h - 40) / height);
+    if (room >= 1.0 || room <= 0) return;
+    const int w = std::max(1, static_cast<int>(width * room));
+    const int h = std::max(1, static_cast<int>(height * room));
+    engine::Log("linkloop: window %dx%d does not fit the display; using %dx%d", width, height, w, h);
+    width = w;
+    height = h;
+}
+
+std::unique_ptr<engine::Renderer> MakeRenderer(const GameOptions& options) {
+    int w = options.windowWidth;
+    int h = options.windowHeight;
+    if (options.headless) return engine::Renderer::CreateHeadless(w, h);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        engine::Log("linkloop: cannot start the display: %s (try --headless)", SDL_GetError());
+        return nullptr;
+    }
+    Application::RequestSurfaceAttributes();
+    FitToDisplay(w, h);
+    return engine::Renderer::CreateWindowed(w, h, "Linkloop");
+}
+
+// A screenshot that was asked for and is due within the run but was not written is a failure.
+bool ShotsWritten(const GameOptions& options, fs::file_time_type started) {
+    bool ok = true;
+    for (const ScreenshotRequest& shot : options.screenshots) {
+        if (options.quitAfter >= 0 && shot.atSeconds > options.quitAfter) {
+            engine::Log("linkloop: screenshot %s at %.3f s is after --quit-after; not taken", shot.path.c_str(),
+                        shot.atSeconds);
+            continue;
+        }
+        std::error_code ec;
+        const auto written = fs::last_write_time(shot.path, ec);
+        if (ec || written < started) {
+            engine::Log("linkloop: screenshot %s was not saved", shot.path.c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+}  // namespace
+
+int RunGame(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const ParseResult parsed = ParseGameOptions(args);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "linkloop: %s\nRun 'linkloop --help' for the options.\n", parsed.error.c_str());
+        return 2;
+    }
+    const GameOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(GameOptionsHelp().c_str(), stdout);
+        return 0;
+    }
+    SetCurrentOptions(options);
+
+    OpenSaveFile(DataFolder(options.dataDir));
+    if (options.seed) engine::SeedRandom(*options.seed);
+    if (options.headless && options.quitAfter < 0 && options.screenshots.empty())
+        engine::Log("linkloop: headless without --quit-after or --screenshot runs until it is stopped");
+
+    const auto started = fs::file_time_type::clock::now();
+    int exitCode = 0;
+    {
+        auto renderer = MakeRenderer(options);
+        if (!renderer) return 1;
+        if (options.headless) {
+            engine::Log("audio: headless run; the game runs without sound");
+            engine::InstallAudio(std::make_unique<engine::SilentAudio>());
+        } else {
+            engine::InstallAudio(engine::OpenDeviceAudio(engine::AssetFolder()));
+        }
+        engine::Director::Get().SetRenderer(renderer.get());
+
+        // The desktop stands in for the phone's host activity; ads, review and share are overlays.
+        host::DesktopHostOptions hostOptions;
+        host::ParseAdFill(options.ads, hostOptions.fill);
+        hostOptions.offline = options.offline;
+        hostOptions.dataDir = DataFolder(options.dataDir);
+        host::InstallDesktopHost(std::move(hostOptions));
+
+        Application app;
+        app.FinishLaunching();
+        engine::LoopOptions loop;
+        loop.speed = options.speed;
+        loop.quitAtSeconds = options.quitAfter;
+        for (const ScreenshotRequest& shot : options.screenshots) loop.screenshots.push_back({shot.atSeconds, shot.path});
+        engine::Run(*renderer, loop);
+
+        engine::Settings().Flush();
+        host::InstallHost(nullptr);
+        engine::Director::Get().Reset();
+        if (!ShotsWritten(options, started)) exitCode = 1;
+    }
+    engine::SetLogFile("");
+    return exitCode;
+}
+
+}  // namespace linkloop

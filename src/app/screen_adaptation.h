@@ -1,0 +1,62 @@
+#pragma once
+// How the 640 x 1136 layout frame meets the real screen. Every screen lays itself out either
+// stretched over the visible area (ScaledPos) or in a centred 640 x 1136 frame (LayerOffset).
+// The globals are written once at launch, before the first scene, and are constants after that.
+
+#include "engine/geometry.h"
+
+// The layout frame; never changes.
+extern engine::Size designResolutionSize;
+// The layout frame as the screens see it (640 x 1136).
+extern engine::Size screenSize;
+// The device frame at launch, in pixels, and its copy.
+extern engine::Size CurscreenSize;
+extern engine::Size deviceResolutionSize;
+// Width / height of the layout frame and of the device frame.
+extern float designResolutionScale;
+extern float deviceResolutionScale;
+// The visible area in layout units.
+extern engine::Size ViewResolutionSize;
+// Visible length / frame length along the axis that grew.
+extern float BackgroundScale;
+// Half the extra visible width (wide screens) or height (tall screens).
+extern float GameLayerPositionX;
+extern float GameLayerPositionY;
+// 40 on very tall screens, else 0: extra spacing of the play screen's top panel.
+extern float LongdeviceScaleYDiff;
+// Tall class: the device is as narrow as 640:1136 or narrower.
+extern bool isIphoneX;
+// Wide class: the device is wider than 640:1136.
+extern bool isPad;
+
+// The sound, music and haptics switches, mirrored in the saved settings.
+extern bool MUSIC;
+extern bool SOUND;
+extern bool VIBRATE;
+
+// Everything the adaptation decides for one device frame.
+struct ScreenLayout {
+    engine::Size screenSize;
+    engine::Size deviceSize;
+    float designScale = 0;
+    float deviceScale = 0;
+    engine::Size viewSize{640, 1136};
+    float backgroundScale = 1.0f;
+    float layerX = 0;
+    float layerY = 0;
+    float longDeviceYDiff = 0;
+    bool tall = false;  // isIphoneX
+    bool wide = false;  // isPad
+    // Which layout axis is held fixed: the width (tall screens) or the height (wide screens).
+    bool fixedWidth = true;
+};
+
+// Pure: the layout for a device frame of `device` pixels (both sides > 0).
+ScreenLayout ComputeScreenLayout(engine::Size device);
+// Writes the globals above from `layout`.
+void PublishScreenLayout(const ScreenLayout& layout);
+
+// A point of the 640 x 1136 frame at the same relative place of the visible area.
+engine::Vec2 ScaledPos(float x, float y);
+// Where a full-frame container goes so that the frame sits centred on the screen.
+engine::Vec2 LayerOffset();

@@ -1,0 +1,72 @@
+#include "src/app/splash_screen.h"
+
+#include "src/app/mode_scene.h"
+
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/settings_store.h"
+#include "engine/sprite.h"
+#include "src/app/game_helper.h"
+#include "src/app/screen_adaptation.h"
+#include "src/app/settings_keys.h"
+#include "src/host/build_switches.h"
+#include "src/host/native_ad_network.h"
+
+std::unique_ptr<engine::Scene> MakeHomeScene() { return ModeScene::CreateScene(); }
+
+std::unique_ptr<engine::Scene> SplashScreen::createScene() {
+    auto scene = engine::Scene::Create();
+    scene->AddChild(std::make_unique<SplashScreen>());
+    return scene;
+}
+
+SplashScreen::SplashScreen() {
+    // The splash cannot be skipped: the back key and touches are heard and do nothing.
+    AddKeyListener(engine::KeyHandlers{[](engine::Key) {}, [](engine::Key) {}});
+    AddTouchListener(engine::TouchAllAtOnce{[](const std::vector<engine::Touch>&) {},
+                                            [](const std::vector<engine::Touch>&) {},
+                                            [](const std::vector<engine::Touch>&) {},
+                                            [](const std::vector<engine::Touch>&) {}});
+
+    for (const char* picture : {"portrait-splash-screen.png", "portrait_splash_screen.png"}) {
+        auto* sprite = AddChild(engine::Sprite::Create(picture));
+        sprite->SetPosition(ScaledPos(320, 568));
+    }
+
+    Load_Spine_Data();
+    ScheduleOnce("gotoHome", kSecondsShown, [this] { gotoHome(); });
+}
+
+void SplashScreen::Load_Spine_Data() {
+    auto& store = engine::Settings();
+    if (!store.GetBool(keys::isGameLaunchFirstTime)) {
+        // One flush for the whole block: a crash part-way leaves either no defaults at all (and
+        // the next launch writes them) or all of them, never "launched" with zero coins.
+        store.SetBool(keys::isGameLaunchFirstTime, true);
+        store.SetBool(keys::Is_Review_Done, false);
+        store.SetBool(keys::isMUSIC, true);
+        store.SetBool(keys::isSOUND, true);
+        store.SetBool(keys::isVIBRATE, true);
+        store.SetInt(keys::Demo_Play, 0);
+        store.SetInt(keys::TotalCoins, 200);
+        store.SetInt(keys::LevelNumber, 1);
+        store.Flush();
+    }
+
+    // The track starts once per process and loops for its whole life; later screens only change
+    // its volume.
+    if (!engine::Audio().IsMusicPlaying()) engine::Audio().PlayMusic("BGSound.mp3", true);
+    engine::Audio().SetMusicVolume(GameHelper::kQuietVolume);
+
+    SOUND = store.GetBool(keys::isSOUND);
+    MUSIC = store.GetBool(keys::isMUSIC);
+    VIBRATE = store.GetBool(keys::isVIBRATE);
+}
+
+void SplashScreen::gotoHome() {
+    if constexpr (host::flgAmazon) NativeAdNetwork::Dummy_Activity_Call();
+    NativeAdNetwork::getInstance()->RewardAdResult = 0;
+    NativeAdNetwork::AllShowBannerAd();
+    engine::Director::Get().ReplaceScene(MakeHomeScene(), {engine::TransitionKind::FadeThroughBlack, 0.5f});
+}
