@@ -14,6 +14,10 @@
 #include "engine/main_thread_queue.h"
 #include "engine/settings_store.h"
 #include "src/host/native_ad_network.h"
+#ifdef LINKLOOP_PROBE_WITH_APP
+#include "engine/audio.h"
+#include "src/app/screen_adaptation.h"
+#endif
 
 #define PROBE_PASTE_(a, b) a##b
 #define PROBE_PASTE(a, b) PROBE_PASTE_(a, b)
@@ -149,5 +153,18 @@ JNIEXPORT void JNICALL PROBE(setSettingFloat)(JNIEnv* env, jclass, jstring key, 
 JNIEXPORT void JNICALL PROBE(setSettingString)(JNIEnv* env, jclass, jstring key, jstring value) {
     engine::Settings().SetString(Text(env, key), Text(env, value));
 }
+
+#ifdef LINKLOOP_PROBE_WITH_APP
+JNIEXPORT void JNICALL PROBE(setSwitches)(JNIEnv*, jclass, jboolean music, jboolean sound) {
+    MUSIC = music != JNI_FALSE;
+    SOUND = sound != JNI_FALSE;
+}
+JNIEXPORT void JNICALL PROBE(setVolumes)(JNIEnv*, jclass, jfloat music, jfloat effects) {
+    engine::Audio().SetMusicVolume(music);
+    engine::Audio().SetEffectsVolume(effects);
+}
+JNIEXPORT jfloat JNICALL PROBE(musicVolume)(JNIEnv*, jclass) { return engine::Audio().MusicVolume(); }
+JNIEXPORT jfloat JNICALL PROBE(effectsVolume)(JNIEnv*, jclass) { return engine::Audio().EffectsVolume(); }
+#endif
 
 }  // extern "C"

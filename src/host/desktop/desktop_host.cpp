@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "engine/run_loop.h"
 #include "src/host/host_callbacks.h"
 
 namespace host {
@@ -18,11 +19,7 @@ namespace {
 constexpr const char* kAdmob = "ADMOB";
 constexpr const char* kUnity = "UNITY";
 
-void AskWindowToClose() {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-}
+void EndTheRun() { engine::RequestQuit(); }
 
 void SystemClipboard(const std::string& text) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_SetClipboardText(text.c_str()) != 0) {
@@ -47,7 +44,7 @@ bool ParseAdFill(const std::string& text, AdFill& fill) {
 
 DesktopHost::DesktopHost(DesktopHostOptions options, std::unique_ptr<AdPresenter> presenter)
     : options_(std::move(options)), presenter_(std::move(presenter)) {
-    if (!options_.exitGame) options_.exitGame = AskWindowToClose;
+    if (!options_.exitGame) options_.exitGame = EndTheRun;
     if (!options_.copyToClipboard) options_.copyToClipboard = SystemClipboard;
 
     for (const char* preload : {"initBanner", "initInterstitial", "initReward"}) {

@@ -41,7 +41,7 @@ struct DesktopHostOptions {
     bool offline = false;
     // Where analytics.jsonl is written.
     std::string dataDir;
-    // Leaves the game; the default asks the window to close.
+    // Leaves the game; the default ends the frame loop.
     std::function<void()> exitGame;
     // Puts text on the clipboard; the default uses the window system's clipboard.
     std::function<void(const std::string&)> copyToClipboard;
