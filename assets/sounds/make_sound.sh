@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # make_sound.sh NAME OUT.mp3 — synthesises one of the game's sounds with sox and encodes it with lame.
-# Effects are short (well under 1.5 s), trimmed, normalised to -1 dBFS (so never clipped) and faded
-# out; the music is a 32 s loop whose every note has died away by the loop point, so it repeats
+# Effects are short (well under 1.5 s), trimmed, normalised to -3 dBFS (headroom for the encoder, so
+# never clipped) and faded out; the music is a 32 s loop whose every note has died away by the loop point, so it repeats
 # without a click.
 set -euo pipefail
 
@@ -12,8 +12,8 @@ trap 'rm -rf "$work"' EXIT
 RATE=44100
 shopt -s inherit_errexit
 
-# Quiet unless something fails.
-sox() { command sox -V1 "$@"; }
+# Quiet unless something fails; repeatable noise, so every build makes the same sounds.
+sox() { command sox -V1 -R "$@"; }
 
 # new_file: prints a fresh temporary wav name (parts are made in subshells, so no shared counter).
 new_file() { mktemp -p "$work" XXXXXXXX.wav; }
@@ -48,11 +48,11 @@ mix() {
     echo "$f"
 }
 
-# finish_effect FILE: trim the silence at both ends, fade the edges, normalise to -1 dBFS and encode a
+# finish_effect FILE: trim the silence at both ends, fade the edges, normalise to -3 dBFS and encode a
 # mono effect. The 60 ms of silence added at the end lets mp3 decoders flush the last frame.
 finish_effect() {
     local f; f="$(new_file)"
-    sox "$1" "$f" silence 1 0.002 -60d reverse silence 1 0.01 -60d reverse fade 0.003 reverse fade 0.03 reverse gain -n -1 pad 0 0.06
+    sox "$1" "$f" silence 1 0.002 -60d reverse silence 1 0.01 -60d reverse fade 0.003 reverse fade 0.03 reverse gain -n -3 pad 0 0.06
     lame --quiet -m m -b 96 --resample 44.1 "$f" "$out"
 }
 
