@@ -1,0 +1,231 @@
+#include "src/moves/bot.h"
+
+#include "src/board/path_choice.h"
+#include "src/board/random.h"
+
+#include <algorithm>
+#include <array>
+
+namespace moves {
+
+using board::Board;
+using board::Cell;
+
+namespace {
+
+constexpr float kTouchSquared = 80.f * 80.f;
+constexpr float kBombSquared = 105.f * 105.f;
+
+float DistanceSquared(board::Point a, board::Point b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
+// What a move would take out or hit, by kind, as far as goals care.
+struct Yield {
+    std::array<int, 18> taken{};  // cells taken out per kind code (boxes, balloons, jugs, birds, chains)
+    int anyCells = 0;             // everything taken out, for the any-cell goal
+    int letters = 0;
+    int grass = 0;
+    int eggCracks = 0;            // eggs advanced without hatching
+    int boosterMade = 0;          // 0 none, 1 fan, 2 rocket, 3 bomb
+    int fans = 0;                 // fans that will fly to a target
+    int pathLength = 0;
+};
+
+bool GrassUnder(const Board& b, board::Point at) {
+    for (const board::GrassPatch& g : b.Grass)
+        if (g.visible && DistanceSquared(g.position, at) < 25.f)
+            return true;
+    return false;
+}
+
+void HitObstacle(const Board& b, int cell, int colour, bool byBooster, std::vector<bool>& hit, Yield& y) {
+    if (hit[static_cast<std::size_t>(cell)])
+        return;
+    const Cell& c = b.Cells[static_cast<std::size_t>(cell)];
+    switch (c.tag) {
+    case board::kKindBox: {
+        const int boxColour = c.name.empty() ? 5 : c.name[0] - '0';
+        if (!byBooster && boxColour != colour && boxColour != 5)
+            return;
+        break;
+    }
+    case board::kKindBalloon:
+    case board::kKindJug:
+    case board::kKindLetterBox:
+    case board::kKindEgg: break;
+    default: return;
+    }
+    hit[static_cast<std::size_t>(cell)] = true;
+    if (c.tag == board::kKindLetterBox) {
+        ++y.letters;
+        return;
+    }
+    if (c.tag == board::kKindEgg && (c.name.empty() || c.name[0] < '3')) {
+        ++y.eggCracks;
+        return;
+    }
+    ++y.taken[static_cast<std::size_t>(c.tag)];
+    ++y.anyCells;
+}
+
+Yield PathYield(const Board& b, const std::vector<int>& path) {
+    Yield y;
+    const int n = static_cast<int>(path.size());
+    y.pathLength = n;
+    y.boosterMade = n == 4 ? 1 : n == 5 ? 2 : n >= 6 ? 3 : 0;
+    const int colour = b.Cells[static_cast<std::size_t>(path[0])].tag;
+    y.taken[static_cast<std::size_t>(colour)] += y.boosterMade ? n - 1 : n;
+    y.anyCells += n;
+    std::vector<bool> hit(b.Cells.size(), false);
+    for (int p : path) {
+        const board::Point at = b.Cells[static_cast<std::size_t>(p)].position;
+        for (int c = 0; c < b.CellCount(); ++c)
+            if (DistanceSquared(b.Cells[static_cast<std::size_t>(c)].position, at) <= kTouchSquared)
+                HitObstacle(b, c, colour, false, hit, y);
+        if (GrassUnder(b, at))
+            ++y.grass;
+    }
+    return y;
+}
+
+void CollectArea(const Board& b, int booster, std::vector<bool>& in, std::vector<int>& list) {
+    const Cell& t = b.Cells[static_cast<std::size_t>(booster)];
+    for (int i = 0; i < b.CellCount(); ++i) {
+        const board::Point q = b.Cells[static_cast<std::size_t>(i)].position;
+        bool area = false;
+        if (t.tag == board::kKindFan)
+            area = DistanceSquared(q, t.position) <= kTouchSquared;
+        else if (t.tag == board::kKindBomb)
+            area = DistanceSquared(q, t.position) <= kBombSquared;
+        else if (t.rotation == 90.f)
+            area = q.x == t.position.x;
+        else
+            area = static_cast<int>(q.y) == static_cast<int>(t.position.y);
+        if (!area || in[static_cast<std::size_t>(i)])
+            continue;
+        in[static_cast<std::size_t>(i)] = true;
+        list.push_back(i);
+        if (b.Cells[static_cast<std::size_t>(i)].IsBooster())
+            CollectArea(b, i, in, list);
+    }
+}
+
+Yield BoosterYield(const Board& b, int booster) {
+    Yield y;
+    std::vector<bool> in(b.Cells.size(), false);
+    std::vector<int> list{booster};
+    in[static_cast<std::size_t>(booster)] = true;
+    CollectArea(b, booster, in, list);
+    std::vector<bool> hit(b.Cells.size(), false);
+    for (int i : list) {
+        const Cell& c = b.Cells[static_cast<std::size_t>(i)];
+        if (c.IsChain()) {
+            ++y.taken[static_cast<std::size_t>(c.tag)];
+            ++y.anyCells;
+        } else if (c.IsBooster()) {
+            ++y.anyCells;
+            if (c.tag == board::kKindFan)
+                ++y.fans;
+        } else {
+            HitObstacle(b, i, -1, true, hit, y);
+        }
+        if ((c.IsChain() || c.IsBooster()) && GrassUnder(b, c.position))
+            ++y.grass;
+    }
+    return y;
+}
+
+// Goal progress first: a unit of an open goal is worth far more than anything else. Then boosters
+// made, then length. Cracked eggs count as part of a bird; obstacles with no goal still earn a
+// little, since clearing them opens the board.
+double Value(const Board& b, const Yield& y) {
+    double value = 0;
+    bool anyGoalOpen = false;
+    for (std::size_t g = 0; g < b.GoalKinds.size(); ++g) {
+        const int need = b.GoalCounts[g];
+        if (need <= 0)
+            continue;
+        anyGoalOpen = true;
+        const int kind = b.GoalKinds[g];
+        int progress = 0;
+        double partial = 0;
+        if (kind == board::kKindAnyCell)
+            progress = y.anyCells;
+        else if (kind == board::kKindLetterBox)
+            progress = y.letters;
+        else if (kind == board::kKindGrass)
+            progress = y.grass;
+        else if (kind >= 0 && kind < static_cast<int>(y.taken.size()))
+            progress = y.taken[static_cast<std::size_t>(kind)];
+        if (kind == board::kKindEgg)
+            partial = 0.35 * y.eggCracks;
+        value += 10.0 * std::min(progress, need) + 10.0 * partial;
+    }
+    // Fans find open obstacle and colour goals by themselves.
+    if (anyGoalOpen)
+        value += 8.0 * y.fans;
+    static constexpr double kBoosterValue[] = {0, 7, 9, 12};
+    value += kBoosterValue[y.boosterMade];
+    value += 0.3 * y.pathLength;
+    value += 0.5 * (y.taken[board::kKindBox] + y.taken[board::kKindBalloon] + y.taken[board::kKindJug]);
+    if (!anyGoalOpen)
+        value += y.anyCells;
+    return value;
+}
+
+}  // namespace
+
+std::vector<int> SensibleTaps(const Board& b) {
+    std::vector<int> taps;
+    for (int i = 0; i < b.CellCount(); ++i) {
+        const Cell& c = b.Cells[static_cast<std::size_t>(i)];
+        if (!c.visible || c.opacity != board::kOpacityInPlay)
+            continue;
+        if (c.IsBooster()) {
+            taps.push_back(i);
+            continue;
+        }
+        if (!c.IsChain())
+            continue;
+        for (int j = 0; j < b.CellCount(); ++j) {
+            if (j != i && b.Cells[static_cast<std::size_t>(j)].tag == c.tag && b.Touching(i, j)) {
+                taps.push_back(i);
+                break;
+            }
+        }
+    }
+    return taps;
+}
+
+double GreedyValue(const Board& b, int cell) {
+    const Cell& c = b.Cells[static_cast<std::size_t>(cell)];
+    if (c.IsBooster())
+        return Value(b, BoosterYield(b, cell));
+    const board::TapChoice choice = board::ChooseTapPath(b, cell);
+    if (choice.wrong)
+        return -1;
+    return Value(b, PathYield(b, choice.moveList));
+}
+
+int Bot::ChooseTap(const Board& b) {
+    const std::vector<int> taps = SensibleTaps(b);
+    if (taps.empty())
+        return -1;
+    if (policy_ == Policy::Random)
+        return taps[static_cast<std::size_t>(board::DrawUniform(random_, 0, static_cast<int>(taps.size()) - 1))];
+    int best = taps.front();
+    double bestValue = -1e9;
+    for (int cell : taps) {
+        const double v = GreedyValue(b, cell);
+        if (v > bestValue) {
+            bestValue = v;
+            best = cell;
+        }
+    }
+    return best;
+}
+
+}  // namespace moves

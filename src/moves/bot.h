@@ -1,0 +1,33 @@
+#pragma once
+// Players for the simulator and the fuzzer. They look at a ready board and name the cell to tap,
+// as a player would: only chains that have a touching chain of their colour, and boosters.
+// docs/bot.md describes the greedy policy.
+
+#include "src/board/board.h"
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace moves {
+
+enum class Policy { Greedy, Random };
+
+// Cells a player could tap with effect: chains with a touching chain of their kind, and boosters.
+std::vector<int> SensibleTaps(const board::Board& board);
+
+// The greedy policy's value of tapping `cell` (higher is better); exposed for the tests.
+double GreedyValue(const board::Board& board, int cell);
+
+class Bot {
+public:
+    Bot(Policy policy, std::uint32_t seed) : policy_(policy), random_(seed) {}
+    // The cell to tap on a ready board; -1 when nothing can be tapped.
+    int ChooseTap(const board::Board& board);
+
+private:
+    Policy policy_;
+    std::mt19937 random_;  // the bot's own: it never touches the rules' randomness
+};
+
+}  // namespace moves

@@ -1,0 +1,137 @@
+#pragma once
+// The move rules: the named steps of a move as functions of the board model. Each step changes the
+// board at once (to the state its timing implies when the next step reads it), reports what the
+// player sees and hears to the observer, and says which step follows after what delay. MoveCycle
+// does the scheduling.
+//
+// Randomness: `random` decides the game (refill colours and rotations, re-colouring, fan targets,
+// the reward); `cosmetic` only picks curves, spins and durations that change nothing on the board.
+
+#include "src/board/board.h"
+#include "src/board/cell_set.h"
+#include "src/moves/effects.h"
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace moves {
+
+enum class Step { None, TouchBlast, BoostBlast, DropChain, GenerateNumber, CheckLast, BoardReady };
+
+struct Next {
+    Step step = Step::None;
+    float delay = 0.f;
+};
+
+// How a CheckLast ended.
+enum class Outcome {
+    FanFlight,   // fans fly to targets; a booster blast follows
+    Won,         // the level-complete popup opens; the board stays busy
+    OutOfMoves,  // the add-moves popup opens; the board stays busy
+    Recolour,    // no move was possible; CheckLast runs again
+    AutoBlast,   // a connected run blasts by itself
+    Ready,       // links drawn, the next tap is accepted
+};
+
+struct CheckLastResult {
+    Outcome outcome = Outcome::Ready;
+    Next next;
+};
+
+// What a tap on the board did.
+enum class TapResult {
+    Refused,     // board busy, no such cell, a marked cell or an obstacle
+    WrongChain,  // a chain with no touching chain of its colour: shake, no move spent
+    PathBlast,   // a path was chosen; TouchBlast follows after 0.1 s
+    Booster,     // a booster set off; BoostBlast follows after 1.0 s
+};
+
+// The six sounds that play at most once per move.
+enum class OnceSound { Box, Balloon, Jug, Grass, Letter, EggCrack, Count };
+
+inline constexpr int kJointPoolSize = 50;
+
+class MoveRules {
+public:
+    MoveRules(board::Board& board, std::uint32_t seed, RulesObserver* observer = nullptr);
+
+    board::Board& Board() { return board_; }
+    const board::Board& Board() const { return board_; }
+    void SetObserver(RulesObserver* observer) { observer_ = observer; }
+    std::mt19937& Random() { return random_; }
+
+    // The board tap: a chain's path choice or a booster. `cell` is the first unmarked cell under
+    // the touch (the view hit-tests). Returns the step to schedule through `next`.
+    TapResult Tap(int cell, Next& next);
+
+    // The steps.
+    Next TouchBlast();
+    void BoostTap(int cell);
+    Next BoostBlast();
+    Next DropChain();
+    Next GenerateNumber();
+    CheckLastResult CheckLast();
+
+    // Shows the effect of a hit of `kind` at `position`; grass and letters are counted here.
+    void Play_Particle(int kind, Point position);
+
+    // The board takes taps again after a wrong tap's shake.
+    void SetBoardReady();
+
+    // The add-moves offer taken: moves become `moves` and the board takes taps again.
+    void ResumeWithMoves(int moves);
+
+    int JointsShown() const { return jointsShown_; }
+    // Refills that found fewer empty slots than cells to place (never on a sound board).
+    int RefillShortfalls() const { return refillShortfalls_; }
+    // The reward drawn at the last win.
+    int LastReward() const { return lastReward_; }
+
+private:
+    bool PlayOnce(OnceSound which, const char* file, float gain, float delay = 0.f);
+    void Sound(const char* file, float gain, float delay = 0.f);
+    void Particle(const char* file, Point at, const std::string& texture = {}, float delay = 0.f, float rotation = 0.f);
+    void Animate(const CellAnimation& animation);
+    void AnimateSimple(int cell, CellAnim anim);
+    void HideAndPark(int cell, float parkDelay);
+    void PathHit(int cell, int chainColour, board::CellSet& bouncing);
+    void BoosterHit(int cell, board::CellSet& bouncing);
+    void CollectGrassAt(Point at);
+    void BoxBreak(int cell);
+    void BirdFlight(Point from);
+    void LetterFlight(int goal, Point from);
+    void GrassFlight(int goal, Point from);
+    void Arrival(int goal);
+    void FlushArrivals();
+    void GoalMet(int goal);
+    void AddFlyingFan(Point at);
+    void AreaCollect(Point at, int boosterKind, float rotation);
+    Next FanFlight();
+    void LinksAndReady();
+    bool AnyChainHasPartner() const;
+    int PlaceIndex(Point p) const;  // grid place under p, -1 when none
+    bool IsSlotPlace(int place) const { return place >= 0 && slotAt_[static_cast<std::size_t>(place)] >= 0; }
+    int DrawReward();
+
+    board::Board& board_;
+    RulesObserver* observer_ = nullptr;
+    std::mt19937 random_;
+    std::mt19937 cosmetic_;
+    std::array<bool, static_cast<std::size_t>(OnceSound::Count)> soundPlayed_{};
+    std::vector<bool> labelVisible_;  // per goal: hidden once met, which stops its counting
+    std::vector<int> pendingArrivals_;  // goals whose icon a flight reaches in this step
+    int jointsShown_ = 0;
+    int refillShortfalls_ = 0;
+    int lastReward_ = 0;
+
+    // The grid places, for the drop: place = column + row * placeCols_, anchored at the lowest
+    // and leftmost slot.
+    Point placeOrigin_;
+    int placeCols_ = 0;
+    int placeRows_ = 0;
+    std::vector<int> slotAt_;  // slot index per place, -1 for a hole
+};
+
+}  // namespace moves

@@ -1,0 +1,139 @@
+#include "src/moves/simulator.h"
+
+#include "src/board/construction.h"
+#include "src/moves/invariants.h"
+#include "src/moves/move_cycle.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace moves {
+
+std::uint32_t GameSeed(std::uint32_t seed, int level, int game) {
+    // splitmix-style mixing of the three numbers
+    std::uint64_t z = (static_cast<std::uint64_t>(seed) << 32) ^ (static_cast<std::uint64_t>(level) << 20) ^
+                      static_cast<std::uint64_t>(game);
+    z += 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return static_cast<std::uint32_t>(z ^ (z >> 31));
+}
+
+GameResult PlayGame(const board::LevelRecord& record, const GameOptions& options) {
+    GameResult result;
+    const int levelNumber = options.levelNumber > 0 ? options.levelNumber : record.level;
+    std::mt19937 construction(options.seed);
+    board::Board b = board::ConstructBoard(record, levelNumber, construction);
+    const int cells = b.CellCount();
+    MoveRules rules(b, options.seed + 1u);
+    VirtualClock clock;
+    MoveCycle cycle(rules, clock);
+    Bot bot(options.policy, options.seed + 2u);
+    if (options.checkInvariants) {
+        cycle.onCheckLast = [&](Outcome outcome) {
+            if (outcome != Outcome::Ready && outcome != Outcome::Won && outcome != Outcome::OutOfMoves)
+                return;
+            for (std::string& f : CheckEndOfMove(rules, cells))
+                if (result.faults.size() < 20)
+                    result.faults.push_back(std::move(f));
+        };
+    }
+    cycle.StartLevel(0.f);
+    // A move is a handful of steps; a board that keeps re-colouring or blasting by itself for this
+    // long is stuck.
+    constexpr int kStepLimit = 20000;
+    if (!clock.RunUntilIdle(kStepLimit)) {
+        result.stalled = true;
+        return result;
+    }
+    while (cycle.Phase() == CyclePhase::Ready) {
+        const int cell = bot.ChooseTap(b);
+        if (cell < 0) {
+            result.stalled = true;
+            break;
+        }
+        cycle.Tap(cell);
+        ++result.taps;
+        if (!clock.RunUntilIdle(kStepLimit)) {
+            result.stalled = true;
+            break;
+        }
+    }
+    result.won = cycle.Phase() == CyclePhase::Won;
+    result.movesUsed = record.moves - b.movesLeft;
+    result.movesLeft = result.won ? b.movesLeft : 0;
+    return result;
+}
+
+std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& records, int games,
+                                         std::uint32_t seed, Policy policy, int jobs,
+                                         const std::function<void(long, long)>& progress) {
+    std::vector<LevelSummary> summaries(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        summaries[i].level = records[i].level;
+    const long total = static_cast<long>(records.size()) * games;
+    std::atomic<long> next{0};
+    std::atomic<long> done{0};
+    std::mutex merge;
+    constexpr long kChunk = 16;
+
+    auto worker = [&] {
+        std::vector<LevelSummary> local(records.size());
+        for (;;) {
+            const long start = next.fetch_add(kChunk);
+            if (start >= total)
+                break;
+            const long end = std::min(total, start + kChunk);
+            for (long k = start; k < end; ++k) {
+                const std::size_t li = static_cast<std::size_t>(k / games);
+                const int game = static_cast<int>(k % games);
+                GameOptions options;
+                options.policy = policy;
+                options.seed = GameSeed(seed, records[li].level, game);
+                const GameResult r = PlayGame(records[li], options);
+                LevelSummary& s = local[li];
+                ++s.games;
+                s.wins += r.won ? 1 : 0;
+                s.movesUsedSum += r.movesUsed;
+                if (r.won)
+                    s.movesLeftSum += r.movesLeft;
+                s.stalls += r.stalled ? 1 : 0;
+            }
+            done.fetch_add(end - start);
+        }
+        std::lock_guard<std::mutex> lock(merge);
+        for (std::size_t i = 0; i < local.size(); ++i) {
+            summaries[i].games += local[i].games;
+            summaries[i].wins += local[i].wins;
+            summaries[i].movesUsedSum += local[i].movesUsedSum;
+            summaries[i].movesLeftSum += local[i].movesLeftSum;
+            summaries[i].stalls += local[i].stalls;
+        }
+    };
+
+    const int threads = std::max(1, jobs);
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(worker);
+    if (progress) {
+        // The calling thread reports while the others play, then joins in.
+        std::thread reporter([&] {
+            while (done.load() < total) {
+                progress(done.load(), total);
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        });
+        worker();
+        reporter.join();
+        progress(total, total);
+    } else {
+        worker();
+    }
+    for (std::thread& t : pool)
+        t.join();
+    return summaries;
+}
+
+}  // namespace moves

@@ -1,0 +1,57 @@
+#pragma once
+// Whole games of a level played by a bot on a virtual clock, through the same move cycle the play
+// screen runs: taps only on a ready board; running out of moves is a loss (the add-moves offer is
+// never taken).
+
+#include "src/board/level_record.h"
+#include "src/moves/bot.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace moves {
+
+struct GameResult {
+    bool won = false;
+    int movesUsed = 0;
+    int movesLeft = 0;  // at the win; 0 on a loss
+    int taps = 0;       // taps the bot made (wrong taps included)
+    bool stalled = false;  // the cycle never settled or the bot found nothing to tap
+    std::vector<std::string> faults;  // end-of-move faults, when checking
+};
+
+struct GameOptions {
+    Policy policy = Policy::Greedy;
+    std::uint32_t seed = 1;
+    bool checkInvariants = false;
+    int levelNumber = 0;  // the level number played; 0 uses the record's own
+};
+
+GameResult PlayGame(const board::LevelRecord& record, const GameOptions& options);
+
+struct LevelSummary {
+    int level = 0;
+    int games = 0;
+    int wins = 0;
+    double movesUsedSum = 0;
+    double movesLeftSum = 0;  // over wins
+    int stalls = 0;
+
+    double WinRate() const { return games ? static_cast<double>(wins) / games : 0.0; }
+    double MovesUsedMean() const { return games ? movesUsedSum / games : 0.0; }
+    double MovesLeftMean() const { return wins ? movesLeftSum / wins : 0.0; }
+};
+
+// The seed of game `game` of `level` in a run seeded with `seed`: every game of a run differs, and
+// a run with the same seed repeats exactly, however the games are shared out between threads.
+std::uint32_t GameSeed(std::uint32_t seed, int level, int game);
+
+// Plays `games` games of each record on `jobs` threads. `progress` (may be empty) is called now
+// and then with the games done and the total.
+std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& records, int games,
+                                         std::uint32_t seed, Policy policy, int jobs,
+                                         const std::function<void(long, long)>& progress = {});
+
+}  // namespace moves

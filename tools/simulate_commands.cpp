@@ -1,0 +1,200 @@
+// linkloop-tool simulate | fuzz: the move rules played by a bot.
+//   simulate --level N | --all  --games G --seed S [--policy greedy|random] [--jobs J] [--file F]
+//       plays whole games and prints one JSON object per level:
+//       {"level", "games", "wins", "winRate", "movesUsedMean", "movesLeftMean"}
+//       (movesLeftMean is over the games won). A progress bar goes to a terminal's stderr.
+//   fuzz --seconds N [--seed S] [--jobs J]
+//       random taps over every level and many seeds, checking the board after every end of move;
+//       exit 1 with the faults when any is found.
+
+#include "src/board/level_catalogue.h"
+#include "src/board/level_data.h"
+#include "src/moves/simulator.h"
+#include "tools/tool_command.h"
+
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+struct SimulateOptions {
+    int level = 0;
+    bool all = false;
+    int games = 100;
+    unsigned seed = 1;
+    std::string policy = "greedy";
+    int jobs = 1;
+    std::string file;
+};
+
+bool LoadRecords(const std::string& file, std::vector<board::LevelRecord>& records, const char* command) {
+    if (file.empty()) {
+        records = board::BuiltInCatalogue();
+        return true;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        std::fprintf(stderr, "%s: %s: cannot be read\n", command, file.c_str());
+        return false;
+    }
+    board::CatalogueLoad load = board::ParseCatalogue(text.str(), file);
+    for (const std::string& fault : load.faults)
+        std::fprintf(stderr, "%s: %s\n", command, fault.c_str());
+    if (!load.readable || load.levels.empty()) {
+        std::fprintf(stderr, "%s: %s: no level could be read\n", command, file.c_str());
+        return false;
+    }
+    records = std::move(load.levels);
+    return true;
+}
+
+void DrawProgress(long done, long total) {
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    const int width = 40;
+    const int filled = total > 0 ? static_cast<int>(width * done / total) : width;
+    std::string bar(static_cast<std::size_t>(filled), '#');
+    bar.resize(static_cast<std::size_t>(width), '.');
+    std::fprintf(stderr, "\r[%s] %ld/%ld games", bar.c_str(), done, total);
+    if (done >= total)
+        std::fprintf(stderr, "\n");
+    std::fflush(stderr);
+}
+
+void Simulate(const SimulateOptions& o, tool::ToolContext& context) {
+    if (o.all == (o.level != 0)) {
+        std::fprintf(stderr, "simulate: give either --level N or --all\n");
+        context.exitCode = 2;
+        return;
+    }
+    if (o.games < 1 || o.jobs < 1) {
+        std::fprintf(stderr, "simulate: --games and --jobs must be at least 1\n");
+        context.exitCode = 2;
+        return;
+    }
+    moves::Policy policy = moves::Policy::Greedy;
+    if (o.policy == "random")
+        policy = moves::Policy::Random;
+    else if (o.policy != "greedy") {
+        std::fprintf(stderr, "simulate: unknown policy \"%s\" (greedy or random)\n", o.policy.c_str());
+        context.exitCode = 2;
+        return;
+    }
+    std::vector<board::LevelRecord> records;
+    if (!LoadRecords(o.file, records, "simulate")) {
+        context.exitCode = 2;
+        return;
+    }
+    if (!o.all) {
+        std::vector<board::LevelRecord> one;
+        for (const board::LevelRecord& r : records)
+            if (r.level == o.level)
+                one.push_back(r);
+        if (one.empty()) {
+            std::fprintf(stderr, "simulate: level %d is not in the catalogue\n", o.level);
+            context.exitCode = 2;
+            return;
+        }
+        records = std::move(one);
+    }
+    const bool terminal = isatty(STDERR_FILENO) != 0;
+    const long total = static_cast<long>(records.size()) * o.games;
+    std::function<void(long, long)> progress;
+    if (terminal && total >= 200)
+        progress = DrawProgress;
+    const auto summaries = moves::SimulateLevels(records, o.games, o.seed, policy, o.jobs, progress);
+    for (const moves::LevelSummary& s : summaries) {
+        nlohmann::ordered_json line;
+        line["level"] = s.level;
+        line["games"] = s.games;
+        line["wins"] = s.wins;
+        line["winRate"] = s.WinRate();
+        line["movesUsedMean"] = s.MovesUsedMean();
+        line["movesLeftMean"] = s.MovesLeftMean();
+        if (s.stalls > 0)
+            line["stalls"] = s.stalls;
+        std::printf("%s\n", line.dump().c_str());
+    }
+}
+
+struct FuzzOptions {
+    double seconds = 10;
+    unsigned seed = 1;
+    int jobs = 1;
+};
+
+void Fuzz(const FuzzOptions& o, tool::ToolContext& context) {
+    const std::vector<board::LevelRecord>& records = board::BuiltInCatalogue();
+    if (records.empty() || o.jobs < 1 || o.seconds < 0) {
+        std::fprintf(stderr, "fuzz: no catalogue, or a bad --jobs / --seconds\n");
+        context.exitCode = 2;
+        return;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(o.seconds);
+    std::atomic<long> next{0};
+    std::atomic<long> games{0};
+    std::atomic<long> faultGames{0};
+    std::mutex out;
+    auto worker = [&] {
+        while (std::chrono::steady_clock::now() < until) {
+            const long k = next.fetch_add(1);
+            const board::LevelRecord& record = records[static_cast<std::size_t>(k) % records.size()];
+            moves::GameOptions options;
+            options.policy = moves::Policy::Random;
+            options.seed = moves::GameSeed(o.seed, record.level, static_cast<int>(k / static_cast<long>(records.size())));
+            options.checkInvariants = true;
+            const moves::GameResult r = moves::PlayGame(record, options);
+            games.fetch_add(1);
+            if (r.faults.empty() && !r.stalled)
+                continue;
+            faultGames.fetch_add(1);
+            std::lock_guard<std::mutex> lock(out);
+            std::printf("level %d seed %u:%s\n", record.level, options.seed, r.stalled ? " stalled" : "");
+            for (const std::string& f : r.faults)
+                std::printf("  %s\n", f.c_str());
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < o.jobs; ++t)
+        pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool)
+        t.join();
+    std::printf("fuzz: %ld games over %zu levels, %ld with faults\n", games.load(), records.size(), faultGames.load());
+    if (faultGames.load() > 0)
+        context.exitCode = 1;
+}
+
+tool::ToolCommandRegistrar registrar([](CLI::App& root, tool::ToolContext& context) {
+    auto simulate = std::make_shared<SimulateOptions>();
+    CLI::App* s = root.add_subcommand("simulate", "Play whole levels with a bot; one JSON line per level");
+    s->add_option("--level", simulate->level, "Level to play");
+    s->add_flag("--all", simulate->all, "Play every catalogue level");
+    s->add_option("--games", simulate->games, "Games per level")->capture_default_str();
+    s->add_option("--seed", simulate->seed, "Seed of the run")->capture_default_str();
+    s->add_option("--policy", simulate->policy, "greedy or random")->capture_default_str();
+    s->add_option("--jobs", simulate->jobs, "Threads")->capture_default_str();
+    s->add_option("--file", simulate->file, "A catalogue data file instead of the built-in one");
+    s->callback([simulate, &context] { Simulate(*simulate, context); });
+
+    auto fuzz = std::make_shared<FuzzOptions>();
+    CLI::App* f = root.add_subcommand("fuzz", "Random taps over every level, checking the board after each move");
+    f->add_option("--seconds", fuzz->seconds, "How long to run")->capture_default_str();
+    f->add_option("--seed", fuzz->seed, "Seed of the run")->capture_default_str();
+    f->add_option("--jobs", fuzz->jobs, "Threads")->capture_default_str();
+    f->callback([fuzz, &context] { Fuzz(*fuzz, context); });
+});
+
+}  // namespace
