@@ -100,23 +100,25 @@ void ParticleSystem::Emit() {
     // Direction is counter-clockwise from the right in the node's frame.
     const Vec2 dir{std::cos(dirDeg * kPi / 180.0f), std::sin(dirDeg * kPi / 180.0f)};
     const Vec2 centre{ContentSize().width * Anchor().x, ContentSize().height * Anchor().y};
+    // Free particles live in world space; they are born as the node's transform shows them then
+    // (turned, scaled), and keep that when the node later moves.
+    float worldScale = 1;
     if (def_.relative) {
         p.pos = centre + local;
         p.origin = centre;
         p.velocity = dir * speed;
     } else {
         const Transform world = NodeToWorld();
+        worldScale = std::sqrt(std::fabs(world.Determinant()));
         p.pos = world.Apply(centre + local);
         p.origin = world.Apply(centre);
-        Vec2 v = world.ApplyVector(dir);
-        const float len = v.Length();
-        p.velocity = len > 0 ? v * (speed / len) : Vec2{};
+        p.velocity = world.ApplyVector(dir * speed);
     }
-    p.radial = Spread(def_.radialAccel, def_.radialAccelSpread);
-    p.tangential = Spread(def_.tangentialAccel, def_.tangentialAccelSpread);
-    p.size = std::max(0.0f, Spread(def_.sizeStart, def_.sizeStartSpread));
-    const float endSize =
-        def_.sizeEnd < 0 ? p.size : std::max(0.0f, Spread(def_.sizeEnd, def_.sizeEndSpread));
+    p.radial = Spread(def_.radialAccel, def_.radialAccelSpread) * worldScale;
+    p.tangential = Spread(def_.tangentialAccel, def_.tangentialAccelSpread) * worldScale;
+    p.size = std::max(0.0f, Spread(def_.sizeStart, def_.sizeStartSpread)) * worldScale;
+    const float endSize = def_.sizeEnd < 0 ? p.size
+                                           : std::max(0.0f, Spread(def_.sizeEnd, def_.sizeEndSpread)) * worldScale;
     p.sizeDelta = (endSize - p.size) / p.life;
     p.spin = Spread(def_.spinStart, def_.spinStartSpread);
     p.spinDelta = (Spread(def_.spinEnd, def_.spinEndSpread) - p.spin) / p.life;
@@ -148,11 +150,7 @@ void ParticleSystem::Simulate(float dt) {
     elapsed_ += dt;
 
     Vec2 gravity{def_.gravityX, def_.gravityY};
-    if (!def_.relative) {
-        const Vec2 g = NodeToWorld().ApplyVector(gravity);
-        const float len = g.Length();
-        gravity = len > 0 ? g * (gravity.Length() / len) : Vec2{};
-    }
+    if (!def_.relative) gravity = NodeToWorld().ApplyVector(gravity);
     size_t live = 0;
     for (size_t i = 0; i < particles_.size(); ++i) {
         Particle p = particles_[i];

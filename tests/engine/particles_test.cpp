@@ -167,17 +167,18 @@ TEST_F(ParticleSystemTest, DirectionIsCounterClockwiseFromTheRightAndGravityPull
 TEST_F(ParticleSystemTest, EmissionGeometry) {
     struct Case {
         const char* name;
-        float direction, spread, rotation, areaX, areaY, radial;
+        float direction, spread, rotation, scale, areaX, areaY, radial;
         // Bounds of where the particles are after 0.5 s, relative to the emitter.
         float minX, maxX, minY, maxY;
     };
     const Case cases[] = {
-        {"right", 0, 0, 0, 0, 0, 0, 49, 51, -1, 1},
-        {"turned node turns the emission (clockwise)", 0, 0, 90, 0, 0, 0, -1, 1, -51, -49},
-        {"spread stays within its cone", 90, 30, 0, 0, 0, 0, -25.1f, 25.1f, 43, 50.1f},
-        {"spawn area", 90, 0, 0, 20, 5, 0, -20.1f, 20.1f, 44.9f, 55.1f},
+        {"right", 0, 0, 0, 1, 0, 0, 0, 49, 51, -1, 1},
+        {"turned node turns the emission (clockwise)", 0, 0, 90, 1, 0, 0, 0, -1, 1, -51, -49},
+        {"scaled node scales the flight", 0, 0, 0, 2, 0, 0, 0, 99, 101, -1, 1},
+        {"spread stays within its cone", 90, 30, 0, 1, 0, 0, 0, -25.1f, 25.1f, 43, 50.1f},
+        {"spawn area", 90, 0, 0, 1, 20, 5, 0, -20.1f, 20.1f, 44.9f, 55.1f},
         // Pushed outwards: faster than speed alone.
-        {"radial acceleration", 0, 0, 0, 0, 0, 200, 70, 76, -1, 1},
+        {"radial acceleration", 0, 0, 0, 1, 0, 0, 200, 70, 76, -1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +196,7 @@ TEST_F(ParticleSystemTest, EmissionGeometry) {
         p->Seed(5);
         p->SetPosition(300, 300);
         p->SetRotation(c.rotation);
+        p->SetScale(c.scale);
         Frames(30);
         ASSERT_EQ(p->LiveCount(), 40);
         for (int i = 0; i < p->LiveCount(); ++i) {
