@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/actions.h"
+#include "engine/director.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "src/host/host_activity.h"
@@ -372,7 +374,11 @@ void NativeAdNetwork::bannerAdScaleFaild() {
 
 void NativeAdNetwork::resetViewScale() {
     const float stored = engine::Settings().GetFloat("AdScale");
-    if (const auto& scaler = ScalerSlot()) scaler(1.0f, stored, 0.05f);
+    if (const auto& scaler = ScalerSlot()) {
+        scaler(1.0f, stored, 0.05f);
+    } else if (engine::Scene* scene = engine::Director::Get().RunningScene()) {
+        scene->RunAction(engine::ScaleTo(0.05f, 1.0f, stored));
+    }
 }
 
 void NativeAdNetwork::SetViewScale() {

@@ -85,7 +85,7 @@ public:
     static void SetViewScale();
 
     // How the running scene is scaled back when a banner's space is given up (x, y, seconds).
-    // The application installs it; without it the scale is only stored.
+    // Without one, the engine's running scene runs a scale action.
     using SceneScaler = std::function<void(float scaleX, float scaleY, float seconds)>;
     static void SetSceneScaler(SceneScaler scaler);
 

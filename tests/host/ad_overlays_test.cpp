@@ -164,4 +164,16 @@ TEST_F(AdOverlaysTest, BannerStripFollowsOntoEveryScreenUntilHidden) {
     EXPECT_FALSE(host::Host().CallBool("Is_Banner_Visible"));
 }
 
+// Without an installed scaler the running scene itself is scaled back when the banner's space goes.
+TEST_F(AdOverlaysTest, BannerScaleFailureScalesTheRunningSceneBack) {
+    engine::Scene* scene = engine::Director::Get().RunningScene();
+    scene->SetScale(1.0f, 0.875f);
+    engine::Settings().SetFloat("AdScale", 0.875f);
+    NativeAdNetwork::bannerAdScaleFaild();
+    EXPECT_EQ(engine::Settings().GetFloat("AdScale"), 1.0f);
+    Run(0.1f);
+    EXPECT_FLOAT_EQ(scene->ScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(scene->ScaleY(), 1.0f);
+}
+
 }  // namespace
