@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # make_sound.sh NAME OUT.mp3 — synthesises one of the game's sounds with sox and encodes it with lame.
-# Effects are short (well under 1.5 s), trimmed, normalised to -3 dBFS (headroom for the encoder, so
-# never clipped) and faded out; the music is a 32 s loop whose every note has died away by the loop point, so it repeats
-# without a click.
+# Effects are short (well under 1.5 s), trimmed, normalised to -3 dBFS (headroom for the encoder,
+# so never clipped) and faded out; the music is a 32 s loop whose every note has died away by the
+# loop point, so it repeats without a click.
 set -euo pipefail
 
 name="$1"
