@@ -92,7 +92,7 @@ std::string MoveAside(const std::string& path) {
 
 class SqliteStore : public MapStore {
 public:
-    explicit SqliteStore(std::string path) : path_(std::move(path)) {}
+    explicit SqliteStore(std::string path, bool readOnly = false) : path_(std::move(path)), readOnly_(readOnly) {}
     ~SqliteStore() override {
         if (!pending_.empty()) Flush();
         Close();
@@ -100,12 +100,18 @@ public:
 
     // Opens the file; false (with `fault` describing why) when it is not a usable store.
     bool Open(std::string& fault) {
-        if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const int flags = readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             fault = db_ ? sqlite3_errmsg(db_) : "cannot open";
             Close();
             return false;
         }
         sqlite3_busy_timeout(db_, 2000);
+        if (readOnly_) {
+            if (CheckIntegrity(fault) && CheckSchema(fault) && Load(fault)) return true;
+            Close();
+            return false;
+        }
         // WAL with FULL sync: a commit is on disk (the log is synced) before Flush returns.
         if (!Exec("PRAGMA journal_mode=WAL", fault) || !Exec("PRAGMA synchronous=FULL", fault) ||
             !CheckIntegrity(fault) || !Exec(kSchema, fault) || !CheckSchema(fault) || !Load(fault)) {
@@ -117,6 +123,7 @@ public:
 
     void Flush() override {
         if (pending_.empty()) return;
+        if (readOnly_) return;
         if (!db_) {
             Log("settings: %s is not open; %zu values stay unsaved", path_.c_str(), pending_.size());
             return;
@@ -256,6 +263,7 @@ private:
     }
 
     std::string path_;
+    bool readOnly_ = false;
     sqlite3* db_ = nullptr;
 };
 
@@ -289,6 +297,17 @@ std::unique_ptr<SettingsStore> OpenSettingsFile(const std::string& path) {
     if (fresh->Open(fault)) return fresh;
     Log("settings: cannot create the store %s: %s; settings will not be saved", path.c_str(), fault.c_str());
     return MakeMemorySettings();
+}
+
+std::unique_ptr<SettingsStore> ReadSettingsFile(const std::string& path, std::string& fault) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        fault = "no such file";
+        return nullptr;
+    }
+    auto store = std::make_unique<SqliteStore>(path, true);
+    if (!store->Open(fault)) return nullptr;
+    return store;
 }
 
 std::unique_ptr<SettingsStore> MakeMemorySettings() { return std::make_unique<MapStore>(); }

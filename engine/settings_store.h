@@ -35,6 +35,9 @@ public:
 
 // The SQLite store at `path` (its folder is created when missing).
 std::unique_ptr<SettingsStore> OpenSettingsFile(const std::string& path);
+// The store at `path` for reading only (tools): nothing is created, moved or written. Null, with
+// `fault` saying why, when the file is missing or not a valid store.
+std::unique_ptr<SettingsStore> ReadSettingsFile(const std::string& path, std::string& fault);
 // A store that lives in memory only, for tests and tools.
 std::unique_ptr<SettingsStore> MakeMemorySettings();
 

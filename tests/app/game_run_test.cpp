@@ -1,0 +1,128 @@
+// The game and the tool run as separate processes, the way a player and a developer start them.
+#if defined(LINKLOOP_GAME_EXE) && defined(LINKLOOP_TOOL_EXE)
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/settings_store.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+class GameRunTest : public apptest::TempDirTest {
+protected:
+    struct Result {
+        int code = -1;
+        std::string out, err;
+    };
+    Result Run(const std::string& exe, const std::string& args) {
+        const std::string cmd = "'" + exe + "' " + args + " >'" + Path("out.txt") + "' 2>'" + Path("err.txt") + "'";
+        const int status = std::system(cmd.c_str());
+        Result r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = Read(Path("out.txt"));
+        r.err = Read(Path("err.txt"));
+        return r;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::string Data() const { return Path("data"); }
+    // Width and height from a PNG's header.
+    static std::pair<int, int> PngSize(const std::string& path) {
+        const std::string b = Read(path);
+        if (b.size() < 24 || b.compare(1, 3, "PNG") != 0) return {0, 0};
+        auto be = [&](size_t at) {
+            return (static_cast<unsigned char>(b[at]) << 24) | (static_cast<unsigned char>(b[at + 1]) << 16) |
+                   (static_cast<unsigned char>(b[at + 2]) << 8) | static_cast<unsigned char>(b[at + 3]);
+        };
+        return {be(16), be(20)};
+    }
+};
+
+TEST_F(GameRunTest, BadCommandLinesExitWithTwoAndSayWhy) {
+    const struct {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"--bogus", "unknown option '--bogus'"},
+        {"--window 12", "--window"},
+        {"--screenshot x.png", "--at"},
+        {"--speed -1", "--speed"},
+    };
+    for (const auto& c : cases) {
+        const Result r = Run(LINKLOOP_GAME_EXE, c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+    }
+    const Result help = Run(LINKLOOP_GAME_EXE, "--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("--quit-after SECONDS"), std::string::npos);
+}
+
+TEST_F(GameRunTest, FirstAndSecondLaunchThroughTheSaveFile) {
+    const std::string args = "--headless --quit-after 1 --data-dir '" + Data() + "' --screenshot '" +
+                             Path("shot.png") + "' --at 0.5";
+    Result r = Run(LINKLOOP_GAME_EXE, args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(PngSize(Path("shot.png")), (std::pair<int, int>{540, 960}));
+    EXPECT_NE(Read(Data() + "/linkloop.log").find("settings.db"), std::string::npos);
+    {
+        auto s = engine::OpenSettingsFile(Data() + "/settings.db");
+        EXPECT_EQ(s->GetInt("TotalCoins"), 200);
+        EXPECT_EQ(s->GetInt("LevelNumber"), 1);
+        EXPECT_TRUE(s->GetBool("isMUSIC"));
+        s->SetInt("TotalCoins", 35);
+        s->SetBool("isMUSIC", false);
+        s->Flush();
+    }
+    r = Run(LINKLOOP_GAME_EXE, "--headless --quit-after 0.5 --data-dir '" + Data() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+
+    // The tool reads back what the player left, as JSON.
+    const Result dump = Run(LINKLOOP_TOOL_EXE, "settings dump --data-dir '" + Data() + "'");
+    ASSERT_EQ(dump.code, 0) << dump.err;
+    const auto json = nlohmann::json::parse(dump.out);
+    EXPECT_EQ(json.at("TotalCoins"), 35);
+    EXPECT_EQ(json.at("isMUSIC"), false);
+    EXPECT_EQ(json.at("AdScale"), 1.0);
+    EXPECT_EQ(json.at("isGameLaunchFirstTime"), true);
+}
+
+TEST_F(GameRunTest, ADamagedSaveFileIsKeptAsideAndTheGameStartsFresh) {
+    std::filesystem::create_directories(Data());
+    const std::string garbage(3000, '\x5a');
+    std::ofstream(Data() + "/settings.db", std::ios::binary) << garbage;
+
+    // The tool only reads: it reports the fault and leaves the file where it is.
+    const Result dump = Run(LINKLOOP_TOOL_EXE, "settings dump --data-dir '" + Data() + "'");
+    EXPECT_EQ(dump.code, 2);
+    EXPECT_NE(dump.err.find("settings.db"), std::string::npos);
+    EXPECT_EQ(Read(Data() + "/settings.db"), garbage);
+
+    const Result r = Run(LINKLOOP_GAME_EXE, "--headless --quit-after 0.5 --data-dir '" + Data() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string aside;
+    for (const auto& e : std::filesystem::directory_iterator(Data()))
+        if (e.path().filename().string().rfind("settings.db.damaged-", 0) == 0) aside = e.path().string();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(Read(aside), garbage);
+    const std::string log = Read(Data() + "/linkloop.log");
+    EXPECT_NE(log.find(aside), std::string::npos) << log;
+    EXPECT_EQ(engine::OpenSettingsFile(Data() + "/settings.db")->GetInt("TotalCoins"), 200);
+}
+
+TEST_F(GameRunTest, ToolRefusesAMissingStore) {
+    const Result r = Run(LINKLOOP_TOOL_EXE, "settings dump --data-dir '" + Path("nowhere") + "'");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_FALSE(std::filesystem::exists(Path("nowhere")));
+}
+
+}  // namespace
+
+#endif
