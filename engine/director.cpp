@@ -28,10 +28,12 @@ void Director::RunScene(std::unique_ptr<Scene> scene) {
 
 void Director::ReplaceScene(std::unique_ptr<Scene> scene, Transition transition) {
     if (!scene) return;
+    // Always at the end of a frame: the caller is usually a handler of the scene being replaced
+    // (a button's touch, a timer), which must be able to finish its work on a living scene.
     pending_ = std::move(scene);
     pendingTransition_ = transition;
     hasPending_ = true;
-    if (!inFrame_) ApplyPendingScene();
+    if (!running_ && !inFrame_) ApplyPendingScene();
 }
 
 void Director::FinishTransition() {

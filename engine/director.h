@@ -40,8 +40,9 @@ class Director {
   public:
     static Director& Get();
 
-    // The first scene (shown at once), or a change of scene (takes effect at the end of the frame,
-    // or at once outside a frame). The old scene is destroyed when the change completes.
+    // The first scene (shown at once), or a change of scene. A change takes effect at the end of the
+    // current (or, called between frames, the next) frame, so the handler asking for it can finish
+    // on the old scene; the old scene is destroyed when the change (and its fade) completes.
     void RunScene(std::unique_ptr<Scene> scene);
     void ReplaceScene(std::unique_ptr<Scene> scene, Transition transition = {});
     Scene* RunningScene() const { return running_.get(); }

@@ -41,6 +41,8 @@ TEST_F(DirectorTest, FadeLastsItsDurationThenTheOldSceneGoes) {
     auto b = std::make_unique<TracedScene>("B");
     Scene* bRaw = b.get();
     d.ReplaceScene(std::move(b), {TransitionKind::FadeThroughBlack, 0.5f});
+    EXPECT_FALSE(d.InTransition());  // starts at the end of the next frame
+    Frame(0.25f);
     EXPECT_TRUE(d.InTransition());
     EXPECT_EQ(d.RunningScene(), bRaw);
     Frames(29);  // 0.483 s
@@ -67,6 +69,28 @@ TEST_F(DirectorTest, ReplaceFromACallbackTakesEffectAtFrameEnd) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"A enter", "A exit", "A destroyed", "B enter"}));
 }
 
+TEST_F(DirectorTest, ReplaceFromATouchHandlerLeavesTheOldSceneAliveUntilFrameEnd) {
+    Director& d = Director::Get();
+    d.RunScene(std::make_unique<TracedScene>("A"));
+    Node* button = d.RunningScene()->AddChild(Node::Create());
+    button->SetName("play");
+    std::string afterReplace;
+    TouchOneByOne h;
+    h.began = [&](const Touch&) {
+        d.ReplaceScene(std::make_unique<TracedScene>("B"), {TransitionKind::FadeThroughBlack, 0.25f});
+        afterReplace = button->Name();  // the handler goes on using its own scene
+        return true;
+    };
+    button->AddTouchListener(h);
+    d.TouchBeganAt(0, {5, 5});
+    EXPECT_EQ(afterReplace, "play");
+    EXPECT_EQ(g_events, (std::vector<std::string>{"A enter"}));
+    Frame(0.01f);
+    EXPECT_TRUE(d.InTransition());
+    Frames(15);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"A enter", "A exit", "A destroyed", "B enter"}));
+}
+
 TEST_F(DirectorTest, TouchesAreIgnoredDuringATransitionAndActionsKeepRunning) {
     Director& d = Director::Get();
     d.RunScene(Scene::Create());
@@ -78,6 +102,7 @@ TEST_F(DirectorTest, TouchesAreIgnoredDuringATransitionAndActionsKeepRunning) {
     n->AddTouchListener(h);
     n->RunAction(MoveBy(1.0f, {60, 0}));
     d.ReplaceScene(std::move(next), {TransitionKind::CrossFade, 1.0f});
+    Frame(0);
     Frames(30);
     d.TouchBeganAt(0, {1, 1});
     d.TouchEndedAt(0, {1, 1});

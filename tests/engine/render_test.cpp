@@ -203,6 +203,7 @@ TEST_F(RenderTest, FadeThroughBlackIsBlackHalfway) {
     Sprite* g = next->AddChild(Sprite::Create("green_16.png"));
     g->SetPosition(100, 50);
     Director::Get().ReplaceScene(std::move(next), {TransitionKind::FadeThroughBlack, 1.0f});
+    Frame(0);  // the change starts at the end of this frame
     Frame(0.1f);
     const Rgb early = At(100.5f, 50.5f);
     EXPECT_NEAR(early.r, 204, 3);  // 20 % of the way to black
@@ -224,6 +225,7 @@ TEST_F(RenderTest, CrossFadeBlendsTheNewSceneAsOnePicture) {
     under->SetPosition(100, 50);
     over->SetPosition(100, 50);
     Director::Get().ReplaceScene(std::move(next), {TransitionKind::CrossFade, 1.0f});
+    Frame(0);
     Frame(0.5f);
     // Half of the new scene's green over the old black; the red under it must not shine through.
     ExpectColour(At(100.5f, 50.5f), {0, 128, 0}, 3);
