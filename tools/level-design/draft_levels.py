@@ -218,7 +218,7 @@ def egg_layouts(b, rnd):
         ("eggs in pairs at the edges", [(0, 2), (0, 3), (C - 1, 2), (C - 1, 3), (0, R - 3), (C - 1, R - 3)]),
         ("a diagonal of eggs", [(i, i + 1) for i in range(min(C, R - 1))]),
         ("a nest in the centre", [(m - 1, R // 2), (m, R // 2), (m - 1, R // 2 - 1), (m, R // 2 - 1)]),
-        ("eggs along the top row", [(c, R - 1) for c in range(0, C, 2)]),
+        ("eggs along the top row", [(c, R - 1) for c in range(C) if min(c, C - 1 - c) % 2 == 0]),
         ("eggs in a diamond", [(m, R // 2 + 2), (m - 2, R // 2), (m + 1, R // 2), (m, R // 2 - 2),
                                (m - 1, R // 2 + 1), (m - 1, R // 2 - 1)]),
     ]
@@ -348,7 +348,7 @@ def box_colours(level, colours, cells, rnd):
         elif style == 2:
             colour = allowed[(i // 2) % len(allowed)]  # pairs
         else:
-            colour = rnd.choice(allowed[:2]) if len(allowed) > 1 else allowed[0]
+            colour = allowed[0]  # one colour throughout
         result.setdefault(colour, []).append((c, r))
     return result
 
