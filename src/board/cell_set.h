@@ -35,7 +35,7 @@ struct CellSet {
             high &= ~(std::uint64_t{1} << (cell - 64));
     }
     bool Empty() const { return (low | high) == 0; }
-    int Count() const { return std::popcount(low) + std::popcount(high); }
+    int Count() const { return BitCount(low) + BitCount(high); }
 
     // Lowest member; the set must not be empty.
     int First() const { return low ? std::countr_zero(low) : 64 + std::countr_zero(high); }
@@ -54,6 +54,16 @@ struct CellSet {
         return *this;
     }
     bool operator==(const CellSet&) const = default;
+
+private:
+    // Counted in registers: without a popcount instruction enabled, std::popcount becomes a
+    // library call, and the path search counts sets in its innermost loops.
+    static int BitCount(std::uint64_t v) {
+        v = v - ((v >> 1) & 0x5555555555555555ull);
+        v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+        v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+        return static_cast<int>((v * 0x0101010101010101ull) >> 56);
+    }
 };
 
 }  // namespace board

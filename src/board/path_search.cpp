@@ -3,6 +3,7 @@
 #include "src/board/cell_set.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -42,7 +43,12 @@ bool CanJoin(const Board& board, Rule rule, int first, int end, int cell) {
 }
 
 bool Steps(const Board& board, Rule rule, int first, int from, int to) {
-    if (from == to || !board.Touching(from, to))
+    const Point p = board.Cells[from].position;
+    const Point q = board.Cells[to].position;
+    // Cells further apart than the touch distance along either axis never touch; this spares
+    // the distance for most pairs.
+    if (from == to || std::abs(p.x - q.x) > kTouchDistance || std::abs(p.y - q.y) > kTouchDistance ||
+        !board.Touching(from, to))
         return false;
     if (rule == Rule::Idle)
         return board.Cells[to].tag == board.Cells[from].tag;
@@ -109,16 +115,14 @@ CellSet BuildGraph(const Board& board, Rule rule, const Path& path, Graph& graph
     return members;
 }
 
-// Memo of best continuations, keyed on (end, reachable cells). Entries of earlier searches are
-// told apart by a stamp, so a search starts without clearing the table.
+// What is known about the best continuation of a state (end, reachable cells): it adds at least
+// `atLeast` and at most `atMost` cells. Entries of earlier searches are told apart by a stamp, so a
+// search starts without clearing the table.
 class Memo {
 public:
-    struct Entry {
-        CellSet reach;
-        std::uint32_t stamp = 0;
-        std::int16_t end = -1;
-        std::int16_t length = 0;  // cells the best continuation adds
-        std::int16_t step = -1;   // its first cell, -1 when none
+    struct Known {
+        int atLeast = 0;
+        int atMost = CellSet::kCapacity;
     };
 
     void NewSearch() {
@@ -128,33 +132,47 @@ public:
         }
     }
 
-    const Entry* Find(int end, CellSet reach) const {
+    Known Find(int end, CellSet reach) const {
         std::size_t i = Hash(end, reach);
         for (int probe = 0; probe < kProbes; ++probe, i = (i + 1) & kMask) {
             const Entry& e = entries_[i];
             if (e.stamp != stamp_)
-                return nullptr;
+                break;
             if (e.end == end && e.reach == reach)
-                return &e;
+                return {e.atLeast, e.atMost};
         }
-        return nullptr;
+        return {};
     }
 
-    void Store(int end, CellSet reach, int length, int step) {
+    void Learn(int end, CellSet reach, Known known) {
         std::size_t i = Hash(end, reach);
-        std::size_t slot = i;
+        std::size_t slot = i;  // a full run of probes overwrites its first entry: the memo only saves work
         for (int probe = 0; probe < kProbes; ++probe, i = (i + 1) & kMask) {
-            if (entries_[i].stamp != stamp_) {
+            Entry& e = entries_[i];
+            if (e.stamp != stamp_) {
+                slot = i;
+                break;
+            }
+            if (e.end == end && e.reach == reach) {
+                known.atLeast = std::max<int>(known.atLeast, e.atLeast);
+                known.atMost = std::min<int>(known.atMost, e.atMost);
                 slot = i;
                 break;
             }
         }
-        // A full run of probes overwrites its first entry: the memo only ever saves work.
-        entries_[slot] = Entry{reach, stamp_, static_cast<std::int16_t>(end), static_cast<std::int16_t>(length),
-                               static_cast<std::int16_t>(step)};
+        entries_[slot] = Entry{reach, stamp_, static_cast<std::int16_t>(end), static_cast<std::int16_t>(known.atLeast),
+                               static_cast<std::int16_t>(known.atMost)};
     }
 
 private:
+    struct Entry {
+        CellSet reach;
+        std::uint32_t stamp = 0;
+        std::int16_t end = -1;
+        std::int16_t atLeast = 0;
+        std::int16_t atMost = 0;
+    };
+
     static constexpr std::size_t kSize = std::size_t{1} << 16;
     static constexpr std::size_t kMask = kSize - 1;
     static constexpr int kProbes = 8;
@@ -188,8 +206,26 @@ public:
         return reached;
     }
 
-    // No path from `end` through `reach` adds more cells than this.
-    int Bound(int end, CellSet reach) const {
+    // True when no path from `end` through `reach` adds `need` cells: the cheap tests first.
+    bool CannotReach(int end, CellSet reach, int need) const {
+        const int total = reach.Count();
+        if (total < need)
+            return true;
+        if (graph_.bipartite) {
+            const bool endOnA = graph_.colourA.Contains(end);
+            const int same = (endOnA ? reach & graph_.colourA : reach.Minus(graph_.colourA)).Count();
+            const int other = total - same;
+            if ((other > same ? 2 * same + 1 : 2 * other) < need)
+                return true;
+        }
+        if (need <= 2)
+            return false;
+        return Bound(end, reach, need) < need;
+    }
+
+    // No path from `end` through `reach` adds more cells than this. Tests that could only lower
+    // the bound below `need` are skipped once it is lower already.
+    int Bound(int end, CellSet reach, int need = CellSet::kCapacity) const {
         const int total = reach.Count();
         int bound = total;
         if (graph_.bipartite) {
@@ -209,59 +245,291 @@ public:
         }
         if (deadEnds > 1)
             bound = std::min(bound, total - (deadEnds - 1));
+        if (bound > 2 && bound >= need)
+            bound = std::min(bound, BlockBound(end, reach));
+        if (bound == total && total > 2 && need >= total && graph_.bipartite && CannotCoverAll(end, reach))
+            bound = total - 1;
         return bound;
     }
 
-    // Length of the best continuation from `end` through `reach`; memoises its first step.
-    int Best(int end, CellSet reach) {
-        CellSet steps = graph_.next[end] & reach;
-        if (steps.Empty())
-            return 0;
-        if (const Memo::Entry* known = memo_.Find(end, reach))
-            return known->length;
-        const int bound = Bound(end, reach);
-        int best = -1;
-        int bestStep = -1;
-        while (!steps.Empty()) {
-            const int step = steps.PopFirst();
-            CellSet rest = reach;
-            rest.Erase(step);
-            rest = Reach(step, rest);
-            if (1 + Bound(step, rest) <= best)
-                continue;
-            const int length = 1 + Best(step, rest);
-            if (length > best) {
-                best = length;
-                bestStep = step;
-                if (best == bound)
-                    break;
+    // Whether no path from `end` can take every cell of `reach`, judged by its corridors. A cell
+    // with exactly two neighbours must, if the path takes it and does not stop there, use both:
+    // so every edge between a corridor cell and the rest is used. Cut the corridors out; what is
+    // left falls into parts, and the path crosses each part in pieces whose ends are those edges'
+    // cells (plus the start, and the path's own end). A piece from x to y holds (s(x) + s(y)) / 2
+    // more cells of one checkerboard side than of the other (s = +1 or -1 by side), so a part's
+    // side balance is fixed by its crossing cells. A part that disagrees must hold the path's
+    // end; the end can mend one part at most (inside it, or as a corridor cell dropping one edge).
+    bool CannotCoverAll(int end, CellSet reach) const {
+        CellSet all = reach;
+        all.Insert(end);
+        auto around = [&](int v) {
+            CellSet a = graph_.next[v] & all;
+            if (v != end && graph_.next[end].Contains(v))
+                a.Insert(end);
+            return a;
+        };
+        auto side = [&](int v) { return graph_.colourA.Contains(v) ? 1 : -1; };
+
+        CellSet corridor;
+        for (CellSet cells = reach; !cells.Empty();) {
+            const int v = cells.PopFirst();
+            if (around(v).Count() == 2)
+                corridor.Insert(v);
+        }
+        if (corridor.Empty())
+            return false;
+
+        struct Part {
+            CellSet cells;
+            int crossings = 0;  // edges to corridor cells
+            int imbalance = 0;  // 2 x (side A - side B) - sum of the crossing cells' sides - the start's side
+            bool hasStart = false;
+        };
+        auto fits = [](int crossings, int imbalance, bool hasStart, bool hasEnd) {
+            const int ends = crossings + (hasStart ? 1 : 0) + (hasEnd ? 1 : 0);
+            return ends % 2 == 0 && (hasEnd ? (imbalance == 1 || imbalance == -1) : imbalance == 0);
+        };
+
+        const CellSet rest = all.Minus(corridor);
+        Part odd;
+        int misfits = 0;
+        for (CellSet unseen = rest; !unseen.Empty();) {
+            Part part;
+            CellSet frontier = CellSet::Of(unseen.First());
+            while (!frontier.Empty()) {
+                part.cells |= frontier;
+                CellSet grown;
+                for (CellSet f = frontier; !f.Empty();)
+                    grown |= around(f.PopFirst());
+                frontier = (grown & rest).Minus(part.cells);
+            }
+            unseen = unseen.Minus(part.cells);
+            part.hasStart = part.cells.Contains(end);
+            int balance = 0;
+            for (CellSet cells = part.cells; !cells.Empty();) {
+                const int x = cells.PopFirst();
+                balance += side(x);
+                const int crossings = (around(x) & corridor).Count();
+                part.crossings += crossings;
+                part.imbalance -= crossings * side(x);
+            }
+            part.imbalance += 2 * balance - (part.hasStart ? side(end) : 0);
+            if (!fits(part.crossings, part.imbalance, part.hasStart, false)) {
+                if (++misfits > 1)
+                    return true;
+                odd = part;
             }
         }
-        memo_.Store(end, reach, best, bestStep);
-        return best;
+        if (misfits == 0)
+            return false;
+        if (fits(odd.crossings, odd.imbalance, odd.hasStart, true))
+            return false;
+        // The end on a corridor cell next to this part, leaving that crossing unused.
+        for (CellSet cells = odd.cells; !cells.Empty();) {
+            const int x = cells.PopFirst();
+            if (!(around(x) & corridor).Empty() && fits(odd.crossings - 1, odd.imbalance + side(x), odd.hasStart, false))
+                return false;
+        }
+        return true;
     }
 
-    int BestStep(int end, CellSet reach) {
-        const int length = Best(end, reach);
-        if (length == 0)
-            return -1;
-        if (const Memo::Entry* known = memo_.Find(end, reach))
-            return known->step;
-        // Evicted meanwhile: the lowest step that reaches the best length.
-        for (CellSet steps = graph_.next[end] & reach; !steps.Empty();) {
-            const int step = steps.PopFirst();
+    // A finer bound from the shape of what is left. Split the open cells into blocks (parts
+    // without a cut cell, found depth first from the end). A path that leaves a block through a cut
+    // cell can never come back, so it runs through one chain of blocks, each entered at its cut
+    // cell nearest the end; within each block the checkerboard limits it further, by whether it
+    // ends there or passes on through another cut cell.
+    int BlockBound(int end, CellSet reach) const {
+        struct Walk {
+            const Graph& graph;
+            CellSet open;  // reach plus the end
+            std::array<std::int8_t, CellSet::kCapacity> order{};
+            std::array<std::int8_t, CellSet::kCapacity> low{};
+            std::array<std::int8_t, CellSet::kCapacity> beyond{};  // best count in blocks hanging off a cell
+            std::array<std::int8_t, CellSet::kCapacity> stack{};
+            int depth = 0;
+            int counter = 0;
+
+            int root = -1;
+
+            // Steps between the cells that may join are symmetric; the end may be of another
+            // kind (a straight run's search), so its steps are mirrored here.
+            CellSet Around(int v) const {
+                CellSet around = graph.next[v] & open;
+                if (v != root && graph.next[root].Contains(v))
+                    around.Insert(root);
+                return around;
+            }
+
+            int Limit(CellSet block, int top, int exit) const {
+                const int cells = block.Count() - 1;  // the top is already on the path
+                if (!graph.bipartite)
+                    return cells;
+                const bool topOnA = graph.colourA.Contains(top);
+                const int same = (topOnA ? block & graph.colourA : block.Minus(graph.colourA)).Count() - 1;
+                const int other = cells - same;
+                int limit = 0;
+                if (exit < 0)
+                    limit = other > same ? 2 * same + 1 : 2 * other;
+                else if (graph.colourA.Contains(exit) != topOnA)
+                    limit = other >= 1 ? 2 * std::min(same, other - 1) + 1 : 0;
+                else
+                    limit = 2 * std::min(same, other);
+                return std::min(cells, limit);
+            }
+
+            void Visit(int u) {
+                order[u] = low[u] = static_cast<std::int8_t>(++counter);
+                stack[depth++] = static_cast<std::int8_t>(u);
+                for (CellSet around = Around(u); !around.Empty();) {
+                    const int v = around.PopFirst();
+                    if (order[v] == 0) {
+                        Visit(v);
+                        low[u] = std::min(low[u], low[v]);
+                        if (low[v] >= order[u]) {
+                            // u tops a block: everything above v on the stack, and u.
+                            CellSet block = CellSet::Of(u);
+                            int popped = 0;
+                            do {
+                                popped = stack[--depth];
+                                block.Insert(popped);
+                            } while (popped != v);
+                            int best = Limit(block, u, -1);
+                            for (CellSet exits = block; !exits.Empty();) {
+                                const int c = exits.PopFirst();
+                                if (c != u && beyond[c] > 0)
+                                    best = std::max(best, Limit(block, u, c) + beyond[c]);
+                            }
+                            beyond[u] = static_cast<std::int8_t>(std::max<int>(beyond[u], best));
+                        }
+                    } else {
+                        low[u] = std::min(low[u], order[v]);
+                    }
+                }
+            }
+        };
+        Walk walk{graph_, reach};
+        walk.open.Insert(end);
+        walk.root = end;
+        walk.Visit(end);
+        return walk.beyond[end];
+    }
+
+    // Whether some path from `end` through `reach` adds at least `need` cells; if so, `witness`
+    // gets one such path's cells in reverse order. Any order of trying finds the same answer, so
+    // the branch with the fewest ways on goes first: on a dense group that finds a long path
+    // almost without backtracking. Failures are memoised as upper bounds.
+    bool Reaches(int end, CellSet reach, int need, Path& witness) {
+        witness.clear();
+        // A search that goes astray can wander for long through a region with a long path in it
+        // that its order misses. So we try a few orders with a growing budget of states before
+        // searching without limit; failures are only learnt from searches that finished.
+        // First in plain index order on a short leash: when that walks straight through, its path
+        // is the one the caller is looking for anyway, and no later step needs another search.
+        for (int attempt = -1; attempt < kAttempts; ++attempt) {
+            budget_ = attempt < 0 ? 2L * need + 8 : kFirstBudget << attempt;
+            salt_ = static_cast<std::uint32_t>(attempt + 1);
+            aborted_ = false;
+            const bool found = Try(end, reach, need, witness);
+            if (!aborted_)
+                return found;
+            witness.clear();
+        }
+        budget_ = -1;
+        salt_ = 1;
+        aborted_ = false;
+        return Try(end, reach, need, witness);
+    }
+
+private:
+    static constexpr int kAttempts = 10;
+    static constexpr long kFirstBudget = 64;
+
+    bool Try(int end, CellSet reach, int need, Path& witness) {
+        if (need <= 0)
+            return true;
+        if (budget_ >= 0 && --budget_ < 0) {
+            aborted_ = true;
+            return false;
+        }
+        if (memo_.Find(end, reach).atMost < need)
+            return false;
+        if (CannotReach(end, reach, need)) {
+            memo_.Learn(end, reach, {0, need - 1});
+            return false;
+        }
+        struct Branch {
+            int step;
+            int ways;
+            CellSet rest;
+        };
+        std::array<Branch, 4> nearby;  // most cells have at most four steps on the grid
+        std::vector<Branch> many;
+        Branch* branches = nearby.data();
+        int count = 0;
+        const CellSet steps = graph_.next[end] & reach;
+        if (steps.Count() > static_cast<int>(nearby.size())) {
+            many.resize(static_cast<std::size_t>(steps.Count()));
+            branches = many.data();
+        }
+        for (CellSet left = steps; !left.Empty();) {
+            const int step = left.PopFirst();
             CellSet rest = reach;
             rest.Erase(step);
             rest = Reach(step, rest);
-            if (1 + Bound(step, rest) >= length && 1 + Best(step, rest) == length)
-                return step;
+            branches[count++] = {step, (graph_.next[step] & rest).Count(), rest};
         }
-        return -1;
+        const std::uint32_t salt = salt_;
+        if (salt != 0) {
+            std::stable_sort(branches, branches + count, [salt](const Branch& a, const Branch& b) {
+                if (a.ways != b.ways)
+                    return a.ways < b.ways;
+                return Shuffled(a.step, salt - 1) < Shuffled(b.step, salt - 1);
+            });
+        }
+        for (int i = 0; i < count; ++i) {
+            if (Try(branches[i].step, branches[i].rest, need - 1, witness)) {
+                witness.push_back(branches[i].step);
+                return true;
+            }
+            if (aborted_)
+                return false;
+        }
+        memo_.Learn(end, reach, {0, need - 1});
+        return false;
+    }
+
+    // Tie order among equally constrained steps: the cell index itself first, then mixed.
+    static std::uint32_t Shuffled(int step, std::uint32_t salt) {
+        if (salt == 0)
+            return static_cast<std::uint32_t>(step);
+        std::uint32_t h = static_cast<std::uint32_t>(step) * 0x9E3779B1u ^ salt * 0x85EBCA77u;
+        h ^= h >> 15;
+        h *= 0x2C1B3C6Du;
+        return h ^ (h >> 12);
+    }
+
+public:
+
+    // The number of cells the best continuation adds, and one such continuation (reversed).
+    int Longest(int end, CellSet reach, Path& witness) {
+        if ((graph_.next[end] & reach).Empty())
+            return 0;
+        int length = std::min(Bound(end, reach), memo_.Find(end, reach).atMost);
+        for (; length > 0; --length) {
+            witness.clear();
+            if (Reaches(end, reach, length, witness))
+                break;
+        }
+        return length;
     }
 
 private:
     const Graph& graph_;
     Memo& memo_;
+    long budget_ = -1;  // states a try may still visit; -1 for no limit
+    bool aborted_ = false;
+    std::uint32_t salt_ = 0;
 };
 
 // Boards beyond the bit sets' reach (the game never builds one): the plain exhaustive walk, which
@@ -319,9 +587,31 @@ Path Grow(const Board& board, Rule rule, Path path) {
     memo.NewSearch();
     Search search(*graph, memo);
 
+    // Longest length first, then walk it: at each step the lowest cell that still allows a
+    // continuation of the full length. A known continuation (the witness, reversed) answers for
+    // its own next cell, so only lower cells need a search.
     int end = path.back();
     CellSet reach = search.Reach(end, open);
-    for (int step = search.BestStep(end, reach); step >= 0; step = search.BestStep(end, reach)) {
+    Path witness;
+    for (int length = search.Longest(end, reach, witness); length > 0; --length) {
+        const int known = witness.back();
+        int step = known;
+        for (CellSet lower = graph->next[end] & reach; !lower.Empty();) {
+            const int candidate = lower.PopFirst();
+            if (candidate >= known)
+                break;
+            CellSet rest = reach;
+            rest.Erase(candidate);
+            rest = search.Reach(candidate, rest);
+            Path other;
+            if (search.Reaches(candidate, rest, length - 1, other)) {
+                step = candidate;
+                witness = std::move(other);
+                witness.push_back(candidate);
+                break;
+            }
+        }
+        witness.pop_back();
         path.push_back(step);
         reach.Erase(step);
         reach = search.Reach(step, reach);
