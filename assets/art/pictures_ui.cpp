@@ -200,9 +200,15 @@ const PictureRegistrar kUi[] = {
     {"portrait_splash_screen.png", [](int w, int h) {
          std::string s;
          const double cy = h / 2.0 - 60;
-         for (int i = 0; i < 5; ++i) {
-             const double a = (i * 72 - 90) * M_PI / 180;
-             s += Group(w / 2.0 + 110 * std::cos(a) - 36, cy + 110 * std::sin(a) - 36, 1.0, ChainLink(i), i * 72);
+         // A closed loop of eight links joined by short bars.
+         const double radius = 140, scale = 1.2;
+         for (int i = 0; i < 8; ++i) {
+             const double a = i * 45.0, aj = a + 22.5;
+             const double x = w / 2.0 + radius * std::cos(a * M_PI / 180), y = cy - 50 + radius * std::sin(a * M_PI / 180);
+             const double xj = w / 2.0 + radius * 0.96 * std::cos(aj * M_PI / 180), yj = cy - 50 + radius * 0.96 * std::sin(aj * M_PI / 180);
+             s += Fmt("<g transform=\"translate(%.1f %.1f) rotate(%.1f) scale(%.2f) translate(-36 -36)\">", x, y, a + 90, scale) + ChainLink(i % 5) + "</g>";
+             s += Fmt("<g transform=\"translate(%.1f %.1f) rotate(%.1f) scale(%.2f) translate(-19 -9)\">", xj, yj, aj + 90, scale) +
+                  Rect(2, 2.5, 34, 13, 6.5, Fmt("fill=\"%s\" stroke=\"%s\" stroke-width=\"2.5\"", ChainColour(i % 5).base, kOutline)) + "</g>";
          }
          s += Logo(w / 2.0, cy + 250, 96);
          s += Text(w / 2.0, cy + 320, 30, "tap - link - clear", "#ffffff", kOutline, 6);
@@ -327,7 +333,7 @@ const PictureRegistrar kUi[] = {
     {"LevelFailedHome.png", [](int w, int h) { return Button(w, h, kBlue, "Home", HouseIcon()); }},
     {"FreeCoinPop.png", [](int w, int h) {
          std::string s = Panel(w, h, "Free Coins");
-         s += Coin(120, 150, 26) + Coin(164, 140, 26) + Coin(140, 118, 28);
+         s += Coin(132, 160, 26) + Coin(176, 150, 26) + Coin(152, 130, 27);
          return s;
      }},
     {"FreeCoinWatchBtn.png", [](int w, int h) { return Button(w, h, kOrange, "Watch", VideoIcon100()); }},
@@ -342,7 +348,7 @@ const PictureRegistrar kUi[] = {
     {"TutPop2.png", [](int w, int h) {
          std::string s = Panel(w, h, "");
          s += Rect(34, 28, w - 68, 60, 22, "fill=\"#f2a94a\" stroke=\"#c06a20\" stroke-width=\"2\"");
-         s += Rect(34, h - 160, w - 68, 120, 22, "fill=\"#ffe2b0\" stroke=\"#e8b070\" stroke-width=\"2\"");
+         s += Rect(34, h - 130, w - 68, 96, 22, "fill=\"#ffe2b0\" stroke=\"#e8b070\" stroke-width=\"2\"");
          return s;
      }},
     {"TutPop2F.png", [](int w, int h) {
