@@ -185,7 +185,7 @@ BGSound.mp3)
         for step in 0 1 2 3 4 5 6 7; do
             start=$(awk "BEGIN{print $step*0.25}")
             len=$(awk "BEGIN{l=2-$step*0.25; if (l>0.9) l=0.9; print l}")
-            parts+=("$(at "$start" "$(synth "$len" pluck "$(freq "${pattern[$step]}")" -- fade 0.004 "$len" "$(awk "BEGIN{print $len*0.85}")" gain -9)")")
+            parts+=("$(at "$start" "$(synth "$len" pluck "$(freq "${pattern[$step]}")" -- lowpass 2600 fade 0.004 "$len" "$(awk "BEGIN{print $len*0.85}")" gain -6)")")
         done
         for beat in 0 2; do
             len=$(awk "BEGIN{l=2-$beat*0.5; if (l>0.95) l=0.95; print l}")
