@@ -1,0 +1,154 @@
+// Obstacle hits by a path and by a booster; grass and letters counted as they are collected;
+// the once-per-move sounds.
+#include "tests/moves/rules_harness.h"
+
+#include "src/board/kinds.h"
+
+namespace moves::test {
+namespace {
+
+struct BoxCase {
+    const char* box;
+    int pathColour;
+    bool breaks;
+};
+
+class BoxByColour : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(BoxByColour, BreaksOnlyUnderItsColourOrAnyColour) {
+    const BoxCase& c = GetParam();
+    const std::string colour = std::to_string(c.pathColour);
+    // The box (cell 3) stands above the first path chain.
+    Scene s("size 3 2\n" + std::string(c.box) + " 4- 4|\n" + colour + "| " + colour + "| 3-\n");
+    s.TapAndRunTo(0, Step::TouchBlast);
+    const bool listed = std::find(s.board.MoveList.begin(), s.board.MoveList.end(), 3) != s.board.MoveList.end();
+    EXPECT_EQ(listed, c.breaks);
+    EXPECT_EQ(s.Cell(3).HasRemovalMark(), c.breaks);
+    EXPECT_EQ(s.Cell(3).visible, !c.breaks);
+    EXPECT_EQ(s.rec.SoundCount("PA_BoxBreakSnd.mp3"), c.breaks ? 1 : 0);
+    if (c.breaks) {
+        ASSERT_EQ(s.rec.ParticleCount("PA_BreakPar.plist"), 2);
+        const std::string n(1, c.box[1]);
+        EXPECT_EQ(s.rec.particles[0].texture + s.rec.particles[1].texture,
+                  "PA_Box" + n + "Piece1.png" + "PA_Box" + n + "Piece2.png");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, BoxByColour,
+                         ::testing::Values(BoxCase{"b2", 1, false}, BoxCase{"b2", 2, true}, BoxCase{"b5", 3, true},
+                                           BoxCase{"b5", 0, true}));
+
+struct EggCase {
+    const char* egg;
+    int stageAfter;  // 0: the bird flew out
+};
+
+class EggHit : public ::testing::TestWithParam<EggCase> {};
+
+// The egg (cell 4) is touched by three chains of the path around it, yet advances one stage.
+TEST_P(EggHit, AdvancesOneStagePerBlastAndFreesTheBirdAtTheThird) {
+    const EggCase& c = GetParam();
+    Scene s("size 3 3\n0| 0| 0|\n0| " + std::string(c.egg) + " 0|\n1- 2- 3-\n", {{board::kKindEgg, 1}});
+    s.TapAndRunTo(3, Step::TouchBlast);
+    ASSERT_EQ(s.board.MoveList.size() >= 5u, true);
+    if (c.stageAfter > 0) {
+        EXPECT_EQ(s.Cell(4).name, std::to_string(c.stageAfter));
+        EXPECT_TRUE(s.Cell(4).visible);
+        EXPECT_EQ(s.rec.SoundCount("PA_EggCrackSnd.mp3"), 1);
+        EXPECT_EQ(s.rec.AnimCount(4, CellAnim::EggCrack), 1);
+        EXPECT_EQ(s.rec.FlightCount(FlightKind::Bird), 0);
+    } else {
+        EXPECT_FALSE(s.Cell(4).visible);
+        EXPECT_EQ(s.rec.SoundCount("PA_BirdFlySnd.mp3"), 1);
+        ASSERT_EQ(s.rec.FlightCount(FlightKind::Bird), 1);
+        EXPECT_EQ(s.rec.flights.back().goal, 0);
+    }
+    // The bird goal drops only when the bird is out.
+    s.rules.DropChain();
+    s.rules.GenerateNumber();
+    EXPECT_EQ(s.board.GoalCounts[0], c.stageAfter > 0 ? 1 : 0);
+    // A cracked egg stays in play; a hatched one is refilled as a chain.
+    EXPECT_EQ(s.Cell(4).tag == board::kKindEgg, c.stageAfter > 0);
+    EXPECT_TRUE(s.Cell(4).visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, EggHit,
+                         ::testing::Values(EggCase{"e1", 2}, EggCase{"e2", 3}, EggCase{"e3", 0}));
+
+TEST(Collection, GrassAndLettersCountWhenCollectedAndFlyToTheirGoals) {
+    // Path of three on two grass patches; a letter box above the middle chain.
+    Scene s("size 3 2\n2- lb 3|\n0|* 0|* 0|\n", {{board::kKindGrass, 5}, {board::kKindLetterBox, 2}});
+    s.TapAndRunTo(0, Step::TouchBlast);
+    EXPECT_EQ(s.board.GoalCounts[0], 3);
+    EXPECT_EQ(s.board.GoalCounts[1], 1);
+    EXPECT_EQ(s.rec.FlightCount(FlightKind::Grass), 2);
+    EXPECT_EQ(s.rec.FlightCount(FlightKind::Letter), 1);
+    EXPECT_EQ(s.rec.SoundCount("PA_GrassSnd.mp3"), 1);
+    EXPECT_FLOAT_EQ(s.rec.SoundGain("PA_GrassSnd.mp3"), 0.5f);
+    EXPECT_EQ(s.rec.SoundCount("PA_FastWhooshSnd.mp3"), 1);
+    EXPECT_EQ(s.rec.AnimCount(4, CellAnim::LetterBounce), 1);
+    EXPECT_FALSE(s.board.Grass[0].visible);
+    EXPECT_FALSE(s.board.Grass[1].visible);
+    // The labels change when the flights arrive, with the count as it then stands.
+    int arrivals = 0;
+    for (const GoalEffect& g : s.rec.goals) {
+        ASSERT_EQ(g.change, GoalChange::IconArrival);
+        EXPECT_FLOAT_EQ(g.delay, 0.8f);
+        EXPECT_EQ(g.count, g.goal == 0 ? 3 : 1);
+        ++arrivals;
+    }
+    EXPECT_EQ(arrivals, 3);
+    // Nothing more is counted for them when the move's cells are counted.
+    s.rules.DropChain();
+    s.rules.GenerateNumber();
+    EXPECT_EQ(s.board.GoalCounts[0], 3);
+    EXPECT_EQ(s.board.GoalCounts[1], 1);
+    EXPECT_EQ(s.Cell(4).opacity, 255);
+    // CheckLast drops the collected grass.
+    s.rules.CheckLast();
+    EXPECT_EQ(s.board.Grass.size(), 0u);
+}
+
+TEST(Collection, MetOrMissingGoalsTakeNothingAndSendNothing) {
+    Scene s("size 3 2\n2- lb 3|\n0|* 0|* 0|\n", {{board::kKindGrass, 0}});
+    s.TapAndRunTo(0, Step::TouchBlast);
+    EXPECT_EQ(s.board.GoalCounts[0], 0);
+    EXPECT_EQ(s.rec.FlightCount(FlightKind::Grass), 0);
+    EXPECT_EQ(s.rec.FlightCount(FlightKind::Letter), 0);
+    EXPECT_EQ(s.rec.SoundCount("PA_GrassSnd.mp3"), 0);
+    EXPECT_EQ(s.rec.ParticleCount("PA_GrassPar.plist"), 0);
+    EXPECT_FALSE(s.board.Grass[0].visible);  // still collected
+    EXPECT_EQ(s.rec.AnimCount(4, CellAnim::LetterBounce), 1);  // still bounces
+}
+
+TEST(OnceSounds, PlayOncePerMoveAndAgainAfterTheCount) {
+    Scene s("size 4 2\nbl 0| 0| bl\n1- 2- 3- 4-\n");
+    s.TapAndRunTo(5, Step::TouchBlast);
+    EXPECT_FALSE(s.Cell(4).visible);
+    EXPECT_FALSE(s.Cell(7).visible);
+    EXPECT_EQ(s.rec.SoundCount("PA_BallonPopSnd.mp3"), 1);
+    EXPECT_FLOAT_EQ(s.rec.SoundGain("PA_BallonPopSnd.mp3"), 0.5f);
+    EXPECT_EQ(s.rec.ParticleCount("PA_BreakPar.plist"), 4);
+    s.rules.Play_Particle(board::kKindBalloon, {0, 0});
+    EXPECT_EQ(s.rec.SoundCount("PA_BallonPopSnd.mp3"), 1);
+    s.rules.DropChain();
+    s.rules.GenerateNumber();  // the count clears the flags
+    s.rules.Play_Particle(board::kKindBalloon, {0, 0});
+    s.rules.Play_Particle(board::kKindJug, {0, 0});
+    s.rules.Play_Particle(board::kKindJug, {0, 0});
+    EXPECT_EQ(s.rec.SoundCount("PA_BallonPopSnd.mp3"), 2);
+    EXPECT_EQ(s.rec.SoundCount("JugBreakSnd.mp3"), 1);
+}
+
+TEST(OnceSounds, EveryFreedBirdPlaysItsSound) {
+    Scene s("size 4 2\ne3 0| 0| e3\n1- 2- 3- 4-\n", {{board::kKindEgg, 5}});
+    s.TapAndRunTo(5, Step::TouchBlast);
+    EXPECT_EQ(s.rec.SoundCount("PA_BirdFlySnd.mp3"), 2);
+    EXPECT_EQ(s.rec.FlightCount(FlightKind::Bird), 2);
+    s.rules.DropChain();
+    s.rules.GenerateNumber();
+    EXPECT_EQ(s.board.GoalCounts[0], 3);
+}
+
+}  // namespace
+}  // namespace moves::test
