@@ -431,7 +431,8 @@ def draft(level, grid, rnd):
         goals.append([9, max(2, g - round(g * 0.3 * (1 - t)))])
     if "P" in plan:
         n = supply("letterBoxes")
-        goals.append([11, max(2, round(moves * (0.12 + 0.1 * t) * min(n, 4)))])
+        # Corner letter boxes have few neighbours; more boxes help, but not in proportion.
+        goals.append([11, max(2, round(min(0.55, (0.12 + 0.1 * t) * min(n, 4) ** 0.7) * moves))])
     want = glo + round((ghi - glo) * (0.3 + 0.6 * t + 0.2 * rnd.random() - 0.1))
     want = max(want, len(goals) + (1 if len(goals) < 2 and level > 1 else 0), glo)
     want = min(want, ghi)
