@@ -68,6 +68,8 @@ void Tick(float dt) {
     const int cell = BotChooseTap(area->model);
     if (cell < 0) return;
     ++s.taps;
+    Log("autoplay: level %d, tap %d on cell %d at %.2f s (%d moves left)", area->levelNumber, s.taps, cell,
+        Director::Get().Time(), area->model.movesLeft);
     TapAt(area->CellWorldCentre(cell));
 }
 

@@ -100,7 +100,12 @@ void BoardEffects::OnBoardJolt(float delay) {
 }
 
 void BoardEffects::OnJointsParked() {
-    for (Sprite* j : area_.JointPool) j->SetPosition(ToVec(board::kParkingPoint));
+    // Parked joints are also hidden: fifty sprites far off the screen still cost the renderer a
+    // quarter of a frame.
+    for (Sprite* j : area_.JointPool) {
+        j->SetPosition(ToVec(board::kParkingPoint));
+        j->SetVisible(false);
+    }
 }
 
 void BoardEffects::OnJoint(const moves::JointEffect& joint) {
@@ -109,6 +114,7 @@ void BoardEffects::OnJoint(const moves::JointEffect& joint) {
     j->SetTexture(joint.texture);
     j->SetPosition(ToVec(joint.position));
     j->SetRotation(joint.rotation);
+    j->SetVisible(true);
 }
 
 void BoardEffects::OnPopup(const moves::PopupEffect& popup) {
@@ -338,7 +344,9 @@ void BoardEffects::PlayFlight(const moves::Flight& f) {
                                          ++particlesStarted_;
                                      }),
                                      ScaleTo(0.45f, 1.0f), MoveBy(1.0f, ToVec(f.end) - ToVec(f.start)),
-                                     Place(ToVec(board::kParkingPoint))));
+                                     // Nothing reuses a half: parked and then let go, so a level
+                                     // full of rockets does not keep their trails running.
+                                     Place(ToVec(board::kParkingPoint)), RemoveSelf()));
             break;
         }
         case moves::FlightKind::BombBlast: {

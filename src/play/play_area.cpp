@@ -243,6 +243,7 @@ void PlayArea::BuildBoardSprites() {
     for (int k = 0; k < 50; ++k) {
         auto joint = BoardLayer->AddChild(Sprite::Create("PA_Chain20.png"), 2);
         joint->SetPosition(ToVec(board::kParkingPoint));
+        joint->SetVisible(false);
         JointPool.push_back(joint);
     }
 }
