@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "src/app/game_helper.h"
@@ -43,6 +44,11 @@ void Application::FinishLaunching() {
     director.SetLifecycleHandlers([this] { EnterBackground(); }, [this] { EnterForeground(); });
 
     NativeBridge::SetUserDefaultFloat(keys::AdScale, 1.0f);
+    // When the mediation gives a banner's space back, the running scene eases back to its scale.
+    NativeAdNetwork::SetSceneScaler([](float scaleX, float scaleY, float seconds) {
+        if (engine::Scene* scene = engine::Director::Get().RunningScene())
+            scene->RunAction(engine::ScaleTo(seconds, scaleX, scaleY));
+    });
     PreloadAds();
     director.RunScene(SplashScreen::createScene());
 }

@@ -4,6 +4,7 @@
 #include "engine/texture.h"
 #include "src/app/application.h"
 #include "src/app/settings_keys.h"
+#include "src/host/native_ad_network.h"
 #include "tests/app/shell_fixture.h"
 
 namespace {
@@ -151,6 +152,19 @@ TEST_F(SplashScreenTest, ShowsBothPicturesCentredAndLeavesAfterFourAndAHalfSecon
     Run(0.6f);
     EXPECT_NE(d.RunningScene(), splashScene);
     EXPECT_EQ(Settings().All(), before);
+}
+
+// A banner's space given back: the mediation asks the application to ease the scene back.
+TEST_F(SplashScreenTest, BannerSpaceGivenBackRestoresTheSceneScale) {
+    Launch();
+    engine::Scene* scene = engine::Director::Get().RunningScene();
+    scene->SetScale(1.0f, 0.8f);
+    Settings().SetFloat(keys::AdScale, 0.8f);
+    NativeAdNetwork::bannerAdScaleFaild();
+    Run(0.1f);
+    EXPECT_EQ(scene->ScaleX(), 1.0f);
+    EXPECT_EQ(scene->ScaleY(), 1.0f);
+    EXPECT_EQ(Settings().GetFloat(keys::AdScale), 1.0f);
 }
 
 }  // namespace
