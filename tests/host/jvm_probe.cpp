@@ -16,6 +16,7 @@
 #include "src/host/native_ad_network.h"
 #ifdef LINKLOOP_PROBE_WITH_APP
 #include "engine/audio.h"
+#include "src/app/native_bridge.h"
 #include "src/app/screen_adaptation.h"
 #endif
 
@@ -165,6 +166,12 @@ JNIEXPORT void JNICALL PROBE(setVolumes)(JNIEnv*, jclass, jfloat music, jfloat e
 }
 JNIEXPORT jfloat JNICALL PROBE(musicVolume)(JNIEnv*, jclass) { return engine::Audio().MusicVolume(); }
 JNIEXPORT jfloat JNICALL PROBE(effectsVolume)(JNIEnv*, jclass) { return engine::Audio().EffectsVolume(); }
+JNIEXPORT void JNICALL PROBE(shareMenuOpen)(JNIEnv* env, jclass, jstring text) {
+    NativeBridge::ShareMenuOpen(Text(env, text).c_str());
+}
+JNIEXPORT void JNICALL PROBE(exitGame)(JNIEnv*, jclass) { NativeBridge::ExitGame(); }
+JNIEXPORT void JNICALL PROBE(internetConnectedError)(JNIEnv*, jclass) { NativeBridge::InternetConnectedError(); }
+JNIEXPORT jboolean JNICALL PROBE(internetConnected)(JNIEnv*, jclass) { return NativeBridge::InternetConnected(); }
 #endif
 
 }  // extern "C"
