@@ -191,7 +191,8 @@ std::vector<int> SensibleTaps(const Board& b) {
         if (!c.IsChain())
             continue;
         for (int j = 0; j < b.CellCount(); ++j) {
-            if (j != i && b.Cells[static_cast<std::size_t>(j)].tag == c.tag && b.Touching(i, j)) {
+            const Cell& o = b.Cells[static_cast<std::size_t>(j)];
+            if (j != i && o.tag == c.tag && DistanceSquared(o.position, c.position) <= kTouchSquared) {
                 taps.push_back(i);
                 break;
             }
@@ -210,15 +211,57 @@ double GreedyValue(const Board& b, int cell) {
     return Value(b, PathYield(b, choice.moveList));
 }
 
+// Touching groups of one colour; -1 for cells that are not chains.
+static std::vector<int> ChainGroups(const Board& b, std::vector<int>& groupSize) {
+    const int n = b.CellCount();
+    std::vector<int> group(static_cast<std::size_t>(n), -1);
+    groupSize.clear();
+    std::vector<int> stack;
+    for (int start = 0; start < n; ++start) {
+        if (group[static_cast<std::size_t>(start)] >= 0 || !b.Cells[static_cast<std::size_t>(start)].IsChain())
+            continue;
+        const int id = static_cast<int>(groupSize.size());
+        groupSize.push_back(0);
+        group[static_cast<std::size_t>(start)] = id;
+        stack.assign(1, start);
+        while (!stack.empty()) {
+            const int cell = stack.back();
+            stack.pop_back();
+            ++groupSize.back();
+            const Cell& c = b.Cells[static_cast<std::size_t>(cell)];
+            for (int j = 0; j < n; ++j) {
+                const Cell& o = b.Cells[static_cast<std::size_t>(j)];
+                if (group[static_cast<std::size_t>(j)] < 0 && o.tag == c.tag &&
+                    DistanceSquared(o.position, c.position) <= kTouchSquared) {
+                    group[static_cast<std::size_t>(j)] = id;
+                    stack.push_back(j);
+                }
+            }
+        }
+    }
+    return group;
+}
+
 int Bot::ChooseTap(const Board& b) {
     const std::vector<int> taps = SensibleTaps(b);
     if (taps.empty())
         return -1;
     if (policy_ == Policy::Random)
         return taps[static_cast<std::size_t>(board::DrawUniform(random_, 0, static_cast<int>(taps.size()) - 1))];
+    // In a group of two or three every tap takes the whole group and leaves no booster, so one
+    // tap stands for all; in larger groups the tapped cell decides the path and the booster's place.
+    std::vector<int> groupSize;
+    const std::vector<int> group = ChainGroups(b, groupSize);
+    std::vector<bool> groupTried(groupSize.size(), false);
     int best = taps.front();
     double bestValue = -1e9;
     for (int cell : taps) {
+        const int g = group[static_cast<std::size_t>(cell)];
+        if (g >= 0 && groupSize[static_cast<std::size_t>(g)] <= 3) {
+            if (groupTried[static_cast<std::size_t>(g)])
+                continue;
+            groupTried[static_cast<std::size_t>(g)] = true;
+        }
         const double v = GreedyValue(b, cell);
         if (v > bestValue) {
             bestValue = v;

@@ -840,19 +840,58 @@ Next MoveRules::GenerateNumber() {
 
 // ---- end of move ----
 
+void MoveRules::MapPlaces() {
+    cellAtPlace_.assign(slotAt_.size(), -1);
+    placeOfCell_.assign(board_.Cells.size(), -1);
+    for (int i = 0; i < board_.CellCount(); ++i) {
+        const int place = PlaceIndex(board_.Cells[static_cast<std::size_t>(i)].position);
+        if (place >= 0 && cellAtPlace_[static_cast<std::size_t>(place)] < 0) {
+            cellAtPlace_[static_cast<std::size_t>(place)] = i;
+            placeOfCell_[static_cast<std::size_t>(i)] = place;
+        }
+    }
+}
+
+int MoveRules::CellBeside(int cell, int dc, int dr) const {
+    const int place = placeOfCell_[static_cast<std::size_t>(cell)];
+    if (place < 0)
+        return -1;
+    const int col = place % placeCols_ + dc;
+    const int row = place / placeCols_ + dr;
+    if (col < 0 || row < 0 || col >= placeCols_ || row >= placeRows_)
+        return -1;
+    return cellAtPlace_[static_cast<std::size_t>(col + row * placeCols_)];
+}
+
+// On a settled board the cells within 80 units of a cell are its four grid neighbours.
 bool MoveRules::AnyChainHasPartner() const {
-    const int n = board_.CellCount();
-    for (int a = 0; a < n; ++a) {
+    for (int a = 0; a < board_.CellCount(); ++a) {
         const Cell& ca = board_.Cells[static_cast<std::size_t>(a)];
         if (!ca.IsChain())
             continue;
-        for (int b = a + 1; b < n; ++b) {
-            const Cell& cb = board_.Cells[static_cast<std::size_t>(b)];
-            if (cb.tag == ca.tag && DistanceSquared(ca.position, cb.position) <= kTouchSquared)
+        for (const int b : {CellBeside(a, 1, 0), CellBeside(a, 0, 1)})
+            if (b >= 0 && board_.Cells[static_cast<std::size_t>(b)].tag == ca.tag)
                 return true;
-        }
     }
     return false;
+}
+
+// The neighbours of chain c that are connected to it, in cell-index order.
+std::array<int, 2> MoveRules::ConnectedNeighbours(int c) const {
+    const Cell& cc = board_.Cells[static_cast<std::size_t>(c)];
+    std::array<int, 2> found{-1, -1};
+    if (cc.rotation != 0.f && cc.rotation != 90.f)
+        return found;
+    const bool column = cc.rotation == 90.f;
+    const int sides[2] = {column ? CellBeside(c, 0, -1) : CellBeside(c, -1, 0),
+                          column ? CellBeside(c, 0, 1) : CellBeside(c, 1, 0)};
+    int k = 0;
+    for (const int n : sides)
+        if (n >= 0 && board_.Connected(c, n))
+            found[static_cast<std::size_t>(k++)] = n;
+    if (found[1] >= 0 && found[1] < found[0])
+        std::swap(found[0], found[1]);
+    return found;
 }
 
 int MoveRules::DrawReward() { return board::DrawUniform(random_, 5, board_.levelNumber < 11 ? 10 : 15); }
@@ -867,6 +906,7 @@ void MoveRules::ResumeWithMoves(int moves) {
     board_.movesLeft = moves;
     if (observer_)
         observer_->OnMovesChanged(moves);
+    MapPlaces();
     LinksAndReady();
 }
 
@@ -882,6 +922,7 @@ CheckLastResult MoveRules::CheckLast() {
         }
         board_.HomePositions[static_cast<std::size_t>(i)] = c.position;
     }
+    MapPlaces();
 
     if (!board_.PendingFans.empty())
         return {Outcome::FanFlight, FanFlight()};
@@ -950,19 +991,9 @@ CheckLastResult MoveRules::CheckLast() {
             continue;
         board_.MoveList.clear();
         std::vector<board::Path> candidates;
-        for (int n = 0; n < board_.CellCount(); ++n) {
-            if (n == c)
-                continue;
-            const Cell& cn = board_.Cells[static_cast<std::size_t>(n)];
-            if (cn.tag != cc.tag || cn.rotation != cc.rotation ||
-                DistanceSquared(cn.position, cc.position) > kTouchSquared)
-                continue;
-            const bool inLine = cc.rotation == 90.f ? cn.position.x == cc.position.x
-                                : cc.rotation == 0.f ? cn.position.y == cc.position.y
-                                                     : false;
-            if (inLine)
+        for (const int n : ConnectedNeighbours(c))
+            if (n >= 0)
                 candidates.push_back(board::FindDefault(board_, {c, n}));
-        }
         if (candidates.empty())
             continue;
         board_.MoveList = board::MergeCandidates(candidates);
@@ -986,8 +1017,8 @@ void MoveRules::LinksAndReady() {
         Cell& cj = board_.Cells[static_cast<std::size_t>(j)];
         if (!cj.IsChain() || !cj.name.empty())
             continue;
-        for (int l = 0; l < board_.CellCount(); ++l) {
-            if (l == j || !board_.Connected(j, l))
+        for (const int l : ConnectedNeighbours(j)) {
+            if (l < 0)
                 continue;
             Cell& cl = board_.Cells[static_cast<std::size_t>(l)];
             // The pool has 50 joints; a pair beyond them is left without one.

@@ -111,6 +111,9 @@ private:
     Next FanFlight();
     void LinksAndReady();
     bool AnyChainHasPartner() const;
+    void MapPlaces();                           // which cell rests on which place
+    int CellBeside(int cell, int dc, int dr) const;  // by the last MapPlaces; -1 when none
+    std::array<int, 2> ConnectedNeighbours(int chain) const;
     int PlaceIndex(Point p) const;  // grid place under p, -1 when none
     bool IsSlotPlace(int place) const { return place >= 0 && slotAt_[static_cast<std::size_t>(place)] >= 0; }
     int DrawReward();
@@ -132,6 +135,8 @@ private:
     int placeCols_ = 0;
     int placeRows_ = 0;
     std::vector<int> slotAt_;  // slot index per place, -1 for a hole
+    std::vector<int> cellAtPlace_;
+    std::vector<int> placeOfCell_;
 };
 
 }  // namespace moves

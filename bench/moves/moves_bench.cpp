@@ -1,0 +1,43 @@
+// Simulated play on one core: moves per second with the greedy policy on a mid-catalogue level,
+// and the time for 1,000 whole games of one level.
+#include "src/board/level_data.h"
+#include "src/moves/simulator.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const board::LevelRecord& Level(int number) {
+    for (const board::LevelRecord& r : board::BuiltInCatalogue())
+        if (r.level == number)
+            return r;
+    return board::BuiltInCatalogue().front();
+}
+
+// One iteration is one game; the moves counter gives moves per second.
+void BM_GreedyGames(benchmark::State& state) {
+    const board::LevelRecord& record = Level(static_cast<int>(state.range(0)));
+    std::uint32_t game = 0;
+    long moves = 0;
+    for (auto _ : state) {
+        moves::GameOptions options;
+        options.seed = moves::GameSeed(1, record.level, static_cast<int>(game++));
+        const moves::GameResult r = moves::PlayGame(record, options);
+        moves += r.taps;
+        benchmark::DoNotOptimize(r.won);
+    }
+    state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GreedyGames)->Arg(60)->Arg(112)->Arg(175)->Unit(benchmark::kMicrosecond);
+
+// 1,000 games of one level on one thread, as `simulate --level N --games 1000 --jobs 1` plays them.
+void BM_ThousandGames(benchmark::State& state) {
+    const std::vector<board::LevelRecord> one{Level(static_cast<int>(state.range(0)))};
+    for (auto _ : state) {
+        const auto summary = moves::SimulateLevels(one, 1000, 1, moves::Policy::Greedy, 1);
+        benchmark::DoNotOptimize(summary.front().wins);
+    }
+}
+BENCHMARK(BM_ThousandGames)->Arg(112)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
