@@ -1,6 +1,7 @@
 #include "src/host/desktop/ad_overlays.h"
 
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -68,12 +69,13 @@ class Overlay final : public engine::Node {
 public:
     using Outcome = std::function<void(const std::string& button)>;
 
-    Overlay(const char* name, std::weak_ptr<bool> alive, std::string backButton, Outcome outcome)
+    Overlay(const char* name, std::weak_ptr<bool> alive, std::string backButton, Outcome outcome,
+            std::uint8_t dim = 230)
         : alive_(std::move(alive)), backButton_(std::move(backButton)), outcome_(std::move(outcome)) {
         SetName(name);
         const engine::Size visible = engine::Director::Get().VisibleSize();
         SetContentSize(visible);
-        AddChild(std::make_unique<ColorBox>(visible, engine::Color{10, 12, 24, 230}));
+        AddChild(std::make_unique<ColorBox>(visible, engine::Color{10, 12, 24, dim}));
         AddTouchListener(engine::TouchOneByOne{
             .began = [](const engine::Touch&) { return true; },
             .moved = nullptr,
@@ -231,7 +233,12 @@ void OverlayAdPresenter::AskReview(std::function<void(bool)> completion) {
     auto overlay = std::make_unique<Overlay>(kReviewName, alive_, kNoName,
                                              [completion = std::move(completion)](const std::string& button) {
                                                  completion(button == kYesName);
-                                             });
+                                             },
+                                             160);  // a dialog over the game, which stays in view
+    const engine::Size panel{520, 360};
+    auto* back = overlay->AddChild(std::make_unique<ColorBox>(panel, engine::Color{45, 50, 80, 255}));
+    back->SetAnchor({0.5f, 0.5f});
+    back->SetPosition({overlay->ContentSize().width / 2, overlay->ContentSize().height * 0.5f});
     const engine::Size size = overlay->ContentSize();
     AddText(*overlay, "Enjoying the game?", 50, {size.width / 2, size.height * 0.58f});
     AddText(*overlay, "Leave a review in the store", 34, {size.width / 2, size.height * 0.52f});
