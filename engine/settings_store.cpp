@@ -1,6 +1,8 @@
 #include "engine/settings_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -88,6 +90,16 @@ std::string MoveAside(const std::string& path) {
         if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, target + suffix, ignored);
     }
     return target;
+}
+
+// A new or renamed file survives a power loss only once its folder's entry is on disk too.
+void SyncFolder(const std::string& file) {
+    std::string folder = fs::path(file).parent_path().string();
+    if (folder.empty()) folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 class SqliteStore : public MapStore {
@@ -279,9 +291,13 @@ std::unique_ptr<SettingsStore> OpenSettingsFile(const std::string& path) {
     const fs::path folder = fs::path(path).parent_path();
     if (!folder.empty()) fs::create_directories(folder, ec);
 
+    const bool existed = fs::exists(path, ec);
     auto store = std::make_unique<SqliteStore>(path);
     std::string fault;
-    if (store->Open(fault)) return store;
+    if (store->Open(fault)) {
+        if (!existed) SyncFolder(path);
+        return store;
+    }
 
     // Only a file that exists can be damaged; anything else (no permission, no folder) stays as it is.
     if (!fs::exists(path, ec)) {
@@ -294,7 +310,10 @@ std::unique_ptr<SettingsStore> OpenSettingsFile(const std::string& path) {
     Log("settings: %s is not a valid settings store (%s); moved it to %s and starting with fresh settings",
         path.c_str(), fault.c_str(), aside.c_str());
     auto fresh = std::make_unique<SqliteStore>(path);
-    if (fresh->Open(fault)) return fresh;
+    if (fresh->Open(fault)) {
+        SyncFolder(path);  // both the new store and the moved-aside name
+        return fresh;
+    }
     Log("settings: cannot create the store %s: %s; settings will not be saved", path.c_str(), fault.c_str());
     return MakeMemorySettings();
 }
