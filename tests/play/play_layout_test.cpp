@@ -3,6 +3,7 @@
 
 #include "tests/play/play_fixture.h"
 
+#include "src/play/board_effects.h"
 #include "src/play/goal_layout.h"
 #include "src/play/play_area.h"
 #include "src/play/play_setup.h"
@@ -167,14 +168,40 @@ TEST_F(PlayLayoutTest, LostLevelNumberStartsLevelOne) {
     EXPECT_EQ(LogLinesContaining("is not a level; starting level 1"), 2);
 }
 
-TEST_F(PlayLayoutTest, LevelFromTheCatalogueHasItsGoalsAndMoves) {
-    // No fixture: the screen looks level 2 up and builds its board.
-    engine::Settings().SetInt("LevelNumber", 2);
-    engine::Director::Get().RunScene(play::PlayArea::CreateScene());
-    play::PlayArea* area = play::PlayArea::Running();
-    EXPECT_EQ(area->MovesLabel->Text(), "23");
-    EXPECT_EQ(area->GoalIcons.size(), 4u);
-    EXPECT_EQ(area->Cells.size(), 42u);
+TEST_F(PlayLayoutTest, LevelsFromTheCatalogueHaveTheirBoardsGoalsAndMoves) {
+    // No fixture: the screen looks the level up and builds its board.
+    struct Case {
+        int level;
+        const char* moves;
+        std::size_t goals;
+        std::size_t cells;
+        const char* backdrop;
+        float scaleX;
+    };
+    const Case cases[] = {
+        {1, "22", 1, 36, "PA_Back0.png", 0.75f},  // 6 x 6
+        {2, "23", 4, 42, "PA_Back0.png", 0.75f},  // 6 x 7
+        {11, nullptr, 3, 40, "PA_Back2.png", 1.0f},  // the diamond
+        {4, nullptr, 3, 43, "PA_Back3.png", 1.0f},   // the triangle
+    };
+    for (const Case& c : cases) {
+        engine::Settings().SetInt("LevelNumber", c.level);
+        engine::Director::Get().RunScene(play::PlayArea::CreateScene());
+        play::PlayArea* area = play::PlayArea::Running();
+        if (c.moves) {
+            EXPECT_EQ(area->MovesLabel->Text(), c.moves) << c.level;
+        }
+        EXPECT_EQ(area->GoalIcons.size(), c.goals) << c.level;
+        EXPECT_EQ(area->Cells.size(), c.cells) << c.level;
+        EXPECT_EQ(area->BoardBack->PictureFile(), c.backdrop) << c.level;
+        EXPECT_FLOAT_EQ(area->BoardBack->ScaleX(), c.scaleX) << c.level;
+        // Every cell sprite sits on its slot, drawn from its kind.
+        for (std::size_t i = 0; i < area->Cells.size(); ++i) {
+            EXPECT_EQ(area->Cells[i]->Position(), play::ToVec(area->model.Slots[i])) << c.level << " cell " << i;
+            EXPECT_EQ(area->Cells[i]->PictureFile(), play::CellPicture(area->model.Cells[i])) << c.level;
+        }
+        engine::Director::Get().Reset();
+    }
 }
 
 TEST_F(PlayLayoutTest, BackKeyWakesAfterOneAndAHalfSecondsAndDoesNothing) {

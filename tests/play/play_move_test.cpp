@@ -48,6 +48,16 @@ constexpr const char* kFanBoard = R"(size 6 6
 0- 0| 0- 3| 1- 2|
 )";
 
+// A two-link path (cells 0 and 1) beside a letter box (cell 2).
+constexpr const char* kLetterBoard = R"(size 6 6
+1| 2- 3| 1- 2| 3-
+2- 3| 1- 2| 3- 1|
+3| 1- 2| 3- 1| 2-
+1- 2| 3- 1| 2- 3|
+2| 3- 1| 2- 3| 1-
+0- 0| lb 3| 1- 2|
+)";
+
 class PlayMoveTest : public ScreenTest {
 protected:
     // Builds a play screen on `text` and runs the intro until the board is ready.
@@ -315,6 +325,41 @@ TEST_F(PlayMoveTest, FanCirclesThenFliesToTheBoxItsGoalNeeds) {
     EXPECT_EQ(area->BoardBack->Opacity(), 254);
     EXPECT_EQ(Played("LevelCompSnd.mp3"), 1);
     EXPECT_EQ(LogLinesContaining("level complete"), 1);
+}
+
+TEST_F(PlayMoveTest, LetterFliesToItsGoalAndTheLabelChangesOnArrival) {
+    play::PlayArea* area = Ready(kLetterBoard, {11}, {3});
+    const Vec2 icon = area->ToNode(area->GoalPanel->ToWorld(area->GoalIcons[0]->Position()));
+    TapAndStartClock(area, 0);
+    RunTo(0.12);  // the blast: the letter box bounces and sends a letter
+    EXPECT_EQ(Played("PA_FastWhooshSnd.mp3"), 1);
+    Sprite* letter = nullptr;
+    int streaks = 0;
+    for (const auto& child : area->Children()) {
+        if (auto* s = dynamic_cast<Sprite*>(child.get()); s && s->PictureFile() == "PA_Letter.png") letter = s;
+        if (dynamic_cast<engine::MotionStreak*>(child.get())) ++streaks;
+    }
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(letter->ZOrder(), 5);
+    EXPECT_EQ(streaks, 1);
+    const Vec2 start = letter->Position();
+    EXPECT_EQ(start, area->ToNode(area->BoardLayer->ToWorld(area->Cells[2]->Position())));
+    EXPECT_GT(area->Cells[2]->Scale(), 1.0f);  // bouncing
+    EXPECT_EQ(area->GoalLabels[0]->Text(), "3") << "the label waits for the letter";
+    RunTo(0.42);  // grown, on its curve
+    EXPECT_NEAR(letter->Scale(), 0.75f, 0.01);
+    EXPECT_NE(letter->Position(), start);
+    RunTo(0.92);  // arrived; the icon swells
+    EXPECT_NEAR(letter->X(), icon.x, 0.5);
+    EXPECT_NEAR(letter->Y(), icon.y, 0.5);
+    EXPECT_GT(area->GoalIcons[0]->Scale(), 1.0f);
+    EXPECT_EQ(area->GoalLabels[0]->Text(), "3");
+    RunTo(1.0);  // at its largest the label shows the new count
+    EXPECT_EQ(area->GoalLabels[0]->Text(), "2");
+    RunTo(1.2);
+    EXPECT_FLOAT_EQ(area->GoalIcons[0]->Scale(), 1.0f);
+    EXPECT_FLOAT_EQ(area->Cells[2]->Scale(), 1.0f);
+    EXPECT_TRUE(area->Cells[2]->Visible()) << "a letter box never leaves the board";
 }
 
 TEST_F(PlayMoveTest, SettingsButtonStillAnswersWhileAMoveResolves) {
