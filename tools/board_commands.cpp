@@ -113,8 +113,8 @@ void FindPath(const PathOptions& options, bool idle, tool::ToolContext& context)
                              : b->Connected(options.a, options.b));
     if (!valid) {
         Fail(context, std::string(command) + ": start " + std::to_string(options.a) + " " + std::to_string(options.b) +
-                          (idle ? " is not a chain and a touching chain of its colour"
-                                : " is not a chain and a connected chain (same colour and rotation, in line)"));
+                          (idle ? " is not a pair of touching chains of one colour"
+                                : " is not a pair of connected chains (one colour, one rotation, in line)"));
         return;
     }
     const board::Path path = idle ? board::FindIdle(*b, {options.a, options.b})
@@ -142,7 +142,9 @@ void Tap(const TapOptions& options, tool::ToolContext& context) {
         return;
     }
     const board::TapChoice choice = board::ChooseTapPath(*b, options.cell);
-    const nlohmann::json out = {{"wrong", choice.wrong}, {"moveList", choice.moveList}};
+    nlohmann::ordered_json out;
+    out["wrong"] = choice.wrong;
+    out["moveList"] = choice.moveList;
     std::printf("%s\n", out.dump().c_str());
 }
 

@@ -343,10 +343,10 @@ public:
         struct Walk {
             const Graph& graph;
             CellSet open;  // reach plus the end
-            std::array<std::int8_t, CellSet::kCapacity> order{};
-            std::array<std::int8_t, CellSet::kCapacity> low{};
-            std::array<std::int8_t, CellSet::kCapacity> beyond{};  // best count in blocks hanging off a cell
-            std::array<std::int8_t, CellSet::kCapacity> stack{};
+            std::array<int, CellSet::kCapacity> order{};
+            std::array<int, CellSet::kCapacity> low{};
+            std::array<int, CellSet::kCapacity> beyond{};  // best count in blocks hanging off a cell
+            std::array<int, CellSet::kCapacity> stack{};
             int depth = 0;
             int counter = 0;
 
@@ -379,13 +379,16 @@ public:
             }
 
             void Visit(int u) {
-                order[u] = low[u] = static_cast<std::int8_t>(++counter);
-                stack[depth++] = static_cast<std::int8_t>(u);
+                ++counter;
+                order[u] = counter;
+                low[u] = counter;
+                stack[depth++] = u;
                 for (CellSet around = Around(u); !around.Empty();) {
                     const int v = around.PopFirst();
                     if (order[v] == 0) {
                         Visit(v);
-                        low[u] = std::min(low[u], low[v]);
+                        if (low[v] < low[u])
+                            low[u] = low[v];
                         if (low[v] >= order[u]) {
                             // u tops a block: everything above v on the stack, and u.
                             CellSet block = CellSet::Of(u);
@@ -395,15 +398,20 @@ public:
                                 block.Insert(popped);
                             } while (popped != v);
                             int best = Limit(block, u, -1);
-                            for (CellSet exits = block; !exits.Empty();) {
+                            // u is left out of the set rather than skipped in the loop: with the
+                            // skip, g++ 12 -O3 (loop splitting) gave wrong bounds here.
+                            CellSet exits = block;
+                            exits.Erase(u);
+                            while (!exits.Empty()) {
                                 const int c = exits.PopFirst();
-                                if (c != u && beyond[c] > 0)
+                                if (beyond[c] > 0)
                                     best = std::max(best, Limit(block, u, c) + beyond[c]);
                             }
-                            beyond[u] = static_cast<std::int8_t>(std::max<int>(beyond[u], best));
+                            if (best > beyond[u])
+                                beyond[u] = best;
                         }
-                    } else {
-                        low[u] = std::min(low[u], order[v]);
+                    } else if (order[v] < low[u]) {
+                        low[u] = order[v];
                     }
                 }
             }

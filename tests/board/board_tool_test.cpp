@@ -1,0 +1,107 @@
+// linkloop-tool levels show, path and tap, run as a developer runs them.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+#ifdef LINKLOOP_TOOL
+ToolRun Tool(const std::string& arguments) {
+    ToolRun run;
+    const std::string errFile = std::string(LINKLOOP_BINARY_DIR) + "/board_tool_test.err";
+    const std::string command = std::string("'") + LINKLOOP_TOOL + "' " + arguments + " 2>'" + errFile + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (FILE* err = std::fopen(errFile.c_str(), "r")) {
+        while ((n = std::fread(buffer, 1, sizeof buffer, err)) > 0)
+            run.err.append(buffer, n);
+        std::fclose(err);
+    }
+    return run;
+}
+
+std::string Fixture(const std::string& name) { return std::string(LINKLOOP_TEST_FIXTURES) + "/board/" + name; }
+#endif
+
+class BoardTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifndef LINKLOOP_TOOL
+        GTEST_SKIP() << "linkloop-tool is not part of this build";
+#endif
+    }
+};
+
+#ifdef LINKLOOP_TOOL
+TEST_F(BoardTool, AnswersOnStdout) {
+    struct Case {
+        std::string arguments;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"path idle --board " + Fixture("t_fork.txt") + " 2 8", "2 8 14 15 16 17\n"},
+        {"path idle --board " + Fixture("ring.txt") + " 0 3", "0 3 6 7 8 5 2 1\n"},
+        {"path default --board " + Fixture("t_fork.txt") + " 13 14", "13 14 15 16 17\n"},
+        {"tap --board " + Fixture("ring.txt") + " 0", "{\"wrong\":false,\"moveList\":[0,1,2,5,8,7,6,3]}\n"},
+        {"tap --board " + Fixture("ring.txt") + " 4", "{\"wrong\":true,\"moveList\":[]}\n"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = Tool(c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << c.arguments << "\n" << run.err;
+        EXPECT_EQ(run.out, c.out) << c.arguments;
+    }
+}
+
+TEST_F(BoardTool, ShowsALevelThatReadsBackAsItsBoard) {
+    const ToolRun first = Tool("levels show 4 --seed 9");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.out, Tool("levels show 4 --seed 9").out);
+    EXPECT_NE(first.out, Tool("levels show 4 --seed 10").out);
+    // Level 4's triangle: the bottom row holds only its last three places.
+    EXPECT_NE(first.out.find("\n.. .. .. .. "), std::string::npos) << first.out;
+    EXPECT_EQ(first.out.rfind("# level 4 (catalogue level 4), seed 9", 0), 0u) << first.out;
+}
+
+TEST_F(BoardTool, BadInputExitsWithTwoAndSaysWhere) {
+    struct Case {
+        std::string arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"path idle --board " + Fixture("t_fork.txt") + " 2 3", "start 2 3 is not a pair of touching chains"},
+        {"path default --board " + Fixture("ring.txt") + " 0 1", "start 0 1 is not a pair of connected chains"},
+        {"path idle --board " + Fixture("ring.txt") + " 0 9", "cell 9 is out of range (the board has 9 cells)"},
+        {"tap --board " + Fixture("ring.txt") + " -1", "cell -1 is out of range"},
+        {"tap --board " + Fixture("shaped_mix.txt") + " 0", "cell 0 is not a chain"},
+        {"tap --board " + Fixture("no_such_board.txt") + " 0", "no_such_board.txt: cannot be read"},
+        {"tap --board " + Fixture("bad_token.txt") + " 0", "bad_token.txt:4:4: unknown token \"b9\""},
+        {"path idle --board " + Fixture("short_row.txt") + " 0 1", "short_row.txt:3:3: expected 2 cells, found 1"},
+        {"levels show 0", "level 0 is not a level number"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = Tool(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << c.arguments;
+    }
+}
+#endif
+
+}  // namespace
