@@ -362,6 +362,42 @@ TEST_F(PlayMoveTest, LetterFliesToItsGoalAndTheLabelChangesOnArrival) {
     EXPECT_TRUE(area->Cells[2]->Visible()) << "a letter box never leaves the board";
 }
 
+TEST_F(PlayMoveTest, LongPathsLeaveTheirBooster) {
+    struct Case {
+        const char* bottomRow;
+        const char* picture;
+        int kind;
+        float rotation;
+    };
+    // Links of one colour at alternating rotations touch but never connect, so nothing blasts
+    // before the tap; the tapped link (cell 0, rotation 90 here) becomes the booster.
+    const Case cases[] = {
+        {"0| 0- 0| 0- 3| 1-", "PA_FanAn1.png", board::kKindFan, 0},  // the fan's birth ends on frame 1
+        {"0| 0- 0| 0- 0| 1-", "PA_Rocket0.png", board::kKindRocket, 90},
+        {"0| 0- 0| 0- 0| 0-", "PA_Bomb.png", board::kKindBomb, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("size 6 6\n1| 2- 3| 1- 2| 3-\n2- 3| 1- 2| 3- 1|\n3| 1- 2| 3- 1| 2-\n"
+                                             "1- 2| 3- 1| 2- 3|\n2| 3- 1| 2- 3| 1-\n") + c.bottomRow + "\n";
+        play::PlayArea* area = Ready(text.c_str(), {5}, {100});
+        TapAndStartClock(area, 0);
+        RunTo(0.12);
+        Sprite* cell = area->Cells[0];
+        EXPECT_TRUE(cell->Visible()) << c.picture;
+        EXPECT_EQ(cell->Tag(), c.kind) << c.picture;
+        EXPECT_EQ(cell->ZOrder(), 5) << c.picture;
+        EXPECT_EQ(cell->Opacity(), 255) << c.picture;
+        RunTo(0.55);
+        EXPECT_EQ(cell->PictureFile(), c.picture);
+        EXPECT_EQ(cell->ZOrder(), 1) << c.picture;
+        EXPECT_FLOAT_EQ(cell->Scale(), 1.0f) << c.picture;
+        EXPECT_FLOAT_EQ(cell->Rotation(), c.rotation) << c.picture;
+        EXPECT_NEAR(cell->X(), 134, 1e-3) << c.picture;
+        EXPECT_NEAR(cell->Y(), 485, 1e-3) << c.picture;  // the fan jumped in place
+        engine::Director::Get().Reset();
+    }
+}
+
 TEST_F(PlayMoveTest, SettingsButtonStillAnswersWhileAMoveResolves) {
     play::PlayArea* area = Ready(kPathBoard, {5}, {100});
     TapCell(area, 0);
