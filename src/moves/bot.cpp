@@ -2,6 +2,7 @@
 
 #include "src/board/path_choice.h"
 #include "src/board/random.h"
+#include "src/moves/move_cycle.h"
 
 #include <algorithm>
 #include <array>
@@ -167,7 +168,7 @@ double Value(const Board& b, const Yield& y) {
     // Fans find open obstacle and colour goals by themselves.
     if (anyGoalOpen)
         value += 8.0 * y.fans;
-    static constexpr double kBoosterValue[] = {0, 7, 9, 12};
+    static constexpr double kBoosterValue[] = {0, 4, 5, 6};
     value += kBoosterValue[y.boosterMade];
     value += 0.3 * y.pathLength;
     value += 0.5 * (y.taken[board::kKindBox] + y.taken[board::kKindBalloon] + y.taken[board::kKindJug]);
@@ -201,6 +202,24 @@ std::vector<int> SensibleTaps(const Board& b) {
     return taps;
 }
 
+// What the booster a path leaves would be worth where it is left: its area on the board as it
+// stands, the path's other cells counting for nothing (they will be new chains by then).
+double BoosterPotential(const Board& b, const std::vector<int>& path, int boosterMade) {
+    static constexpr int kKinds[] = {0, board::kKindFan, board::kKindRocket, board::kKindBomb};
+    Board after = b;
+    constexpr int kNothing = 99;
+    for (std::size_t i = 1; i < path.size(); ++i)
+        after.Cells[static_cast<std::size_t>(path[i])].tag = kNothing;
+    Cell& booster = after.Cells[static_cast<std::size_t>(path[0])];
+    booster.tag = kKinds[boosterMade];
+    if (booster.tag != board::kKindRocket)
+        booster.rotation = 0.f;
+    Yield y = BoosterYield(after, path[0]);
+    y.boosterMade = 0;
+    y.pathLength = 0;
+    return Value(after, y);
+}
+
 double GreedyValue(const Board& b, int cell) {
     const Cell& c = b.Cells[static_cast<std::size_t>(cell)];
     if (c.IsBooster())
@@ -208,7 +227,47 @@ double GreedyValue(const Board& b, int cell) {
     const board::TapChoice choice = board::ChooseTapPath(b, cell);
     if (choice.wrong)
         return -1;
-    return Value(b, PathYield(b, choice.moveList));
+    const Yield y = PathYield(b, choice.moveList);
+    double value = Value(b, y);
+    // A booster is a move saved for later: count part of what it would take out from here.
+    if (y.boosterMade > 0)
+        value += 0.5 * BoosterPotential(b, choice.moveList, y.boosterMade);
+    return value;
+}
+
+// The tap played to the end of its move on a copy, with refills from a seed of the bot's own: the
+// goal units it really earned (cascades, fans and automatic blasts included), cracked eggs, and
+// what the boosters on the board afterwards would take out.
+static double PlayOut(const Board& b, int cell, std::uint32_t seed) {
+    Board copy = b;
+    MoveRules rules(copy, seed);
+    VirtualClock clock;
+    MoveCycle cycle(rules, clock);
+    cycle.ForceReady();
+    cycle.Tap(cell);
+    clock.RunUntilIdle(2000);
+    double score = 0;
+    for (std::size_t g = 0; g < b.GoalKinds.size(); ++g)
+        score += 10.0 * (b.GoalCounts[g] - copy.GoalCounts[g]);
+    bool birdsWanted = false;
+    for (std::size_t g = 0; g < b.GoalKinds.size(); ++g)
+        birdsWanted = birdsWanted || (b.GoalKinds[g] == board::kKindEgg && copy.GoalCounts[g] > 0);
+    if (birdsWanted) {
+        auto stages = [](const Board& x) {
+            int sum = 0;
+            for (const Cell& c : x.Cells)
+                if (c.tag == board::kKindEgg && !c.name.empty())
+                    sum += c.name[0] - '0';
+            return sum;
+        };
+        score += 3.5 * std::max(0, stages(copy) - stages(b) + 0);
+    }
+    if (cycle.Phase() == CyclePhase::Won)
+        score += 1000;
+    for (int i = 0; i < copy.CellCount(); ++i)
+        if (copy.Cells[static_cast<std::size_t>(i)].IsBooster() && copy.Cells[static_cast<std::size_t>(i)].visible)
+            score += 0.5 * Value(copy, BoosterYield(copy, i));
+    return score;
 }
 
 // Touching groups of one colour; -1 for cells that are not chains.
@@ -253,8 +312,7 @@ int Bot::ChooseTap(const Board& b) {
     std::vector<int> groupSize;
     const std::vector<int> group = ChainGroups(b, groupSize);
     std::vector<bool> groupTried(groupSize.size(), false);
-    int best = taps.front();
-    double bestValue = -1e9;
+    std::vector<std::pair<double, int>> ranked;
     for (int cell : taps) {
         const int g = group[static_cast<std::size_t>(cell)];
         if (g >= 0 && groupSize[static_cast<std::size_t>(g)] <= 3) {
@@ -262,10 +320,21 @@ int Bot::ChooseTap(const Board& b) {
                 continue;
             groupTried[static_cast<std::size_t>(g)] = true;
         }
-        const double v = GreedyValue(b, cell);
-        if (v > bestValue) {
-            bestValue = v;
-            best = cell;
+        ranked.emplace_back(GreedyValue(b, cell), cell);
+    }
+    // Best first; equal values keep the lower cell first.
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    if (lookahead_ <= 1 || ranked.size() < 2)
+        return ranked.front().second;
+    const std::uint32_t rolloutSeed = random_();
+    int best = ranked.front().second;
+    double bestScore = -1e9;
+    const std::size_t tries = std::min<std::size_t>(ranked.size(), static_cast<std::size_t>(lookahead_));
+    for (std::size_t i = 0; i < tries; ++i) {
+        const double score = PlayOut(b, ranked[i].second, rolloutSeed);
+        if (score > bestScore) {
+            bestScore = score;
+            best = ranked[i].second;
         }
     }
     return best;

@@ -21,13 +21,18 @@ double GreedyValue(const board::Board& board, int cell);
 
 class Bot {
 public:
-    Bot(Policy policy, std::uint32_t seed) : policy_(policy), random_(seed) {}
+    // The greedy policy plays out its best few taps before it chooses (docs/bot.md).
+    static constexpr int kGreedyPlayOuts = 3;
+
+    Bot(Policy policy, std::uint32_t seed, int playOuts = kGreedyPlayOuts)
+        : policy_(policy), random_(seed), lookahead_(playOuts) {}
     // The cell to tap on a ready board; -1 when nothing can be tapped.
     int ChooseTap(const board::Board& board);
 
 private:
     Policy policy_;
     std::mt19937 random_;  // the bot's own: it never touches the rules' randomness
+    int lookahead_ = 0;    // greedy: how many of the best taps are played out on a copy first
 };
 
 }  // namespace moves

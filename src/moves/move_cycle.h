@@ -30,6 +30,8 @@ public:
     TapResult Tap(int cell);
     // The hint tools: take out the cells the caller put into MoveList (marked), after `delay`.
     void StartBoostBlast(float delay);
+    // For a copy of a board that is already ready (the bot's play-outs): take taps at once.
+    void ForceReady() { phase_ = CyclePhase::Ready; }
     // The add-moves offer taken.
     void ResumeWithMoves(int moves);
 

@@ -51,7 +51,7 @@ Point Midpoint(Point a, Point b) { return {(a.x + b.x) / 2.f, (a.y + b.y) / 2.f}
 }  // namespace
 
 MoveRules::MoveRules(board::Board& board, std::uint32_t seed, RulesObserver* observer)
-    : board_(board), observer_(observer), random_(seed), cosmetic_(seed ^ 0x9e3779b9u) {
+    : board_(board), observer_(observer), random_(seed), cosmeticSeed_(seed ^ 0x9e3779b9u) {
     labelVisible_.assign(board_.GoalKinds.size(), true);
     // The place grid: every slot lies a whole number of pitches from the lowest, leftmost one.
     if (!board_.Slots.empty()) {
@@ -62,6 +62,7 @@ MoveRules::MoveRules(board::Board& board, std::uint32_t seed, RulesObserver* obs
             high = {std::max(high.x, s.x), std::max(high.y, s.y)};
         }
         placeOrigin_ = low;
+        invPitch_ = 1.f / board_.CellPitch;
         placeCols_ = static_cast<int>(std::lround((high.x - low.x) / board_.CellPitch)) + 1;
         placeRows_ = static_cast<int>(std::lround((high.y - low.y) / board_.CellPitch)) + 1;
         slotAt_.assign(static_cast<std::size_t>(placeCols_ * placeRows_), -1);
@@ -73,17 +74,24 @@ MoveRules::MoveRules(board::Board& board, std::uint32_t seed, RulesObserver* obs
     }
 }
 
+std::mt19937& MoveRules::Cosmetic() {
+    // Seeded on first use: a board nobody watches never needs it.
+    if (!cosmeticSeeded_) {
+        cosmetic_.seed(cosmeticSeed_);
+        cosmeticSeeded_ = true;
+    }
+    return cosmetic_;
+}
+
 int MoveRules::PlaceIndex(Point p) const {
     if (placeCols_ == 0)
         return -1;
-    const float fc = (p.x - placeOrigin_.x) / board_.CellPitch;
-    const float fr = (p.y - placeOrigin_.y) / board_.CellPitch;
-    if (fc < -0.5f || fr < -0.5f || fc > static_cast<float>(placeCols_) || fr > static_cast<float>(placeRows_))
+    const float fc = (p.x - placeOrigin_.x) * invPitch_ + 0.5f;
+    const float fr = (p.y - placeOrigin_.y) * invPitch_ + 0.5f;
+    if (!(fc >= 0.f && fr >= 0.f && fc < static_cast<float>(placeCols_) && fr < static_cast<float>(placeRows_)))
         return -1;
-    const int col = static_cast<int>(std::lround(fc));
-    const int row = static_cast<int>(std::lround(fr));
-    if (col < 0 || row < 0 || col >= placeCols_ || row >= placeRows_)
-        return -1;
+    const int col = static_cast<int>(fc);
+    const int row = static_cast<int>(fr);
     const Point exact{placeOrigin_.x + board_.CellPitch * static_cast<float>(col),
                       placeOrigin_.y + board_.CellPitch * static_cast<float>(row)};
     if (DistanceSquared(p, exact) >= kSameSquared)
@@ -218,7 +226,7 @@ Next MoveRules::TouchBlast() {
     if (observer_ && n > 0) {
         PathFlyOff fly;
         fly.groupPosition = board_.Cells[static_cast<std::size_t>(path[0])].position;
-        fly.groupRotation = board::DrawUniform(cosmetic_, 0, 1) == 0 ? 90.f : -90.f;
+        fly.groupRotation = board::DrawUniform(Cosmetic(), 0, 1) == 0 ? 90.f : -90.f;
         for (int i = 0; i < n; ++i) {
             const Cell& cur = board_.Cells[static_cast<std::size_t>(path[static_cast<std::size_t>(i)])];
             FlyOffCopy copy;
@@ -258,8 +266,8 @@ Next MoveRules::TouchBlast() {
                 }
                 fly.joints.push_back(joint);
             }
-            if (board::DrawUniform(cosmetic_, 0, 1) == 1)
-                copy.spin = board::DrawUniform(cosmetic_, 0, 1) == 0 ? 180.f : -180.f;
+            if (board::DrawUniform(Cosmetic(), 0, 1) == 1)
+                copy.spin = board::DrawUniform(Cosmetic(), 0, 1) == 0 ? 180.f : -180.f;
             fly.copies.push_back(copy);
         }
         observer_->OnPathFlyOff(fly);
@@ -422,9 +430,9 @@ void MoveRules::Play_Particle(int kind, Point position) {
 }
 
 void MoveRules::LetterFlight(int goal, Point from) {
-    const int curve = board::DrawUniform(cosmetic_, 0, 1);
     PlayOnce(OnceSound::Letter, "PA_FastWhooshSnd.mp3", 1.0f);
     if (observer_) {
+        const int curve = board::DrawUniform(Cosmetic(), 0, 1);
         Flight f;
         f.kind = FlightKind::Letter;
         f.start = from;
@@ -451,8 +459,8 @@ void MoveRules::BirdFlight(Point from) {
         if (board_.GoalKinds[static_cast<std::size_t>(g)] != kKindEgg ||
             board_.GoalCounts[static_cast<std::size_t>(g)] < 1)
             continue;
-        const int curve = board::DrawUniform(cosmetic_, 0, 1);
         if (observer_) {
+            const int curve = board::DrawUniform(Cosmetic(), 0, 1);
             Flight f;
             f.kind = FlightKind::Bird;
             f.start = from;
@@ -482,8 +490,8 @@ void MoveRules::FlushArrivals() {
 
 void MoveRules::AddFlyingFan(Point at) {
     board_.PendingFans.push_back({at});
-    const float circle = std::uniform_real_distribution<float>(0.f, 1.f)(cosmetic_) * 0.5f + 0.75f;
     if (observer_) {
+        const float circle = std::uniform_real_distribution<float>(0.f, 1.f)(Cosmetic()) * 0.5f + 0.75f;
         Flight f;
         f.kind = FlightKind::FanCircle;
         f.start = at;
@@ -596,9 +604,9 @@ Next MoveRules::BoostBlast() {
                 copy.position = c.position;
                 copy.rotation = c.rotation;
                 copy.texture = ChainTexture(c.tag);
-                const int e = board::DrawUniform(cosmetic_, 15, 20);
-                copy.spinStep = board::DrawUniform(cosmetic_, 0, 1) == 0 ? e : -e;
-                copy.jumpX = board::DrawUniform(cosmetic_, -300, 300);
+                const int e = board::DrawUniform(Cosmetic(), 15, 20);
+                copy.spinStep = board::DrawUniform(Cosmetic(), 0, 1) == 0 ? e : -e;
+                copy.jumpX = board::DrawUniform(Cosmetic(), -300, 300);
                 observer_->OnBoostedChain(copy);
             }
             c.visible = false;
@@ -990,8 +998,18 @@ CheckLastResult MoveRules::CheckLast() {
         if (!cc.IsChain())
             continue;
         board_.MoveList.clear();
+        // A run of three through c needs a second neighbour of c or one beyond its only one;
+        // without that every candidate is the pair itself, which never blasts.
+        const std::array<int, 2> sides = ConnectedNeighbours(c);
+        if (sides[0] < 0)
+            continue;
+        if (sides[1] < 0) {
+            const std::array<int, 2> beyond = ConnectedNeighbours(sides[0]);
+            if (beyond[1] < 0)
+                continue;
+        }
         std::vector<board::Path> candidates;
-        for (const int n : ConnectedNeighbours(c))
+        for (const int n : sides)
             if (n >= 0)
                 candidates.push_back(board::FindDefault(board_, {c, n}));
         if (candidates.empty())

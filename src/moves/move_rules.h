@@ -121,7 +121,10 @@ private:
     board::Board& board_;
     RulesObserver* observer_ = nullptr;
     std::mt19937 random_;
-    std::mt19937 cosmetic_;
+    std::mt19937& Cosmetic();
+    std::uint32_t cosmeticSeed_ = 0;
+    bool cosmeticSeeded_ = false;
+    std::mt19937 cosmetic_{0u};
     std::array<bool, static_cast<std::size_t>(OnceSound::Count)> soundPlayed_{};
     std::vector<bool> labelVisible_;  // per goal: hidden once met, which stops its counting
     std::vector<int> pendingArrivals_;  // goals whose icon a flight reaches in this step
@@ -132,6 +135,7 @@ private:
     // The grid places, for the drop: place = column + row * placeCols_, anchored at the lowest
     // and leftmost slot.
     Point placeOrigin_;
+    float invPitch_ = 1.f / board::kCellPitch;
     int placeCols_ = 0;
     int placeRows_ = 0;
     std::vector<int> slotAt_;  // slot index per place, -1 for a hole
