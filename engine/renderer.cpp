@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/director.h"
@@ -96,7 +97,21 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
     const Vec2 topLeft = m.Apply({0, size.height});
     const float lu = u.Length(), lv = v.Length();
     if (lu < 1e-4f || lv < 1e-4f) return;
-    SDL_SetTextureBlendMode(tex, ToSdl(blend));
+    // Off the target entirely (parked pictures, flights that left the screen): nothing to do.
+    {
+        const Vec2 c[4] = {topLeft, topLeft + u, topLeft + u + v, topLeft + v};
+        float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+        for (const Vec2& p : c) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        if (maxX < 0 || maxY < 0 || minX > static_cast<float>(width_) || minY > static_cast<float>(height_)) return;
+    }
+    // A fully opaque picture at full opacity covers what is under it: a plain copy, no blending.
+    const bool copyOnly = blend == Blend::Alpha && alpha == 255 && texture->IsOpaque();
+    SDL_SetTextureBlendMode(tex, copyOnly ? SDL_BLENDMODE_NONE : ToSdl(blend));
 
     const float dot = (u.x * v.x + u.y * v.y) / (lu * lv);
     float angle = 0;

@@ -47,6 +47,17 @@ Texture::Texture(SDL_Surface* surface, std::string name) : name_(std::move(name)
         width_ = surface_->w;
         height_ = surface_->h;
         SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_BLEND);
+        opaque_ = true;
+        for (int y = 0; y < height_ && opaque_; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) +
+                                                              y * surface_->pitch);
+            for (int x = 0; x < width_; ++x) {
+                if ((row[x] >> 24) != 0xFF) {
+                    opaque_ = false;
+                    break;
+                }
+            }
+        }
     }
     AllTextures().insert(this);
 }

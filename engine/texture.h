@@ -27,6 +27,8 @@ class Texture {
     Size PixelSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     const std::string& Name() const { return name_; }
     bool IsPlaceholder() const { return placeholder_; }
+    // Every pixel fully opaque: drawn at full opacity it can be copied without blending.
+    bool IsOpaque() const { return opaque_; }
 
     // A magenta and black checker of the given size.
     static std::shared_ptr<Texture> MakePlaceholder(int width, int height, const std::string& name);
@@ -47,6 +49,7 @@ class Texture {
     int height_ = 0;
     std::string name_;
     bool placeholder_ = false;
+    bool opaque_ = false;
 };
 
 // Where picture, font and particle files are looked up. Starts at the build's asset folder.

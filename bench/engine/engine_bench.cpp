@@ -114,6 +114,19 @@ void BM_Draw(benchmark::State& state) {
 // 7 = the whole scene; 1, 2 and 4 = its sprites, particle systems or labels alone.
 BENCHMARK(BM_Draw)->Arg(7)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
+// A full-frame background picture alone: opaque (copied) or with some transparency (blended).
+void BM_DrawBackground(benchmark::State& state) {
+    BusyScene scene(0);
+    const bool opaque = state.range(0) != 0;
+    auto bg = Sprite::CreateEmpty();
+    bg->SetTexture(Texture::MakeSolid(640, 1136, Color{40, 90, 200, static_cast<std::uint8_t>(opaque ? 255 : 250)}));
+    bg->SetPosition(320, 568);
+    Director::Get().RunningScene()->AddChild(std::move(bg));
+    Director::Get().Draw();
+    for (auto _ : state) Director::Get().Draw();
+}
+BENCHMARK(BM_DrawBackground)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 void BM_UpdateAndDraw(benchmark::State& state) {
     BusyScene scene;
     for (auto _ : state) {

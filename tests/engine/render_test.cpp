@@ -125,6 +125,19 @@ TEST_F(RenderTest, SpriteCoversItsBoxUprightAndTurned) {
     ExpectColour(At(100.5f, 69), kRed);
 }
 
+TEST_F(RenderTest, OffscreenPicturesAreSkippedAndOpaqueOnesCopied) {
+    Sprite* parked = scene_->AddChild(Sprite::Create("red_40x20.png"));
+    parked->SetPosition(100000, 100000);
+    parked->SetRotation(90);
+    Sprite* shown = scene_->AddChild(Sprite::Create("green_16.png"));
+    shown->SetPosition(100, 50);
+    ExpectColour(At(100.5f, 50.5f), kGreen);
+    EXPECT_EQ(renderer_->FrameStats().copies, 1);
+    EXPECT_TRUE(shown->GetTexture()->IsOpaque());
+    EXPECT_TRUE(LoadTexture("no_such.png")->IsOpaque());
+    EXPECT_FALSE(Texture::MakeSolid(2, 2, Color{1, 2, 3, 200})->IsOpaque());
+}
+
 TEST_F(RenderTest, ShearFromAStretchedParentIsDrawnExactly) {
     // A turned child in a parent stretched along x becomes a parallelogram, not a rectangle.
     Node* parent = scene_->AddChild(Node::Create());
