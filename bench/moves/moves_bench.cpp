@@ -14,21 +14,29 @@ const board::LevelRecord& Level(int number) {
     return board::BuiltInCatalogue().front();
 }
 
-// One iteration is one game; the moves counter gives moves per second.
+// One iteration is one game; the moves counter gives moves per second. The second argument is the
+// number of taps the greedy bot plays out before it chooses (1: its static ranking alone).
 void BM_GreedyGames(benchmark::State& state) {
     const board::LevelRecord& record = Level(static_cast<int>(state.range(0)));
+    const int playOuts = static_cast<int>(state.range(1));
     std::uint32_t game = 0;
     long moves = 0;
     for (auto _ : state) {
         moves::GameOptions options;
         options.seed = moves::GameSeed(1, record.level, static_cast<int>(game++));
+        options.playOuts = playOuts;
         const moves::GameResult r = moves::PlayGame(record, options);
         moves += r.taps;
         benchmark::DoNotOptimize(r.won);
     }
     state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GreedyGames)->Arg(60)->Arg(112)->Arg(175)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GreedyGames)
+    ->Args({60, moves::Bot::kGreedyPlayOuts})
+    ->Args({112, moves::Bot::kGreedyPlayOuts})
+    ->Args({175, moves::Bot::kGreedyPlayOuts})
+    ->Args({112, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // 1,000 games of one level on one thread, as `simulate --level N --games 1000 --jobs 1` plays them.
 void BM_ThousandGames(benchmark::State& state) {

@@ -30,7 +30,7 @@ GameResult PlayGame(const board::LevelRecord& record, const GameOptions& options
     MoveRules rules(b, options.seed + 1u);
     VirtualClock clock;
     MoveCycle cycle(rules, clock);
-    Bot bot(options.policy, options.seed + 2u);
+    Bot bot(options.policy, options.seed + 2u, options.playOuts);
     if (options.checkInvariants) {
         cycle.onCheckLast = [&](Outcome outcome) {
             if (outcome != Outcome::Ready && outcome != Outcome::Won && outcome != Outcome::OutOfMoves)

@@ -27,6 +27,7 @@ struct GameOptions {
     std::uint32_t seed = 1;
     bool checkInvariants = false;
     int levelNumber = 0;  // the level number played; 0 uses the record's own
+    int playOuts = Bot::kGreedyPlayOuts;  // greedy: taps played out before choosing (1: ranking only)
 };
 
 GameResult PlayGame(const board::LevelRecord& record, const GameOptions& options);
