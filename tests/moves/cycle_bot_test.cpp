@@ -1,6 +1,7 @@
 // The move cycle's timing on the virtual clock, the end-of-move checks, the bots and the simulator.
 #include "tests/moves/rules_harness.h"
 
+#include "src/board/kinds.h"
 #include "src/board/level_data.h"
 #include "src/moves/bot.h"
 #include "src/moves/invariants.h"
@@ -157,6 +158,19 @@ TEST(Bot, GreedyTakesGoalProgressOverALongerPath) {
     b.GoalKinds = {2};
     EXPECT_NE(bot.ChooseTap(b), 0);
     EXPECT_GT(GreedyValue(b, 5), GreedyValue(b, 0));
+}
+
+TEST(Bot, ARocketLyingAlongTheEggsIsWorthMoreThanOneStandingAcross) {
+    // Tapping cell 5 clears 5, 11, 10, 9, 8 and leaves a rocket on 5 with 5's rotation.
+    const char* lying = "size 6 2\n1- 2- 0- 0- 0- 0-\ne1 e1 e1 e1 e1 0-\n";
+    const char* standing = "size 6 2\n1- 2- 0- 0- 0- 0-\ne1 e1 e1 e1 e1 0|\n";
+    board::Board a = ParseOrFail(lying);
+    board::Board b = ParseOrFail(standing);
+    for (board::Board* x : {&a, &b}) {
+        x->GoalKinds = {board::kKindEgg};
+        x->GoalCounts = {3};
+    }
+    EXPECT_GT(GreedyValue(a, 5), GreedyValue(b, 5) + 5.0);
 }
 
 TEST(Bot, OnlyTapsChainsWithAPartnerAndBoosters) {
