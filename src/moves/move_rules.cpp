@@ -944,8 +944,13 @@ CheckLastResult MoveRules::CheckLast() {
     if (allMet) {
         lastReward_ = DrawReward();
         Sound("LevelCompSnd.mp3", 1.0f);
-        Particle("full_particle.plist", {320.f, 568.f}, {}, 0.4f);
         if (observer_) {
+            ParticleEffect burst;
+            burst.file = "full_particle.plist";
+            burst.position = {320.f, 568.f};
+            burst.layer = Layer::PlayScreen;
+            burst.delay = 0.4f;
+            observer_->OnParticle(burst);
             PopupEffect popup;
             popup.kind = PopupKind::LevelComplete;
             popup.reward = lastReward_;

@@ -54,6 +54,10 @@ TEST(EndOfMove, TheLastMoveMeetingEveryGoalWins) {
     EXPECT_GE(s.rec.popups[0].reward, 5);
     EXPECT_LE(s.rec.popups[0].reward, 10);
     EXPECT_EQ(s.rec.SoundCount("LevelCompSnd.mp3"), 1);
+    int screenParticles = 0;
+    for (const ParticleEffect& p : s.rec.particles)
+        screenParticles += p.layer == Layer::PlayScreen ? 1 : 0;
+    EXPECT_EQ(screenParticles, 2);  // the burst and the stars, both on the play screen
 }
 
 TEST(EndOfMove, OutOfMovesOpensTheOfferAndTakingItResumes) {
