@@ -1,6 +1,7 @@
 #include "src/board/path_search.h"
 
 #include "src/board/cell_set.h"
+#include "src/board/grid_longest_path.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,55 @@ struct Graph {
     std::array<CellSet, CellSet::kCapacity> next{};
     CellSet colourA;        // one side of the grid's checkerboard (when the graph has two sides)
     bool bipartite = true;  // false for odd layouts (two cells on one place), which turns parity off
+
+    // When the cells lie on one grid of places and step exactly between neighbouring places (any
+    // resting board), the place of each cell, for the row-by-row count of GridLongestPath.
+    bool onGrid = false;
+    std::array<std::int8_t, CellSet::kCapacity> column{};
+    std::array<std::int8_t, CellSet::kCapacity> row{};
 };
+
+// Places the cells of `nodes` on a grid when their positions and steps allow it.
+void PlaceOnGrid(const Board& board, CellSet nodes, Graph& graph) {
+    if (nodes.Empty())
+        return;
+    float minX = 0.f, minY = 0.f;
+    bool firstCell = true;
+    for (CellSet all = nodes; !all.Empty();) {
+        const Point p = board.Cells[all.PopFirst()].position;
+        minX = firstCell ? p.x : std::min(minX, p.x);
+        minY = firstCell ? p.y : std::min(minY, p.y);
+        firstCell = false;
+    }
+    std::array<std::int16_t, 16 * 16> taken{};
+    for (CellSet all = nodes; !all.Empty();) {
+        const int cell = all.PopFirst();
+        const Point p = board.Cells[cell].position;
+        const float c = std::round((p.x - minX) / kCellPitch);
+        const float r = std::round((p.y - minY) / kCellPitch);
+        if (c > 14.f || r > 15.f || minX + c * kCellPitch != p.x || minY + r * kCellPitch != p.y)
+            return;
+        graph.column[cell] = static_cast<std::int8_t>(c);
+        graph.row[cell] = static_cast<std::int8_t>(r);
+        std::int16_t& place = taken[static_cast<std::size_t>(r * 16.f + c)];
+        if (place != 0)
+            return;  // two cells on one place
+        place = static_cast<std::int16_t>(cell + 1);
+    }
+    // Steps must be exactly the moves between neighbouring places, both ways.
+    for (CellSet from = nodes; !from.Empty();) {
+        const int a = from.PopFirst();
+        for (CellSet to = nodes; !to.Empty();) {
+            const int b = to.PopFirst();
+            const int dc = std::abs(graph.column[a] - graph.column[b]);
+            const int dr = std::abs(graph.row[a] - graph.row[b]);
+            const bool neighbours = dc + dr == 1;
+            if (a != b && (graph.next[a].Contains(b) != neighbours || graph.next[b].Contains(a) != neighbours))
+                return;
+        }
+    }
+    graph.onGrid = true;
+}
 
 bool CanJoin(const Board& board, Rule rule, int first, int end, int cell) {
     const Cell& c = board.Cells[cell];
@@ -112,6 +161,8 @@ CellSet BuildGraph(const Board& board, Rule rule, const Path& path, Graph& graph
         if (side[a] == 0)
             graph.colourA.Insert(a);
     }
+    if (rule == Rule::Idle)
+        PlaceOnGrid(board, nodes, graph);
     return members;
 }
 
@@ -247,12 +298,12 @@ public:
             bound = std::min(bound, total - (deadEnds - 1));
         if (bound > 2 && bound >= need)
             bound = std::min(bound, BlockBound(end, reach));
-        if (bound == total && total > 2 && need >= total && graph_.bipartite && CannotCoverAll(end, reach))
-            bound = total - 1;
+        if (bound >= need && total > 2 && graph_.bipartite)
+            bound = std::min(bound, total - CorridorShortfall(end, reach));
         return bound;
     }
 
-    // Whether no path from `end` can take every cell of `reach`, judged by its corridors. A cell
+    // How many cells of `reach` every path from `end` must leave out, judged by its corridors. A cell
     // with exactly two neighbours must, if the path takes it and does not stop there, use both:
     // so every edge between a corridor cell and the rest is used. Cut the corridors out; what is
     // left falls into parts, and the path crosses each part in pieces whose ends are those edges'
@@ -260,7 +311,10 @@ public:
     // more cells of one checkerboard side than of the other (s = +1 or -1 by side), so a part's
     // side balance is fixed by its crossing cells. A part that disagrees must hold the path's
     // end; the end can mend one part at most (inside it, or as a corridor cell dropping one edge).
-    bool CannotCoverAll(int end, CellSet reach) const {
+    // Beyond that, a part that disagrees must lose a cell of its own or of a corridor beside it,
+    // and a corridor cell borders two parts at most: so k parts that disagree cost at least
+    // (k - 1) / 2 cells.
+    int CorridorShortfall(int end, CellSet reach) const {
         CellSet all = reach;
         all.Insert(end);
         auto around = [&](int v) {
@@ -278,7 +332,7 @@ public:
                 corridor.Insert(v);
         }
         if (corridor.Empty())
-            return false;
+            return 0;
 
         struct Part {
             CellSet cells;
@@ -316,22 +370,23 @@ public:
             }
             part.imbalance += 2 * balance - (part.hasStart ? side(end) : 0);
             if (!fits(part.crossings, part.imbalance, part.hasStart, false)) {
-                if (++misfits > 1)
-                    return true;
-                odd = part;
+                if (++misfits == 1)
+                    odd = part;
             }
         }
         if (misfits == 0)
-            return false;
+            return 0;
+        if (misfits >= 2)
+            return std::max(1, (misfits - 1) / 2);
         if (fits(odd.crossings, odd.imbalance, odd.hasStart, true))
-            return false;
+            return 0;
         // The end on a corridor cell next to this part, leaving that crossing unused.
         for (CellSet cells = odd.cells; !cells.Empty();) {
             const int x = cells.PopFirst();
             if (!(around(x) & corridor).Empty() && fits(odd.crossings - 1, odd.imbalance + side(x), odd.hasStart, false))
-                return false;
+                return 0;
         }
-        return true;
+        return 1;
     }
 
     // A finer bound from the shape of what is left. Split the open cells into blocks (parts
@@ -435,6 +490,14 @@ public:
         // First in plain index order on a short leash: when that walks straight through, its path
         // is the one the caller is looking for anyway, and no later step needs another search.
         for (int attempt = -1; attempt < kAttempts; ++attempt) {
+            if (attempt == kAttemptsBeforeCount && graph_.onGrid) {
+                // Hard going: count the longest path row by row instead, which costs about as
+                // much as a few hundred states and settles a "no" at once.
+                const int longest = ExactLongest(end, reach);
+                memo_.Learn(end, reach, {longest, longest});
+                if (longest < need)
+                    return false;
+            }
             budget_ = attempt < 0 ? 2L * need + 8 : kFirstBudget << attempt;
             salt_ = static_cast<std::uint32_t>(attempt + 1);
             aborted_ = false;
@@ -449,8 +512,30 @@ public:
         return Try(end, reach, need, witness);
     }
 
+    int ExactLongest(int end, CellSet reach) const {
+        CellSet all = reach;
+        all.Insert(end);
+        int minC = 15, minR = 15, maxC = 0, maxR = 0;
+        for (CellSet cells = all; !cells.Empty();) {
+            const int cell = cells.PopFirst();
+            minC = std::min<int>(minC, graph_.column[cell]);
+            maxC = std::max<int>(maxC, graph_.column[cell]);
+            minR = std::min<int>(minR, graph_.row[cell]);
+            maxR = std::max<int>(maxR, graph_.row[cell]);
+        }
+        GridRegion region;
+        region.cols = maxC - minC + 1;
+        region.rows = maxR - minR + 1;
+        region.open.assign(static_cast<std::size_t>(region.cols * region.rows), false);
+        auto place = [&](int cell) { return (graph_.row[cell] - minR) * region.cols + graph_.column[cell] - minC; };
+        for (CellSet cells = all; !cells.Empty();)
+            region.open[static_cast<std::size_t>(place(cells.PopFirst()))] = true;
+        return LongestGridPath(region, place(end));
+    }
+
 private:
     static constexpr int kAttempts = 10;
+    static constexpr int kAttemptsBeforeCount = 3;
     static constexpr long kFirstBudget = 64;
 
     bool Try(int end, CellSet reach, int need, Path& witness) {

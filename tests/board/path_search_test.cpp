@@ -1,5 +1,7 @@
 #include "src/board/path_search.h"
 
+#include "src/board/grid_longest_path.h"
+
 #include "tests/board/board_fixtures.h"
 #include "tests/board/literal_search.h"
 
@@ -201,6 +203,43 @@ TEST(PathSearchOracle, AgreesOnLongerStartsAndOneColourGroupsOfTwentyCells) {
                         continue;
                     ASSERT_EQ(FindIdle(board, {a, b, d}), testing::LiteralFindIdle(board, {a, b, d})) << text;
                 }
+    }
+}
+
+
+TEST(PathSearchOracle, LargeOneColourGroupsWithPocketsGiveTheLongestPath) {
+    // Too large for the literal walk: the row-by-row count gives the longest length, and the
+    // path must be a real one of that length.
+    std::mt19937 random(404);
+    for (int round = 0; round < 6; ++round) {
+        std::string text = "size 8 9\n";
+        for (int r = 0; r < 9; ++r) {
+            for (int c = 0; c < 8; ++c)
+                text += std::uniform_int_distribution<int>(0, 9)(random) == 0 ? "b5 " : "0| ";
+            text += "\n";
+        }
+        const Board board = BoardFrom(text);
+        for (int a = 0; a < board.CellCount(); a += 7) {
+            for (int b = 0; b < board.CellCount(); ++b) {
+                if (a == b || !board.Cells[a].IsChain() || board.Cells[b].tag != board.Cells[a].tag ||
+                    !board.Touching(a, b))
+                    continue;
+                const Path path = FindIdle(board, {a, b});
+                GridRegion region{8, 9, std::vector<bool>(72)};
+                for (int i = 0; i < 72; ++i)
+                    region.open[static_cast<std::size_t>(i)] = board.Cells[i].IsChain() && i != a;
+                ASSERT_EQ(static_cast<int>(path.size()), 2 + LongestGridPath(region, b)) << text << a << " " << b;
+                std::vector<bool> seen(72, false);
+                for (std::size_t i = 0; i < path.size(); ++i) {
+                    ASSERT_FALSE(seen[path[i]]);
+                    seen[path[i]] = true;
+                    ASSERT_EQ(board.Cells[path[i]].tag, 0);
+                    if (i > 0) {
+                        ASSERT_TRUE(board.Touching(path[i - 1], path[i]));
+                    }
+                }
+            }
+        }
     }
 }
 
