@@ -139,6 +139,11 @@ Yield BoosterYield(const Board& b, int booster) {
     return y;
 }
 
+// A unit of an obstacle goal (box, balloon, jug, bird, letter, grass) comes one or two a move, a
+// unit of a colour goal three or four: the scarce ones are worth more. (Tried 10, 15, 20, 30, 40
+// and 60 on the hardest given levels; 30 played best.)
+double UnitValue(int kind) { return kind > board::kKindAnyCell ? 30.0 : 10.0; }
+
 // Goal progress first: a unit of an open goal is worth far more than anything else. Then boosters
 // made, then length. Cracked eggs count as part of a bird; obstacles with no goal still earn a
 // little, since clearing them opens the board.
@@ -163,7 +168,7 @@ double Value(const Board& b, const Yield& y) {
             progress = y.taken[static_cast<std::size_t>(kind)];
         if (kind == board::kKindEgg)
             partial = 0.35 * y.eggCracks;
-        value += 10.0 * std::min(progress, need) + 10.0 * partial;
+        value += UnitValue(kind) * (std::min(progress, need) + partial);
     }
     // Fans find open obstacle and colour goals by themselves.
     if (anyGoalOpen)
@@ -248,7 +253,7 @@ static double PlayOut(const Board& b, int cell, std::uint32_t seed) {
     clock.RunUntilIdle(2000);
     double score = 0;
     for (std::size_t g = 0; g < b.GoalKinds.size(); ++g)
-        score += 10.0 * (b.GoalCounts[g] - copy.GoalCounts[g]);
+        score += UnitValue(b.GoalKinds[g]) * (b.GoalCounts[g] - copy.GoalCounts[g]);
     bool birdsWanted = false;
     for (std::size_t g = 0; g < b.GoalKinds.size(); ++g)
         birdsWanted = birdsWanted || (b.GoalKinds[g] == board::kKindEgg && copy.GoalCounts[g] > 0);
@@ -260,7 +265,7 @@ static double PlayOut(const Board& b, int cell, std::uint32_t seed) {
                     sum += c.name[0] - '0';
             return sum;
         };
-        score += 3.5 * std::max(0, stages(copy) - stages(b) + 0);
+        score += 0.35 * UnitValue(board::kKindEgg) * std::max(0, stages(copy) - stages(b));
     }
     if (cycle.Phase() == CyclePhase::Won)
         score += 1000;
