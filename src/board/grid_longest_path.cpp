@@ -1,7 +1,7 @@
 #include "src/board/grid_longest_path.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <utility>
 
 // Places are visited row by row, left to right. Between two places the frontier is cut by one edge
 // per column (the edges going up out of the row done so far) and the edge going right out of the
@@ -19,6 +19,8 @@ constexpr int kNone = 0;
 constexpr int kOpen = 1;   // a piece's end whose partner lies to the right along the frontier
 constexpr int kClose = 2;  // ... to the left
 constexpr int kSingle = 3; // a piece whose other end is an end of the path
+constexpr std::uint8_t kUp = 1;  // edges a place takes, as remembered for reading back
+constexpr std::uint8_t kRight = 2;
 constexpr State kStartPlaced = State{1} << 40;
 constexpr State kFreeEndPlaced = State{1} << 41;
 
@@ -45,37 +47,125 @@ int Partner(State s, int i, int width) {
     return i;  // unreachable for states the walk builds
 }
 
+// The states of one frontier position with their best values: an open-addressing table that
+// is cleared by walking its filled slots, since it is refilled once per place.
 class Layer {
 public:
-    void Offer(State s, int value) {
-        auto [it, inserted] = values_.try_emplace(s, value);
-        if (!inserted && it->second < value)
-            it->second = value;
+    Layer() { Resize(1024); }
+
+    // `from` is the state's place in the previous layer, `choice` the edges taken at the place.
+    void Offer(State s, int value, int from, std::uint8_t choice) {
+        std::size_t i = Slot(s);
+        while (keys_[i] != kEmpty) {
+            if (keys_[i] == s) {
+                if (value > values_[i]) {
+                    values_[i] = value;
+                    from_[i] = from;
+                    choice_[i] = choice;
+                }
+                return;
+            }
+            i = (i + 1) & mask_;
+        }
+        keys_[i] = s;
+        values_[i] = value;
+        from_[i] = from;
+        choice_[i] = choice;
+        filled_.push_back(i);
+        if (filled_.size() * 2 > keys_.size())
+            Resize(keys_.size() * 2);
     }
-    void Clear() { values_.clear(); }
-    const std::unordered_map<State, int>& Values() const { return values_; }
-    void Swap(Layer& other) { values_.swap(other.values_); }
+
+    // Where each state came from, in the order ForEach visits them.
+    std::vector<std::pair<int, std::uint8_t>> Origins() const {
+        std::vector<std::pair<int, std::uint8_t>> origins;
+        origins.reserve(filled_.size());
+        for (std::size_t i : filled_)
+            origins.emplace_back(from_[i], choice_[i]);
+        return origins;
+    }
+
+    void Clear() {
+        for (std::size_t i : filled_)
+            keys_[i] = kEmpty;
+        filled_.clear();
+    }
+
+    template <typename Visit>
+    void ForEach(Visit&& visit) const {
+        for (std::size_t k = 0; k < filled_.size(); ++k)
+            visit(keys_[filled_[k]], values_[filled_[k]], static_cast<int>(k));
+    }
+
+    void Swap(Layer& other) {
+        keys_.swap(other.keys_);
+        values_.swap(other.values_);
+        from_.swap(other.from_);
+        choice_.swap(other.choice_);
+        filled_.swap(other.filled_);
+        std::swap(mask_, other.mask_);
+    }
 
 private:
-    std::unordered_map<State, int> values_;
+    static constexpr State kEmpty = ~State{0};
+
+    std::size_t Slot(State s) const {
+        State h = s * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(h ^ (h >> 29)) & mask_;
+    }
+
+    void Resize(std::size_t size) {
+        std::vector<State> oldKeys(size, kEmpty);
+        std::vector<int> oldValues(size, 0);
+        std::vector<int> oldFrom(size, 0);
+        std::vector<std::uint8_t> oldChoice(size, 0);
+        oldKeys.swap(keys_);
+        oldValues.swap(values_);
+        oldFrom.swap(from_);
+        oldChoice.swap(choice_);
+        mask_ = size - 1;
+        std::vector<std::size_t> oldFilled;
+        oldFilled.swap(filled_);
+        for (std::size_t i : oldFilled)  // keeps the visiting order
+            Offer(oldKeys[i], oldValues[i], oldFrom[i], oldChoice[i]);
+    }
+
+    std::vector<State> keys_;
+    std::vector<int> values_;
+    std::vector<int> from_;
+    std::vector<std::uint8_t> choice_;
+    std::vector<std::size_t> filled_;
+    std::size_t mask_ = 0;
 };
 
 }  // namespace
 
-int LongestGridPath(const GridRegion& region, int start) {
+std::vector<int> LongestGridPath(const GridRegion& region, int start) {
     const int width = region.cols;
     const int height = region.rows;
     if (width < 1 || width > 15 || height < 1 || static_cast<int>(region.open.size()) != width * height ||
         start < 0 || start >= width * height || !region.open[static_cast<std::size_t>(start)])
-        return 0;
+        return {};
     auto openAt = [&](int c, int r) {
         return c >= 0 && c < width && r >= 0 && r < height && region.open[static_cast<std::size_t>(r * width + c)];
     };
     const State plugMask = (State{1} << (2 * (width + 1))) - 1;
 
-    int best = 1;  // the start alone
+    // Every layer remembers where its states came from, so the best path can be read back.
+    std::vector<std::vector<std::pair<int, std::uint8_t>>> history;
+    std::vector<int> stepPlace;  // the place of each step, -1 for a change of row
+    int best = 1;                // the start alone
+    int bestStep = -1;
+    int bestFrom = 0;
+    auto Finish = [&](int used, int from) {
+        if (used > best) {
+            best = used;
+            bestStep = static_cast<int>(history.size());
+            bestFrom = from;
+        }
+    };
     Layer current, next;
-    current.Offer(0, 0);
+    current.Offer(0, 0, 0, 0);
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
             next.Clear();
@@ -83,13 +173,13 @@ int LongestGridPath(const GridRegion& region, int start) {
             const bool isStart = r * width + c == start;
             const bool upOk = openAt(c, r + 1);
             const bool rightOk = openAt(c + 1, r);
-            for (const auto& [s, value] : current.Values()) {
+            current.ForEach([&](State s, int value, int from) {
                 const int left = PlugAt(s, c);
                 const int below = PlugAt(s, c + 1);
                 if (!here) {
                     if (left == kNone && below == kNone)
-                        next.Offer(s, value);
-                    continue;
+                        next.Offer(s, value, from, 0);
+                    return;
                 }
                 const State base = WithPlug(WithPlug(s, c, kNone), c + 1, kNone);
                 const bool mayEnd = isStart || (s & kFreeEndPlaced) == 0;
@@ -98,39 +188,39 @@ int LongestGridPath(const GridRegion& region, int start) {
 
                 if (left == kNone && below == kNone) {
                     if (!isStart)
-                        next.Offer(s, value);  // left out
+                        next.Offer(s, value, from, 0);  // left out
                     if (mayEnd) {
                         if (upOk)
-                            next.Offer(WithPlug(base, c, kSingle) | endFlag, used);
+                            next.Offer(WithPlug(base, c, kSingle) | endFlag, used, from, kUp);
                         if (rightOk)
-                            next.Offer(WithPlug(base, c + 1, kSingle) | endFlag, used);
+                            next.Offer(WithPlug(base, c + 1, kSingle) | endFlag, used, from, kRight);
                     }
                     if (!isStart && upOk && rightOk)
-                        next.Offer(WithPlug(WithPlug(base, c, kOpen), c + 1, kClose), used);
+                        next.Offer(WithPlug(WithPlug(base, c, kOpen), c + 1, kClose), used, from, kUp | kRight);
                 } else if (left == kNone || below == kNone) {
                     const int plug = left != kNone ? left : below;
                     const int at = left != kNone ? c : c + 1;
                     if (!isStart) {  // passing through
                         if (upOk)
-                            next.Offer(WithPlug(base, c, plug), used);
+                            next.Offer(WithPlug(base, c, plug), used, from, kUp);
                         if (rightOk)
-                            next.Offer(WithPlug(base, c + 1, plug), used);
+                            next.Offer(WithPlug(base, c + 1, plug), used, from, kRight);
                     }
                     if (mayEnd) {  // the path's end (or its start) is here
                         if (plug == kSingle) {
                             if ((base & plugMask) == 0)
-                                best = std::max(best, used);  // the whole path is closed
+                                Finish(used, from);  // the whole path is closed
                         } else {
-                            next.Offer(WithPlug(base, Partner(s, at, width), kSingle) | endFlag, used);
+                            next.Offer(WithPlug(base, Partner(s, at, width), kSingle) | endFlag, used, from, 0);
                         }
                     }
                 } else if (!isStart) {  // two pieces meet here
                     if (left == kOpen && below == kClose)
-                        continue;  // one piece: that would close a loop
+                        return;  // one piece: that would close a loop
                     if (left == kSingle && below == kSingle) {
                         if ((base & plugMask) == 0)
-                            best = std::max(best, used);
-                        continue;
+                            Finish(used, from);
+                        return;
                     }
                     State joined = base;
                     if (left == kOpen && below == kOpen)
@@ -142,19 +232,59 @@ int LongestGridPath(const GridRegion& region, int start) {
                     else if (below == kSingle)
                         joined = WithPlug(joined, Partner(s, c, width), kSingle);
                     // (left close, below open: the two outer ends keep their marks)
-                    next.Offer(joined, used);
+                    next.Offer(joined, used, from, 0);
                 }
-            }
+            });
             current.Swap(next);
+            history.push_back(current.Origins());
+            stepPlace.push_back(r * width + c);
         }
         // Next row: the frontier starts again with an empty edge from the left.
         next.Clear();
-        for (const auto& [s, value] : current.Values())
+        current.ForEach([&](State s, int value, int from) {
             if (PlugAt(s, width) == kNone)
-                next.Offer(((s & plugMask) << 2) | (s & ~plugMask), value);
+                next.Offer(((s & plugMask) << 2) | (s & ~plugMask), value, from, 0);
+        });
         current.Swap(next);
+        history.push_back(current.Origins());
+        stepPlace.push_back(-1);
     }
-    return best - 1;
+
+    // Read the edges of the best path back, then walk it from the start.
+    std::vector<int> path;
+    if (bestStep < 0)
+        return path;
+    std::vector<std::uint8_t> edges(static_cast<std::size_t>(width * height), 0);
+    int at = bestFrom;
+    for (int t = bestStep - 1; t >= 0; --t) {
+        const auto [from, choice] = history[static_cast<std::size_t>(t)][static_cast<std::size_t>(at)];
+        if (stepPlace[static_cast<std::size_t>(t)] >= 0)
+            edges[static_cast<std::size_t>(stepPlace[static_cast<std::size_t>(t)])] |= choice;
+        at = from;
+    }
+    // Which edges each place took; a place's edge down or left is its neighbour's up or right.
+    auto took = [&](int place, std::uint8_t edge) { return (edges[static_cast<std::size_t>(place)] & edge) != 0; };
+    int previous = -1;
+    int place = start;
+    for (;;) {
+        const int c = place % width;
+        const int r = place / width;
+        int following = -1;
+        if (r > 0 && place - width != previous && took(place - width, kUp))
+            following = place - width;
+        else if (c > 0 && place - 1 != previous && took(place - 1, kRight))
+            following = place - 1;
+        else if (c + 1 < width && place + 1 != previous && took(place, kRight))
+            following = place + 1;
+        else if (r + 1 < height && place + width != previous && took(place, kUp))
+            following = place + width;
+        if (following < 0)
+            break;
+        path.push_back(following);
+        previous = place;
+        place = following;
+    }
+    return path;
 }
 
 }  // namespace board

@@ -15,8 +15,9 @@ struct GridRegion {
     std::vector<bool> open;       // cols x rows, row 0 first: places the path may use
 };
 
-// Cells of the longest simple path that starts at `start` (an open place; not counted) and steps
-// between orthogonal neighbours through open places. 0 when no neighbour is open.
-int LongestGridPath(const GridRegion& region, int start);
+// A longest simple path that starts at `start` (an open place) and steps between orthogonal
+// neighbours through open places: its places after the start, in order (empty when no neighbour
+// is open). Among several longest ones it returns any.
+std::vector<int> LongestGridPath(const GridRegion& region, int start);
 
 }  // namespace board

@@ -492,11 +492,14 @@ public:
         for (int attempt = -1; attempt < kAttempts; ++attempt) {
             if (attempt == kAttemptsBeforeCount && graph_.onGrid) {
                 // Hard going: count the longest path row by row instead, which costs about as
-                // much as a few hundred states and settles a "no" at once.
-                const int longest = ExactLongest(end, reach);
-                memo_.Learn(end, reach, {longest, longest});
-                if (longest < need)
+                // much as a few thousand states, and settles the question either way.
+                const Path& longest = ExactLongest(end, reach);
+                const int length = static_cast<int>(longest.size());
+                memo_.Learn(end, reach, {length, length});
+                if (length < need)
                     return false;
+                witness.assign(longest.rbegin() + (length - need), longest.rend());
+                return true;
             }
             budget_ = attempt < 0 ? 2L * need + 8 : kFirstBudget << attempt;
             salt_ = static_cast<std::uint32_t>(attempt + 1);
@@ -512,7 +515,11 @@ public:
         return Try(end, reach, need, witness);
     }
 
-    int ExactLongest(int end, CellSet reach) const {
+    // The cells of a longest continuation, counted row by row; the last one is kept, since the
+    // search asks again for the same state when it walks the path.
+    const Path& ExactLongest(int end, CellSet reach) {
+        if (exactKnown_ && exactEnd_ == end && exactReach_ == reach)
+            return exactPath_;
         CellSet all = reach;
         all.Insert(end);
         int minC = 15, minR = 15, maxC = 0, maxR = 0;
@@ -527,10 +534,20 @@ public:
         region.cols = maxC - minC + 1;
         region.rows = maxR - minR + 1;
         region.open.assign(static_cast<std::size_t>(region.cols * region.rows), false);
+        std::vector<int> cellAt(region.open.size(), -1);
         auto place = [&](int cell) { return (graph_.row[cell] - minR) * region.cols + graph_.column[cell] - minC; };
-        for (CellSet cells = all; !cells.Empty();)
-            region.open[static_cast<std::size_t>(place(cells.PopFirst()))] = true;
-        return LongestGridPath(region, place(end));
+        for (CellSet cells = all; !cells.Empty();) {
+            const int cell = cells.PopFirst();
+            region.open[static_cast<std::size_t>(place(cell))] = true;
+            cellAt[static_cast<std::size_t>(place(cell))] = cell;
+        }
+        exactPath_.clear();
+        for (int p : LongestGridPath(region, place(end)))
+            exactPath_.push_back(cellAt[static_cast<std::size_t>(p)]);
+        exactKnown_ = true;
+        exactEnd_ = end;
+        exactReach_ = reach;
+        return exactPath_;
     }
 
 private:
@@ -621,6 +638,10 @@ private:
     const Graph& graph_;
     Memo& memo_;
     long budget_ = -1;  // states a try may still visit; -1 for no limit
+    bool exactKnown_ = false;
+    int exactEnd_ = -1;
+    CellSet exactReach_;
+    Path exactPath_;
     bool aborted_ = false;
     std::uint32_t salt_ = 0;
 };

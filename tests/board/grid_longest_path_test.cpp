@@ -5,10 +5,28 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 
 namespace board {
 namespace {
+
+// The path steps between open neighbours and never repeats a place.
+void ExpectRealPath(const GridRegion& region, int start, const std::vector<int>& path) {
+    std::vector<bool> seen(region.open.size(), false);
+    seen[static_cast<std::size_t>(start)] = true;
+    int at = start;
+    for (int place : path) {
+        ASSERT_TRUE(place >= 0 && place < region.cols * region.rows);
+        EXPECT_TRUE(region.open[static_cast<std::size_t>(place)]);
+        EXPECT_FALSE(seen[static_cast<std::size_t>(place)]);
+        seen[static_cast<std::size_t>(place)] = true;
+        const int dc = std::abs(place % region.cols - at % region.cols);
+        const int dr = std::abs(place / region.cols - at / region.cols);
+        EXPECT_EQ(dc + dr, 1) << at << " to " << place;
+        at = place;
+    }
+}
 
 TEST(GridLongestPath, SmallCases) {
     struct Case {
@@ -31,8 +49,11 @@ TEST(GridLongestPath, SmallCases) {
         {"block_from_corner", {3, 3, std::vector<bool>(9, true)}, 0, 8},
         {"full_board", {8, 9, full72}, 27, 71},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(LongestGridPath(c.region, c.start), c.expected) << c.name;
+    for (const Case& c : cases) {
+        const std::vector<int> path = LongestGridPath(c.region, c.start);
+        EXPECT_EQ(static_cast<int>(path.size()), c.expected) << c.name;
+        ExpectRealPath(c.region, c.start, path);
+    }
 }
 
 TEST(GridLongestPath, AgreesWithTheLiteralSearchOnRandomRegions) {
@@ -55,7 +76,9 @@ TEST(GridLongestPath, AgreesWithTheLiteralSearchOnRandomRegions) {
             if (!region.open[static_cast<std::size_t>(start)])
                 continue;
             const int literal = static_cast<int>(testing::LiteralFindIdle(board, {start}).size()) - 1;
-            ASSERT_EQ(LongestGridPath(region, start), literal) << text << "start " << start;
+            const std::vector<int> path = LongestGridPath(region, start);
+            ASSERT_EQ(static_cast<int>(path.size()), literal) << text << "start " << start;
+            ExpectRealPath(region, start, path);
         }
     }
 }

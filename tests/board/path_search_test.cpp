@@ -228,7 +228,7 @@ TEST(PathSearchOracle, LargeOneColourGroupsWithPocketsGiveTheLongestPath) {
                 GridRegion region{8, 9, std::vector<bool>(72)};
                 for (int i = 0; i < 72; ++i)
                     region.open[static_cast<std::size_t>(i)] = board.Cells[i].IsChain() && i != a;
-                ASSERT_EQ(static_cast<int>(path.size()), 2 + LongestGridPath(region, b)) << text << a << " " << b;
+                ASSERT_EQ(path.size(), 2 + LongestGridPath(region, b).size()) << text << a << " " << b;
                 std::vector<bool> seen(72, false);
                 for (std::size_t i = 0; i < path.size(); ++i) {
                     ASSERT_FALSE(seen[path[i]]);
