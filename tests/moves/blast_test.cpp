@@ -1,6 +1,8 @@
 // The path blast: boosters by path length, the fly-off joints, sounds and what stays on the board.
 #include "tests/moves/rules_harness.h"
 
+#include <ostream>
+
 namespace moves::test {
 namespace {
 
@@ -11,6 +13,10 @@ struct LengthCase {
     int tagAfter;     // of the tapped cell
     float rotationAfter;
 };
+
+void PrintTo(const LengthCase& c, std::ostream* os) {
+    *os << "length " << c.pathLength << (c.row[1] == '|' ? " standing" : " lying");
+}
 
 class BoosterByLength : public ::testing::TestWithParam<LengthCase> {};
 
@@ -74,6 +80,8 @@ struct JointCase {
     std::vector<float> rotations;
     std::vector<float> anchors;  // 0.5 where the joint keeps its own anchor
 };
+
+void PrintTo(const JointCase& c, std::ostream* os) { *os << c.name; }
 
 class FlyOffJoints : public ::testing::TestWithParam<JointCase> {};
 

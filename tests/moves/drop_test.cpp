@@ -1,6 +1,8 @@
 // The drop over fixed obstacles and holes, and the refill.
 #include "tests/moves/rules_harness.h"
 
+#include <ostream>
+
 #include "src/board/kinds.h"
 #include "src/moves/invariants.h"
 
@@ -22,6 +24,8 @@ struct FallCase {
     const char* fixture;
     int faller;  // the chain on top of the test column
 };
+
+void PrintTo(const FallCase& c, std::ostream* os) { *os << c.fixture; }
 
 class FallOverFixed : public ::testing::TestWithParam<FallCase> {};
 

@@ -1,6 +1,8 @@
 // Goal counting and the end of a move: win, out of moves, re-colouring, the automatic blast, links.
 #include "tests/moves/rules_harness.h"
 
+#include <ostream>
+
 #include "src/board/kinds.h"
 
 namespace moves::test {
@@ -82,6 +84,8 @@ struct RewardCase {
     bool interstitial;
 };
 
+void PrintTo(const RewardCase& c, std::ostream* os) { *os << "level " << c.level; }
+
 class LevelCompleteReward : public ::testing::TestWithParam<RewardCase> {};
 
 TEST_P(LevelCompleteReward, DependsOnlyOnTheLevelNumber) {
@@ -109,6 +113,8 @@ struct AutoCase {
     const char* text;
     int boosterTag;  // of cell 0 after the blast; -1 none
 };
+
+void PrintTo(const AutoCase& c, std::ostream* os) { *os << "booster " << c.boosterTag; }
 
 class AutoBlastAtStart : public ::testing::TestWithParam<AutoCase> {};
 

@@ -2,6 +2,8 @@
 // the once-per-move sounds.
 #include "tests/moves/rules_harness.h"
 
+#include <ostream>
+
 #include "src/board/kinds.h"
 
 namespace moves::test {
@@ -12,6 +14,8 @@ struct BoxCase {
     int pathColour;
     bool breaks;
 };
+
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.box << " by colour " << c.pathColour; }
 
 class BoxByColour : public ::testing::TestWithParam<BoxCase> {};
 
@@ -42,6 +46,8 @@ struct EggCase {
     const char* egg;
     int stageAfter;  // 0: the bird flew out
 };
+
+void PrintTo(const EggCase& c, std::ostream* os) { *os << c.egg; }
 
 class EggHit : public ::testing::TestWithParam<EggCase> {};
 
