@@ -21,10 +21,9 @@ struct ToolRun {
     std::string output;
 };
 
-#ifdef LINKLOOP_TOOL
-ToolRun Tool(const std::string& arguments) {
+ToolRun Execute(const std::string& program, const std::string& arguments) {
     ToolRun run;
-    const std::string command = std::string("'") + LINKLOOP_TOOL + "' " + arguments + " 2>&1";
+    const std::string command = "'" + program + "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     char buffer[4096];
@@ -34,6 +33,10 @@ ToolRun Tool(const std::string& arguments) {
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
+
+#ifdef LINKLOOP_TOOL
+ToolRun Tool(const std::string& arguments) { return Execute(LINKLOOP_TOOL, arguments); }
+#endif
 
 std::filesystem::path WriteCopy(const std::string& name, const std::string& text) {
     const std::filesystem::path dir = std::filesystem::path(LINKLOOP_BINARY_DIR) / "tests" / "catalogue_tool";
@@ -49,7 +52,19 @@ std::string SourceCatalogue() {
     text << file.rdbuf();
     return text.str();
 }
-#endif
+
+TEST(LevelsBuildCheck, PassesTheDataFileAndFailsABrokenCopyWithItsFaults) {
+    const ToolRun good = Execute(LINKLOOP_LEVELS_VALIDATOR, "'" + std::string(LINKLOOP_SOURCE_DIR) + "/src/board/levels.json'");
+    EXPECT_EQ(good.exitCode, 0) << good.output;
+    EXPECT_EQ(good.output, "");
+
+    nlohmann::json copy = nlohmann::json::parse(SourceCatalogue());
+    copy[0]["goals"] = {{5, 35}, {5, 10}};
+    const std::filesystem::path broken = WriteCopy("build-broken.json", copy.dump(1));
+    const ToolRun bad = Execute(LINKLOOP_LEVELS_VALIDATOR, "'" + broken.string() + "'");
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_THAT(bad.output, HasSubstr(broken.string() + ": level 1: goals: goal kind 5 appears twice"));
+}
 
 class LevelsTool : public ::testing::Test {
 protected:

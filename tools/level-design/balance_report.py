@@ -22,7 +22,7 @@ def main():
     out.write("# Level balance\n\n")
     out.write("How the greedy bot fares on every level of the catalogue: %d games per level, produced by\n\n" % games)
     out.write("    %s\n\n" % command)
-    out.write("The greedy bot is a steady, short-sighted player (docs of the move rules describe it); a person\n"
+    out.write("The greedy bot (docs/bot.md) is a steady, short-sighted player; a person\n"
               "who plans does better on boxes and letter boxes and worse on nothing, so these rates are a floor.\n\n")
     below = [r["level"] for r in results if r["winRate"] < 0.2]
     early = [r for r in results if r["level"] <= 10]
