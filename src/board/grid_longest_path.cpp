@@ -140,7 +140,7 @@ private:
 
 }  // namespace
 
-std::vector<int> LongestGridPath(const GridRegion& region, int start) {
+std::vector<int> LongestGridPath(const GridRegion& region, int start, int atLeast) {
     const int width = region.cols;
     const int height = region.rows;
     if (width < 1 || width > 15 || height < 1 || static_cast<int>(region.open.size()) != width * height ||
@@ -150,6 +150,12 @@ std::vector<int> LongestGridPath(const GridRegion& region, int start) {
         return c >= 0 && c < width && r >= 0 && r < height && region.open[static_cast<std::size_t>(r * width + c)];
     };
     const State plugMask = (State{1} << (2 * (width + 1))) - 1;
+    // Open places from each place on: a state that could not reach `atLeast` with all of them
+    // is dropped.
+    std::vector<int> openFrom(static_cast<std::size_t>(width * height) + 1, 0);
+    for (int i = width * height - 1; i >= 0; --i)
+        openFrom[static_cast<std::size_t>(i)] = openFrom[static_cast<std::size_t>(i) + 1] + (region.open[static_cast<std::size_t>(i)] ? 1 : 0);
+    const int usedNeeded = atLeast + 1;  // the start counts as used
 
     // Every layer remembers where its states came from, so the best path can be read back.
     std::vector<std::vector<std::pair<int, std::uint8_t>>> history;
@@ -173,7 +179,10 @@ std::vector<int> LongestGridPath(const GridRegion& region, int start) {
             const bool isStart = r * width + c == start;
             const bool upOk = openAt(c, r + 1);
             const bool rightOk = openAt(c + 1, r);
+            const int stillOpen = openFrom[static_cast<std::size_t>(r * width + c)];
             current.ForEach([&](State s, int value, int from) {
+                if (value + stillOpen < usedNeeded)
+                    return;
                 const int left = PlugAt(s, c);
                 const int below = PlugAt(s, c + 1);
                 if (!here) {

@@ -17,7 +17,9 @@ struct GridRegion {
 
 // A longest simple path that starts at `start` (an open place) and steps between orthogonal
 // neighbours through open places: its places after the start, in order (empty when no neighbour
-// is open). Among several longest ones it returns any.
-std::vector<int> LongestGridPath(const GridRegion& region, int start);
+// is open). Among several longest ones it returns any. With `atLeast`, paths that cannot reach
+// that many places are not followed, which is much faster when few places may be left out: the
+// result is then a longest path if that has at least `atLeast` places, else something shorter.
+std::vector<int> LongestGridPath(const GridRegion& region, int start, int atLeast = 0);
 
 }  // namespace board

@@ -493,11 +493,12 @@ public:
             if (attempt == kAttemptsBeforeCount && graph_.onGrid) {
                 // Hard going: count the longest path row by row instead, which costs about as
                 // much as a few thousand states, and settles the question either way.
-                const Path& longest = ExactLongest(end, reach);
+                const Path& longest = ExactLongest(end, reach, need);
                 const int length = static_cast<int>(longest.size());
-                memo_.Learn(end, reach, {length, length});
-                if (length < need)
+                if (length < need) {
+                    memo_.Learn(end, reach, {0, need - 1});
                     return false;
+                }
                 witness.assign(longest.rbegin() + (length - need), longest.rend());
                 return true;
             }
@@ -515,10 +516,11 @@ public:
         return Try(end, reach, need, witness);
     }
 
-    // The cells of a longest continuation, counted row by row; the last one is kept, since the
-    // search asks again for the same state when it walks the path.
-    const Path& ExactLongest(int end, CellSet reach) {
-        if (exactKnown_ && exactEnd_ == end && exactReach_ == reach)
+    // The cells of a longest continuation if it has at least `need` cells (else a shorter one),
+    // counted row by row; the last answer is kept, since the search asks again for the same state
+    // when it walks the path.
+    const Path& ExactLongest(int end, CellSet reach, int need) {
+        if (exactKnown_ && exactEnd_ == end && exactReach_ == reach && exactNeed_ <= need)
             return exactPath_;
         CellSet all = reach;
         all.Insert(end);
@@ -542,17 +544,18 @@ public:
             cellAt[static_cast<std::size_t>(place(cell))] = cell;
         }
         exactPath_.clear();
-        for (int p : LongestGridPath(region, place(end)))
+        for (int p : LongestGridPath(region, place(end), need))
             exactPath_.push_back(cellAt[static_cast<std::size_t>(p)]);
         exactKnown_ = true;
         exactEnd_ = end;
         exactReach_ = reach;
+        exactNeed_ = need;
         return exactPath_;
     }
 
 private:
     static constexpr int kAttempts = 10;
-    static constexpr int kAttemptsBeforeCount = 3;
+    static constexpr int kAttemptsBeforeCount = 2;
     static constexpr long kFirstBudget = 64;
 
     bool Try(int end, CellSet reach, int need, Path& witness) {
@@ -641,6 +644,7 @@ private:
     bool exactKnown_ = false;
     int exactEnd_ = -1;
     CellSet exactReach_;
+    int exactNeed_ = 0;
     Path exactPath_;
     bool aborted_ = false;
     std::uint32_t salt_ = 0;

@@ -79,6 +79,9 @@ TEST(GridLongestPath, AgreesWithTheLiteralSearchOnRandomRegions) {
             const std::vector<int> path = LongestGridPath(region, start);
             ASSERT_EQ(static_cast<int>(path.size()), literal) << text << "start " << start;
             ExpectRealPath(region, start, path);
+            // Asked for at least the longest length it still finds it; asked for more, it cannot.
+            EXPECT_EQ(static_cast<int>(LongestGridPath(region, start, literal).size()), literal) << text << start;
+            EXPECT_LE(static_cast<int>(LongestGridPath(region, start, literal + 1).size()), literal) << text << start;
         }
     }
 }
