@@ -57,7 +57,7 @@ void Check(const Options& options, tool::ToolContext& context) {
     }
     for (const std::string& fault : faults) std::printf("%s\n", fault.c_str());
     if (!faults.empty()) {
-        std::printf("levels check: %zu faults\n", faults.size());
+        std::fprintf(stderr, "levels check: %zu faults\n", faults.size());  // stdout keeps one line per fault
         context.exitCode = 1;
         return;
     }
