@@ -52,6 +52,16 @@ void Tick(float dt) {
         s.screen = screen;
         s.waited = 0;
     }
+    // A tutorial popup over the board: close it as a player would, then play on.
+    Vec2 tutorialClose;
+    if (area && Tutorial().closeTap && Tutorial().closeTap(tutorialClose)) {
+        s.waited += dt;
+        if (s.waited < s.think) return;
+        s.waited = 0;
+        Log("autoplay: level %d, closing the tutorial popup", area->levelNumber);
+        TapAt(tutorialClose);
+        return;
+    }
     if (!screen || !canAct) {
         if (area) s.waited = 0;
         return;

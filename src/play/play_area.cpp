@@ -270,6 +270,7 @@ void PlayArea::IntroArrived() {
     TopPanel->SetZOrder(0);
     SettingsButton->RunAction(ScaleTo(0.25f, 1.0f));
     shell_->IntroEnded(*this);
+    if (Tutorial().introEnded) Tutorial().introEnded(*this);
     rules_->ScheduleFirstCheck(0.25f);
     if (FirstLevelHint) FirstLevelHint->RunAction(FadeIn(0.5f));
 }

@@ -10,6 +10,7 @@ std::optional<board::Board>& NextBoard() {
     return next;
 }
 bool (*g_otherPopupCheck)() = nullptr;
+TutorialHooks g_tutorialHooks;
 }  // namespace
 
 // The shared generator, so --seed reproduces the boards and the moves.
@@ -24,7 +25,15 @@ std::optional<board::Board> TakeBoardForNextScreen() {
     return taken;
 }
 
-bool PopupOfOtherClassOpen() { return g_otherPopupCheck && g_otherPopupCheck(); }
+bool PopupOfOtherClassOpen() {
+    return (g_otherPopupCheck && g_otherPopupCheck()) || (g_tutorialHooks.isOpen && g_tutorialHooks.isOpen());
+}
 void SetOtherPopupCheck(bool (*check)()) { g_otherPopupCheck = check; }
+
+void SetTutorialHooks(const TutorialHooks& hooks) { g_tutorialHooks = hooks; }
+const TutorialHooks& Tutorial() { return g_tutorialHooks; }
+void OpenTutorialIndex(PlayArea& area) {
+    if (g_tutorialHooks.openIndex) g_tutorialHooks.openIndex(area);
+}
 
 }  // namespace play

@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 
+#include "engine/geometry.h"
 #include "src/board/board.h"
 
 namespace play {
@@ -24,5 +25,20 @@ std::optional<board::Board> TakeBoardForNextScreen();
 // The tutorial or the rate-us popup is open over the play screen: it handles its own touches.
 bool PopupOfOtherClassOpen();
 void SetOtherPopupCheck(bool (*check)());
+
+// The tutorial popup comes from its own library, built after this one; it installs these hooks.
+class PlayArea;
+struct TutorialHooks {
+    void (*introEnded)(PlayArea&) = nullptr;  // the first-appearance tutorial may open
+    void (*openIndex)(PlayArea&) = nullptr;   // the settings popup's tutorial button
+    bool (*isOpen)() = nullptr;               // a tutorial popup is up (its touches are its own)
+    // Where a player would tap now to close the open tutorial popup (world coordinates); false
+    // when none is open or it is still animating. The autoplay uses it.
+    bool (*closeTap)(engine::Vec2& world) = nullptr;
+};
+void SetTutorialHooks(const TutorialHooks& hooks);
+const TutorialHooks& Tutorial();
+// The settings popup's tutorial button: the tutorial popup on its index page.
+void OpenTutorialIndex(PlayArea& area);
 
 }  // namespace play

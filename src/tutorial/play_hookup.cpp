@@ -1,0 +1,57 @@
+#include "src/tutorial/play_hookup.h"
+
+#include "engine/engine.h"
+#include "src/play/play_area.h"
+#include "src/play/play_setup.h"
+#include "src/tutorial/tutorial_popup.h"
+#include "src/tutorial/tutorial_state.h"
+
+namespace tutorial {
+
+namespace {
+
+void IntroEnded(play::PlayArea& area) {
+    // Every level start begins from the index; a first appearance picks its topic.
+    DemoNum = kIndexPage;
+    const int topic = ClaimFirstAppearanceTopic(area.model);
+    if (topic == kIndexPage) return;
+    DemoNum = topic;
+    engine::Log("tutorial: level %d opens topic %d", area.levelNumber, topic);
+    OpenTutorialPopup(area);
+}
+
+void OpenIndex(play::PlayArea& area) {
+    if (FindTutorialPopup(area)) return;
+    DemoNum = kIndexPage;
+    OpenTutorialPopup(area);
+}
+
+bool IsOpen() { return isTutorialPop; }
+
+bool CloseTap(engine::Vec2& world) {
+    play::PlayArea* area = play::PlayArea::Running();
+    if (!area) return false;
+    TutorialPopup* popup = FindTutorialPopup(*area);
+    if (!popup || !popup->Idle()) return false;
+    const engine::Sprite* button = popup->ActiveCloseButton();
+    world = button->Parent()->ToWorld(button->Position());
+    return true;
+}
+
+[[maybe_unused]] const bool g_installed = [] {
+    InstallPlayHooks();
+    return true;
+}();
+
+}  // namespace
+
+void InstallPlayHooks() {
+    play::TutorialHooks hooks;
+    hooks.introEnded = &IntroEnded;
+    hooks.openIndex = &OpenIndex;
+    hooks.isOpen = &IsOpen;
+    hooks.closeTap = &CloseTap;
+    play::SetTutorialHooks(hooks);
+}
+
+}  // namespace tutorial
