@@ -1,0 +1,119 @@
+// The tutorial over the real play screen: opening by itself at the end of the level intro, the
+// settings button's index, the board deaf while it is up, and the autoplay closing it.
+
+#include "src/play/autoplay.h"
+#include "src/play/bot_link.h"
+#include "src/play/play_area.h"
+#include "src/play/play_setup.h"
+#include "tests/tutorial/tutorial_fixture.h"
+
+namespace tutorial_test {
+namespace {
+
+using tutorial::TutorialPopup;
+
+class PlayScenario : public TutorialTest {
+protected:
+    void TearDown() override {
+        play::StopAutoplay();
+        TutorialTest::TearDown();
+    }
+    // A fresh play screen for `level`, run through its 3.5 s intro.
+    play::PlayArea* StartLevel(int level) {
+        engine::Director::Get().Reset();
+        engine::Settings().SetInt("LevelNumber", level);
+        play::SeedRules(5);
+        engine::Director::Get().RunScene(play::PlayArea::CreateScene());
+        area_ = play::PlayArea::Running();
+        Run(3.55);
+        return area_;
+    }
+    TutorialPopup* Popup() const { return tutorial::FindTutorialPopup(*area_); }
+
+    play::PlayArea* area_ = nullptr;
+};
+
+// Levels of the catalogue: 1 plain, 16 the first letter boxes, 19 the first colour-5 boxes, 20 the
+// first eggs, 21 only coloured boxes, 24 colour-5 boxes and eggs, 25 the first balloons.
+TEST_F(PlayScenario, OneTutorialPerLevelStartEachKindOnce) {
+    struct Start {
+        int level;
+        int topic;  // -1: none opens
+    };
+    const Start starts[] = {{16, 10}, {16, 6}, {16, -1}, {21, -1}, {24, 2}, {24, 1}, {24, -1}, {25, 0}, {1, -1}};
+    for (const Start& s : starts) {
+        StartLevel(s.level);
+        SCOPED_TRACE("level " + std::to_string(s.level));
+        TutorialPopup* popup = Popup();
+        if (s.topic < 0) {
+            EXPECT_EQ(popup, nullptr);
+            EXPECT_EQ(DemoNum, -1);
+            EXPECT_FALSE(isTutorialPop);
+            continue;
+        }
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(DemoNum, s.topic);
+        EXPECT_EQ(popup->ZOrder(), 6);
+        Run(0.6);
+        EXPECT_TRUE(popup->TopicShown());
+        EXPECT_EQ(popup->TitleLabel->Text(), tutorial::TopicTitle(s.topic));
+        EXPECT_EQ(popup->Demo->Topic(), s.topic);
+    }
+    for (const char* flag : {"Demo_First", "Letter_First", "Box_First", "Egg_First", "Balon_First"})
+        EXPECT_TRUE(engine::Settings().GetBool(flag)) << flag;
+    for (const char* flag : {"Jug_First", "Grass_First"}) EXPECT_FALSE(engine::Settings().GetBool(flag)) << flag;
+}
+
+TEST_F(PlayScenario, TheBoardIgnoresTapsWhileTheTutorialIsUpAndPlaysAfterItCloses) {
+    play::PlayArea* area = StartLevel(1);
+    TutorialPopup* popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Demo->Topic(), 10);
+    Run(0.6);
+    ASSERT_TRUE(area->BoardReady());
+    const int moves = area->model.movesLeft;
+    const int cell = play::BotChooseTap(area->model);
+    ASSERT_GE(cell, 0);
+    TapWorld(area->CellWorldCentre(cell));
+    EXPECT_EQ(area->model.movesLeft, moves);
+    EXPECT_TRUE(area->BoardReady());
+
+    Tap(popup->TopicClose);  // opened on a topic: closes the whole popup
+    Run(0.6);
+    EXPECT_EQ(Popup(), nullptr);
+    EXPECT_FALSE(isTutorialPop);
+    TapWorld(area->CellWorldCentre(cell));
+    EXPECT_EQ(area->model.movesLeft, moves - 1);
+}
+
+TEST_F(PlayScenario, SettingsButtonOpensTheIndexOnce) {
+    engine::Settings().SetBool("Demo_First", true);
+    play::PlayArea* area = StartLevel(2);
+    ASSERT_EQ(Popup(), nullptr);
+    DemoNum = 4;  // whatever the last popup left
+    play::OpenTutorialIndex(*area);
+    play::OpenTutorialIndex(*area);  // a second press while it is up opens no second popup
+    int popups = 0;
+    for (const auto& child : area->Children())
+        if (dynamic_cast<TutorialPopup*>(child.get())) ++popups;
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(DemoNum, -1);
+    Run(0.6);
+    EXPECT_TRUE(Popup()->IndexShown());
+    EXPECT_TRUE(play::PopupOfOtherClassOpen());
+}
+
+TEST_F(PlayScenario, AutoplayClosesTheTutorialAndPlaysOn) {
+    StartLevel(1);
+    ASSERT_NE(Popup(), nullptr);
+    const int taps = play::AutoplayTaps();
+    play::StartAutoplay(0.3f);
+    Run(1.5);
+    EXPECT_EQ(Popup(), nullptr);
+    Run(1.0);
+    EXPECT_GT(play::AutoplayTaps(), taps);
+    EXPECT_LT(area_->model.movesLeft, 22);
+}
+
+}  // namespace
+}  // namespace tutorial_test
