@@ -226,10 +226,15 @@ double BoosterPotential(const Board& b, const std::vector<int>& path, int booste
 }
 
 double GreedyValue(const Board& b, int cell) {
+    board::TapChoice choice;
+    return GreedyValue(b, cell, choice);
+}
+
+double GreedyValue(const Board& b, int cell, board::TapChoice& choice) {
     const Cell& c = b.Cells[static_cast<std::size_t>(cell)];
     if (c.IsBooster())
         return Value(b, BoosterYield(b, cell));
-    const board::TapChoice choice = board::ChooseTapPath(b, cell);
+    choice = board::ChooseTapPath(b, cell);
     if (choice.wrong)
         return -1;
     const Yield y = PathYield(b, choice.moveList);
@@ -243,13 +248,13 @@ double GreedyValue(const Board& b, int cell) {
 // The tap played to the end of its move on a copy, with refills from a seed of the bot's own: the
 // goal units it really earned (cascades, fans and automatic blasts included), cracked eggs, and
 // what the boosters on the board afterwards would take out.
-static double PlayOut(const Board& b, int cell, std::uint32_t seed) {
+static double PlayOut(const Board& b, int cell, const board::TapChoice& choice, std::uint32_t seed) {
     Board copy = b;
     MoveRules rules(copy, seed);
     VirtualClock clock;
     MoveCycle cycle(rules, clock);
     cycle.ForceReady();
-    cycle.Tap(cell);
+    cycle.Tap(cell, b.Cells[static_cast<std::size_t>(cell)].IsChain() ? &choice : nullptr);
     clock.RunUntilIdle(2000);
     double score = 0;
     for (std::size_t g = 0; g < b.GoalKinds.size(); ++g)
@@ -310,6 +315,7 @@ int Bot::ChooseTap(const Board& b) {
     const std::vector<int> taps = SensibleTaps(b);
     if (taps.empty())
         return -1;
+    lastChoiceCell_ = -1;
     if (policy_ == Policy::Random)
         return taps[static_cast<std::size_t>(board::DrawUniform(random_, 0, static_cast<int>(taps.size()) - 1))];
     // In a group of two or three every tap takes the whole group and leaves no booster, so one
@@ -317,7 +323,12 @@ int Bot::ChooseTap(const Board& b) {
     std::vector<int> groupSize;
     const std::vector<int> group = ChainGroups(b, groupSize);
     std::vector<bool> groupTried(groupSize.size(), false);
-    std::vector<std::pair<double, int>> ranked;
+    struct Ranked {
+        double value;
+        int cell;
+        board::TapChoice choice;
+    };
+    std::vector<Ranked> ranked;
     for (int cell : taps) {
         const int g = group[static_cast<std::size_t>(cell)];
         if (g >= 0 && groupSize[static_cast<std::size_t>(g)] <= 3) {
@@ -325,24 +336,34 @@ int Bot::ChooseTap(const Board& b) {
                 continue;
             groupTried[static_cast<std::size_t>(g)] = true;
         }
-        ranked.emplace_back(GreedyValue(b, cell), cell);
+        Ranked r{0.0, cell, {}};
+        r.value = GreedyValue(b, cell, r.choice);
+        ranked.push_back(std::move(r));
     }
     // Best first; equal values keep the lower cell first.
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
-    if (lookahead_ <= 1 || ranked.size() < 2)
-        return ranked.front().second;
-    const std::uint32_t rolloutSeed = random_();
-    int best = ranked.front().second;
-    double bestScore = -1e9;
-    const std::size_t tries = std::min<std::size_t>(ranked.size(), static_cast<std::size_t>(lookahead_));
-    for (std::size_t i = 0; i < tries; ++i) {
-        const double score = PlayOut(b, ranked[i].second, rolloutSeed);
-        if (score > bestScore) {
-            bestScore = score;
-            best = ranked[i].second;
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& x, const Ranked& y) { return x.value > y.value; });
+    std::size_t best = 0;
+    if (lookahead_ > 1 && ranked.size() >= 2) {
+        const std::uint32_t rolloutSeed = random_();
+        double bestScore = -1e9;
+        const std::size_t tries = std::min<std::size_t>(ranked.size(), static_cast<std::size_t>(lookahead_));
+        for (std::size_t i = 0; i < tries; ++i) {
+            const double score = PlayOut(b, ranked[i].cell, ranked[i].choice, rolloutSeed);
+            if (score > bestScore) {
+                bestScore = score;
+                best = i;
+            }
         }
     }
-    return best;
+    lastChoice_ = std::move(ranked[best].choice);
+    lastChoiceCell_ = ranked[best].cell;
+    return ranked[best].cell;
+}
+
+const board::TapChoice* Bot::ChoiceFor(int cell, const Board& b) const {
+    if (cell != lastChoiceCell_ || cell < 0 || !b.Cells[static_cast<std::size_t>(cell)].IsChain() || lastChoice_.wrong)
+        return nullptr;
+    return &lastChoice_;
 }
 
 }  // namespace moves

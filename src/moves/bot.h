@@ -4,6 +4,7 @@
 // docs/bot.md describes the greedy policy.
 
 #include "src/board/board.h"
+#include "src/board/path_choice.h"
 
 #include <cstdint>
 #include <random>
@@ -18,6 +19,8 @@ std::vector<int> SensibleTaps(const board::Board& board);
 
 // The greedy policy's value of tapping `cell` (higher is better); exposed for the tests.
 double GreedyValue(const board::Board& board, int cell);
+// The same, also giving the path choice a chain tap makes (left alone for a booster).
+double GreedyValue(const board::Board& board, int cell, board::TapChoice& choice);
 
 class Bot {
 public:
@@ -28,11 +31,16 @@ public:
         : policy_(policy), random_(seed), lookahead_(playOuts) {}
     // The cell to tap on a ready board; -1 when nothing can be tapped.
     int ChooseTap(const board::Board& board);
+    // The path choice the last ChooseTap found for `cell` on the unchanged `board`, so the tap
+    // need not search again; null when there is none.
+    const board::TapChoice* ChoiceFor(int cell, const board::Board& board) const;
 
 private:
     Policy policy_;
     std::mt19937 random_;  // the bot's own: it never touches the rules' randomness
     int lookahead_ = 0;    // greedy: how many of the best taps are played out on a copy first
+    board::TapChoice lastChoice_;
+    int lastChoiceCell_ = -1;
 };
 
 }  // namespace moves

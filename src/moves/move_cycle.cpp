@@ -7,11 +7,11 @@ void MoveCycle::StartLevel(float delay) {
     Schedule({Step::CheckLast, delay});
 }
 
-TapResult MoveCycle::Tap(int cell) {
+TapResult MoveCycle::Tap(int cell, const board::TapChoice* known) {
     if (phase_ != CyclePhase::Ready)
         return TapResult::Refused;
     Next next;
-    const TapResult result = rules_.Tap(cell, next);
+    const TapResult result = rules_.Tap(cell, next, known);
     if (result == TapResult::PathBlast || result == TapResult::Booster)
         phase_ = CyclePhase::Resolving;
     else if (result == TapResult::WrongChain)

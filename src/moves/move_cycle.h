@@ -27,7 +27,7 @@ public:
     // The level start: the first CheckLast after `delay` seconds settles the board and makes it ready.
     void StartLevel(float delay = 0.f);
     // A board tap on `cell` (the first unmarked cell under the touch).
-    TapResult Tap(int cell);
+    TapResult Tap(int cell, const board::TapChoice* known = nullptr);
     // The hint tools: take out the cells the caller put into MoveList (marked), after `delay`.
     void StartBoostBlast(float delay);
     // For a copy of a board that is already ready (the bot's play-outs): take taps at once.

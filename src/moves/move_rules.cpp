@@ -76,11 +76,9 @@ MoveRules::MoveRules(board::Board& board, std::uint32_t seed, RulesObserver* obs
 
 std::mt19937& MoveRules::Cosmetic() {
     // Seeded on first use: a board nobody watches never needs it.
-    if (!cosmeticSeeded_) {
-        cosmetic_.seed(cosmeticSeed_);
-        cosmeticSeeded_ = true;
-    }
-    return cosmetic_;
+    if (!cosmetic_)
+        cosmetic_.emplace(cosmeticSeed_);
+    return *cosmetic_;
 }
 
 int MoveRules::PlaceIndex(Point p) const {
@@ -157,7 +155,7 @@ void MoveRules::HideAndPark(int cell, float parkDelay) {
 
 // ---- the tap ----
 
-TapResult MoveRules::Tap(int cell, Next& next) {
+TapResult MoveRules::Tap(int cell, Next& next, const board::TapChoice* known) {
     next = {};
     if (!board_.IsReady() || cell < 0 || cell >= board_.CellCount())
         return TapResult::Refused;
@@ -191,7 +189,7 @@ TapResult MoveRules::Tap(int cell, Next& next) {
     board_.boardBackOpacity = board::kBoardBusy;
     if (observer_)
         observer_->OnBoardReady(false);
-    board::TapChoice choice = board::ChooseTapPath(board_, cell);
+    board::TapChoice choice = known ? *known : board::ChooseTapPath(board_, cell);
     if (choice.wrong) {
         Sound("wrong_key.mp3", 1.0f);
         AnimateSimple(cell, CellAnim::Shake);
@@ -894,9 +892,15 @@ std::array<int, 2> MoveRules::ConnectedNeighbours(int c) const {
     const int sides[2] = {column ? CellBeside(c, 0, -1) : CellBeside(c, -1, 0),
                           column ? CellBeside(c, 0, 1) : CellBeside(c, 1, 0)};
     int k = 0;
-    for (const int n : sides)
-        if (n >= 0 && board_.Connected(c, n))
+    for (const int n : sides) {
+        if (n < 0)
+            continue;
+        // Grid neighbours touch; connected also asks for kind, rotation and the shared line.
+        const Cell& cn = board_.Cells[static_cast<std::size_t>(n)];
+        const bool inLine = column ? cn.position.x == cc.position.x : cn.position.y == cc.position.y;
+        if (cn.tag == cc.tag && cn.rotation == cc.rotation && inLine)
             found[static_cast<std::size_t>(k++)] = n;
+    }
     if (found[1] >= 0 && found[1] < found[0])
         std::swap(found[0], found[1]);
     return found;

@@ -9,10 +9,12 @@
 
 #include "src/board/board.h"
 #include "src/board/cell_set.h"
+#include "src/board/path_choice.h"
 #include "src/moves/effects.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -63,8 +65,9 @@ public:
     std::mt19937& Random() { return random_; }
 
     // The board tap: a chain's path choice or a booster. `cell` is the first unmarked cell under
-    // the touch (the view hit-tests). Returns the step to schedule through `next`.
-    TapResult Tap(int cell, Next& next);
+    // the touch (the view hit-tests). Returns the step to schedule through `next`. `known` is the
+    // path choice for a chain when the caller has already made it on this very board (the bot).
+    TapResult Tap(int cell, Next& next, const board::TapChoice* known = nullptr);
 
     // The steps.
     Next TouchBlast();
@@ -123,8 +126,7 @@ private:
     std::mt19937 random_;
     std::mt19937& Cosmetic();
     std::uint32_t cosmeticSeed_ = 0;
-    bool cosmeticSeeded_ = false;
-    std::mt19937 cosmetic_{0u};
+    std::optional<std::mt19937> cosmetic_;
     std::array<bool, static_cast<std::size_t>(OnceSound::Count)> soundPlayed_{};
     std::vector<bool> labelVisible_;  // per goal: hidden once met, which stops its counting
     std::vector<int> pendingArrivals_;  // goals whose icon a flight reaches in this step

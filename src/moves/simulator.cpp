@@ -54,7 +54,7 @@ GameResult PlayGame(const board::LevelRecord& record, const GameOptions& options
             result.stalled = true;
             break;
         }
-        cycle.Tap(cell);
+        cycle.Tap(cell, bot.ChoiceFor(cell, b));
         ++result.taps;
         if (!clock.RunUntilIdle(kStepLimit)) {
             result.stalled = true;
