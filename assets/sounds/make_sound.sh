@@ -18,20 +18,20 @@ sox() { command sox -V1 -R "$@"; }
 # new_file: prints a fresh temporary wav name (parts are made in subshells, so no shared counter).
 new_file() { mktemp -p "$work" XXXXXXXX.wav; }
 
-# synth SECONDS SPEC... [-- EFFECTS...]: one mono part; several SPECs sound together.
+# synth SECONDS TONE... [-- EFFECTS...]: one mono part; several TONEs sound together.
 synth() {
     local seconds="$1"; shift
-    local specs=() effects=()
-    while [ $# -gt 0 ] && [ "$1" != "--" ]; do specs+=("$1"); shift; done
+    local tones=() effects=()
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do tones+=("$1"); shift; done
     [ $# -gt 0 ] && shift
     effects=("$@")
     local f; f="$(new_file)"
     # Count the generators: each starts with a wave type.
     local voices=0
-    for s in "${specs[@]}"; do
+    for s in "${tones[@]}"; do
         case "$s" in sine|square|triangle|sawtooth|trapezium|exp|whitenoise|pinknoise|brownnoise|noise|pluck|tpdfnoise) voices=$((voices + 1));; esac
     done
-    sox -r "$RATE" -c "$voices" -n -c 1 "$f" synth "$seconds" "${specs[@]}" remix - "${effects[@]}"
+    sox -r "$RATE" -c "$voices" -n -c 1 "$f" synth "$seconds" "${tones[@]}" remix - "${effects[@]}"
     echo "$f"
 }
 
