@@ -30,7 +30,11 @@ void MoveCycle::ResumeWithMoves(int moves) {
     if (phase_ != CyclePhase::OutOfMoves)
         return;
     rules_.ResumeWithMoves(moves);
-    phase_ = CyclePhase::Ready;
+    // The board ran out of moves before the end-of-move checks that follow the loss test: it may
+    // have no possible move, or a run that should blast by itself. Let CheckLast finish the job,
+    // so the player never gets three moves on a board that cannot be played.
+    phase_ = CyclePhase::Resolving;
+    Schedule({Step::CheckLast, 0.f});
 }
 
 void MoveCycle::Schedule(Next next) {

@@ -32,7 +32,8 @@ public:
     void StartBoostBlast(float delay);
     // For a copy of a board that is already ready (the bot's play-outs): take taps at once.
     void ForceReady() { phase_ = CyclePhase::Ready; }
-    // The add-moves offer taken.
+    // The add-moves offer taken: the moves are set and CheckLast runs at once, which ends ready
+    // (or re-colours, or blasts a run first).
     void ResumeWithMoves(int moves);
 
     CyclePhase Phase() const { return phase_; }

@@ -918,8 +918,6 @@ void MoveRules::ResumeWithMoves(int moves) {
     board_.movesLeft = moves;
     if (observer_)
         observer_->OnMovesChanged(moves);
-    MapPlaces();
-    LinksAndReady();
 }
 
 CheckLastResult MoveRules::CheckLast() {

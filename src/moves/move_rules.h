@@ -83,7 +83,7 @@ public:
     // The board takes taps again after a wrong tap's shake.
     void SetBoardReady();
 
-    // The add-moves offer taken: moves become `moves` and the board takes taps again.
+    // The add-moves offer taken: moves become `moves`. The move cycle then runs CheckLast again.
     void ResumeWithMoves(int moves);
 
     int JointsShown() const { return jointsShown_; }

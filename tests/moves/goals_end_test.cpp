@@ -8,6 +8,15 @@
 namespace moves::test {
 namespace {
 
+bool SensibleTapsEmpty(const board::Board& b) {
+    for (int i = 0; i < b.CellCount(); ++i)
+        for (int j = i + 1; j < b.CellCount(); ++j)
+            if (b.Cells[static_cast<std::size_t>(i)].IsChain() && b.Cells[static_cast<std::size_t>(i)].tag == b.Cells[static_cast<std::size_t>(j)].tag &&
+                b.Touching(i, j))
+                return false;
+    return true;
+}
+
 TEST(GoalCounting, ABombPathCountsFiveForItsColourAndSixForAnyCell) {
     Scene s("size 7 1\n1| 1| 1| 1| 1| 1| 2-\n", {{1, 10}, {board::kKindAnyCell, 10}, {board::kKindBomb, 3}});
     s.TapAndRunTo(0, Step::GenerateNumber);
@@ -73,9 +82,26 @@ TEST(EndOfMove, OutOfMovesOpensTheOfferAndTakingItResumes) {
     EXPECT_EQ(s.rec.popups[0].kind, PopupKind::AddMoves);
     EXPECT_EQ(s.cycle.Tap(3), TapResult::Refused);
     s.cycle.ResumeWithMoves(3);
-    EXPECT_EQ(s.cycle.Phase(), CyclePhase::Ready);
     EXPECT_EQ(s.board.movesLeft, 3);
+    s.clock.RunUntilIdle();
+    EXPECT_EQ(s.cycle.Phase(), CyclePhase::Ready);
     EXPECT_TRUE(s.board.IsReady());
+}
+
+TEST(EndOfMove, ResumingOnABoardWithoutAMoveRecoloursItFirst) {
+    // Out of moves on a board where no two chains of one colour touch.
+    Scene s("size 3 2\n0- 1| 0-\n1- 0| 1-\n", {{0, 30}}, 0, {0, 1});
+    s.board.boardBackOpacity = board::kBoardBusy;  // as a level starts
+    s.cycle.StartLevel(0.f);
+    s.clock.RunUntilIdle();
+    ASSERT_EQ(s.cycle.Phase(), CyclePhase::OutOfMoves);
+    EXPECT_EQ(s.rec.SoundCount("correct_1.mp3"), 0);
+    s.cycle.ResumeWithMoves(3);
+    EXPECT_FALSE(s.board.IsReady());
+    s.clock.RunUntilIdle();
+    EXPECT_GE(s.rec.SoundCount("correct_1.mp3"), 1);
+    ASSERT_EQ(s.cycle.Phase(), CyclePhase::Ready);
+    EXPECT_FALSE(SensibleTapsEmpty(s.board));
 }
 
 struct RewardCase {
