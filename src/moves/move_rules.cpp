@@ -882,6 +882,20 @@ bool MoveRules::AnyChainHasPartner() const {
     return false;
 }
 
+// Re-colouring can only help where two chains lie side by side; on a board whose chains are all
+// kept apart it would repeat for ever, so such a board goes on to the links and takes taps
+// (boosters and hint tools still work there).
+bool MoveRules::AnyChainsTouch() const {
+    for (int a = 0; a < board_.CellCount(); ++a) {
+        if (!board_.Cells[static_cast<std::size_t>(a)].IsChain())
+            continue;
+        for (const int b : {CellBeside(a, 1, 0), CellBeside(a, 0, 1)})
+            if (b >= 0 && board_.Cells[static_cast<std::size_t>(b)].IsChain())
+                return true;
+    }
+    return false;
+}
+
 // The neighbours of chain c that are connected to it, in cell-index order.
 std::array<int, 2> MoveRules::ConnectedNeighbours(int c) const {
     const Cell& cc = board_.Cells[static_cast<std::size_t>(c)];
@@ -978,7 +992,7 @@ CheckLastResult MoveRules::CheckLast() {
         Sound("PopOpenSnd.mp3", 1.0f);
         return {Outcome::OutOfMoves, {}};
     }
-    if (!AnyChainHasPartner()) {
+    if (!AnyChainHasPartner() && AnyChainsTouch()) {
         Sound("correct_1.mp3", 1.0f);
         const int colours = static_cast<int>(board_.LevelColours.size());
         for (int i = 0; i < board_.CellCount(); ++i) {

@@ -114,6 +114,7 @@ private:
     Next FanFlight();
     void LinksAndReady();
     bool AnyChainHasPartner() const;
+    bool AnyChainsTouch() const;
     void MapPlaces();                           // which cell rests on which place
     int CellBeside(int cell, int dc, int dr) const;  // by the last MapPlaces; -1 when none
     std::array<int, 2> ConnectedNeighbours(int chain) const;

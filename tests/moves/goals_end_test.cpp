@@ -88,6 +88,15 @@ TEST(EndOfMove, OutOfMovesOpensTheOfferAndTakingItResumes) {
     EXPECT_TRUE(s.board.IsReady());
 }
 
+TEST(EndOfMove, ABoardWhoseChainsNeverTouchIsNotRecolouredForEver) {
+    Scene s("size 3 2\n0- bl 1-\nb2 fn b2\n", {{0, 5}}, 5, {0});
+    s.cycle.StartLevel(0.f);
+    ASSERT_TRUE(s.clock.RunUntilIdle(100));
+    EXPECT_EQ(s.cycle.Phase(), CyclePhase::Ready);
+    EXPECT_EQ(s.rec.SoundCount("correct_1.mp3"), 0);
+    EXPECT_EQ(s.cycle.Tap(1), TapResult::Booster);  // the fan can still be played
+}
+
 TEST(EndOfMove, ResumingOnABoardWithoutAMoveRecoloursItFirst) {
     // Out of moves on a board where no two chains of one colour touch.
     Scene s("size 3 2\n0- 1| 0-\n1- 0| 1-\n", {{0, 30}}, 0, {0, 1});
