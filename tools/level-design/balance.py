@@ -33,8 +33,10 @@ OBSTACLE_GOALS = {6: "balloons", 7: "boxes", 10: "jugs", 12: "eggs"}
 
 def target(level):
     """(lowest, highest) win rate wanted for a level."""
+    # The floors sit a little above the promises (90 % and 20 %) so that a fresh run of games,
+    # with its own luck, still keeps them.
     if level <= 10:
-        return 0.9, 1.0
+        return 0.94, 1.0
     p = (level - 1) % 25
     block = (level - 1) // 25
     centre = [0.88, 0.74, 0.6, 0.47, 0.36][p % 5] - 0.012 * block
@@ -42,7 +44,7 @@ def target(level):
         centre = 0.3
     if p < 5 and block == 0:
         centre = max(centre, 0.9)
-    return max(0.2, centre - 0.1), min(1.0, centre + 0.1)
+    return max(0.27, centre - 0.1), min(1.0, centre + 0.1)
 
 
 def block_first(level):
@@ -174,6 +176,7 @@ def main():
     parser.add_argument("--games", type=int, default=200)
     parser.add_argument("--seed", type=int, default=11)
     parser.add_argument("--jobs", type=int, default=4)
+    parser.add_argument("--fixups", type=int, default=4)
     args = parser.parse_args()
     levels = json.load(open(args.levels))
     keep = protected_moves(levels)
@@ -184,6 +187,20 @@ def main():
         report(levels, results, sys.stderr)
         if tune(levels, results, knobs) == 0:
             break
+    # Last, the promises themselves, on fresh luck and more games: any level that a new run puts
+    # under its floor is made easier (never harder) until none is.
+    for attempt in range(args.fixups):
+        results = simulate(args.tool, levels, args.games * 2, args.seed + 1000 + attempt, args.jobs)
+        sys.stderr.write("check %d: " % attempt)
+        report(levels, results, sys.stderr)
+        short = [e for e in levels if e["level"] not in FIXED and
+                 results[e["level"]]["winRate"] < (0.92 if e["level"] <= 10 else 0.24)]
+        if not short:
+            break
+        for e in short:
+            knob = knobs[e["level"]]
+            knob.value *= 0.85
+            knob.apply(e)
     with open(args.out, "w") as out:
         write(levels, out)
 
