@@ -1,5 +1,6 @@
 // linkloop-tool simulate | fuzz: the move rules played by a bot.
 //   simulate --level N | --all  --games G --seed S [--policy greedy|random] [--jobs J] [--file F]
+//       (--jobs 0: one thread per core)
 //       plays whole games and prints one JSON object per level:
 //       {"level", "games", "wins", "winRate", "movesUsedMean", "movesLeftMean"}
 //       (movesLeftMean is over the games won). A progress bar goes to a terminal's stderr.
@@ -60,6 +61,14 @@ bool LoadRecords(const std::string& file, std::vector<board::LevelRecord>& recor
     return true;
 }
 
+// --jobs 0 asks for one thread per core.
+int Threads(int jobs) {
+    if (jobs > 0)
+        return jobs;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
 void DrawProgress(long done, long total) {
     static std::mutex lock;
     std::lock_guard<std::mutex> guard(lock);
@@ -79,8 +88,8 @@ void Simulate(const SimulateOptions& o, tool::ToolContext& context) {
         context.exitCode = 2;
         return;
     }
-    if (o.games < 1 || o.jobs < 1) {
-        std::fprintf(stderr, "simulate: --games and --jobs must be at least 1\n");
+    if (o.games < 1 || o.jobs < 0) {
+        std::fprintf(stderr, "simulate: --games must be at least 1 and --jobs at least 0\n");
         context.exitCode = 2;
         return;
     }
@@ -114,7 +123,7 @@ void Simulate(const SimulateOptions& o, tool::ToolContext& context) {
     std::function<void(long, long)> progress;
     if (terminal && total >= 200)
         progress = DrawProgress;
-    const auto summaries = moves::SimulateLevels(records, o.games, o.seed, policy, o.jobs, progress);
+    const auto summaries = moves::SimulateLevels(records, o.games, o.seed, policy, Threads(o.jobs), progress);
     for (const moves::LevelSummary& s : summaries) {
         nlohmann::ordered_json line;
         line["level"] = s.level;
@@ -137,7 +146,7 @@ struct FuzzOptions {
 
 void Fuzz(const FuzzOptions& o, tool::ToolContext& context) {
     const std::vector<board::LevelRecord>& records = board::BuiltInCatalogue();
-    if (records.empty() || o.jobs < 1 || o.seconds < 0) {
+    if (records.empty() || o.jobs < 0 || o.seconds < 0) {
         std::fprintf(stderr, "fuzz: no catalogue, or a bad --jobs / --seconds\n");
         context.exitCode = 2;
         return;
@@ -167,7 +176,7 @@ void Fuzz(const FuzzOptions& o, tool::ToolContext& context) {
         }
     };
     std::vector<std::thread> pool;
-    for (int t = 1; t < o.jobs; ++t)
+    for (int t = 1; t < Threads(o.jobs); ++t)
         pool.emplace_back(worker);
     worker();
     for (std::thread& t : pool)
@@ -185,7 +194,7 @@ tool::ToolCommandRegistrar registrar([](CLI::App& root, tool::ToolContext& conte
     s->add_option("--games", simulate->games, "Games per level")->capture_default_str();
     s->add_option("--seed", simulate->seed, "Seed of the run")->capture_default_str();
     s->add_option("--policy", simulate->policy, "greedy or random")->capture_default_str();
-    s->add_option("--jobs", simulate->jobs, "Threads")->capture_default_str();
+    s->add_option("--jobs", simulate->jobs, "Threads (0: one per core)")->capture_default_str();
     s->add_option("--file", simulate->file, "A catalogue data file instead of the built-in one");
     s->callback([simulate, &context] { Simulate(*simulate, context); });
 
@@ -193,7 +202,7 @@ tool::ToolCommandRegistrar registrar([](CLI::App& root, tool::ToolContext& conte
     CLI::App* f = root.add_subcommand("fuzz", "Random taps over every level, checking the board after each move");
     f->add_option("--seconds", fuzz->seconds, "How long to run")->capture_default_str();
     f->add_option("--seed", fuzz->seed, "Seed of the run")->capture_default_str();
-    f->add_option("--jobs", fuzz->jobs, "Threads")->capture_default_str();
+    f->add_option("--jobs", fuzz->jobs, "Threads (0: one per core)")->capture_default_str();
     f->callback([fuzz, &context] { Fuzz(*fuzz, context); });
 });
 
