@@ -4,22 +4,25 @@
 #include "src/board/grid_longest_path.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
 // The longest path through a one-colour group is a longest-simple-path problem, exponential if
-// walked naively: a tap on a big group would freeze the game. We search the same tree, in the same
-// order (lower cell index first at every fork), but
-//   - a state is just (end cell, the cells still reachable from it): two ways of arriving at the
-//     same state have the same best continuation, so results are memoised on that pair;
-//   - each state has an upper bound on how far the path can still go (cells reachable, the
-//     checkerboard parity of the grid, and dead ends, of which a path can use only one), so a
-//     branch that cannot beat the best found so far is skipped, and a fork stops as soon as one
-//     branch reaches its bound.
-// Both keep the tie-break intact: a branch is skipped only when it cannot be strictly longer than
-// an earlier (lower-index) one.
+// walked naively: a tap on a big group would freeze the game. We answer the same question in two
+// steps that keep the tie-break exact:
+//   1. the length L of the longest continuation;
+//   2. the path itself, one cell at a time: the lowest-index next cell from which a continuation
+//      of the remaining length still exists. That is by construction the path that wins every
+//      tie at every fork.
+// Both steps ask one question, "does a path of n more cells exist from this end through these
+// cells?". A state is just (end, cells still reachable): arriving at it in different ways gives
+// the same answer, so "no" answers are memoised on that pair. Each state has upper bounds (cells
+// reachable, checkerboard parity, dead ends, cut cells, corridors), so most "no" answers are
+// immediate; "yes" answers come from a depth-first try in a cheap order, and the path it finds
+// (the witness) answers for its own next cell in step 2, so only lower cells need a question.
+// When a question keeps the search busy, the row-by-row count of grid_longest_path.h settles it.
 
 namespace board {
 namespace {
