@@ -1,6 +1,9 @@
 // The tutorial over the real play screen: opening by itself at the end of the level intro, the
 // settings button's index, the board deaf while it is up, and the autoplay closing it.
 
+#include <functional>
+
+#include "src/board/level_data.h"
 #include "src/play/autoplay.h"
 #include "src/play/bot_link.h"
 #include "src/play/play_area.h"
@@ -33,14 +36,42 @@ protected:
     play::PlayArea* area_ = nullptr;
 };
 
-// Levels of the catalogue: 1 plain, 16 the first letter boxes, 19 the first colour-5 boxes, 20 the
-// first eggs, 21 only coloured boxes, 24 colour-5 boxes and eggs, 25 the first balloons.
+// The first catalogue level whose record satisfies `want`, or 0.
+int FirstLevel(const std::function<bool(const board::LevelRecord&)>& want) {
+    for (const board::LevelRecord& r : board::BuiltInCatalogue())
+        if (want(r)) return r.level;
+    return 0;
+}
+
+bool ColouredBoxes(const board::LevelRecord& r) {
+    for (int c = 0; c < 5; ++c)
+        if (!r.boxes[static_cast<std::size_t>(c)].empty()) return true;
+    return false;
+}
+
 TEST_F(PlayScenario, OneTutorialPerLevelStartEachKindOnce) {
+    const int letters = FirstLevel([](const board::LevelRecord& r) {
+        return !r.letterBoxes.empty() && r.boxes[5].empty() && r.eggs.empty() && r.balloons.empty() &&
+               r.jugs.empty() && r.grass.empty();
+    });
+    const int colouredOnly = FirstLevel([](const board::LevelRecord& r) {
+        return ColouredBoxes(r) && r.boxes[5].empty() && r.eggs.empty() && r.balloons.empty() && r.jugs.empty() &&
+               r.grass.empty() && r.letterBoxes.empty();
+    });
+    const int boxesAndEggs = FirstLevel([](const board::LevelRecord& r) {
+        return !r.boxes[5].empty() && !r.eggs.empty() && r.balloons.empty() && r.jugs.empty() && r.grass.empty();
+    });
+    const int balloons = FirstLevel([](const board::LevelRecord& r) {
+        return !r.balloons.empty() && r.jugs.empty() && r.grass.empty();
+    });
+    ASSERT_TRUE(letters && colouredOnly && boxesAndEggs && balloons) << "the catalogue lacks a level this test needs";
     struct Start {
         int level;
         int topic;  // -1: none opens
     };
-    const Start starts[] = {{16, 10}, {16, 6}, {16, -1}, {21, -1}, {24, 2}, {24, 1}, {24, -1}, {25, 0}, {1, -1}};
+    const Start starts[] = {{letters, 10},      {letters, 6},      {letters, -1},      {colouredOnly, -1},
+                            {boxesAndEggs, 2},  {boxesAndEggs, 1}, {boxesAndEggs, -1}, {balloons, 0},
+                            {1, -1}};
     for (const Start& s : starts) {
         StartLevel(s.level);
         SCOPED_TRACE("level " + std::to_string(s.level));
