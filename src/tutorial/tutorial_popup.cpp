@@ -106,6 +106,11 @@ void TutorialPopup::Build() {
     touch.swallow = true;
     AddTouchListener(std::move(touch));
 
+    // A topic without a demonstration (a value left by some other path) opens the index instead.
+    if (DemoNum != kIndexPage && DemoNum != kGeneralTopic && (DemoNum < 0 || DemoNum >= kObstacleTopics)) {
+        Log("tutorial: no topic %d; opening the index", DemoNum);
+        DemoNum = kIndexPage;
+    }
     if (DemoNum == kIndexPage) {
         IndexPage->RunAction(EaseBackOut(ScaleTo(0.5f, 1.0f)));
         return;

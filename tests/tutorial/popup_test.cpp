@@ -177,6 +177,18 @@ TEST_F(PopupTest, ChoosingAnotherTopicLeavesNothingOfTheOldDemonstration) {
     EXPECT_EQ(p->TitleLabel->Text(), "Jug");
 }
 
+TEST_F(PopupTest, ATopicWithoutADemonstrationOpensTheIndex) {
+    for (int demoNum : {7, 9, 11, -2}) {
+        TutorialPopup* p = Open(demoNum);
+        Run(0.6);
+        EXPECT_TRUE(p->IndexShown()) << demoNum;
+        EXPECT_EQ(p->Demo, nullptr) << demoNum;
+        EXPECT_EQ(DemoNum, -1);
+        p->closeFun();
+        Run(0.4);
+    }
+}
+
 // While the popup is up it takes every touch, so nothing under it hears one.
 TEST_F(PopupTest, SwallowsTouchesFromTheScreenBelow) {
     engine::Scene* scene = RunPlainScene();
