@@ -62,6 +62,16 @@ void Tick(float dt) {
         TapAt(tutorialClose);
         return;
     }
+    // A popup waiting for a button (continue, give up, restart, rate us): press it as a player would.
+    Vec2 popupTap;
+    if (area && area->Shell().AutoplayTap(*area, popupTap)) {
+        s.waited += dt;
+        if (s.waited < s.think) return;
+        s.waited = 0;
+        Log("autoplay: level %d, pressing a popup button", area->levelNumber);
+        TapAt(popupTap);
+        return;
+    }
     if (!screen || !canAct) {
         if (area) s.waited = 0;
         return;

@@ -40,6 +40,9 @@ public:
     // runs), or out of moves.
     virtual void OpenLevelComplete(PlayArea&, const moves::PopupEffect& popup);
     virtual void OpenAddMoves(PlayArea&);
+    // Where a player would tap now to get past an open popup (world space), for the autoplay;
+    // false when nothing waits for a tap.
+    virtual bool AutoplayTap(PlayArea&, engine::Vec2& /*world*/) { return false; }
 };
 
 // Every play screen asks this factory for its shell; the popups' part installs its own.
