@@ -47,94 +47,95 @@ int Partner(State s, int i, int width) {
     return i;  // unreachable for states the walk builds
 }
 
-// The states of one frontier position with their best values: an open-addressing table that
-// is cleared by walking its filled slots, since it is refilled once per place.
+// Where a state came from: its place in the previous layer and the edges taken at the place.
+struct Origin {
+    int from = 0;
+    std::uint8_t choice = 0;
+};
+
+// The states of one frontier position with their best values, in the order they were first
+// offered, found through an open-addressing index that is cleared through the states' slots.
 class Layer {
 public:
     Layer() { Resize(1024); }
 
-    // `from` is the state's place in the previous layer, `choice` the edges taken at the place.
     void Offer(State s, int value, int from, std::uint8_t choice) {
         std::size_t i = Slot(s);
-        while (keys_[i] != kEmpty) {
-            if (keys_[i] == s) {
-                if (value > values_[i]) {
-                    values_[i] = value;
-                    from_[i] = from;
-                    choice_[i] = choice;
+        while (index_[i] >= 0) {
+            const int k = index_[i];
+            if (keys_[static_cast<std::size_t>(k)] == s) {
+                if (value > values_[static_cast<std::size_t>(k)]) {
+                    values_[static_cast<std::size_t>(k)] = value;
+                    origins_[static_cast<std::size_t>(k)] = {from, choice};
                 }
                 return;
             }
             i = (i + 1) & mask_;
         }
-        keys_[i] = s;
-        values_[i] = value;
-        from_[i] = from;
-        choice_[i] = choice;
-        filled_.push_back(i);
-        if (filled_.size() * 2 > keys_.size())
-            Resize(keys_.size() * 2);
-    }
-
-    // Where each state came from, in the order ForEach visits them.
-    std::vector<std::pair<int, std::uint8_t>> Origins() const {
-        std::vector<std::pair<int, std::uint8_t>> origins;
-        origins.reserve(filled_.size());
-        for (std::size_t i : filled_)
-            origins.emplace_back(from_[i], choice_[i]);
-        return origins;
+        index_[i] = static_cast<int>(keys_.size());
+        slots_.push_back(i);
+        keys_.push_back(s);
+        values_.push_back(value);
+        origins_.push_back({from, choice});
+        if (keys_.size() * 2 > index_.size())
+            Resize(index_.size() * 2);
     }
 
     void Clear() {
-        for (std::size_t i : filled_)
-            keys_[i] = kEmpty;
-        filled_.clear();
+        for (std::size_t i : slots_)
+            index_[i] = -1;
+        slots_.clear();
+        keys_.clear();
+        values_.clear();
+        origins_.clear();
     }
 
     template <typename Visit>
     void ForEach(Visit&& visit) const {
-        for (std::size_t k = 0; k < filled_.size(); ++k)
-            visit(keys_[filled_[k]], values_[filled_[k]], static_cast<int>(k));
+        for (std::size_t k = 0; k < keys_.size(); ++k)
+            visit(keys_[k], values_[k], static_cast<int>(k));
+    }
+
+    // Hands the origins over (the layer is cleared before its next use).
+    std::vector<Origin> TakeOrigins() {
+        std::vector<Origin> taken;
+        taken.swap(origins_);
+        origins_.reserve(taken.size());
+        return taken;
     }
 
     void Swap(Layer& other) {
+        index_.swap(other.index_);
+        slots_.swap(other.slots_);
         keys_.swap(other.keys_);
         values_.swap(other.values_);
-        from_.swap(other.from_);
-        choice_.swap(other.choice_);
-        filled_.swap(other.filled_);
+        origins_.swap(other.origins_);
         std::swap(mask_, other.mask_);
     }
 
 private:
-    static constexpr State kEmpty = ~State{0};
-
     std::size_t Slot(State s) const {
-        State h = s * 0x9E3779B97F4A7C15ull;
+        const State h = s * 0x9E3779B97F4A7C15ull;
         return static_cast<std::size_t>(h ^ (h >> 29)) & mask_;
     }
 
     void Resize(std::size_t size) {
-        std::vector<State> oldKeys(size, kEmpty);
-        std::vector<int> oldValues(size, 0);
-        std::vector<int> oldFrom(size, 0);
-        std::vector<std::uint8_t> oldChoice(size, 0);
-        oldKeys.swap(keys_);
-        oldValues.swap(values_);
-        oldFrom.swap(from_);
-        oldChoice.swap(choice_);
+        index_.assign(size, -1);
         mask_ = size - 1;
-        std::vector<std::size_t> oldFilled;
-        oldFilled.swap(filled_);
-        for (std::size_t i : oldFilled)  // keeps the visiting order
-            Offer(oldKeys[i], oldValues[i], oldFrom[i], oldChoice[i]);
+        for (std::size_t k = 0; k < keys_.size(); ++k) {
+            std::size_t i = Slot(keys_[k]);
+            while (index_[i] >= 0)
+                i = (i + 1) & mask_;
+            index_[i] = static_cast<int>(k);
+            slots_[k] = i;
+        }
     }
 
+    std::vector<int> index_;        // entry of each slot, -1 when free
+    std::vector<std::size_t> slots_;  // slot of each entry
     std::vector<State> keys_;
     std::vector<int> values_;
-    std::vector<int> from_;
-    std::vector<std::uint8_t> choice_;
-    std::vector<std::size_t> filled_;
+    std::vector<Origin> origins_;
     std::size_t mask_ = 0;
 };
 
@@ -158,7 +159,7 @@ std::vector<int> LongestGridPath(const GridRegion& region, int start, int atLeas
     const int usedNeeded = atLeast + 1;  // the start counts as used
 
     // Every layer remembers where its states came from, so the best path can be read back.
-    std::vector<std::vector<std::pair<int, std::uint8_t>>> history;
+    std::vector<std::vector<Origin>> history;
     std::vector<int> stepPlace;  // the place of each step, -1 for a change of row
     int best = 1;                // the start alone
     int bestStep = -1;
@@ -245,7 +246,7 @@ std::vector<int> LongestGridPath(const GridRegion& region, int start, int atLeas
                 }
             });
             current.Swap(next);
-            history.push_back(current.Origins());
+            history.push_back(current.TakeOrigins());
             stepPlace.push_back(r * width + c);
         }
         // Next row: the frontier starts again with an empty edge from the left.
@@ -255,7 +256,7 @@ std::vector<int> LongestGridPath(const GridRegion& region, int start, int atLeas
                 next.Offer(((s & plugMask) << 2) | (s & ~plugMask), value, from, 0);
         });
         current.Swap(next);
-        history.push_back(current.Origins());
+        history.push_back(current.TakeOrigins());
         stepPlace.push_back(-1);
     }
 
@@ -266,7 +267,9 @@ std::vector<int> LongestGridPath(const GridRegion& region, int start, int atLeas
     std::vector<std::uint8_t> edges(static_cast<std::size_t>(width * height), 0);
     int at = bestFrom;
     for (int t = bestStep - 1; t >= 0; --t) {
-        const auto [from, choice] = history[static_cast<std::size_t>(t)][static_cast<std::size_t>(at)];
+        const Origin origin = history[static_cast<std::size_t>(t)][static_cast<std::size_t>(at)];
+        const int from = origin.from;
+        const std::uint8_t choice = origin.choice;
         if (stepPlace[static_cast<std::size_t>(t)] >= 0)
             edges[static_cast<std::size_t>(stepPlace[static_cast<std::size_t>(t)])] |= choice;
         at = from;
