@@ -7,7 +7,9 @@
 #include "src/play/autoplay.h"
 #include "src/play/bot_link.h"
 #include "src/play/play_area.h"
+#include "src/play/play_popups.h"
 #include "src/play/play_setup.h"
+#include "src/play/popup_shell.h"
 #include "tests/tutorial/tutorial_fixture.h"
 
 namespace tutorial_test {
@@ -19,6 +21,7 @@ class PlayScenario : public TutorialTest {
 protected:
     void TearDown() override {
         play::StopAutoplay();
+        play::SetPlayShellFactory(nullptr);
         TutorialTest::TearDown();
     }
     // A fresh play screen for `level`, run through its 3.5 s intro.
@@ -132,6 +135,34 @@ TEST_F(PlayScenario, SettingsButtonOpensTheIndexOnce) {
     Run(0.6);
     EXPECT_TRUE(Popup()->IndexShown());
     EXPECT_TRUE(play::PopupOfOtherClassOpen());
+}
+
+// Through the real settings popup: its tutorial button opens the index over it; closing the
+// tutorial leaves the settings popup as it was.
+TEST_F(PlayScenario, TheSettingsPopupsTutorialButtonOpensTheIndex) {
+    play::InstallPopups();
+    engine::Settings().SetBool("Demo_First", true);
+    play::PlayArea* area = StartLevel(2);
+    Run(0.5);
+    Tap(area->SettingsButton);
+    Run(0.6);
+    play::PopupShell* shell = play::PopupShell::Of(*area);
+    ASSERT_NE(shell, nullptr);
+    play::PlayPopups& popups = shell->Popups();
+    ASSERT_TRUE(popups.SettingsPopup->Visible());
+    Tap(popups.TutorialButton);
+    Run(0.6);
+    TutorialPopup* popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IndexShown());
+    EXPECT_EQ(DemoNum, -1);
+    Tap(popups.SettingsClose);  // under the tutorial: not heard
+    Run(0.6);
+    EXPECT_TRUE(popups.SettingsPopup->Visible());
+    Tap(popup->IndexClose);
+    Run(0.6);
+    EXPECT_EQ(Popup(), nullptr);
+    EXPECT_TRUE(popups.SettingsPopup->Visible());
 }
 
 TEST_F(PlayScenario, AutoplayClosesTheTutorialAndPlaysOn) {
