@@ -70,6 +70,7 @@ void HintTools::BuildOverlay() {
     HintPrompt->SetOpacity(0);
     HintText = HintPrompt->AddChild(Label::Create("", kFont, 25));
     HintText->SetAnchor({0, 0.5f});
+    HintText->SetAlignment(TextAlign::Left);  // the bomb's two lines start under the prompt
     HintText->SetPosition(0, -35);
 }
 

@@ -306,6 +306,8 @@ void PlayPopups::BuildLevelFailed() {
     LevelFailedPopup = AddSprite(&area_, "LevelFailedPop.png", Pos(320, 720), 5);
     const Size size = LevelFailedPopup->ContentSize();
     Label* label = LevelFailedPopup->AddChild(Label::Create(Numbered("Level ", area_.levelNumber), kFont, 35));
+    // Dark text: the popup's name plate is light.
+    label->SetTextColor({130, 51, 47, 255});
     label->SetPosition(0.5f * size.width, 0.5f * size.height);
     HideAtRest(LevelFailedPopup);
     RestartButton = AddSprite(&area_, "LevelFailedRestart.png", Pos(320, 430), 5);
