@@ -67,16 +67,19 @@ TEST_F(LevelEndTest, InterstitialOnEvenLevelsAndAboveForty) {
     }
 }
 
-TEST_F(LevelEndTest, ContinueTwiceAdvancesOneLevel) {
+TEST_F(LevelEndTest, ContinueTwicePaysOnceAndAdvancesOneLevel) {
     play::PlayArea* area = WinOneTap(3);
     play::PlayPopups& p = Popups(area);
+    const int reward = p.RewardLabel->Tag();
     TapNode(p.ContinueButton);
     Run(0.55);  // past the touch gate; the button is still on its way out
     TapNode(p.ContinueButton);
     TapNode(p.BonusVideoButton);
     Run(2.5);
     EXPECT_EQ(engine::Settings().GetInt("LevelNumber"), 4);
-    EXPECT_EQ(Coins(), 200 + p.RewardLabel->Tag());
+    EXPECT_EQ(Coins(), 200 + reward);
+    ASSERT_NE(play::PlayArea::Running(), nullptr);
+    EXPECT_EQ(play::PlayArea::Running()->levelNumber, 4);
 }
 
 TEST_F(LevelEndTest, BonusVideoWatchedPaysAHundredMoreAndMovesOn) {
