@@ -262,6 +262,7 @@ void PlayPopups::BuildAddMoves() {
 }
 
 void PlayPopups::OpenAddMoves() {
+    Log("play: level %d, out of moves: the add-moves offer opens", area_.levelNumber);
     for (Sprite* b : {AddMovesVideo, AddMovesCoins}) {
         b->SetScale(2.0f);
         b->SetVisible(false);
@@ -319,6 +320,7 @@ void PlayPopups::BuildLevelFailed() {
 }
 
 void PlayPopups::OpenLevelFailed() {
+    Log("play: level %d failed", area_.levelNumber);
     LevelFailedPopup->SetVisible(true);
     PlaySound("LevelFailedSnd.mp3");
     LevelFailedPopup->RunAction(
