@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -18,7 +19,9 @@ struct ToolRun {
 #ifdef LINKLOOP_TOOL
 ToolRun Tool(const std::string& arguments) {
     ToolRun run;
-    const std::string errFile = std::string(LINKLOOP_BINARY_DIR) + "/board_tool_test.err";
+    // One file per test process: ctest runs the cases of this suite side by side.
+    const std::string errFile =
+        std::string(LINKLOOP_BINARY_DIR) + "/board_tool_test." + std::to_string(getpid()) + ".err";
     const std::string command = std::string("'") + LINKLOOP_TOOL + "' " + arguments + " 2>'" + errFile + "'";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -34,6 +37,7 @@ ToolRun Tool(const std::string& arguments) {
             run.err.append(buffer, n);
         std::fclose(err);
     }
+    std::remove(errFile.c_str());
     return run;
 }
 
