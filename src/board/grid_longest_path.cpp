@@ -54,66 +54,65 @@ struct Origin {
 };
 
 // The states of one frontier position with their best values, in the order they were first
-// offered, found through an open-addressing index that is cleared through the states' slots.
+// offered, found through an open-addressing index that is cleared through the states' slots. The
+// origins go straight into one history shared by all positions of a count (and kept between
+// counts), so a count allocates nothing once the buffers have grown: a count runs up to a few
+// dozen times per tap, and fresh buffers for every position cost more than the states themselves.
 class Layer {
 public:
-    Layer() { Resize(1024); }
+    explicit Layer(std::vector<Origin>& history) : history_(history) { Resize(1024); }
+
+    // Starts a new position whose origins follow everything in the history so far.
+    void Clear() {
+        for (const Entry& e : entries_)
+            index_[e.slot] = -1;
+        entries_.clear();
+        base_ = history_.size();
+    }
 
     void Offer(State s, int value, int from, std::uint8_t choice) {
         std::size_t i = Slot(s);
         while (index_[i] >= 0) {
-            const int k = index_[i];
-            if (keys_[static_cast<std::size_t>(k)] == s) {
-                if (value > values_[static_cast<std::size_t>(k)]) {
-                    values_[static_cast<std::size_t>(k)] = value;
-                    origins_[static_cast<std::size_t>(k)] = {from, choice};
+            Entry& e = entries_[static_cast<std::size_t>(index_[i])];
+            if (e.key == s) {
+                if (value > e.value) {
+                    e.value = value;
+                    history_[base_ + static_cast<std::size_t>(index_[i])] = {from, choice};
                 }
                 return;
             }
             i = (i + 1) & mask_;
         }
-        index_[i] = static_cast<int>(keys_.size());
-        slots_.push_back(i);
-        keys_.push_back(s);
-        values_.push_back(value);
-        origins_.push_back({from, choice});
-        if (keys_.size() * 2 > index_.size())
+        index_[i] = static_cast<int>(entries_.size());
+        entries_.push_back({s, value, static_cast<std::uint32_t>(i)});
+        history_.push_back({from, choice});
+        if (entries_.size() * 2 > index_.size())
             Resize(index_.size() * 2);
-    }
-
-    void Clear() {
-        for (std::size_t i : slots_)
-            index_[i] = -1;
-        slots_.clear();
-        keys_.clear();
-        values_.clear();
-        origins_.clear();
     }
 
     template <typename Visit>
     void ForEach(Visit&& visit) const {
-        for (std::size_t k = 0; k < keys_.size(); ++k)
-            visit(keys_[k], values_[k], static_cast<int>(k));
+        for (std::size_t k = 0; k < entries_.size(); ++k)
+            visit(entries_[k].key, entries_[k].value, static_cast<int>(k));
     }
 
-    // Hands the origins over (the layer is cleared before its next use).
-    std::vector<Origin> TakeOrigins() {
-        std::vector<Origin> taken;
-        taken.swap(origins_);
-        origins_.reserve(taken.size());
-        return taken;
-    }
+    // Where this position's origins start in the history.
+    std::size_t Base() const { return base_; }
 
     void Swap(Layer& other) {
         index_.swap(other.index_);
-        slots_.swap(other.slots_);
-        keys_.swap(other.keys_);
-        values_.swap(other.values_);
-        origins_.swap(other.origins_);
+        entries_.swap(other.entries_);
         std::swap(mask_, other.mask_);
+        std::swap(base_, other.base_);
     }
 
 private:
+    struct Entry {
+        State key;
+        int value;
+        std::uint32_t slot;
+    };
+
     std::size_t Slot(State s) const {
         const State h = s * 0x9E3779B97F4A7C15ull;
         return static_cast<std::size_t>(h ^ (h >> 29)) & mask_;
@@ -122,21 +121,20 @@ private:
     void Resize(std::size_t size) {
         index_.assign(size, -1);
         mask_ = size - 1;
-        for (std::size_t k = 0; k < keys_.size(); ++k) {
-            std::size_t i = Slot(keys_[k]);
+        for (std::size_t k = 0; k < entries_.size(); ++k) {
+            std::size_t i = Slot(entries_[k].key);
             while (index_[i] >= 0)
                 i = (i + 1) & mask_;
             index_[i] = static_cast<int>(k);
-            slots_[k] = i;
+            entries_[k].slot = static_cast<std::uint32_t>(i);
         }
     }
 
-    std::vector<int> index_;        // entry of each slot, -1 when free
-    std::vector<std::size_t> slots_;  // slot of each entry
-    std::vector<State> keys_;
-    std::vector<int> values_;
-    std::vector<Origin> origins_;
+    std::vector<Origin>& history_;
+    std::vector<int> index_;  // entry of each slot, -1 when free
+    std::vector<Entry> entries_;
     std::size_t mask_ = 0;
+    std::size_t base_ = 0;
 };
 
 }  // namespace
@@ -158,20 +156,29 @@ std::vector<int> LongestGridPath(const GridRegion& region, int start, int atLeas
         openFrom[static_cast<std::size_t>(i)] = openFrom[static_cast<std::size_t>(i) + 1] + (region.open[static_cast<std::size_t>(i)] ? 1 : 0);
     const int usedNeeded = atLeast + 1;  // the start counts as used
 
-    // Every layer remembers where its states came from, so the best path can be read back.
-    std::vector<std::vector<Origin>> history;
-    std::vector<int> stepPlace;  // the place of each step, -1 for a change of row
+    // Every layer remembers where its states came from, so the best path can be read back: its
+    // origins start at `layerBase` in the history.
+    thread_local std::vector<Origin> history;
+    thread_local std::vector<std::size_t> layerBase;
+    thread_local std::vector<int> stepPlace;  // the place of each step, -1 for a change of row
+    history.clear();
+    layerBase.clear();
+    stepPlace.clear();
     int best = 1;                // the start alone
     int bestStep = -1;
     int bestFrom = 0;
     auto Finish = [&](int used, int from) {
         if (used > best) {
             best = used;
-            bestStep = static_cast<int>(history.size());
+            bestStep = static_cast<int>(layerBase.size());
             bestFrom = from;
         }
     };
-    Layer current, next;
+    // Two layers per thread, kept between counts: the index stays grown.
+    thread_local Layer first(history), second(history);
+    Layer& current = first;
+    Layer& next = second;
+    current.Clear();  // the first layer's single origin is never read back
     current.Offer(0, 0, 0, 0);
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
@@ -246,7 +253,7 @@ std::vector<int> LongestGridPath(const GridRegion& region, int start, int atLeas
                 }
             });
             current.Swap(next);
-            history.push_back(current.TakeOrigins());
+            layerBase.push_back(current.Base());
             stepPlace.push_back(r * width + c);
         }
         // Next row: the frontier starts again with an empty edge from the left.
@@ -256,7 +263,7 @@ std::vector<int> LongestGridPath(const GridRegion& region, int start, int atLeas
                 next.Offer(((s & plugMask) << 2) | (s & ~plugMask), value, from, 0);
         });
         current.Swap(next);
-        history.push_back(current.TakeOrigins());
+        layerBase.push_back(current.Base());
         stepPlace.push_back(-1);
     }
 
@@ -267,7 +274,7 @@ std::vector<int> LongestGridPath(const GridRegion& region, int start, int atLeas
     std::vector<std::uint8_t> edges(static_cast<std::size_t>(width * height), 0);
     int at = bestFrom;
     for (int t = bestStep - 1; t >= 0; --t) {
-        const Origin origin = history[static_cast<std::size_t>(t)][static_cast<std::size_t>(at)];
+        const Origin origin = history[layerBase[static_cast<std::size_t>(t)] + static_cast<std::size_t>(at)];
         const int from = origin.from;
         const std::uint8_t choice = origin.choice;
         if (stepPlace[static_cast<std::size_t>(t)] >= 0)

@@ -29,6 +29,11 @@ namespace {
 
 enum class Rule { Idle, Default };
 
+// At most one member, without counting them all.
+bool AtMostOne(CellSet s) {
+    return (s.low & (s.low - 1)) == 0 && (s.high & (s.high - 1)) == 0 && (s.low == 0 || s.high == 0);
+}
+
 // Which cell may follow which, for one search: `next[e]` are the cells that may extend a path
 // ending in e. Only cells that could ever join the path get entries.
 struct Graph {
@@ -290,11 +295,13 @@ public:
             bound = std::min(bound, other > same ? 2 * same + 1 : 2 * other);
         }
         // A cell with one way in and none on can only be the last one.
+        // (Counted without counting: at most one way is at most one bit, or none beside the end.)
         int deadEnds = 0;
+        const CellSet besideEnd = graph_.next[end];
         for (CellSet cells = reach; !cells.Empty();) {
             const int c = cells.PopFirst();
-            const int ways = (graph_.next[c] & reach).Count() + (graph_.next[end].Contains(c) ? 1 : 0);
-            if (ways <= 1)
+            const CellSet ways = graph_.next[c] & reach;
+            if (besideEnd.Contains(c) ? ways.Empty() : AtMostOne(ways))
                 ++deadEnds;
         }
         if (deadEnds > 1)
@@ -495,7 +502,8 @@ public:
         for (int attempt = -1; attempt < kAttempts; ++attempt) {
             if (attempt == kAttemptsBeforeCount && graph_.onGrid) {
                 // Hard going: count the longest path row by row instead, which costs about as
-                // much as a few thousand states, and settles the question either way.
+                // much as a hundred states of the search with its bounds, and settles the
+                // question either way.
                 const Path& longest = ExactLongest(end, reach, need);
                 const int length = static_cast<int>(longest.size());
                 if (length < need) {
@@ -535,12 +543,19 @@ public:
             minR = std::min<int>(minR, graph_.row[cell]);
             maxR = std::max<int>(maxR, graph_.row[cell]);
         }
+        // The count's cost grows steeply with the width of its frontier, so a region wider than
+        // high is counted on its side (columns as rows): a path is a path either way.
+        const bool turned = maxC - minC > maxR - minR;
         GridRegion region;
-        region.cols = maxC - minC + 1;
-        region.rows = maxR - minR + 1;
+        region.cols = turned ? maxR - minR + 1 : maxC - minC + 1;
+        region.rows = turned ? maxC - minC + 1 : maxR - minR + 1;
         region.open.assign(static_cast<std::size_t>(region.cols * region.rows), false);
         std::vector<int> cellAt(region.open.size(), -1);
-        auto place = [&](int cell) { return (graph_.row[cell] - minR) * region.cols + graph_.column[cell] - minC; };
+        auto place = [&](int cell) {
+            const int c = graph_.column[cell] - minC;
+            const int r = graph_.row[cell] - minR;
+            return turned ? c * region.cols + r : r * region.cols + c;
+        };
         for (CellSet cells = all; !cells.Empty();) {
             const int cell = cells.PopFirst();
             region.open[static_cast<std::size_t>(place(cell))] = true;
@@ -558,7 +573,9 @@ public:
 
 private:
     static constexpr int kAttempts = 10;
-    static constexpr int kAttemptsBeforeCount = 2;
+    // On the grid the count comes right after the first short try in index order: the tries
+    // with a growing budget before it cost more than the count whenever they failed too.
+    static constexpr int kAttemptsBeforeCount = 0;
     static constexpr long kFirstBudget = 64;
 
     bool Try(int end, CellSet reach, int need, Path& witness) {
