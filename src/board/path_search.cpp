@@ -249,7 +249,7 @@ private:
 
 class Search {
 public:
-    Search(const Graph& graph, Memo& memo) : graph_(graph), memo_(memo) {}
+    Search(const Graph& graph, Memo& memo, bool countFirst) : graph_(graph), memo_(memo), countFirst_(countFirst) {}
 
     // Cells reachable from `end` through `open` cells.
     CellSet Reach(int end, CellSet open) const {
@@ -500,7 +500,7 @@ public:
         // First in plain index order on a short leash: when that walks straight through, its path
         // is the one the caller is looking for anyway, and no later step needs another search.
         for (int attempt = -1; attempt < kAttempts; ++attempt) {
-            if (attempt == kAttemptsBeforeCount && graph_.onGrid) {
+            if ((attempt == kAttemptsBeforeCount || countFirst_) && graph_.onGrid) {
                 // Hard going: count the longest path row by row instead, which costs about as
                 // much as a hundred states of the search with its bounds, and settles the
                 // question either way.
@@ -660,6 +660,7 @@ public:
 private:
     const Graph& graph_;
     Memo& memo_;
+    bool countFirst_ = false;  // every question straight to the row-by-row count (on the grid)
     long budget_ = -1;  // states a try may still visit; -1 for no limit
     bool exactKnown_ = false;
     int exactEnd_ = -1;
@@ -698,7 +699,7 @@ bool IsSearchable(const Board& board, const Path& path) {
     return true;
 }
 
-Path Grow(const Board& board, Rule rule, Path path) {
+Path Grow(const Board& board, Rule rule, Path path, bool countFirst = false) {
     if (!IsSearchable(board, path))
         return path;
     if (rule == Rule::Default) {
@@ -723,7 +724,7 @@ Path Grow(const Board& board, Rule rule, Path path) {
 
     thread_local Memo memo;
     memo.NewSearch();
-    Search search(*graph, memo);
+    Search search(*graph, memo, countFirst);
 
     // Longest length first, then walk it: at each step the lowest cell that still allows a
     // continuation of the full length. A known continuation (the witness, reversed) answers for
@@ -763,5 +764,9 @@ Path Grow(const Board& board, Rule rule, Path path) {
 Path FindIdle(const Board& board, Path path) { return Grow(board, Rule::Idle, std::move(path)); }
 
 Path FindDefault(const Board& board, Path path) { return Grow(board, Rule::Default, std::move(path)); }
+
+Path FindIdleCountingFirst(const Board& board, Path path) {
+    return Grow(board, Rule::Idle, std::move(path), true);
+}
 
 }  // namespace board

@@ -23,4 +23,9 @@ using Path = std::vector<int>;
 Path FindIdle(const Board& board, Path path);
 Path FindDefault(const Board& board, Path path);
 
+// FindIdle with every question on a grid settled by the row-by-row count rather than the bounded
+// search first. The same result, only slower: the bounded search settles nearly every question
+// on a small group, so this lets tests check the count's answers against the literal walk.
+Path FindIdleCountingFirst(const Board& board, Path path);
+
 }  // namespace board

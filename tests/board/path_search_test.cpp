@@ -207,6 +207,46 @@ TEST(PathSearchOracle, AgreesOnLongerStartsAndOneColourGroupsOfTwentyCells) {
 }
 
 
+TEST(PathSearchOracle, RowByRowCountAnswersAgreeWithTheLiteralProcedure) {
+    // On groups this small the bounded search settles nearly every question itself, so the
+    // count's answers (its region turned on its side when wider than high, its "at least" cut,
+    // its path taken as the witness) are checked here with every question sent to it.
+    std::mt19937 random(31);
+    for (int round = 0; round < 1500; ++round) {
+        const Board board = RandomBoard(random);
+        for (int a = 0; a < board.CellCount(); ++a) {
+            ASSERT_EQ(FindIdleCountingFirst(board, {a}), testing::LiteralFindIdle(board, {a})) << FormatBoardText(board);
+            for (int b = 0; b < board.CellCount(); ++b) {
+                if (a == b || !board.Touching(a, b) || board.Cells[a].tag != board.Cells[b].tag)
+                    continue;
+                ASSERT_EQ(FindIdleCountingFirst(board, {a, b}), testing::LiteralFindIdle(board, {a, b}))
+                    << "start " << a << " " << b << "\n" << FormatBoardText(board);
+            }
+        }
+    }
+    // One-colour groups of up to twenty cells with holes, wider than high and higher than wide.
+    for (const char* size : {"size 5 4\n", "size 4 5\n"}) {
+        for (int round = 0; round < 20; ++round) {
+            std::string text = size;
+            const int cols = text[5] - '0';
+            const int rows = text[7] - '0';
+            for (int r = 0; r < rows; ++r) {
+                for (int c = 0; c < cols; ++c)
+                    text += std::uniform_int_distribution<int>(0, 6)(random) == 0 ? ".. " : "0- ";
+                text += '\n';
+            }
+            const Board board = BoardFrom(text);
+            for (int a = 0; a < board.CellCount(); ++a)
+                for (int b = 0; b < board.CellCount(); ++b) {
+                    if (a != b && board.Touching(a, b)) {
+                        ASSERT_EQ(FindIdleCountingFirst(board, {a, b}), testing::LiteralFindIdle(board, {a, b})) << text;
+                    }
+                }
+        }
+    }
+}
+
+
 TEST(PathSearchOracle, LargeOneColourGroupsWithPocketsGiveTheLongestPath) {
     // Too large for the literal walk: the row-by-row count gives the longest length, and the
     // path must be a real one of that length.
