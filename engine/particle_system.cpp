@@ -179,36 +179,35 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::Draw(Renderer& renderer, const Transform& world, int opacity) {
     if (particles_.empty() || opacity <= 0) return;
-    Texture* tex = texture_.get();
-    if (!tex) {
+    const std::shared_ptr<Texture>* tex = &texture_;
+    if (!texture_) {
         // No picture named: plain squares in the particles' colours.
-        static std::shared_ptr<Texture> plain = Texture::MakeSolid(4, 4, Color::White());
-        tex = plain.get();
+        static const std::shared_ptr<Texture> plain = Texture::MakeSolid(4, 4, Color::White());
+        tex = &plain;
     }
     const Blend blend = def_.additive ? Blend::Additive : Blend::Alpha;
-    const Size texSize = tex->PixelSize();
+    const Size texSize = (*tex)->PixelSize();
     const float longest = std::max(texSize.width, texSize.height);
     const float halfW = texSize.width / longest * 0.5f, halfH = texSize.height / longest * 0.5f;
     // Free particles are stored in world space: draw them from the world frame, not the node's.
     const Transform base = def_.relative ? world : Transform{};
-    // One batch of triangles for the whole system: far cheaper than a draw call per particle.
-    std::vector<Vertex>& quads = batch_;
-    quads.clear();
-    quads.reserve(particles_.size() * 6);
+    // Each particle is its picture turned and scaled about its centre. The renderer keeps them on
+    // its copy path (turned copies of the picture), several times cheaper on the software renderer
+    // than tinted triangles for the large, soft puffs of a blast.
+    std::vector<Renderer::Placement>& batch = batch_;
+    batch.clear();
+    batch.reserve(particles_.size());
+    const Transform toCorner = Transform::Translation({-halfW, -halfH});
     for (const Particle& p : particles_) {
         if (p.size <= 0) continue;
-        const Transform t = base * Transform::Translation(p.pos) * Transform::Rotation(p.spin) *
-                            Transform::Scaling(p.size, p.size);
         const Color c{ToByte(p.colour.r), ToByte(p.colour.g), ToByte(p.colour.b),
                       static_cast<std::uint8_t>(ToByte(p.colour.a) * opacity / 255)};
         if (c.a == 0) continue;
-        const Vertex tl{t.Apply({-halfW, halfH}), {0, 0}, c};
-        const Vertex tr{t.Apply({halfW, halfH}), {1, 0}, c};
-        const Vertex br{t.Apply({halfW, -halfH}), {1, 1}, c};
-        const Vertex bl{t.Apply({-halfW, -halfH}), {0, 1}, c};
-        quads.insert(quads.end(), {tl, tr, br, tl, br, bl});
+        const Transform t = base * Transform::Translation(p.pos) * Transform::Rotation(p.spin) *
+                            Transform::Scaling(p.size, p.size) * toCorner;
+        batch.push_back({t, c});
     }
-    renderer.DrawTriangles(tex, quads, blend);
+    renderer.DrawPictures(*tex, {2 * halfW, 2 * halfH}, batch, blend);
 }
 
 }  // namespace engine

@@ -59,7 +59,7 @@ class ParticleSystem : public Node {
     ParticleDefinition def_;
     std::shared_ptr<Texture> texture_;
     std::vector<Particle> particles_;
-    std::vector<Vertex> batch_;
+    std::vector<Renderer::Placement> batch_;
     float emitAccumulator_ = 0;
     float elapsed_ = 0;
     bool stopped_ = false;

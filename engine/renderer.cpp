@@ -25,6 +25,88 @@ bool IsRightAngle(float degrees, float* snapped) {
     return true;
 }
 
+constexpr float kPi = 3.14159265358979f;
+constexpr int kTurnSteps = static_cast<int>(360.0f / Renderer::kTurnStepDegrees + 0.5f);
+
+// `source` (ARGB8888) turned clockwise on the target by `degrees` about its centre, cropped to the
+// pixels it covers: a turned square's corners and a round puff's margins would otherwise be blended
+// for nothing. `left`, `top`: the crop's corner from the turned picture's centre. Colours are weighted by their alpha while interpolating, so the soft
+// edges of particles do not pick up the black of their transparent pixels.
+SDL_Surface* TurnedCopy(SDL_Surface* source, float degrees, float* left, float* top) {
+    const int w = source->w, h = source->h;
+    const float rad = degrees * kPi / 180.0f;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const int ow = std::max(1, static_cast<int>(std::ceil(std::fabs(fw * cs) + std::fabs(fh * sn) - 1e-3f)));
+    const int oh = std::max(1, static_cast<int>(std::ceil(std::fabs(fw * sn) + std::fabs(fh * cs) - 1e-3f)));
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    if (SDL_LockSurface(source) != 0) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    const auto texel = [&](int x, int y) -> Uint32 {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) + y * source->pitch)[x];
+    };
+    for (int y = 0; y < oh; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        const float oy = static_cast<float>(y) + 0.5f - static_cast<float>(oh) * 0.5f;
+        for (int x = 0; x < ow; ++x) {
+            const float ox = static_cast<float>(x) + 0.5f - static_cast<float>(ow) * 0.5f;
+            // Back into the source picture: turned the other way, in texel-centre coordinates.
+            const float sx = cs * ox + sn * oy + fw * 0.5f - 0.5f;
+            const float sy = -sn * ox + cs * oy + fh * 0.5f - 0.5f;
+            const float fx = std::floor(sx), fy = std::floor(sy);
+            const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+            const float tx = sx - fx, ty = sy - fy;
+            const Uint32 p[4] = {texel(x0, y0), texel(x0 + 1, y0), texel(x0, y0 + 1), texel(x0 + 1, y0 + 1)};
+            const float wt[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+            float a = 0, r = 0, g = 0, b = 0;
+            for (int i = 0; i < 4; ++i) {
+                const float pa = static_cast<float>(p[i] >> 24) * wt[i];
+                a += pa;
+                r += pa * static_cast<float>((p[i] >> 16) & 0xFF);
+                g += pa * static_cast<float>((p[i] >> 8) & 0xFF);
+                b += pa * static_cast<float>(p[i] & 0xFF);
+            }
+            if (a < 0.5f) {
+                row[x] = 0;
+                continue;
+            }
+            const auto byte = [](float v) { return static_cast<Uint32>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
+            row[x] = byte(a) << 24 | byte(r / a) << 16 | byte(g / a) << 8 | byte(b / a);
+        }
+    }
+    SDL_UnlockSurface(source);
+    int minX = ow, minY = oh, maxX = -1, maxY = -1;
+    for (int y = 0; y < oh; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < ow; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    if (maxX < 0) {  // nothing visible
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    *left = static_cast<float>(minX) - static_cast<float>(ow) * 0.5f;
+    *top = static_cast<float>(minY) - static_cast<float>(oh) * 0.5f;
+    if (minX == 0 && minY == 0 && maxX == ow - 1 && maxY == oh - 1) return out;
+    SDL_Surface* crop = SDL_CreateRGBSurfaceWithFormat(0, maxX - minX + 1, maxY - minY + 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (crop) {
+        SDL_Rect from{minX, minY, crop->w, crop->h};
+        SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(out, &from, crop, nullptr);
+    }
+    SDL_FreeSurface(out);
+    return crop;
+}
+
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const std::string& title) {
@@ -70,6 +152,9 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
 Renderer::~Renderer() {
     if (Director::Get().GetRenderer() == this) Director::Get().SetRenderer(nullptr);
     Texture::ReleaseAllGpu();
+    for (auto& [key, set] : turned_)
+        for (const TurnedStep& t : set.steps)
+            if (t.texture) SDL_DestroyTexture(t.texture);
     if (layer_) SDL_DestroyTexture(layer_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -78,6 +163,7 @@ Renderer::~Renderer() {
 
 void Renderer::Clear(Color c) {
     stats_ = {};
+    DropDeadTurnedPictures();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
@@ -113,33 +199,7 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
     const bool copyOnly = blend == Blend::Alpha && alpha == 255 && texture->IsOpaque();
     SDL_SetTextureBlendMode(tex, copyOnly ? SDL_BLENDMODE_NONE : ToSdl(blend));
 
-    const float dot = (u.x * v.x + u.y * v.y) / (lu * lv);
-    float angle = 0;
-    if (std::fabs(dot) < 1e-3f && IsRightAngle(std::atan2(u.y, u.x) * 180.0f / 3.14159265f, &angle)) {
-        const float rad = angle * 3.14159265f / 180.0f;
-        const Vec2 down{-std::sin(rad), std::cos(rad)};
-        int flip = SDL_FLIP_NONE;
-        if (v.x * down.x + v.y * down.y < 0) flip ^= SDL_FLIP_VERTICAL;
-        if (flipX) flip ^= SDL_FLIP_HORIZONTAL;
-        if (flipY) flip ^= SDL_FLIP_VERTICAL;
-        const Vec2 centre = topLeft + (u + v) * 0.5f;
-        SDL_FRect dst{centre.x - lu * 0.5f, centre.y - lv * 0.5f, lu, lv};
-        // At one texel per pixel, whole-pixel places keep the software renderer on its unscaled blit.
-        if (std::fabs(lu - static_cast<float>(texture->Width())) < 0.01f &&
-            std::fabs(lv - static_cast<float>(texture->Height())) < 0.01f) {
-            dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(texture->Width()),
-                   static_cast<float>(texture->Height())};
-        }
-        SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(alpha));
-        if (angle == 0 && flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
-        else
-            SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
-        ++stats_.copies;
-        return;
-    }
+    if (CopyAtRightAngle(texture, tex, topLeft, u, v, tint, alpha, flipX, flipY)) return;
 
     const SDL_Color col{tint.r, tint.g, tint.b, static_cast<Uint8>(alpha)};
     const float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
@@ -156,6 +216,232 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
     SDL_SetTextureAlphaMod(tex, 255);
     SDL_RenderGeometry(renderer_, tex, verts, 4, indices, 6);
     ++stats_.triangleQuads;
+}
+
+bool Renderer::CopyAtRightAngle(Texture* texture, SDL_Texture* tex, Vec2 topLeft, Vec2 u, Vec2 v, Color tint,
+                                int alpha, bool flipX, bool flipY) {
+    const float lu = u.Length(), lv = v.Length();
+    const float dot = (u.x * v.x + u.y * v.y) / (lu * lv);
+    float angle = 0;
+    if (std::fabs(dot) >= 1e-3f || !IsRightAngle(std::atan2(u.y, u.x) * 180.0f / 3.14159265f, &angle))
+        return false;
+    const float rad = angle * 3.14159265f / 180.0f;
+    const Vec2 down{-std::sin(rad), std::cos(rad)};
+    int flip = SDL_FLIP_NONE;
+    if (v.x * down.x + v.y * down.y < 0) flip ^= SDL_FLIP_VERTICAL;
+    if (flipX) flip ^= SDL_FLIP_HORIZONTAL;
+    if (flipY) flip ^= SDL_FLIP_VERTICAL;
+    const Vec2 centre = topLeft + (u + v) * 0.5f;
+    SDL_FRect dst{centre.x - lu * 0.5f, centre.y - lv * 0.5f, lu, lv};
+    // At one texel per pixel, whole-pixel places keep the software renderer on its unscaled blit.
+    if (std::fabs(lu - static_cast<float>(texture->Width())) < 0.01f &&
+        std::fabs(lv - static_cast<float>(texture->Height())) < 0.01f) {
+        dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(texture->Width()),
+               static_cast<float>(texture->Height())};
+    }
+    // Scaled and blended (pictures growing in, fading out): straight into the offscreen surface,
+    // at the same whole pixels the renderer would take (it truncates).
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(tex, &mode);
+    const SDL_Surface* pixels = texture->Surface();
+    if (angle == 0 && flip == SDL_FLIP_NONE && mode != SDL_BLENDMODE_NONE && pixels &&
+        pixels->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(pixels) &&
+        (static_cast<int>(dst.w) != pixels->w || static_cast<int>(dst.h) != pixels->h)) {
+        const int x0 = static_cast<int>(dst.x), y0 = static_cast<int>(dst.y);
+        const Pixels straight{static_cast<const std::uint32_t*>(pixels->pixels), pixels->w, pixels->h,
+                              pixels->pitch / 4, false};
+        if (static_cast<int>(dst.w) <= 0 || static_cast<int>(dst.h) <= 0 ||
+            BlendOnSurface(straight, x0, y0, x0 + static_cast<int>(dst.w), y0 + static_cast<int>(dst.h), tint, alpha,
+                           mode == SDL_BLENDMODE_ADD ? Blend::Additive : Blend::Alpha)) {
+            ++stats_.copies;
+            return true;
+        }
+    }
+    SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(alpha));
+    if (angle == 0 && flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    ++stats_.copies;
+    return true;
+}
+
+void Renderer::DropDeadTurnedPictures() {
+    for (auto it = turned_.begin(); it != turned_.end();) {
+        if (!it->second.owner.expired()) {
+            ++it;
+            continue;
+        }
+        for (const TurnedStep& t : it->second.steps)
+            if (t.texture) SDL_DestroyTexture(t.texture);
+        it = turned_.erase(it);
+    }
+}
+
+const Renderer::TurnedStep& Renderer::TurnedPicture(const std::shared_ptr<Texture>& texture, int step) {
+    TurnedSet& set = turned_[texture.get()];
+    // A new picture at the address of a dead one must not inherit its turned copies.
+    if (set.owner.owner_before(texture) || texture.owner_before(set.owner) || set.steps.empty()) {
+        for (const TurnedStep& t : set.steps)
+            if (t.texture) SDL_DestroyTexture(t.texture);
+        set.owner = texture;
+        set.steps.assign(static_cast<size_t>(kTurnSteps), TurnedStep{});
+    }
+    TurnedStep& slot = set.steps[static_cast<size_t>(step)];
+    if (slot.made || !texture->Surface()) return slot;
+    slot.made = true;
+    SDL_Surface* turned = TurnedCopy(texture->Surface(), static_cast<float>(step) * kTurnStepDegrees, &slot.left, &slot.top);
+    if (!turned) return slot;
+    slot.width = turned->w;
+    slot.height = turned->h;
+    slot.premultiplied.resize(static_cast<size_t>(turned->w) * static_cast<size_t>(turned->h));
+    for (int y = 0; y < turned->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(turned->pixels) + y * turned->pitch);
+        for (int x = 0; x < turned->w; ++x) {
+            const Uint32 p = row[x], a = p >> 24;
+            const auto times = [a](Uint32 c) { return (c * a + 127) / 255; };
+            slot.premultiplied[static_cast<size_t>(y * turned->w + x)] =
+                a << 24 | times((p >> 16) & 0xFF) << 16 | times((p >> 8) & 0xFF) << 8 | times(p & 0xFF);
+        }
+    }
+    slot.texture = SDL_CreateTextureFromSurface(renderer_, turned);
+    SDL_FreeSurface(turned);
+    return slot;
+}
+
+void Renderer::DrawPictures(const std::shared_ptr<Texture>& texture, Size size, const std::vector<Placement>& items,
+                            Blend blend) {
+    if (!texture || items.empty() || size.width <= 0 || size.height <= 0) return;
+    SDL_Texture* tex = texture->GpuTexture(renderer_);
+    if (!tex) return;
+    const SDL_BlendMode mode = ToSdl(blend);
+    SDL_SetTextureBlendMode(tex, mode);
+    const float texW = static_cast<float>(texture->Width()), texH = static_cast<float>(texture->Height());
+    for (const Placement& item : items) {
+        const int alpha = item.tint.a * globalAlpha_ / 255;
+        if (alpha <= 0) continue;
+        const Transform m = view_ * item.world;
+        const Vec2 u = m.ApplyVector({size.width, 0});
+        const Vec2 v = m.ApplyVector({0, -size.height});
+        const Vec2 topLeft = m.Apply({0, size.height});
+        const float lu = u.Length(), lv = v.Length();
+        if (lu < 1e-4f || lv < 1e-4f) continue;
+        // A turned box reaches at most half its diagonal from its centre.
+        const Vec2 centre = topLeft + (u + v) * 0.5f;
+        const float reach = 0.5f * std::sqrt(lu * lu + lv * lv);
+        if (centre.x + reach < 0 || centre.y + reach < 0 || centre.x - reach > static_cast<float>(width_) ||
+            centre.y - reach > static_cast<float>(height_))
+            continue;
+
+        // Unsheared, unmirrored and evenly scaled: any turn is a turned copy, scaled.
+        const float scaleU = lu / texW, scaleV = lv / texH;
+        const bool square = std::fabs(u.x * v.x + u.y * v.y) < 1e-3f * lu * lv;
+        const bool unmirrored = u.x * v.y - u.y * v.x > 0;
+        if (square && unmirrored && std::fabs(scaleU - scaleV) <= 1e-3f * std::max(scaleU, scaleV)) {
+            const float degrees = std::atan2(u.y, u.x) * 180.0f / kPi;
+            int step = static_cast<int>(std::lround(degrees / kTurnStepDegrees)) % kTurnSteps;
+            if (step < 0) step += kTurnSteps;
+            const TurnedStep& turned = TurnedPicture(texture, step);
+            if (turned.made && !turned.texture && turned.width == 0) continue;  // nothing visible
+            if (turned.texture) {
+                SDL_SetTextureBlendMode(turned.texture, mode);
+                if (step != 0) ++stats_.turnedCopies;
+                // Whole-pixel edges, rounded: the pixels whose centres the picture covers, as
+                // triangles would fill them (the renderer would truncate them otherwise).
+                const float x0 = std::round(centre.x + turned.left * scaleU);
+                const float x1 = std::round(centre.x + (turned.left + static_cast<float>(turned.width)) * scaleU);
+                const float y0 = std::round(centre.y + turned.top * scaleU);
+                const float y1 = std::round(centre.y + (turned.top + static_cast<float>(turned.height)) * scaleU);
+                if (x1 <= x0 || y1 <= y0) continue;
+                const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+                SDL_SetTextureColorMod(turned.texture, item.tint.r, item.tint.g, item.tint.b);
+                SDL_SetTextureAlphaMod(turned.texture, static_cast<Uint8>(alpha));
+                const Pixels pixels{turned.premultiplied.data(), turned.width, turned.height, turned.width, true};
+                if (!BlendOnSurface(pixels, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                                    static_cast<int>(y1), item.tint, alpha, blend))
+                    SDL_RenderCopyF(renderer_, turned.texture, nullptr, &dst);
+                ++stats_.copies;
+                continue;
+            }
+        }
+        if (CopyAtRightAngle(texture.get(), tex, topLeft, u, v, item.tint, alpha, false, false)) continue;
+
+        const SDL_Color col{item.tint.r, item.tint.g, item.tint.b, static_cast<Uint8>(alpha)};
+        const Vec2 p0 = topLeft, p1 = topLeft + u, p2 = topLeft + u + v, p3 = topLeft + v;
+        const SDL_Vertex verts[4] = {
+            {{p0.x, p0.y}, col, {0, 0}},
+            {{p1.x, p1.y}, col, {1, 0}},
+            {{p2.x, p2.y}, col, {1, 1}},
+            {{p3.x, p3.y}, col, {0, 1}},
+        };
+        static const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_RenderGeometry(renderer_, tex, verts, 4, indices, 6);
+        ++stats_.triangleQuads;
+    }
+}
+
+bool Renderer::BlendOnSurface(const Pixels& picture, int x0, int y0, int x1, int y1, Color tint, int alpha,
+                              Blend blend) {
+    if (!surface_ || inLayer_) return false;
+    const int dw = x1 - x0, dh = y1 - y0;
+    const int cx0 = std::max(x0, 0), cy0 = std::max(y0, 0);
+    const int cx1 = std::min(x1, surface_->w), cy1 = std::min(y1, surface_->h);
+    if (cx1 <= cx0 || cy1 <= cy0 || picture.width <= 0 || picture.height <= 0) return true;
+    // What the renderer has queued is drawn first, under this.
+    SDL_RenderFlush(renderer_);
+    if (SDL_LockSurface(surface_) != 0) return false;
+    // The texel under each target pixel's centre, in 16.16 fixed point.
+    const std::int64_t stepX = (static_cast<std::int64_t>(picture.width) << 16) / dw;
+    const std::int64_t stepY = (static_cast<std::int64_t>(picture.height) << 16) / dh;
+    columns_.resize(static_cast<size_t>(cx1 - cx0));
+    for (int x = cx0; x < cx1; ++x) {
+        const std::int64_t sx = ((x - x0) * stepX + stepX / 2) >> 16;
+        columns_[static_cast<size_t>(x - cx0)] = static_cast<int>(std::min<std::int64_t>(sx, picture.width - 1));
+    }
+    // Tint and opacity as factors over 65536: channel * factor >> 16 ~ channel * tint * alpha / 255^2.
+    const Uint32 ka = static_cast<Uint32>(alpha) * 65536u / 255u;
+    // Premultiplied texels take tint and opacity at once; straight ones the tint, then their alpha.
+    const Uint32 kt = picture.premultiplied ? ka : 65536u;
+    const Uint32 kr = static_cast<Uint32>(tint.r) * kt / 255u, kg = static_cast<Uint32>(tint.g) * kt / 255u,
+                 kb = static_cast<Uint32>(tint.b) * kt / 255u;
+    const auto div255 = [](Uint32 v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
+    const bool additive = blend == Blend::Additive;
+    for (int y = cy0; y < cy1; ++y) {
+        const std::int64_t sy = std::min<std::int64_t>(((y - y0) * stepY + stepY / 2) >> 16, picture.height - 1);
+        const Uint32* src = picture.data + sy * picture.pitch;
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch) + cx0;
+        for (int i = 0; i < cx1 - cx0; ++i) {
+            const Uint32 s = src[columns_[static_cast<size_t>(i)]];
+            if (s < 0x01000000u) continue;  // transparent texel
+            const Uint32 a = (s >> 24) * ka >> 16, keep = 255 - a;
+            Uint32 r = ((s >> 16) & 0xFF) * kr >> 16, g = ((s >> 8) & 0xFF) * kg >> 16, b = (s & 0xFF) * kb >> 16;
+            if (!picture.premultiplied) {
+                r = div255(r * a);
+                g = div255(g * a);
+                b = div255(b * a);
+            }
+            const Uint32 d = dst[i];
+            Uint32 dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
+            if (additive) {
+                // Light adds; the target's alpha stays.
+                dr = std::min(255u, dr + r);
+                dg = std::min(255u, dg + g);
+                db = std::min(255u, db + b);
+            } else {
+                dr = r + div255(dr * keep);
+                dg = g + div255(dg * keep);
+                db = b + div255(db * keep);
+                da = a + div255(da * keep);
+            }
+            dst[i] = da << 24 | dr << 16 | dg << 8 | db;
+        }
+    }
+    SDL_UnlockSurface(surface_);
+    ++stats_.surfaceBlends;
+    return true;
 }
 
 void Renderer::DrawTriangles(Texture* texture, const std::vector<Vertex>& vertices, Blend blend) {

@@ -1,10 +1,14 @@
 #pragma once
 // Drawing through SDL2's renderer, to a window or (headless) to an offscreen surface. Both use the
 // same calls; only the target differs. Sprites whose transform keeps them upright or at a right
-// angle, unsheared, go through the fast copy path; any other quad goes through triangles.
+// angle, unsheared, go through the fast copy path; any other quad goes through triangles. Batches
+// of pictures (particles) turned by any angle also stay on the copy path, through turned copies of
+// the picture. On the offscreen surface, scaled copies that blend are blended by the engine itself.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -53,6 +57,20 @@ class Renderer {
     // world through `world`; `tint` alpha is the opacity.
     void DrawTexture(Texture* texture, const Transform& world, Size size, Color tint,
                      Blend blend = Blend::Alpha, bool flipX = false, bool flipY = false);
+    // One picture of a DrawPictures batch, placed like DrawTexture's: the box (0, 0)-(size) of a
+    // node space that `world` maps to the world; `tint` alpha is the opacity.
+    struct Placement {
+        Transform world;
+        Color tint;
+    };
+    // Many copies of one picture, in order. Each is drawn from the picture turned to the nearest
+    // step of kTurnStepDegrees (each step made once, on first use, and cropped to its visible
+    // pixels), scaled and tinted, so even turned copies stay on the copy path, at most half a step
+    // off their angle. Copies that are sheared, unevenly scaled or mirrored fall back to
+    // DrawTexture's ways; copies entirely off the target or fully transparent cost nothing.
+    void DrawPictures(const std::shared_ptr<Texture>& texture, Size size, const std::vector<Placement>& items,
+                      Blend blend = Blend::Alpha);
+    static constexpr float kTurnStepDegrees = 2.0f;
     // Textured triangles (three vertices each, world positions); null texture = plain colour.
     void DrawTriangles(Texture* texture, const std::vector<Vertex>& vertices, Blend blend = Blend::Alpha);
     // A rectangle in pixels over everything (fades).
@@ -70,6 +88,8 @@ class Renderer {
     struct Stats {
         int copies = 0;
         int triangleQuads = 0;
+        int turnedCopies = 0;   // of `copies`: drawn from a turned copy of their picture
+        int surfaceBlends = 0;  // of `copies`: blended straight into the offscreen surface
     };
     Stats& FrameStats() { return stats_; }
 
@@ -77,6 +97,39 @@ class Renderer {
 
   private:
     Renderer() = default;
+    // A picture turned by some turn steps and cropped to its visible pixels. `left`, `top`: the
+    // crop's corner from the turned picture's centre, in texels.
+    struct TurnedStep {
+        SDL_Texture* texture = nullptr;
+        float left = 0, top = 0;
+        int width = 0, height = 0;
+        bool made = false;
+        std::vector<std::uint32_t> premultiplied;  // for BlendOnSurface, row after row
+    };
+    // Pixels of a picture for BlendOnSurface: ARGB, `pitch` pixels apart from row to row.
+    struct Pixels {
+        const std::uint32_t* data;
+        int width, height, pitch;
+        bool premultiplied;
+    };
+    // Blends a picture scaled over the pixel box (x0, y0)-(x1, y1) straight into the offscreen
+    // surface (nearest texel, tinted), after what the renderer has queued: the software renderer's
+    // generic scaled, tinted blend costs several times more per pixel. False when the target is not
+    // that surface (a window, a layer), for the caller to go through the renderer instead.
+    bool BlendOnSurface(const Pixels& picture, int x0, int y0, int x1, int y1, Color tint, int alpha,
+                        Blend blend);
+    // `texture` turned by `step` steps, made on first use.
+    const TurnedStep& TurnedPicture(const std::shared_ptr<Texture>& texture, int step);
+    // Frees the turned copies of pictures that no longer exist.
+    void DropDeadTurnedPictures();
+    // The copy path for a picture whose pixel-space box starts at `topLeft` and spans `u` (its x
+    // axis) and `v` (its downward axis), if those are at a right angle to the target's axes.
+    bool CopyAtRightAngle(Texture* texture, SDL_Texture* tex, Vec2 topLeft, Vec2 u, Vec2 v, Color tint,
+                          int alpha, bool flipX, bool flipY);
+    struct TurnedSet {
+        std::weak_ptr<Texture> owner;
+        std::vector<TurnedStep> steps;
+    };
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -89,6 +142,8 @@ class Renderer {
     int layerAlpha_ = 255;
     Stats stats_;
     std::vector<unsigned char> scratch_;
+    std::unordered_map<const Texture*, TurnedSet> turned_;
+    std::vector<int> columns_;
 };
 
 }  // namespace engine

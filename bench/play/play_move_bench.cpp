@@ -5,6 +5,8 @@
 //
 //   build/<preset>/bench/play/play_bench
 //   LINKLOOP_BENCH_TRACE=1 build/<preset>/bench/play/play_bench   (every frame's times on stderr)
+//   LINKLOOP_BENCH_SHOT=/tmp/f build/<preset>/bench/play/play_bench  (frames 30, 60, 90 and 120 of
+//   the first replay as /tmp/f<frame>.png, to look at what the timed frames draw)
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/audio.h"
@@ -52,6 +55,8 @@ void BombMove(benchmark::State& state) {
     engine::InstallAudio(std::make_unique<engine::SilentAudio>());
     std::vector<double> updates, totals;
     const bool trace = std::getenv("LINKLOOP_BENCH_TRACE") != nullptr;
+    const char* shot = std::getenv("LINKLOOP_BENCH_SHOT");
+    bool firstReplay = true;
     int particles = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -83,9 +88,15 @@ void BombMove(benchmark::State& state) {
             const auto t2 = Clock::now();
             updates.push_back(Ms(t1 - t0));
             totals.push_back(Ms(t2 - t0));
+            if (shot && firstReplay && frame % 30 == 0 && frame > 0) {
+                state.PauseTiming();
+                renderer->SavePng(std::string(shot) + std::to_string(frame) + ".png");
+                state.ResumeTiming();
+            }
             if (trace) std::fprintf(stderr, "frame %d update %.3f draw %.3f copies %d tris %d\n", frame, Ms(t1 - t0), Ms(t2 - t1), renderer->FrameStats().copies, renderer->FrameStats().triangleQuads);
         }
         particles = area->Effects().ParticlesStarted();
+        firstReplay = false;
     }
     double sum = 0;
     for (double u : updates) sum += u;
