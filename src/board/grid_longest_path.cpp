@@ -65,25 +65,26 @@ public:
     // Starts a new position whose origins follow everything in the history so far.
     void Clear() {
         for (const Entry& e : entries_)
-            index_[e.slot] = -1;
+            index_[e.slot].entry = -1;
         entries_.clear();
         base_ = history_.size();
     }
 
     void Offer(State s, int value, int from, std::uint8_t choice) {
         std::size_t i = Slot(s);
-        while (index_[i] >= 0) {
-            Entry& e = entries_[static_cast<std::size_t>(index_[i])];
-            if (e.key == s) {
-                if (value > e.value) {
-                    e.value = value;
-                    history_[base_ + static_cast<std::size_t>(index_[i])] = {from, choice};
+        // The key sits in the index beside its entry's number, so a probe reads one place.
+        while (index_[i].entry >= 0) {
+            if (index_[i].key == s) {
+                const auto k = static_cast<std::size_t>(index_[i].entry);
+                if (value > entries_[k].value) {
+                    entries_[k].value = value;
+                    history_[base_ + k] = {from, choice};
                 }
                 return;
             }
             i = (i + 1) & mask_;
         }
-        index_[i] = static_cast<int>(entries_.size());
+        index_[i] = {s, static_cast<int>(entries_.size())};
         entries_.push_back({s, value, static_cast<std::uint32_t>(i)});
         history_.push_back({from, choice});
         if (entries_.size() * 2 > index_.size())
@@ -119,19 +120,24 @@ private:
     }
 
     void Resize(std::size_t size) {
-        index_.assign(size, -1);
+        index_.assign(size, Place{});
         mask_ = size - 1;
         for (std::size_t k = 0; k < entries_.size(); ++k) {
             std::size_t i = Slot(entries_[k].key);
-            while (index_[i] >= 0)
+            while (index_[i].entry >= 0)
                 i = (i + 1) & mask_;
-            index_[i] = static_cast<int>(k);
+            index_[i] = {entries_[k].key, static_cast<int>(k)};
             entries_[k].slot = static_cast<std::uint32_t>(i);
         }
     }
 
     std::vector<Origin>& history_;
-    std::vector<int> index_;  // entry of each slot, -1 when free
+    struct Place {
+        State key = 0;
+        int entry = -1;  // -1 when free
+    };
+
+    std::vector<Place> index_;
     std::vector<Entry> entries_;
     std::size_t mask_ = 0;
     std::size_t base_ = 0;
