@@ -185,11 +185,15 @@ public:
     };
 
     void NewSearch() {
+        ++searches_;
         if (++stamp_ == 0) {
             std::fill(entries_.begin(), entries_.end(), Entry{});
             stamp_ = 1;
         }
     }
+
+    // Which search the table is learning for (never repeats).
+    std::uint64_t Searches() const { return searches_; }
 
     Known Find(int end, CellSet reach) const {
         std::size_t i = Hash(end, reach);
@@ -245,6 +249,7 @@ private:
 
     std::vector<Entry> entries_ = std::vector<Entry>(kSize);
     std::uint32_t stamp_ = 0;
+    std::uint64_t searches_ = 0;
 };
 
 class Search {
@@ -671,6 +676,39 @@ private:
     std::uint32_t salt_ = 0;
 };
 
+// The last idle search's graph and the board it was built from.
+struct IdleCache {
+    std::vector<Point> places;
+    std::vector<int> tags;
+    int tag = 0;
+    bool valid = false;
+    std::uint64_t memoSearch = 0;  // the memo's search that learns for this graph
+    Graph graph;
+    CellSet members;
+
+    bool Matches(const Board& board, int endTag) const {
+        if (!valid || tag != endTag || static_cast<int>(tags.size()) != board.CellCount())
+            return false;
+        for (int i = 0; i < board.CellCount(); ++i) {
+            const Cell& c = board.Cells[static_cast<std::size_t>(i)];
+            if (c.tag != tags[static_cast<std::size_t>(i)] || !(c.position == places[static_cast<std::size_t>(i)]))
+                return false;
+        }
+        return true;
+    }
+
+    void Keep(const Board& board, int endTag) {
+        places.clear();
+        tags.clear();
+        for (const Cell& c : board.Cells) {
+            places.push_back(c.position);
+            tags.push_back(c.tag);
+        }
+        tag = endTag;
+        valid = true;
+    }
+};
+
 // Boards beyond the bit sets' reach (the game never builds one): the plain exhaustive walk, which
 // by construction keeps the tie-break.
 void GrowPlain(const Board& board, Rule rule, Path& path, std::vector<bool>& used, Path& best) {
@@ -717,13 +755,38 @@ Path Grow(const Board& board, Rule rule, Path path, bool countFirst = false) {
         return best;
     }
 
-    auto graph = std::make_unique<Graph>();
-    CellSet open = BuildGraph(board, rule, path, *graph);
+    thread_local Memo memo;
+    std::unique_ptr<Graph> own;
+    const Graph* graph = nullptr;
+    CellSet open;
+    if (rule == Rule::Idle) {
+        // The idle graph depends only on the cells' places and kinds and the end's kind, and what
+        // the memo learnt about it holds for any start: a tap grows up to four paths through one
+        // colour of one board, and the bot taps one board many times. So the last graph is kept
+        // with its memo (for as long as no other search has used the memo).
+        thread_local auto cache = std::make_unique<IdleCache>();
+        const int tag = board.Cells[path.back()].tag;
+        if (!cache->Matches(board, tag)) {
+            cache->Keep(board, tag);
+            cache->graph = Graph{};
+            cache->members = BuildGraph(board, rule, path, cache->graph);
+            cache->memoSearch = 0;
+        }
+        if (cache->memoSearch != memo.Searches() || cache->memoSearch == 0) {
+            memo.NewSearch();
+            cache->memoSearch = memo.Searches();
+        }
+        graph = &cache->graph;
+        open = cache->members;
+    } else {
+        own = std::make_unique<Graph>();
+        open = BuildGraph(board, rule, path, *own);
+        graph = own.get();
+        memo.NewSearch();
+    }
     for (int cell : path)
         open.Erase(cell);
 
-    thread_local Memo memo;
-    memo.NewSearch();
     Search search(*graph, memo, countFirst);
 
     // Longest length first, then walk it: at each step the lowest cell that still allows a
