@@ -121,6 +121,10 @@ void TimeTaps(benchmark::State& state, const std::vector<Board>& boards) {
             for (int cell = 0; cell < b.CellCount(); ++cell) {
                 if (!b.Cells[cell].IsChain())
                     continue;
+                // The search keeps what it learnt about a board for the next search on the same
+                // board; a straight-run search in between starts it afresh, so every tap here is
+                // timed as the first on its board (a move changes the board in play).
+                benchmark::DoNotOptimize(board::FindDefault(b, {cell}));
                 const auto start = std::chrono::steady_clock::now();
                 board::TapChoice choice = board::ChooseTapPath(b, cell);
                 const auto end = std::chrono::steady_clock::now();

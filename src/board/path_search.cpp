@@ -505,7 +505,8 @@ public:
         // First in plain index order on a short leash: when that walks straight through, its path
         // is the one the caller is looking for anyway, and no later step needs another search.
         for (int attempt = -1; attempt < kAttempts; ++attempt) {
-            if ((attempt == kAttemptsBeforeCount || countFirst_) && graph_.onGrid) {
+            const int before = reach.Count() >= kCountCostlyFrom ? kAttemptsBeforeCostlyCount : kAttemptsBeforeCount;
+            if ((attempt == before || countFirst_) && graph_.onGrid) {
                 // Hard going: count the longest path row by row instead, which costs about as
                 // much as a hundred states of the search with its bounds, and settles the
                 // question either way.
@@ -579,8 +580,12 @@ public:
 private:
     static constexpr int kAttempts = 10;
     // On the grid the count comes right after the first short try in index order: the tries
-    // with a growing budget before it cost more than the count whenever they failed too.
+    // with a growing budget before it cost more than the count whenever they failed too. Only on
+    // a nearly full 8 x 9 board, where the count itself takes milliseconds, two budgeted tries go
+    // first.
     static constexpr int kAttemptsBeforeCount = 0;
+    static constexpr int kAttemptsBeforeCostlyCount = 2;
+    static constexpr int kCountCostlyFrom = 66;  // cells still open
     static constexpr long kFirstBudget = 64;
 
     bool Try(int end, CellSet reach, int need, Path& witness) {
