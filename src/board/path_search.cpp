@@ -681,37 +681,59 @@ private:
     std::uint32_t salt_ = 0;
 };
 
-// The last idle search's graph and the board it was built from.
-struct IdleCache {
-    std::vector<Point> places;
-    std::vector<int> tags;
-    int tag = 0;
-    bool valid = false;
-    std::uint64_t memoSearch = 0;  // the memo's search that learns for this graph
-    Graph graph;
-    CellSet members;
+// The idle graphs of the last board searched, one per kind, and the board they were built from.
+class IdleCache {
+public:
+    struct Entry {
+        int tag = 0;
+        std::uint64_t memoSearch = 0;  // the memo's search that learns for this graph, 0 for none
+        Graph graph;
+        CellSet members;
+    };
 
-    bool Matches(const Board& board, int endTag) const {
-        if (!valid || tag != endTag || static_cast<int>(tags.size()) != board.CellCount())
+    // The graph for ends of kind `tag` on `board`, built when this board or kind is new.
+    Entry& For(const Board& board, Rule rule, const Path& path) {
+        if (!SameBoard(board)) {
+            places_.clear();
+            tags_.clear();
+            for (const Cell& c : board.Cells) {
+                places_.push_back(c.position);
+                tags_.push_back(c.tag);
+            }
+            used_ = 0;
+        }
+        const int tag = board.Cells[static_cast<std::size_t>(path.back())].tag;
+        for (std::size_t i = 0; i < used_; ++i)
+            if (entries_[i]->tag == tag)
+                return *entries_[i];
+        // Past the kinds kept, the first slot is rebuilt.
+        const std::size_t slot = used_ < entries_.size() ? used_++ : 0;
+        if (!entries_[slot])
+            entries_[slot] = std::make_unique<Entry>();
+        Entry& e = *entries_[slot];
+        e.tag = tag;
+        e.memoSearch = 0;
+        e.graph = Graph{};
+        e.members = BuildGraph(board, rule, path, e.graph);
+        return e;
+    }
+
+private:
+    bool SameBoard(const Board& board) const {
+        if (static_cast<int>(tags_.size()) != board.CellCount())
             return false;
-        for (int i = 0; i < board.CellCount(); ++i) {
-            const Cell& c = board.Cells[static_cast<std::size_t>(i)];
-            if (c.tag != tags[static_cast<std::size_t>(i)] || !(c.position == places[static_cast<std::size_t>(i)]))
+        for (std::size_t i = 0; i < tags_.size(); ++i) {
+            const Cell& c = board.Cells[i];
+            if (c.tag != tags_[i] || !(c.position == places_[i]))
                 return false;
         }
         return true;
     }
 
-    void Keep(const Board& board, int endTag) {
-        places.clear();
-        tags.clear();
-        for (const Cell& c : board.Cells) {
-            places.push_back(c.position);
-            tags.push_back(c.tag);
-        }
-        tag = endTag;
-        valid = true;
-    }
+    std::vector<Point> places_;
+    std::vector<int> tags_;
+    std::array<std::unique_ptr<Entry>, 8> entries_;
+    std::size_t used_ = 0;
 };
 
 // Boards beyond the bit sets' reach (the game never builds one): the plain exhaustive walk, which
@@ -767,22 +789,17 @@ Path Grow(const Board& board, Rule rule, Path path, bool countFirst = false) {
     if (rule == Rule::Idle) {
         // The idle graph depends only on the cells' places and kinds and the end's kind, and what
         // the memo learnt about it holds for any start: a tap grows up to four paths through one
-        // colour of one board, and the bot taps one board many times. So the last graph is kept
-        // with its memo (for as long as no other search has used the memo).
-        thread_local auto cache = std::make_unique<IdleCache>();
-        const int tag = board.Cells[path.back()].tag;
-        if (!cache->Matches(board, tag)) {
-            cache->Keep(board, tag);
-            cache->graph = Graph{};
-            cache->members = BuildGraph(board, rule, path, cache->graph);
-            cache->memoSearch = 0;
-        }
-        if (cache->memoSearch != memo.Searches() || cache->memoSearch == 0) {
+        // colour of one board, and the bot tries taps of every colour on one board. So the last
+        // board's graphs are kept, and the memo with the graph it last learnt for (for as long as
+        // no other search has used it).
+        thread_local IdleCache cache;
+        IdleCache::Entry& kept = cache.For(board, rule, path);
+        if (kept.memoSearch != memo.Searches() || kept.memoSearch == 0) {
             memo.NewSearch();
-            cache->memoSearch = memo.Searches();
+            kept.memoSearch = memo.Searches();
         }
-        graph = &cache->graph;
-        open = cache->members;
+        graph = &kept.graph;
+        open = kept.members;
     } else {
         own = std::make_unique<Graph>();
         open = BuildGraph(board, rule, path, *own);
