@@ -22,8 +22,7 @@ def main():
     out.write("# Level balance\n\n")
     out.write("How the greedy bot fares on every level of the catalogue: %d games per level, produced by\n\n" % games)
     out.write("    %s\n\n" % command)
-    out.write("The greedy bot (docs/bot.md) is a steady, short-sighted player; a person\n"
-              "who plans does better on boxes and letter boxes and worse on nothing, so these rates are a floor.\n\n")
+    out.write("The greedy bot is described in docs/bot.md; it never takes the add-moves offer.\n\n")
     below = [r["level"] for r in results if r["winRate"] < 0.2]
     early = [r for r in results if r["level"] <= 10]
     out.write("- Levels below 20 %%: %s.\n" % (", ".join(map(str, below)) if below else "none"))
