@@ -42,10 +42,11 @@ bool GrassUnder(const Board& b, board::Point at) {
     return false;
 }
 
-void HitObstacle(const Board& b, int cell, int colour, bool byBooster, std::vector<bool>& hit, Yield& y) {
+// `cells` is the board's own cell list or a changed copy of it (BoosterPotential).
+void HitObstacle(const std::vector<Cell>& cells, int cell, int colour, bool byBooster, std::vector<bool>& hit, Yield& y) {
     if (hit[static_cast<std::size_t>(cell)])
         return;
-    const Cell& c = b.Cells[static_cast<std::size_t>(cell)];
+    const Cell& c = cells[static_cast<std::size_t>(cell)];
     switch (c.tag) {
     case board::kKindBox: {
         const int boxColour = c.name.empty() ? 5 : c.name[0] - '0';
@@ -85,17 +86,18 @@ Yield PathYield(const Board& b, const std::vector<int>& path) {
         const board::Point at = b.Cells[static_cast<std::size_t>(p)].position;
         for (int c = 0; c < b.CellCount(); ++c)
             if (DistanceSquared(b.Cells[static_cast<std::size_t>(c)].position, at) <= kTouchSquared)
-                HitObstacle(b, c, colour, false, hit, y);
+                HitObstacle(b.Cells, c, colour, false, hit, y);
         if (GrassUnder(b, at))
             ++y.grass;
     }
     return y;
 }
 
-void CollectArea(const Board& b, int booster, std::vector<bool>& in, std::vector<int>& list) {
-    const Cell& t = b.Cells[static_cast<std::size_t>(booster)];
-    for (int i = 0; i < b.CellCount(); ++i) {
-        const board::Point q = b.Cells[static_cast<std::size_t>(i)].position;
+void CollectArea(const std::vector<Cell>& cells, int booster, std::vector<bool>& in, std::vector<int>& list) {
+    const Cell& t = cells[static_cast<std::size_t>(booster)];
+    const int n = static_cast<int>(cells.size());
+    for (int i = 0; i < n; ++i) {
+        const board::Point q = cells[static_cast<std::size_t>(i)].position;
         bool area = false;
         if (t.tag == board::kKindFan)
             area = DistanceSquared(q, t.position) <= kTouchSquared;
@@ -109,20 +111,21 @@ void CollectArea(const Board& b, int booster, std::vector<bool>& in, std::vector
             continue;
         in[static_cast<std::size_t>(i)] = true;
         list.push_back(i);
-        if (b.Cells[static_cast<std::size_t>(i)].IsBooster())
-            CollectArea(b, i, in, list);
+        if (cells[static_cast<std::size_t>(i)].IsBooster())
+            CollectArea(cells, i, in, list);
     }
 }
 
-Yield BoosterYield(const Board& b, int booster) {
+// The grass is the board's; the cells may be a changed copy of the board's own.
+Yield BoosterYield(const Board& b, const std::vector<Cell>& cells, int booster) {
     Yield y;
-    std::vector<bool> in(b.Cells.size(), false);
+    std::vector<bool> in(cells.size(), false);
     std::vector<int> list{booster};
     in[static_cast<std::size_t>(booster)] = true;
-    CollectArea(b, booster, in, list);
-    std::vector<bool> hit(b.Cells.size(), false);
+    CollectArea(cells, booster, in, list);
+    std::vector<bool> hit(cells.size(), false);
     for (int i : list) {
-        const Cell& c = b.Cells[static_cast<std::size_t>(i)];
+        const Cell& c = cells[static_cast<std::size_t>(i)];
         if (c.IsChain()) {
             ++y.taken[static_cast<std::size_t>(c.tag)];
             ++y.anyCells;
@@ -131,13 +134,15 @@ Yield BoosterYield(const Board& b, int booster) {
             if (c.tag == board::kKindFan)
                 ++y.fans;
         } else {
-            HitObstacle(b, i, -1, true, hit, y);
+            HitObstacle(cells, i, -1, true, hit, y);
         }
         if ((c.IsChain() || c.IsBooster()) && GrassUnder(b, c.position))
             ++y.grass;
     }
     return y;
 }
+
+Yield BoosterYield(const Board& b, int booster) { return BoosterYield(b, b.Cells, booster); }
 
 // A unit of an obstacle goal (box, balloon, jug, bird, letter, grass) comes one or two a move, a
 // unit of a colour goal three or four: the scarce ones are worth more. (Tried 10, 15, 20, 30, 40
@@ -211,18 +216,19 @@ std::vector<int> SensibleTaps(const Board& b) {
 // stands, the path's other cells counting for nothing (they will be new chains by then).
 double BoosterPotential(const Board& b, const std::vector<int>& path, int boosterMade) {
     static constexpr int kKinds[] = {0, board::kKindFan, board::kKindRocket, board::kKindBomb};
-    Board after = b;
+    // Only the cells change, so only they are copied; the goals and grass are the board's.
+    std::vector<Cell> after = b.Cells;
     constexpr int kNothing = 99;
     for (std::size_t i = 1; i < path.size(); ++i)
-        after.Cells[static_cast<std::size_t>(path[i])].tag = kNothing;
-    Cell& booster = after.Cells[static_cast<std::size_t>(path[0])];
+        after[static_cast<std::size_t>(path[i])].tag = kNothing;
+    Cell& booster = after[static_cast<std::size_t>(path[0])];
     booster.tag = kKinds[boosterMade];
     if (booster.tag != board::kKindRocket)
         booster.rotation = 0.f;
-    Yield y = BoosterYield(after, path[0]);
+    Yield y = BoosterYield(b, after, path[0]);
     y.boosterMade = 0;
     y.pathLength = 0;
-    return Value(after, y);
+    return Value(b, y);
 }
 
 double GreedyValue(const Board& b, int cell) {
@@ -248,8 +254,9 @@ double GreedyValue(const Board& b, int cell, board::TapChoice& choice) {
 // The tap played to the end of its move on a copy, with refills from a seed of the bot's own: the
 // goal units it really earned (cascades, fans and automatic blasts included), cracked eggs, and
 // what the boosters on the board afterwards would take out.
-static double PlayOut(const Board& b, int cell, const board::TapChoice& choice, std::uint32_t seed) {
-    Board copy = b;
+// `copy` is scratch space kept from one play-out to the next, so its storage is reused.
+static double PlayOut(const Board& b, int cell, const board::TapChoice& choice, std::uint32_t seed, Board& copy) {
+    copy = b;
     MoveRules rules(copy, seed);
     VirtualClock clock;
     MoveCycle cycle(rules, clock);
@@ -280,8 +287,60 @@ static double PlayOut(const Board& b, int cell, const board::TapChoice& choice, 
     return score;
 }
 
+// The touching pairs of same-colour chains, found once per choice (each pair measured once):
+// the sensible taps and the touching groups both come from them.
+struct Touching {
+    std::vector<int> first;  // per cell, where its partners start in `partners` (size cells + 1)
+    std::vector<int> partners;
+};
+
+static Touching TouchingChains(const Board& b) {
+    const int n = b.CellCount();
+    std::vector<int> chains;
+    for (int i = 0; i < n; ++i)
+        if (b.Cells[static_cast<std::size_t>(i)].IsChain())
+            chains.push_back(i);
+    std::vector<std::pair<int, int>> pairs;
+    Touching t;
+    t.first.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (std::size_t a = 0; a < chains.size(); ++a) {
+        const Cell& c = b.Cells[static_cast<std::size_t>(chains[a])];
+        for (std::size_t k = a + 1; k < chains.size(); ++k) {
+            const Cell& o = b.Cells[static_cast<std::size_t>(chains[k])];
+            if (o.tag == c.tag && DistanceSquared(o.position, c.position) <= kTouchSquared) {
+                pairs.emplace_back(chains[a], chains[k]);
+                ++t.first[static_cast<std::size_t>(chains[a]) + 1];
+                ++t.first[static_cast<std::size_t>(chains[k]) + 1];
+            }
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        t.first[static_cast<std::size_t>(i) + 1] += t.first[static_cast<std::size_t>(i)];
+    t.partners.resize(pairs.size() * 2);
+    std::vector<int> fill(t.first.begin(), t.first.end() - 1);
+    for (const auto& [x, y] : pairs) {
+        t.partners[static_cast<std::size_t>(fill[static_cast<std::size_t>(x)]++)] = y;
+        t.partners[static_cast<std::size_t>(fill[static_cast<std::size_t>(y)]++)] = x;
+    }
+    return t;
+}
+
+// SensibleTaps from the touching pairs.
+static std::vector<int> SensibleTaps(const Board& b, const Touching& t) {
+    std::vector<int> taps;
+    for (int i = 0; i < b.CellCount(); ++i) {
+        const Cell& c = b.Cells[static_cast<std::size_t>(i)];
+        if (!c.visible || c.opacity != board::kOpacityInPlay)
+            continue;
+        if (c.IsBooster() ||
+            (c.IsChain() && t.first[static_cast<std::size_t>(i) + 1] > t.first[static_cast<std::size_t>(i)]))
+            taps.push_back(i);
+    }
+    return taps;
+}
+
 // Touching groups of one colour; -1 for cells that are not chains.
-static std::vector<int> ChainGroups(const Board& b, std::vector<int>& groupSize) {
+static std::vector<int> ChainGroups(const Board& b, const Touching& t, std::vector<int>& groupSize) {
     const int n = b.CellCount();
     std::vector<int> group(static_cast<std::size_t>(n), -1);
     groupSize.clear();
@@ -297,11 +356,9 @@ static std::vector<int> ChainGroups(const Board& b, std::vector<int>& groupSize)
             const int cell = stack.back();
             stack.pop_back();
             ++groupSize.back();
-            const Cell& c = b.Cells[static_cast<std::size_t>(cell)];
-            for (int j = 0; j < n; ++j) {
-                const Cell& o = b.Cells[static_cast<std::size_t>(j)];
-                if (group[static_cast<std::size_t>(j)] < 0 && o.tag == c.tag &&
-                    DistanceSquared(o.position, c.position) <= kTouchSquared) {
+            for (int k = t.first[static_cast<std::size_t>(cell)]; k < t.first[static_cast<std::size_t>(cell) + 1]; ++k) {
+                const int j = t.partners[static_cast<std::size_t>(k)];
+                if (group[static_cast<std::size_t>(j)] < 0) {
                     group[static_cast<std::size_t>(j)] = id;
                     stack.push_back(j);
                 }
@@ -312,7 +369,8 @@ static std::vector<int> ChainGroups(const Board& b, std::vector<int>& groupSize)
 }
 
 int Bot::ChooseTap(const Board& b) {
-    const std::vector<int> taps = SensibleTaps(b);
+    const Touching touching = TouchingChains(b);
+    const std::vector<int> taps = SensibleTaps(b, touching);
     if (taps.empty())
         return -1;
     lastChoiceCell_ = -1;
@@ -321,7 +379,7 @@ int Bot::ChooseTap(const Board& b) {
     // In a group of two or three every tap takes the whole group and leaves no booster, so one
     // tap stands for all; in larger groups the tapped cell decides the path and the booster's place.
     std::vector<int> groupSize;
-    const std::vector<int> group = ChainGroups(b, groupSize);
+    const std::vector<int> group = ChainGroups(b, touching, groupSize);
     std::vector<bool> groupTried(groupSize.size(), false);
     struct Ranked {
         double value;
@@ -348,7 +406,7 @@ int Bot::ChooseTap(const Board& b) {
         double bestScore = -1e9;
         const std::size_t tries = std::min<std::size_t>(ranked.size(), static_cast<std::size_t>(lookahead_));
         for (std::size_t i = 0; i < tries; ++i) {
-            const double score = PlayOut(b, ranked[i].cell, ranked[i].choice, rolloutSeed);
+            const double score = PlayOut(b, ranked[i].cell, ranked[i].choice, rolloutSeed, playOutBoard_);
             if (score > bestScore) {
                 bestScore = score;
                 best = i;

@@ -41,6 +41,7 @@ private:
     int lookahead_ = 0;    // greedy: how many of the best taps are played out on a copy first
     board::TapChoice lastChoice_;
     int lastChoiceCell_ = -1;
+    board::Board playOutBoard_;  // the play-outs' copy of the board, its storage kept between them
 };
 
 }  // namespace moves
