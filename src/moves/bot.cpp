@@ -255,9 +255,10 @@ double GreedyValue(const Board& b, int cell, board::TapChoice& choice) {
 // goal units it really earned (cascades, fans and automatic blasts included), cracked eggs, and
 // what the boosters on the board afterwards would take out.
 // `copy` is scratch space kept from one play-out to the next, so its storage is reused.
-static double PlayOut(const Board& b, int cell, const board::TapChoice& choice, std::uint32_t seed, Board& copy) {
+// `like` is the rules made once for all play-outs of a choice (their seed), so each starts from it.
+static double PlayOut(const Board& b, int cell, const board::TapChoice& choice, const MoveRules& like, Board& copy) {
     copy = b;
-    MoveRules rules(copy, seed);
+    MoveRules rules(copy, like);
     VirtualClock clock;
     MoveCycle cycle(rules, clock);
     cycle.ForceReady();
@@ -403,10 +404,13 @@ int Bot::ChooseTap(const Board& b) {
     std::size_t best = 0;
     if (lookahead_ > 1 && ranked.size() >= 2) {
         const std::uint32_t rolloutSeed = random_();
+        // Made for a copy of the board but never run: the play-outs start from its grid and seed.
+        playOutBoard_ = b;
+        const MoveRules like(playOutBoard_, rolloutSeed);
         double bestScore = -1e9;
         const std::size_t tries = std::min<std::size_t>(ranked.size(), static_cast<std::size_t>(lookahead_));
         for (std::size_t i = 0; i < tries; ++i) {
-            const double score = PlayOut(b, ranked[i].cell, ranked[i].choice, rolloutSeed, playOutBoard_);
+            const double score = PlayOut(b, ranked[i].cell, ranked[i].choice, like, playOutBoard_);
             if (score > bestScore) {
                 bestScore = score;
                 best = i;

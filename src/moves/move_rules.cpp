@@ -74,6 +74,13 @@ MoveRules::MoveRules(board::Board& board, std::uint32_t seed, RulesObserver* obs
     }
 }
 
+MoveRules::MoveRules(board::Board& board, const MoveRules& like, RulesObserver* observer)
+    : board_(board), observer_(observer), random_(like.random_), cosmeticSeed_(like.cosmeticSeed_),
+      placeOrigin_(like.placeOrigin_), invPitch_(like.invPitch_), placeCols_(like.placeCols_),
+      placeRows_(like.placeRows_), slotAt_(like.slotAt_) {
+    labelVisible_.assign(board_.GoalKinds.size(), true);
+}
+
 std::mt19937& MoveRules::Cosmetic() {
     // Seeded on first use: a board nobody watches never needs it.
     if (!cosmetic_)

@@ -58,6 +58,10 @@ inline constexpr int kJointPoolSize = 50;
 class MoveRules {
 public:
     MoveRules(board::Board& board, std::uint32_t seed, RulesObserver* observer = nullptr);
+    // The rules for `board`, a copy of the board `like` was made for, taken before `like` ran any
+    // step: the place grid is taken over instead of measured again and the generators start where
+    // `like`'s do, so it plays exactly as a fresh MoveRules with `like`'s seed (the bot's play-outs).
+    MoveRules(board::Board& board, const MoveRules& like, RulesObserver* observer = nullptr);
 
     board::Board& Board() { return board_; }
     const board::Board& Board() const { return board_; }
