@@ -254,10 +254,9 @@ double GreedyValue(const Board& b, int cell, board::TapChoice& choice) {
 // The tap played to the end of its move on a copy, with refills from a seed of the bot's own: the
 // goal units it really earned (cascades, fans and automatic blasts included), cracked eggs, and
 // what the boosters on the board afterwards would take out.
-// `copy` is scratch space kept from one play-out to the next, so its storage is reused.
-// `like` is the rules made once for all play-outs of a choice (their seed), so each starts from it.
+// `like` is the rules made once for all play-outs of a choice (their seed), so each starts from it;
+// `copy` holds a copy of `b` on entry, and the play-out runs on it.
 static double PlayOut(const Board& b, int cell, const board::TapChoice& choice, const MoveRules& like, Board& copy) {
-    copy = b;
     MoveRules rules(copy, like);
     VirtualClock clock;
     MoveCycle cycle(rules, clock);
@@ -410,6 +409,8 @@ int Bot::ChooseTap(const Board& b) {
         double bestScore = -1e9;
         const std::size_t tries = std::min<std::size_t>(ranked.size(), static_cast<std::size_t>(lookahead_));
         for (std::size_t i = 0; i < tries; ++i) {
+            if (i > 0)
+                playOutBoard_ = b;  // the last play-out changed it
             const double score = PlayOut(b, ranked[i].cell, ranked[i].choice, like, playOutBoard_);
             if (score > bestScore) {
                 bestScore = score;
