@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/settings_store.h"
 #include "src/app/screen_adaptation.h"
+#include "tests/common/screen_environment.h"
 #include "src/board/board_text.h"
 
 namespace play_test {
@@ -27,16 +28,7 @@ protected:
     void SetUp() override {
         CapturedLog().clear();
         engine::SetLogSink(&CaptureLine);
-        engine::Director& d = engine::Director::Get();
-        d.Reset();
-        d.SetFrameSize({640, 1136});
-        d.SetDesignResolution({640, 1136}, engine::ResolutionPolicy::FixedWidth);
-        PublishScreenLayout(ComputeScreenLayout({640, 1136}));
-        engine::SetAssetFolder(LINKLOOP_BINARY_DIR "/assets");
-        engine::InstallSettings(engine::MakeMemorySettings());
-        auto audio = std::make_unique<engine::RecordingAudio>();
-        audio_ = audio.get();
-        engine::InstallAudio(std::move(audio));
+        audio_ = testing_support::InstallScreenEnvironment();
         MUSIC = true;
         SOUND = true;
         VIBRATE = true;

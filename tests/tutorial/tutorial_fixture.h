@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/settings_store.h"
 #include "src/app/screen_adaptation.h"
+#include "tests/common/screen_environment.h"
 #include "src/tutorial/demo_frame.h"
 #include "src/tutorial/play_hookup.h"
 #include "src/tutorial/tutorial_popup.h"
@@ -23,16 +24,7 @@ class TutorialTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::SetLogSink(&IgnoreLine);
-        engine::Director& d = engine::Director::Get();
-        d.Reset();
-        d.SetFrameSize({640, 1136});
-        d.SetDesignResolution({640, 1136}, engine::ResolutionPolicy::FixedWidth);
-        PublishScreenLayout(ComputeScreenLayout({640, 1136}));
-        engine::SetAssetFolder(LINKLOOP_BINARY_DIR "/assets");
-        engine::InstallSettings(engine::MakeMemorySettings());
-        auto audio = std::make_unique<engine::RecordingAudio>();
-        audio_ = audio.get();
-        engine::InstallAudio(std::move(audio));
+        audio_ = testing_support::InstallScreenEnvironment();
         MUSIC = SOUND = VIBRATE = true;
         engine::Settings().SetInt("LevelNumber", 1);
         engine::Settings().SetInt("TotalCoins", 200);
