@@ -11,7 +11,9 @@ namespace board {
 
 struct TapChoice {
     bool wrong = false;           // no touching chain of the tapped kind: no move is spent
-    std::vector<Path> candidates;  // the grown path through each touching neighbour, in cell order
+    // The grown path through each touching neighbour, in cell order. Growing stops at the first
+    // path that takes in the tapped chain's whole group: the others can add nothing to the move.
+    std::vector<Path> candidates;
     std::vector<int> moveList;    // the merged cells, path first; empty on a wrong tap
 };
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 namespace board {
 namespace {
 
@@ -36,8 +39,46 @@ TEST(TapChoice, TwoNeighboursJoinBothPathsWithoutRepeats) {
 TEST(TapChoice, TwoNeighboursOnARingDoNotRepeatTheSharedCells) {
     const Board board = testing::FixtureBoard("ring.txt");
     const TapChoice choice = ChooseTapPath(board, 0);
-    ASSERT_EQ(choice.candidates.size(), 2u);
     EXPECT_EQ(choice.moveList, (std::vector<int>{0, 1, 2, 5, 8, 7, 6, 3}));
+    // The first path already runs round the whole ring, so the second is not grown.
+    EXPECT_EQ(choice.candidates.size(), 1u);
+}
+
+// The move as the plain rule makes it: every neighbour's path grown, then merged.
+std::vector<int> MergeOfEveryNeighbour(const Board& board, int tapped) {
+    std::vector<Path> all;
+    for (int j = 0; j < board.CellCount(); ++j)
+        if (j != tapped && board.Cells[j].tag == board.Cells[tapped].tag && board.Touching(tapped, j))
+            all.push_back(FindIdle(board, {tapped, j}));
+    return MergeCandidates(all);
+}
+
+TEST(TapChoice, StoppingAtAPathThroughTheWholeGroupGivesTheSameMove) {
+    // One- and two-colour boards with holes and obstacles: groups that a path covers whole, and
+    // groups with pockets that no path covers, with one to four neighbours of the tapped chain.
+    std::mt19937 random(4242);
+    int shortened = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int colours = 1 + round % 2;
+        std::string text = "size 5 5\n";
+        for (int r = 0; r < 5; ++r) {
+            for (int c = 0; c < 5; ++c) {
+                const int roll = std::uniform_int_distribution<int>(0, 11)(random);
+                text += roll == 0 ? ".. " : roll == 1 ? "b5 " : std::to_string(roll % colours) + "- ";
+            }
+            text += '\n';
+        }
+        const Board board = BoardFrom(text);
+        for (int cell = 0; cell < board.CellCount(); ++cell) {
+            if (!board.Cells[cell].IsChain())
+                continue;
+            const TapChoice choice = ChooseTapPath(board, cell);
+            ASSERT_EQ(choice.moveList, MergeOfEveryNeighbour(board, cell)) << "cell " << cell << "\n" << text;
+            if (!choice.wrong && choice.candidates.size() < 2 && MergeOfEveryNeighbour(board, cell).size() > 1)
+                ++shortened;
+        }
+    }
+    EXPECT_GT(shortened, 100);  // the shortcut was really taken
 }
 
 TEST(TapChoice, FourNeighboursTakeALongestAndASecondLongest) {
