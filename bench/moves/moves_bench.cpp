@@ -15,7 +15,9 @@ const board::LevelRecord& Level(int number) {
 }
 
 // One iteration is one game; the moves counter gives moves per second. The second argument is the
-// number of taps the greedy bot plays out before it chooses (1: its static ranking alone).
+// number of taps the greedy bot plays out before it chooses (1: its static ranking alone). Games
+// differ a lot in length and board, so every run plays the same 400 games (seeds 0 to 399): runs
+// of two builds compare the same work.
 void BM_GreedyGames(benchmark::State& state) {
     const board::LevelRecord& record = Level(static_cast<int>(state.range(0)));
     const int playOuts = static_cast<int>(state.range(1));
@@ -36,6 +38,7 @@ BENCHMARK(BM_GreedyGames)
     ->Args({112, moves::Bot::kGreedyPlayOuts})
     ->Args({175, moves::Bot::kGreedyPlayOuts})
     ->Args({112, 1})
+    ->Iterations(400)
     ->Unit(benchmark::kMicrosecond);
 
 // 1,000 games of one level on one thread, as `simulate --level N --games 1000 --jobs 1` plays them.

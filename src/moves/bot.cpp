@@ -35,6 +35,19 @@ struct Yield {
     int pathLength = 0;
 };
 
+// Buffers of the valuation, kept per thread so that valuing a tap allocates nothing.
+struct ValueScratch {
+    std::vector<char> hit;
+    std::vector<char> in;
+    std::vector<int> list;
+    std::vector<Cell> after;
+};
+
+ValueScratch& Scratch() {
+    thread_local ValueScratch scratch;
+    return scratch;
+}
+
 bool GrassUnder(const Board& b, board::Point at) {
     for (const board::GrassPatch& g : b.Grass)
         if (g.visible && DistanceSquared(g.position, at) < 25.f)
@@ -43,7 +56,7 @@ bool GrassUnder(const Board& b, board::Point at) {
 }
 
 // `cells` is the board's own cell list or a changed copy of it (BoosterPotential).
-void HitObstacle(const std::vector<Cell>& cells, int cell, int colour, bool byBooster, std::vector<bool>& hit, Yield& y) {
+void HitObstacle(const std::vector<Cell>& cells, int cell, int colour, bool byBooster, std::vector<char>& hit, Yield& y) {
     if (hit[static_cast<std::size_t>(cell)])
         return;
     const Cell& c = cells[static_cast<std::size_t>(cell)];
@@ -60,7 +73,7 @@ void HitObstacle(const std::vector<Cell>& cells, int cell, int colour, bool byBo
     case board::kKindEgg: break;
     default: return;
     }
-    hit[static_cast<std::size_t>(cell)] = true;
+    hit[static_cast<std::size_t>(cell)] = 1;
     if (c.tag == board::kKindLetterBox) {
         ++y.letters;
         return;
@@ -73,7 +86,8 @@ void HitObstacle(const std::vector<Cell>& cells, int cell, int colour, bool byBo
     ++y.anyCells;
 }
 
-Yield PathYield(const Board& b, const std::vector<int>& path) {
+// `near`, when given, lists the cells within touching distance of each cell (TouchingChains).
+Yield PathYield(const Board& b, const std::vector<int>& path, const TouchingPairs* near) {
     Yield y;
     const int n = static_cast<int>(path.size());
     y.pathLength = n;
@@ -81,19 +95,26 @@ Yield PathYield(const Board& b, const std::vector<int>& path) {
     const int colour = b.Cells[static_cast<std::size_t>(path[0])].tag;
     y.taken[static_cast<std::size_t>(colour)] += y.boosterMade ? n - 1 : n;
     y.anyCells += n;
-    std::vector<bool> hit(b.Cells.size(), false);
+    std::vector<char>& hit = Scratch().hit;
+    hit.assign(b.Cells.size(), 0);
     for (int p : path) {
         const board::Point at = b.Cells[static_cast<std::size_t>(p)].position;
-        for (int c = 0; c < b.CellCount(); ++c)
-            if (DistanceSquared(b.Cells[static_cast<std::size_t>(c)].position, at) <= kTouchSquared)
-                HitObstacle(b.Cells, c, colour, false, hit, y);
+        // The path cell itself is a chain, which a hit leaves alone.
+        if (near) {
+            for (int k = near->nearFirst[static_cast<std::size_t>(p)]; k < near->nearFirst[static_cast<std::size_t>(p) + 1]; ++k)
+                HitObstacle(b.Cells, near->near[static_cast<std::size_t>(k)], colour, false, hit, y);
+        } else {
+            for (int c = 0; c < b.CellCount(); ++c)
+                if (DistanceSquared(b.Cells[static_cast<std::size_t>(c)].position, at) <= kTouchSquared)
+                    HitObstacle(b.Cells, c, colour, false, hit, y);
+        }
         if (GrassUnder(b, at))
             ++y.grass;
     }
     return y;
 }
 
-void CollectArea(const std::vector<Cell>& cells, int booster, std::vector<bool>& in, std::vector<int>& list) {
+void CollectArea(const std::vector<Cell>& cells, int booster, std::vector<char>& in, std::vector<int>& list) {
     const Cell& t = cells[static_cast<std::size_t>(booster)];
     const int n = static_cast<int>(cells.size());
     for (int i = 0; i < n; ++i) {
@@ -109,7 +130,7 @@ void CollectArea(const std::vector<Cell>& cells, int booster, std::vector<bool>&
             area = static_cast<int>(q.y) == static_cast<int>(t.position.y);
         if (!area || in[static_cast<std::size_t>(i)])
             continue;
-        in[static_cast<std::size_t>(i)] = true;
+        in[static_cast<std::size_t>(i)] = 1;
         list.push_back(i);
         if (cells[static_cast<std::size_t>(i)].IsBooster())
             CollectArea(cells, i, in, list);
@@ -119,11 +140,15 @@ void CollectArea(const std::vector<Cell>& cells, int booster, std::vector<bool>&
 // The grass is the board's; the cells may be a changed copy of the board's own.
 Yield BoosterYield(const Board& b, const std::vector<Cell>& cells, int booster) {
     Yield y;
-    std::vector<bool> in(cells.size(), false);
-    std::vector<int> list{booster};
-    in[static_cast<std::size_t>(booster)] = true;
+    ValueScratch& scratch = Scratch();
+    std::vector<char>& in = scratch.in;
+    in.assign(cells.size(), 0);
+    std::vector<int>& list = scratch.list;
+    list.assign(1, booster);
+    in[static_cast<std::size_t>(booster)] = 1;
     CollectArea(cells, booster, in, list);
-    std::vector<bool> hit(cells.size(), false);
+    std::vector<char>& hit = scratch.hit;
+    hit.assign(cells.size(), 0);
     for (int i : list) {
         const Cell& c = cells[static_cast<std::size_t>(i)];
         if (c.IsChain()) {
@@ -217,7 +242,8 @@ std::vector<int> SensibleTaps(const Board& b) {
 double BoosterPotential(const Board& b, const std::vector<int>& path, int boosterMade) {
     static constexpr int kKinds[] = {0, board::kKindFan, board::kKindRocket, board::kKindBomb};
     // Only the cells change, so only they are copied; the goals and grass are the board's.
-    std::vector<Cell> after = b.Cells;
+    std::vector<Cell>& after = Scratch().after;
+    after = b.Cells;
     constexpr int kNothing = 99;
     for (std::size_t i = 1; i < path.size(); ++i)
         after[static_cast<std::size_t>(path[i])].tag = kNothing;
@@ -236,14 +262,16 @@ double GreedyValue(const Board& b, int cell) {
     return GreedyValue(b, cell, choice);
 }
 
-double GreedyValue(const Board& b, int cell, board::TapChoice& choice) {
+double GreedyValue(const Board& b, int cell, board::TapChoice& choice) { return GreedyValue(b, cell, choice, nullptr); }
+
+double GreedyValue(const Board& b, int cell, board::TapChoice& choice, const TouchingPairs* near) {
     const Cell& c = b.Cells[static_cast<std::size_t>(cell)];
     if (c.IsBooster())
         return Value(b, BoosterYield(b, cell));
     choice = board::ChooseTapPath(b, cell);
     if (choice.wrong)
         return -1;
-    const Yield y = PathYield(b, choice.moveList);
+    const Yield y = PathYield(b, choice.moveList, near);
     double value = Value(b, y);
     // A booster is a move saved for later: count part of what it would take out from here.
     if (y.boosterMade > 0)
@@ -254,10 +282,11 @@ double GreedyValue(const Board& b, int cell, board::TapChoice& choice) {
 // The tap played to the end of its move on a copy, with refills from a seed of the bot's own: the
 // goal units it really earned (cascades, fans and automatic blasts included), cracked eggs, and
 // what the boosters on the board afterwards would take out.
-// `like` is the rules made once for all play-outs of a choice (their seed), so each starts from it;
-// `copy` holds a copy of `b` on entry, and the play-out runs on it.
-static double PlayOut(const Board& b, int cell, const board::TapChoice& choice, const MoveRules& like, Board& copy) {
-    MoveRules rules(copy, like);
+// `like` holds the seed of all play-outs of a choice, so each starts from it; `rules` run on a board
+// that holds a copy of `b` on entry.
+static double PlayOut(const Board& b, int cell, const board::TapChoice& choice, const MoveRules& like, MoveRules& rules) {
+    rules.RestartLike(like);
+    Board& copy = rules.Board();
     VirtualClock clock;
     MoveCycle cycle(rules, clock);
     cycle.ForceReady();
@@ -289,44 +318,106 @@ static double PlayOut(const Board& b, int cell, const board::TapChoice& choice, 
 
 // The touching pairs of same-colour chains, found once per choice (each pair measured once):
 // the sensible taps and the touching groups both come from them.
-struct Touching {
-    std::vector<int> first;  // per cell, where its partners start in `partners` (size cells + 1)
-    std::vector<int> partners;
-};
 
-static Touching TouchingChains(const Board& b) {
+// `t` and the pair list are the caller's buffers, overwritten. Every two cells are measured once:
+// the touching pairs of any kinds give the cells near each one (what a path beside them hits), the
+// pairs of same-colour chains the taps and the groups.
+static void TouchingChains(const Board& b, TouchingPairs& t, std::vector<std::pair<int, int>>& pairs) {
     const int n = b.CellCount();
-    std::vector<int> chains;
-    for (int i = 0; i < n; ++i)
-        if (b.Cells[static_cast<std::size_t>(i)].IsChain())
-            chains.push_back(i);
-    std::vector<std::pair<int, int>> pairs;
-    Touching t;
-    t.first.assign(static_cast<std::size_t>(n) + 1, 0);
-    for (std::size_t a = 0; a < chains.size(); ++a) {
-        const Cell& c = b.Cells[static_cast<std::size_t>(chains[a])];
-        for (std::size_t k = a + 1; k < chains.size(); ++k) {
-            const Cell& o = b.Cells[static_cast<std::size_t>(chains[k])];
-            if (o.tag == c.tag && DistanceSquared(o.position, c.position) <= kTouchSquared) {
-                pairs.emplace_back(chains[a], chains[k]);
-                ++t.first[static_cast<std::size_t>(chains[a]) + 1];
-                ++t.first[static_cast<std::size_t>(chains[k]) + 1];
+    const std::size_t size = static_cast<std::size_t>(n);
+    t.xs.resize(size);
+    t.ys.resize(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        t.xs[i] = b.Cells[i].position.x;
+        t.ys[i] = b.Cells[i].position.y;
+    }
+    pairs.clear();
+    auto measure = [&](int a, int c) {
+        const float dx = t.xs[static_cast<std::size_t>(c)] - t.xs[static_cast<std::size_t>(a)];
+        const float dy = t.ys[static_cast<std::size_t>(c)] - t.ys[static_cast<std::size_t>(a)];
+        if (dx * dx + dy * dy <= kTouchSquared)
+            pairs.emplace_back(std::min(a, c), std::max(a, c));
+    };
+    // Cells in squares a little wider than the touching distance: two cells that touch lie in the
+    // same square or in squares side by side, so each cell is measured against a few others only.
+    constexpr float kSquare = 81.f;
+    float lowX = 0.f, lowY = 0.f, highX = 0.f, highY = 0.f;
+    for (std::size_t i = 0; i < size; ++i) {
+        lowX = i ? std::min(lowX, t.xs[i]) : t.xs[i];
+        lowY = i ? std::min(lowY, t.ys[i]) : t.ys[i];
+        highX = i ? std::max(highX, t.xs[i]) : t.xs[i];
+        highY = i ? std::max(highY, t.ys[i]) : t.ys[i];
+    }
+    const float spanX = (highX - lowX) / kSquare;
+    const float spanY = (highY - lowY) / kSquare;
+    if (!(spanX < 256.f && spanY < 256.f)) {
+        // Cells spread far apart (never on a real board): every two measured.
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j)
+                measure(i, j);
+    } else {
+        const int cols = static_cast<int>(spanX) + 1;
+        const int rows = static_cast<int>(spanY) + 1;
+        t.square.resize(size);
+        t.head.assign(static_cast<std::size_t>(cols * rows), -1);
+        t.next.resize(size);
+        for (int i = n - 1; i >= 0; --i) {
+            const int sx = static_cast<int>((t.xs[static_cast<std::size_t>(i)] - lowX) / kSquare);
+            const int sy = static_cast<int>((t.ys[static_cast<std::size_t>(i)] - lowY) / kSquare);
+            const int q = std::min(sx, cols - 1) + std::min(sy, rows - 1) * cols;
+            t.square[static_cast<std::size_t>(i)] = q;
+            t.next[static_cast<std::size_t>(i)] = t.head[static_cast<std::size_t>(q)];
+            t.head[static_cast<std::size_t>(q)] = i;
+        }
+        for (int i = 0; i < n; ++i) {
+            const int q = t.square[static_cast<std::size_t>(i)];
+            const int sx = q % cols;
+            const int sy = q / cols;
+            // Its own square (later cells only), then the four squares ahead of it: each pair once.
+            for (int j = t.next[static_cast<std::size_t>(i)]; j >= 0; j = t.next[static_cast<std::size_t>(j)])
+                measure(i, j);
+            static constexpr int kAhead[4][2] = {{1, -1}, {1, 0}, {1, 1}, {0, 1}};
+            for (const auto& d : kAhead) {
+                const int ax = sx + d[0];
+                const int ay = sy + d[1];
+                if (ax < 0 || ay < 0 || ax >= cols || ay >= rows)
+                    continue;
+                for (int j = t.head[static_cast<std::size_t>(ax + ay * cols)]; j >= 0; j = t.next[static_cast<std::size_t>(j)])
+                    measure(i, j);
             }
         }
     }
-    for (int i = 0; i < n; ++i)
-        t.first[static_cast<std::size_t>(i) + 1] += t.first[static_cast<std::size_t>(i)];
-    t.partners.resize(pairs.size() * 2);
-    std::vector<int> fill(t.first.begin(), t.first.end() - 1);
-    for (const auto& [x, y] : pairs) {
-        t.partners[static_cast<std::size_t>(fill[static_cast<std::size_t>(x)]++)] = y;
-        t.partners[static_cast<std::size_t>(fill[static_cast<std::size_t>(y)]++)] = x;
-    }
-    return t;
+    auto build = [&](std::vector<int>& first, std::vector<int>& list, auto keep) {
+        first.assign(size + 1, 0);
+        std::size_t kept = 0;
+        for (const auto& [x, y] : pairs) {
+            if (!keep(x, y))
+                continue;
+            ++first[static_cast<std::size_t>(x) + 1];
+            ++first[static_cast<std::size_t>(y) + 1];
+            ++kept;
+        }
+        for (std::size_t i = 0; i < size; ++i)
+            first[i + 1] += first[i];
+        list.resize(kept * 2);
+        t.fill.assign(first.begin(), first.end() - 1);
+        for (const auto& [x, y] : pairs) {
+            if (!keep(x, y))
+                continue;
+            list[static_cast<std::size_t>(t.fill[static_cast<std::size_t>(x)]++)] = y;
+            list[static_cast<std::size_t>(t.fill[static_cast<std::size_t>(y)]++)] = x;
+        }
+    };
+    build(t.nearFirst, t.near, [](int, int) { return true; });
+    build(t.first, t.partners, [&](int x, int y) {
+        const Cell& c = b.Cells[static_cast<std::size_t>(x)];
+        const Cell& o = b.Cells[static_cast<std::size_t>(y)];
+        return c.IsChain() && o.IsChain() && c.tag == o.tag;
+    });
 }
 
 // SensibleTaps from the touching pairs.
-static std::vector<int> SensibleTaps(const Board& b, const Touching& t) {
+static std::vector<int> SensibleTaps(const Board& b, const TouchingPairs& t) {
     std::vector<int> taps;
     for (int i = 0; i < b.CellCount(); ++i) {
         const Cell& c = b.Cells[static_cast<std::size_t>(i)];
@@ -340,7 +431,7 @@ static std::vector<int> SensibleTaps(const Board& b, const Touching& t) {
 }
 
 // Touching groups of one colour; -1 for cells that are not chains.
-static std::vector<int> ChainGroups(const Board& b, const Touching& t, std::vector<int>& groupSize) {
+static std::vector<int> ChainGroups(const Board& b, const TouchingPairs& t, std::vector<int>& groupSize) {
     const int n = b.CellCount();
     std::vector<int> group(static_cast<std::size_t>(n), -1);
     groupSize.clear();
@@ -369,7 +460,8 @@ static std::vector<int> ChainGroups(const Board& b, const Touching& t, std::vect
 }
 
 int Bot::ChooseTap(const Board& b) {
-    const Touching touching = TouchingChains(b);
+    TouchingPairs& touching = touching_;
+    TouchingChains(b, touching, pairs_);
     const std::vector<int> taps = SensibleTaps(b, touching);
     if (taps.empty())
         return -1;
@@ -395,7 +487,7 @@ int Bot::ChooseTap(const Board& b) {
             groupTried[static_cast<std::size_t>(g)] = true;
         }
         Ranked r{0.0, cell, {}};
-        r.value = GreedyValue(b, cell, r.choice);
+        r.value = GreedyValue(b, cell, r.choice, &touching);
         ranked.push_back(std::move(r));
     }
     // Best first; equal values keep the lower cell first.
@@ -403,15 +495,23 @@ int Bot::ChooseTap(const Board& b) {
     std::size_t best = 0;
     if (lookahead_ > 1 && ranked.size() >= 2) {
         const std::uint32_t rolloutSeed = random_();
-        // Made for a copy of the board but never run: the play-outs start from its grid and seed.
         playOutBoard_ = b;
-        const MoveRules like(playOutBoard_, rolloutSeed);
+        // `like` is never run: the play-outs start from its grid and seed.
+        PlayOutRules& rules = playOutRules_;
+        if (!rules.runner || rules.slots != b.Slots || rules.pitch != b.CellPitch) {
+            rules.like = std::make_unique<MoveRules>(playOutBoard_, rolloutSeed);
+            rules.runner = std::make_unique<MoveRules>(playOutBoard_, *rules.like);
+            rules.slots = b.Slots;
+            rules.pitch = b.CellPitch;
+        } else {
+            rules.like->Reseed(rolloutSeed);
+        }
         double bestScore = -1e9;
         const std::size_t tries = std::min<std::size_t>(ranked.size(), static_cast<std::size_t>(lookahead_));
         for (std::size_t i = 0; i < tries; ++i) {
             if (i > 0)
                 playOutBoard_ = b;  // the last play-out changed it
-            const double score = PlayOut(b, ranked[i].cell, ranked[i].choice, like, playOutBoard_);
+            const double score = PlayOut(b, ranked[i].cell, ranked[i].choice, *rules.like, *rules.runner);
             if (score > bestScore) {
                 bestScore = score;
                 best = i;

@@ -5,8 +5,10 @@
 
 #include "src/board/board.h"
 #include "src/board/path_choice.h"
+#include "src/moves/move_rules.h"
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -17,10 +19,25 @@ enum class Policy { Greedy, Random };
 // Cells a player could tap with effect: chains with a touching chain of their kind, and boosters.
 std::vector<int> SensibleTaps(const board::Board& board);
 
+struct TouchingPairs;
+
 // The greedy policy's value of tapping `cell` (higher is better); exposed for the tests.
 double GreedyValue(const board::Board& board, int cell);
 // The same, also giving the path choice a chain tap makes (left alone for a booster).
 double GreedyValue(const board::Board& board, int cell, board::TapChoice& choice);
+// The same with the board's touching pairs already listed (the bot lists them once per choice).
+double GreedyValue(const board::Board& board, int cell, board::TapChoice& choice, const TouchingPairs* near);
+
+// The touching pairs of same-colour chains on a board, as the greedy bot lists them.
+struct TouchingPairs {
+    std::vector<int> first;  // per cell, where its partners start in `partners` (size cells + 1)
+    std::vector<int> partners;
+    std::vector<int> nearFirst;  // the same for all cells within touching distance, any kinds
+    std::vector<int> near;
+    std::vector<int> fill;  // buffers for building them
+    std::vector<float> xs, ys;
+    std::vector<int> square, head, next;  // cells by square of the board
+};
 
 class Bot {
 public:
@@ -42,6 +59,29 @@ private:
     board::TapChoice lastChoice_;
     int lastChoiceCell_ = -1;
     board::Board playOutBoard_;  // the play-outs' copy of the board, its storage kept between them
+
+    // The rules the play-outs run on playOutBoard_, kept from choice to choice while the slots stay
+    // the same: `like` holds the seed of a choice, `runner` starts each play-out from it. A copied
+    // or moved bot makes its own (they refer to this bot's board).
+    struct PlayOutRules {
+        std::unique_ptr<MoveRules> like;
+        std::unique_ptr<MoveRules> runner;
+        std::vector<board::Point> slots;  // the slots they were made for
+        float pitch = 0.f;
+        PlayOutRules() = default;
+        PlayOutRules(const PlayOutRules&) {}
+        PlayOutRules& operator=(const PlayOutRules&) {
+            like.reset();
+            runner.reset();
+            slots.clear();
+            return *this;
+        }
+    };
+    PlayOutRules playOutRules_;
+
+    // The touching pairs and their buffers, kept between choices.
+    TouchingPairs touching_;
+    std::vector<std::pair<int, int>> pairs_;
 };
 
 }  // namespace moves

@@ -25,6 +25,11 @@ using board::kParkingPoint;
 
 namespace {
 
+// board::DrawUniform's draw, from the rules' own generator.
+int Draw(Twister& random, int lowest, int highest) {
+    return std::uniform_int_distribution<int>(lowest, highest)(random);
+}
+
 constexpr float kTouchSquared = 80.f * 80.f;
 constexpr float kBombSquared = 105.f * 105.f;
 constexpr float kSameSquared = 5.f * 5.f;
@@ -79,6 +84,30 @@ MoveRules::MoveRules(board::Board& board, const MoveRules& like, RulesObserver* 
       placeOrigin_(like.placeOrigin_), invPitch_(like.invPitch_), placeCols_(like.placeCols_),
       placeRows_(like.placeRows_), slotAt_(like.slotAt_) {
     labelVisible_.assign(board_.GoalKinds.size(), true);
+}
+
+void MoveRules::Reseed(std::uint32_t seed) {
+    random_ = Twister(seed);
+    cosmeticSeed_ = seed ^ 0x9e3779b9u;
+    cosmetic_.reset();
+    soundPlayed_.fill(false);
+    labelVisible_.assign(board_.GoalKinds.size(), true);
+    pendingArrivals_.clear();
+    jointsShown_ = 0;
+    refillShortfalls_ = 0;
+    lastReward_ = 0;
+}
+
+void MoveRules::RestartLike(const MoveRules& like) {
+    random_ = like.random_;
+    cosmeticSeed_ = like.cosmeticSeed_;
+    cosmetic_.reset();
+    soundPlayed_.fill(false);
+    labelVisible_.assign(board_.GoalKinds.size(), true);
+    pendingArrivals_.clear();
+    jointsShown_ = 0;
+    refillShortfalls_ = 0;
+    lastReward_ = 0;
 }
 
 std::mt19937& MoveRules::Cosmetic() {
@@ -220,7 +249,9 @@ Next MoveRules::TouchBlast() {
     if (observer_)
         observer_->OnJointsParked();
     jointsShown_ = 0;
-    const std::vector<int> path = board_.MoveList;
+    // A copy: the hits below add boxes and balloons to MoveList.
+    std::vector<int>& path = pathScratch_;
+    path = board_.MoveList;
     const int n = static_cast<int>(path.size());
     board_.BoosterType = n == 4 ? board::kBoosterFan : n == 5 ? board::kBoosterRocket : n >= 6 ? board::kBoosterBomb : 0;
 
@@ -700,16 +731,18 @@ Next MoveRules::DropChain() {
     }
 
     // Places a falling cell must jump over: unmarked boxes and letter boxes (they never move).
-    std::vector<bool> fixedAt(slotAt_.size(), false);
+    std::vector<char>& fixedAt = fixedScratch_;
+    fixedAt.assign(slotAt_.size(), 0);
     for (const Cell& c : board_.Cells) {
         if (isFixed(c) && !c.HasRemovalMark()) {
             const int place = PlaceIndex(c.position);
             if (place >= 0)
-                fixedAt[static_cast<std::size_t>(place)] = true;
+                fixedAt[static_cast<std::size_t>(place)] = 1;
         }
     }
 
-    std::vector<bool> fell(board_.Cells.size(), false);
+    std::vector<char>& fell = fellScratch_;
+    fell.assign(board_.Cells.size(), 0);
     for (int p : list) {
         const Point home = board_.HomePositions[static_cast<std::size_t>(p)];
         if (!board_.Cells[static_cast<std::size_t>(p)].HasRemovalMark())
@@ -729,7 +762,7 @@ Next MoveRules::DropChain() {
                 if (!IsSlotPlace(place) || fixedAt[static_cast<std::size_t>(place)])
                     continue;
                 kHome = board_.Slots[static_cast<std::size_t>(slotAt_[static_cast<std::size_t>(place)])];
-                fell[static_cast<std::size_t>(k)] = true;
+                fell[static_cast<std::size_t>(k)] = 1;
                 break;
             }
         }
@@ -792,21 +825,24 @@ Next MoveRules::GenerateNumber() {
     }
     // Cells that could not be placed by an earlier refill wait at the parking point; they go first
     // in line after this move's own.
-    std::vector<int> toPlace = list;
+    std::vector<int>& toPlace = placeScratch_;
+    toPlace = list;
     for (int i = 0; i < board_.CellCount(); ++i)
         if (board_.Cells[static_cast<std::size_t>(i)].position == kParkingPoint && !Contains(list, i))
             toPlace.push_back(i);
 
-    std::vector<bool> occupied(board_.Slots.size(), false);
+    std::vector<char>& occupied = occupiedScratch_;
+    occupied.assign(board_.Slots.size(), 0);
     for (const Cell& c : board_.Cells) {
         const int place = PlaceIndex(c.position);
         if (IsSlotPlace(place)) {
             const int s = slotAt_[static_cast<std::size_t>(place)];
             if (DistanceSquared(c.position, board_.Slots[static_cast<std::size_t>(s)]) < kSameSquared)
-                occupied[static_cast<std::size_t>(s)] = true;
+                occupied[static_cast<std::size_t>(s)] = 1;
         }
     }
-    std::vector<int> empty;
+    std::vector<int>& empty = emptyScratch_;
+    empty.clear();
     for (int s = 0; s < static_cast<int>(board_.Slots.size()); ++s)
         if (!occupied[static_cast<std::size_t>(s)])
             empty.push_back(s);
@@ -823,9 +859,9 @@ Next MoveRules::GenerateNumber() {
             continue;
         }
         const Point slot = board_.Slots[static_cast<std::size_t>(empty[i])];
-        const int colour = colours > 0 ? board_.LevelColours[static_cast<std::size_t>(board::DrawUniform(random_, 0, colours - 1))] : 0;
+        const int colour = colours > 0 ? board_.LevelColours[static_cast<std::size_t>(Draw(random_, 0, colours - 1))] : 0;
         c.tag = colour;
-        c.rotation = board::DrawUniform(random_, 0, 1) == 0 ? 0.f : 90.f;
+        c.rotation = Draw(random_, 0, 1) == 0 ? 0.f : 90.f;
         c.name.clear();
         c.visible = true;
         // Marked while it flies in; it has landed and lost the mark before CheckLast reads it.
@@ -852,18 +888,6 @@ Next MoveRules::GenerateNumber() {
 }
 
 // ---- end of move ----
-
-void MoveRules::MapPlaces() {
-    cellAtPlace_.assign(slotAt_.size(), -1);
-    placeOfCell_.assign(board_.Cells.size(), -1);
-    for (int i = 0; i < board_.CellCount(); ++i) {
-        const int place = PlaceIndex(board_.Cells[static_cast<std::size_t>(i)].position);
-        if (place >= 0 && cellAtPlace_[static_cast<std::size_t>(place)] < 0) {
-            cellAtPlace_[static_cast<std::size_t>(place)] = i;
-            placeOfCell_[static_cast<std::size_t>(i)] = place;
-        }
-    }
-}
 
 int MoveRules::CellBeside(int cell, int dc, int dr) const {
     const int place = placeOfCell_[static_cast<std::size_t>(cell)];
@@ -927,7 +951,7 @@ std::array<int, 2> MoveRules::ConnectedNeighbours(int c) const {
     return found;
 }
 
-int MoveRules::DrawReward() { return board::DrawUniform(random_, 5, board_.levelNumber < 11 ? 10 : 15); }
+int MoveRules::DrawReward() { return Draw(random_, 5, board_.levelNumber < 11 ? 10 : 15); }
 
 void MoveRules::SetBoardReady() {
     board_.boardBackOpacity = board::kBoardReady;
@@ -943,6 +967,8 @@ void MoveRules::ResumeWithMoves(int moves) {
 
 CheckLastResult MoveRules::CheckLast() {
     // Settle: every cell near a slot sits exactly on it.
+    cellAtPlace_.assign(slotAt_.size(), -1);
+    placeOfCell_.assign(board_.Cells.size(), -1);
     for (int i = 0; i < board_.CellCount(); ++i) {
         Cell& c = board_.Cells[static_cast<std::size_t>(i)];
         const int place = PlaceIndex(c.position);
@@ -952,8 +978,13 @@ CheckLastResult MoveRules::CheckLast() {
                 c.position = slot;
         }
         board_.HomePositions[static_cast<std::size_t>(i)] = c.position;
+        // Which cell rests on which place: settling never moves a cell to another place, so the
+        // place found for the settle is the place it rests on. The first cell on a place keeps it.
+        if (place >= 0 && cellAtPlace_[static_cast<std::size_t>(place)] < 0) {
+            cellAtPlace_[static_cast<std::size_t>(place)] = i;
+            placeOfCell_[static_cast<std::size_t>(i)] = place;
+        }
     }
-    MapPlaces();
 
     if (!board_.PendingFans.empty())
         return {Outcome::FanFlight, FanFlight()};
@@ -1006,7 +1037,7 @@ CheckLastResult MoveRules::CheckLast() {
             Cell& c = board_.Cells[static_cast<std::size_t>(i)];
             if (!c.IsChain() || colours == 0)
                 continue;
-            c.tag = board_.LevelColours[static_cast<std::size_t>(board::DrawUniform(random_, 0, colours - 1))];
+            c.tag = board_.LevelColours[static_cast<std::size_t>(Draw(random_, 0, colours - 1))];
             if (observer_) {
                 CellAnimation a;
                 a.cell = i;
@@ -1020,6 +1051,13 @@ CheckLastResult MoveRules::CheckLast() {
         return {Outcome::Recolour, {Step::CheckLast, 1.0f}};
     }
 
+    // The board does not change from here to the links, so each chain's connected neighbours
+    // are found once.
+    links_.assign(board_.Cells.size(), {-1, -1});
+    for (int c = 0; c < board_.CellCount(); ++c)
+        if (board_.Cells[static_cast<std::size_t>(c)].IsChain())
+            links_[static_cast<std::size_t>(c)] = ConnectedNeighbours(c);
+
     // A connected run of three or more blasts by itself, without a move.
     for (int c = 0; c < board_.CellCount(); ++c) {
         const Cell& cc = board_.Cells[static_cast<std::size_t>(c)];
@@ -1028,15 +1066,16 @@ CheckLastResult MoveRules::CheckLast() {
         board_.MoveList.clear();
         // A run of three through c needs a second neighbour of c or one beyond its only one;
         // without that every candidate is the pair itself, which never blasts.
-        const std::array<int, 2> sides = ConnectedNeighbours(c);
+        const std::array<int, 2> sides = links_[static_cast<std::size_t>(c)];
         if (sides[0] < 0)
             continue;
         if (sides[1] < 0) {
-            const std::array<int, 2> beyond = ConnectedNeighbours(sides[0]);
+            const std::array<int, 2> beyond = links_[static_cast<std::size_t>(sides[0])];
             if (beyond[1] < 0)
                 continue;
         }
-        std::vector<board::Path> candidates;
+        std::vector<board::Path>& candidates = candidateScratch_;
+        candidates.clear();
         for (const int n : sides)
             if (n >= 0)
                 candidates.push_back(board::FindDefault(board_, {c, n}));
@@ -1063,7 +1102,7 @@ void MoveRules::LinksAndReady() {
         Cell& cj = board_.Cells[static_cast<std::size_t>(j)];
         if (!cj.IsChain() || !cj.name.empty())
             continue;
-        for (const int l : ConnectedNeighbours(j)) {
+        for (const int l : links_[static_cast<std::size_t>(j)]) {
             if (l < 0)
                 continue;
             Cell& cl = board_.Cells[static_cast<std::size_t>(l)];
@@ -1140,7 +1179,7 @@ Next MoveRules::FanFlight() {
                 continue;
             // Uniform over the tier's entries that are still free, as redrawing until a free one
             // comes up would give.
-            const int pick = board::DrawUniform(random_, 0, static_cast<int>(open.size()) - 1);
+            const int pick = Draw(random_, 0, static_cast<int>(open.size()) - 1);
             target = candidates[open[static_cast<std::size_t>(pick)]];
         }
         if (target >= 0)

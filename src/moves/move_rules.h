@@ -11,6 +11,7 @@
 #include "src/board/cell_set.h"
 #include "src/board/path_choice.h"
 #include "src/moves/effects.h"
+#include "src/moves/twister.h"
 
 #include <array>
 #include <cstdint>
@@ -63,10 +64,17 @@ public:
     // `like`'s do, so it plays exactly as a fresh MoveRules with `like`'s seed (the bot's play-outs).
     MoveRules(board::Board& board, const MoveRules& like, RulesObserver* observer = nullptr);
 
+    // Starts over as MoveRules(board, seed) would on this board, which must still have the slots
+    // the rules were made for: generators seeded, counters cleared; the place grid and the working
+    // buffers are kept. Then as RestartLike: as MoveRules(board, like) would, for rules made on the
+    // same slots. The bot reuses one pair of rules for all its play-outs.
+    void Reseed(std::uint32_t seed);
+    void RestartLike(const MoveRules& like);
+
     board::Board& Board() { return board_; }
     const board::Board& Board() const { return board_; }
     void SetObserver(RulesObserver* observer) { observer_ = observer; }
-    std::mt19937& Random() { return random_; }
+    Twister& Random() { return random_; }
 
     // The board tap: a chain's path choice or a booster. `cell` is the first unmarked cell under
     // the touch (the view hit-tests). Returns the step to schedule through `next`. `known` is the
@@ -116,11 +124,10 @@ private:
     void AddFlyingFan(Point at);
     void AreaCollect(Point at, int boosterKind, float rotation);
     Next FanFlight();
-    void LinksAndReady();
+    void LinksAndReady();  // after CheckLast filled links_
     bool AnyChainHasPartner() const;
     bool AnyChainsTouch() const;
-    void MapPlaces();                           // which cell rests on which place
-    int CellBeside(int cell, int dc, int dr) const;  // by the last MapPlaces; -1 when none
+    int CellBeside(int cell, int dc, int dr) const;  // by the last CheckLast's place map; -1 when none
     std::array<int, 2> ConnectedNeighbours(int chain) const;
     int PlaceIndex(Point p) const;  // grid place under p, -1 when none
     bool IsSlotPlace(int place) const { return place >= 0 && slotAt_[static_cast<std::size_t>(place)] >= 0; }
@@ -128,7 +135,7 @@ private:
 
     board::Board& board_;
     RulesObserver* observer_ = nullptr;
-    std::mt19937 random_;
+    Twister random_;
     std::mt19937& Cosmetic();
     std::uint32_t cosmeticSeed_ = 0;
     std::optional<std::mt19937> cosmetic_;
@@ -148,6 +155,16 @@ private:
     std::vector<int> slotAt_;  // slot index per place, -1 for a hole
     std::vector<int> cellAtPlace_;
     std::vector<int> placeOfCell_;
+    std::vector<std::array<int, 2>> links_;  // per chain, its connected neighbours (CheckLast)
+
+    // Working buffers of the steps, kept so that a move allocates little.
+    std::vector<int> pathScratch_;
+    std::vector<char> fixedScratch_;
+    std::vector<char> fellScratch_;
+    std::vector<int> placeScratch_;
+    std::vector<char> occupiedScratch_;
+    std::vector<int> emptyScratch_;
+    std::vector<board::Path> candidateScratch_;
 };
 
 }  // namespace moves
