@@ -264,11 +264,14 @@ double GreedyValue(const Board& b, int cell) {
 
 double GreedyValue(const Board& b, int cell, board::TapChoice& choice) { return GreedyValue(b, cell, choice, nullptr); }
 
-double GreedyValue(const Board& b, int cell, board::TapChoice& choice, const TouchingPairs* near) {
+double GreedyValue(const Board& b, int cell, board::TapChoice& choice, const TouchingPairs* near, const board::TapChoice* known) {
     const Cell& c = b.Cells[static_cast<std::size_t>(cell)];
     if (c.IsBooster())
         return Value(b, BoosterYield(b, cell));
-    choice = board::ChooseTapPath(b, cell);
+    if (known)
+        choice = *known;
+    else
+        choice = board::ChooseTapPath(b, cell);
     if (choice.wrong)
         return -1;
     const Yield y = PathYield(b, choice.moveList, near);
@@ -322,7 +325,7 @@ static double PlayOut(const Board& b, int cell, const board::TapChoice& choice, 
 // `t` and the pair list are the caller's buffers, overwritten. Every two cells are measured once:
 // the touching pairs of any kinds give the cells near each one (what a path beside them hits), the
 // pairs of same-colour chains the taps and the groups.
-static void TouchingChains(const Board& b, TouchingPairs& t, std::vector<std::pair<int, int>>& pairs) {
+static void TouchingChains(const Board& b, TouchingPairs& t, std::vector<CellPair>& pairs) {
     const int n = b.CellCount();
     const std::size_t size = static_cast<std::size_t>(n);
     t.xs.resize(size);
@@ -332,11 +335,17 @@ static void TouchingChains(const Board& b, TouchingPairs& t, std::vector<std::pa
         t.ys[i] = b.Cells[i].position.y;
     }
     pairs.clear();
+    // Both the bot's own measure and the board's (the path choice's): they may differ by a
+    // rounding at exactly the touching distance.
     auto measure = [&](int a, int c) {
         const float dx = t.xs[static_cast<std::size_t>(c)] - t.xs[static_cast<std::size_t>(a)];
         const float dy = t.ys[static_cast<std::size_t>(c)] - t.ys[static_cast<std::size_t>(a)];
-        if (dx * dx + dy * dy <= kTouchSquared)
-            pairs.emplace_back(std::min(a, c), std::max(a, c));
+        const float d2 = dx * dx + dy * dy;
+        const bool near = d2 <= kTouchSquared;
+        // The board measures the distance itself; it can only disagree close to the limit.
+        const bool touch = d2 < 6300.f ? true : d2 > 6500.f ? false : b.Touching(a, c);
+        if (near || touch)
+            pairs.push_back({std::min(a, c), std::max(a, c), near, touch});
     };
     // Cells in squares a little wider than the touching distance: two cells that touch lie in the
     // same square or in squares side by side, so each cell is measured against a few others only.
@@ -390,30 +399,80 @@ static void TouchingChains(const Board& b, TouchingPairs& t, std::vector<std::pa
     auto build = [&](std::vector<int>& first, std::vector<int>& list, auto keep) {
         first.assign(size + 1, 0);
         std::size_t kept = 0;
-        for (const auto& [x, y] : pairs) {
-            if (!keep(x, y))
+        for (const CellPair& p : pairs) {
+            if (!keep(p))
                 continue;
-            ++first[static_cast<std::size_t>(x) + 1];
-            ++first[static_cast<std::size_t>(y) + 1];
+            ++first[static_cast<std::size_t>(p.a) + 1];
+            ++first[static_cast<std::size_t>(p.b) + 1];
             ++kept;
         }
         for (std::size_t i = 0; i < size; ++i)
             first[i + 1] += first[i];
         list.resize(kept * 2);
         t.fill.assign(first.begin(), first.end() - 1);
-        for (const auto& [x, y] : pairs) {
-            if (!keep(x, y))
+        for (const CellPair& p : pairs) {
+            if (!keep(p))
                 continue;
-            list[static_cast<std::size_t>(t.fill[static_cast<std::size_t>(x)]++)] = y;
-            list[static_cast<std::size_t>(t.fill[static_cast<std::size_t>(y)]++)] = x;
+            list[static_cast<std::size_t>(t.fill[static_cast<std::size_t>(p.a)]++)] = p.b;
+            list[static_cast<std::size_t>(t.fill[static_cast<std::size_t>(p.b)]++)] = p.a;
         }
     };
-    build(t.nearFirst, t.near, [](int, int) { return true; });
-    build(t.first, t.partners, [&](int x, int y) {
-        const Cell& c = b.Cells[static_cast<std::size_t>(x)];
-        const Cell& o = b.Cells[static_cast<std::size_t>(y)];
+    auto sameChains = [&](const CellPair& p) {
+        const Cell& c = b.Cells[static_cast<std::size_t>(p.a)];
+        const Cell& o = b.Cells[static_cast<std::size_t>(p.b)];
         return c.IsChain() && o.IsChain() && c.tag == o.tag;
-    });
+    };
+    build(t.nearFirst, t.near, [](const CellPair& p) { return p.near; });
+    build(t.first, t.partners, [&](const CellPair& p) { return p.near && sameChains(p); });
+    build(t.groupFirst, t.groupPartners, [&](const CellPair& p) { return p.touch && sameChains(p); });
+}
+
+// The groups the path choice sees (chains of one kind touching by the board's measure), each with
+// its members in cell order: a tap's path depends on nothing else (path_search.h).
+static void PathGroups(const Board& b, TouchingPairs& t) {
+    const int n = b.CellCount();
+    t.pathGroup.assign(static_cast<std::size_t>(n), -1);
+    int groups = 0;
+    for (int start = 0; start < n; ++start) {
+        if (t.pathGroup[static_cast<std::size_t>(start)] >= 0 || !b.Cells[static_cast<std::size_t>(start)].IsChain())
+            continue;
+        t.pathGroup[static_cast<std::size_t>(start)] = groups;
+        t.stack.assign(1, start);
+        while (!t.stack.empty()) {
+            const int cell = t.stack.back();
+            t.stack.pop_back();
+            for (int k = t.groupFirst[static_cast<std::size_t>(cell)]; k < t.groupFirst[static_cast<std::size_t>(cell) + 1]; ++k) {
+                const int j = t.groupPartners[static_cast<std::size_t>(k)];
+                if (t.pathGroup[static_cast<std::size_t>(j)] < 0) {
+                    t.pathGroup[static_cast<std::size_t>(j)] = groups;
+                    t.stack.push_back(j);
+                }
+            }
+        }
+        ++groups;
+    }
+    t.memberFirst.assign(static_cast<std::size_t>(groups) + 1, 0);
+    for (int i = 0; i < n; ++i)
+        if (t.pathGroup[static_cast<std::size_t>(i)] >= 0)
+            ++t.memberFirst[static_cast<std::size_t>(t.pathGroup[static_cast<std::size_t>(i)]) + 1];
+    for (int g = 0; g < groups; ++g)
+        t.memberFirst[static_cast<std::size_t>(g) + 1] += t.memberFirst[static_cast<std::size_t>(g)];
+    t.members.resize(static_cast<std::size_t>(t.memberFirst.back()));
+    t.fill.assign(t.memberFirst.begin(), t.memberFirst.end() - 1);
+    for (int i = 0; i < n; ++i)
+        if (t.pathGroup[static_cast<std::size_t>(i)] >= 0)
+            t.members[static_cast<std::size_t>(t.fill[static_cast<std::size_t>(t.pathGroup[static_cast<std::size_t>(i)])]++)] = i;
+}
+
+// What the path choice reads of a group: its members and their kinds, places and rotations.
+static void GroupState(const Board& b, const TouchingPairs& t, int cell, std::vector<float>& state) {
+    state.clear();
+    const int g = t.pathGroup[static_cast<std::size_t>(cell)];
+    for (int k = t.memberFirst[static_cast<std::size_t>(g)]; k < t.memberFirst[static_cast<std::size_t>(g) + 1]; ++k) {
+        const int m = t.members[static_cast<std::size_t>(k)];
+        const Cell& c = b.Cells[static_cast<std::size_t>(m)];
+        state.insert(state.end(), {static_cast<float>(m), static_cast<float>(c.tag), c.position.x, c.position.y, c.rotation});
+    }
 }
 
 // SensibleTaps from the touching pairs.
@@ -462,6 +521,7 @@ static std::vector<int> ChainGroups(const Board& b, const TouchingPairs& t, std:
 int Bot::ChooseTap(const Board& b) {
     TouchingPairs& touching = touching_;
     TouchingChains(b, touching, pairs_);
+    PathGroups(b, touching);
     const std::vector<int> taps = SensibleTaps(b, touching);
     if (taps.empty())
         return -1;
@@ -487,7 +547,23 @@ int Bot::ChooseTap(const Board& b) {
             groupTried[static_cast<std::size_t>(g)] = true;
         }
         Ranked r{0.0, cell, {}};
-        r.value = GreedyValue(b, cell, r.choice, &touching);
+        // A chain whose group is as it was at the last choice has the path it had then.
+        const board::TapChoice* known = nullptr;
+        KnownPath* kept = nullptr;
+        if (b.Cells[static_cast<std::size_t>(cell)].IsChain()) {
+            if (knownPaths_.size() != b.Cells.size())
+                knownPaths_.assign(b.Cells.size(), {});
+            kept = &knownPaths_[static_cast<std::size_t>(cell)];
+            GroupState(b, touching, cell, groupState_);
+            if (kept->valid && kept->group == groupState_)
+                known = &kept->choice;
+        }
+        r.value = GreedyValue(b, cell, r.choice, &touching, known);
+        if (kept && !known) {
+            kept->valid = true;
+            kept->group = groupState_;
+            kept->choice = r.choice;
+        }
         ranked.push_back(std::move(r));
     }
     // Best first; equal values keep the lower cell first.

@@ -26,14 +26,29 @@ double GreedyValue(const board::Board& board, int cell);
 // The same, also giving the path choice a chain tap makes (left alone for a booster).
 double GreedyValue(const board::Board& board, int cell, board::TapChoice& choice);
 // The same with the board's touching pairs already listed (the bot lists them once per choice).
-double GreedyValue(const board::Board& board, int cell, board::TapChoice& choice, const TouchingPairs* near);
+// `known`, when given, is the path choice already made for `cell` on a board where its group was
+// the same.
+double GreedyValue(const board::Board& board, int cell, board::TapChoice& choice, const TouchingPairs* near,
+                   const board::TapChoice* known = nullptr);
 
 // The touching pairs of same-colour chains on a board, as the greedy bot lists them.
+struct CellPair {
+    int a, b;    // a < b
+    bool near;   // within touching distance by the bot's measure
+    bool touch;  // touching by the board's
+};
+
 struct TouchingPairs {
     std::vector<int> first;  // per cell, where its partners start in `partners` (size cells + 1)
     std::vector<int> partners;
     std::vector<int> nearFirst;  // the same for all cells within touching distance, any kinds
     std::vector<int> near;
+    std::vector<int> groupFirst;  // same-kind chains touching by the board's measure
+    std::vector<int> groupPartners;
+    std::vector<int> pathGroup;    // per cell, its group by that measure; -1 for others
+    std::vector<int> memberFirst;  // per group, where its members (in cell order) start
+    std::vector<int> members;
+    std::vector<int> stack;
     std::vector<int> fill;  // buffers for building them
     std::vector<float> xs, ys;
     std::vector<int> square, head, next;  // cells by square of the board
@@ -81,7 +96,15 @@ private:
 
     // The touching pairs and their buffers, kept between choices.
     TouchingPairs touching_;
-    std::vector<std::pair<int, int>> pairs_;
+    std::vector<CellPair> pairs_;
+    // The path choices of the last choice's chain taps, by cell, with the group each was made in.
+    struct KnownPath {
+        bool valid = false;
+        std::vector<float> group;
+        board::TapChoice choice;
+    };
+    std::vector<KnownPath> knownPaths_;
+    std::vector<float> groupState_;
 };
 
 }  // namespace moves
