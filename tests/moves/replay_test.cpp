@@ -4,6 +4,7 @@
 
 #include "src/board/construction.h"
 #include "src/board/level_data.h"
+#include "src/board/path_choice.h"
 #include "src/moves/bot.h"
 #include "src/moves/move_cycle.h"
 #include "src/moves/twister.h"
@@ -104,6 +105,34 @@ TEST(Bot, KeptPlayOutRulesFollowANewBoardLayout) {
         const board::Board& b = i % 2 ? narrow : wide;
         EXPECT_EQ(played.ChooseTap(b), copied.ChooseTap(b)) << "choice " << i;
     }
+}
+
+TEST(Bot, AKeptPathChoiceIsTheOneThePathSearchMakes) {
+    // The bot keeps a chain's path choice from move to move while its group stays the same; every
+    // chain tap it makes must carry the path the game itself would choose on that board.
+    int checked = 0;
+    for (const int level : {12, 60, 100, 175}) {
+        std::mt19937 construction(21);
+        board::Board b = board::ConstructBoard(Level(level), level, construction);
+        MoveRules rules(b, 22);
+        VirtualClock clock;
+        MoveCycle cycle(rules, clock);
+        cycle.StartLevel(0.f);
+        clock.RunUntilIdle(20000);
+        Bot bot(Policy::Greedy, 23);
+        while (cycle.Phase() == CyclePhase::Ready) {
+            const int cell = bot.ChooseTap(b);
+            ASSERT_GE(cell, 0);
+            const board::TapChoice* known = bot.ChoiceFor(cell, b);
+            if (known) {
+                EXPECT_EQ(known->moveList, board::ChooseTapPath(b, cell).moveList) << "level " << level << " cell " << cell;
+                ++checked;
+            }
+            cycle.Tap(cell, known);
+            clock.RunUntilIdle(20000);
+        }
+    }
+    EXPECT_GT(checked, 40);
 }
 
 }  // namespace
