@@ -175,8 +175,9 @@ Yield BoosterYield(const Board& b, int booster) { return BoosterYield(b, b.Cells
 double UnitValue(int kind) { return kind > board::kKindAnyCell ? 30.0 : 10.0; }
 
 // Goal progress first: a unit of an open goal is worth far more than anything else. Then boosters
-// made, then length. Cracked eggs count as part of a bird; obstacles with no goal still earn a
-// little, since clearing them opens the board.
+// made, then length. An egg hit short of the hatch counts as much as the hatch: a bird takes three
+// hits, and on egg levels the hits are what runs short (a third of a bird each played worse).
+// Obstacles with no goal still earn a little, since clearing them opens the board.
 double Value(const Board& b, const Yield& y) {
     double value = 0;
     bool anyGoalOpen = false;
@@ -197,12 +198,12 @@ double Value(const Board& b, const Yield& y) {
         else if (kind >= 0 && kind < static_cast<int>(y.taken.size()))
             progress = y.taken[static_cast<std::size_t>(kind)];
         if (kind == board::kKindEgg)
-            partial = 0.35 * y.eggCracks;
+            partial = y.eggCracks;
         value += UnitValue(kind) * (std::min(progress, need) + partial);
     }
-    // Fans find open obstacle and colour goals by themselves.
+    // Fans find open obstacle and colour goals by themselves: each is about half a scarce unit.
     if (anyGoalOpen)
-        value += 8.0 * y.fans;
+        value += 15.0 * y.fans;
     static constexpr double kBoosterValue[] = {0, 4, 5, 6};
     value += kBoosterValue[y.boosterMade];
     value += 0.3 * y.pathLength;
@@ -298,18 +299,23 @@ static double PlayOut(const Board& b, int cell, const board::TapChoice& choice, 
     double score = 0;
     for (std::size_t g = 0; g < b.GoalKinds.size(); ++g)
         score += UnitValue(b.GoalKinds[g]) * (b.GoalCounts[g] - copy.GoalCounts[g]);
+    // Every egg hit while birds are wanted: a hatch is a bird (counted above), a crack a step
+    // towards one, worth as much. Per egg, so that a hatch (its egg leaves the board) takes
+    // nothing away from the cracks of the others.
     bool birdsWanted = false;
     for (std::size_t g = 0; g < b.GoalKinds.size(); ++g)
         birdsWanted = birdsWanted || (b.GoalKinds[g] == board::kKindEgg && copy.GoalCounts[g] > 0);
     if (birdsWanted) {
-        auto stages = [](const Board& x) {
-            int sum = 0;
-            for (const Cell& c : x.Cells)
-                if (c.tag == board::kKindEgg && !c.name.empty())
-                    sum += c.name[0] - '0';
-            return sum;
-        };
-        score += 0.35 * UnitValue(board::kKindEgg) * std::max(0, stages(copy) - stages(b));
+        auto stage = [](const Cell& c) { return c.name.empty() ? 1 : c.name[0] - '0'; };
+        int cracks = 0;
+        for (std::size_t i = 0; i < b.Cells.size(); ++i) {
+            const Cell& before = b.Cells[i];
+            if (before.tag != board::kKindEgg || !before.visible)
+                continue;
+            const Cell& after = copy.Cells[i];
+            cracks += after.tag == board::kKindEgg && after.visible ? stage(after) - stage(before) : 3 - stage(before);
+        }
+        score += UnitValue(board::kKindEgg) * cracks;
     }
     if (cycle.Phase() == CyclePhase::Won)
         score += 1000;
@@ -587,7 +593,10 @@ int Bot::ChooseTap(const Board& b) {
         for (std::size_t i = 0; i < tries; ++i) {
             if (i > 0)
                 playOutBoard_ = b;  // the last play-out changed it
-            const double score = PlayOut(b, ranked[i].cell, ranked[i].choice, *rules.like, *rules.runner);
+            // A quarter of the ranking's value keeps what the play-out does not score: where the
+            // booster lies, what it would take out, the path's length.
+            const double score =
+                PlayOut(b, ranked[i].cell, ranked[i].choice, *rules.like, *rules.runner) + 0.25 * ranked[i].value;
             if (score > bestScore) {
                 bestScore = score;
                 best = i;
