@@ -3,7 +3,11 @@
 greedy bot's win rate of every level lies in the band its place in the block asks for.
 
     python3 tools/level-design/balance.py --tool build/release/tools/linkloop-tool \
-        --levels src/board/levels.json --out /tmp/levels.json [--rounds 8] [--games 200]
+        --levels src/board/levels.json --out /tmp/levels.json [--rounds 8] [--games 200] \
+        [--only 50,55,59]
+
+`--only` retunes just the listed levels (and plays only them), e.g. the few that a change of the
+bot moved out of their band; the rest of the file is left as it is.
 
 Then check the result (`linkloop-tool levels check --file /tmp/levels.json`), look at the changes
 and copy it over src/board/levels.json.
@@ -111,13 +115,15 @@ class Knob:
         return True
 
 
-def simulate(tool, levels, games, seed, jobs):
+def simulate(tool, levels, games, seed, jobs, only=None):
     with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
         write(levels, f)
         path = f.name
     try:
-        out = subprocess.run([tool, "simulate", "--all", "--games", str(games), "--seed", str(seed), "--jobs",
-                              str(jobs), "--file", path], check=True, capture_output=True, text=True).stdout
+        picks = [["--all"]] if only is None else [["--level", str(n)] for n in sorted(only)]
+        out = "".join(subprocess.run([tool, "simulate"] + pick + ["--games", str(games), "--seed", str(seed), "--jobs",
+                                      str(jobs), "--file", path], check=True, capture_output=True, text=True).stdout
+                      for pick in picks)
     finally:
         os.unlink(path)
     return {r["level"]: r for r in map(json.loads, out.splitlines())}
@@ -146,7 +152,7 @@ def tune(levels, results, knobs):
     changes = 0
     for e in levels:
         n = e["level"]
-        if n in FIXED:
+        if n in FIXED or n not in results:
             continue
         lo, hi = target(n)
         if knobs[n].update(results[n]["winRate"], lo, hi):
@@ -159,6 +165,8 @@ def report(levels, results, stream):
     outside = 0
     for e in levels:
         n = e["level"]
+        if n not in results:
+            continue
         lo, hi = target(n)
         win = results[n]["winRate"]
         if not lo <= win <= hi:
@@ -177,12 +185,14 @@ def main():
     parser.add_argument("--seed", type=int, default=11)
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("--fixups", type=int, default=4)
+    parser.add_argument("--only", help="comma-separated levels: tune and play just these")
     args = parser.parse_args()
+    only = None if args.only is None else {int(n) for n in args.only.split(",")}
     levels = json.load(open(args.levels))
     keep = protected_moves(levels)
     knobs = {e["level"]: Knob(e, e["level"] in keep) for e in levels}
     for round_ in range(args.rounds):
-        results = simulate(args.tool, levels, args.games, args.seed + round_, args.jobs)
+        results = simulate(args.tool, levels, args.games, args.seed + round_, args.jobs, only)
         sys.stderr.write("round %d: " % round_)
         report(levels, results, sys.stderr)
         if tune(levels, results, knobs) == 0:
@@ -190,10 +200,10 @@ def main():
     # Last, the promises themselves, on fresh luck and more games: any level that a new run puts
     # under its floor is made easier (never harder) until none is.
     for attempt in range(args.fixups):
-        results = simulate(args.tool, levels, args.games * 2, args.seed + 1000 + attempt, args.jobs)
+        results = simulate(args.tool, levels, args.games * 2, args.seed + 1000 + attempt, args.jobs, only)
         sys.stderr.write("check %d: " % attempt)
         report(levels, results, sys.stderr)
-        short = [e for e in levels if e["level"] not in FIXED and
+        short = [e for e in levels if e["level"] not in FIXED and e["level"] in results and
                  results[e["level"]]["winRate"] < (0.92 if e["level"] <= 10 else 0.24)]
         if not short:
             break
