@@ -33,6 +33,16 @@ std::size_t GroupSize(const Board& board, int tapped) {
 
 }  // namespace
 
+std::pair<std::size_t, std::size_t> PickLongestAndSecond(const std::vector<int>& lengths) {
+    // When two or more share the longest length, that joins the first and the last of them.
+    std::vector<int> sorted = lengths;
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    const std::size_t first = static_cast<std::size_t>(std::find(lengths.begin(), lengths.end(), sorted[0]) - lengths.begin());
+    const std::size_t second =
+        lengths.size() - 1 - static_cast<std::size_t>(std::find(lengths.rbegin(), lengths.rend(), sorted[1]) - lengths.rbegin());
+    return {first, second};
+}
+
 std::vector<int> MergeCandidates(const std::vector<Path>& candidates) {
     std::vector<int> cells;
     if (candidates.size() <= 2) {
@@ -40,19 +50,12 @@ std::vector<int> MergeCandidates(const std::vector<Path>& candidates) {
             AppendNew(cells, path);
         return cells;
     }
-    // Three or more: the first longest one, then the last one of the second entry of the lengths
-    // sorted from longest down. When two or more share the longest length, that joins the first
-    // and the last of them.
-    std::vector<std::size_t> lengths;
+    std::vector<int> lengths;
     for (const Path& path : candidates)
-        lengths.push_back(path.size());
-    std::sort(lengths.begin(), lengths.end(), std::greater<>());
-    const auto first = std::find_if(candidates.begin(), candidates.end(),
-                                    [&](const Path& p) { return p.size() == lengths[0]; });
-    AppendNew(cells, *first);
-    const auto second = std::find_if(candidates.rbegin(), candidates.rend(),
-                                     [&](const Path& p) { return p.size() == lengths[1]; });
-    AppendNew(cells, *second);
+        lengths.push_back(static_cast<int>(path.size()));
+    const auto [first, second] = PickLongestAndSecond(lengths);
+    AppendNew(cells, candidates[first]);
+    AppendNew(cells, candidates[second]);
     return cells;
 }
 
@@ -67,20 +70,47 @@ TapChoice ChooseTapPath(const Board& board, int tapped) {
     for (int j = 0; j < board.CellCount(); ++j)
         if (j != tapped && board.Cells[j].tag == c.tag && board.Touching(tapped, j))
             neighbours.push_back(j);
-    const std::size_t group = GroupSize(board, tapped);
-    for (int j : neighbours) {
-        choice.candidates.push_back(FindIdle(board, {tapped, j}));
-        // A path through the whole group is a longest one and, found first, the one the move
-        // starts with; whatever the other neighbours give lies inside it. So when it is the first
-        // path, or the merge takes a longest and a second one, the move is this path alone.
-        const bool leads = choice.candidates.size() == 1 || neighbours.size() >= 3;
-        if (leads && choice.candidates.back().size() == group) {
-            choice.moveList = choice.candidates.back();
-            return choice;
-        }
+    choice.wrong = neighbours.empty();
+    if (choice.wrong)
+        return choice;
+    // A path through the whole group is a longest one and, found first, the one the move starts
+    // with; whatever the other neighbours give lies inside it, so the move is that path alone.
+    const int group = static_cast<int>(GroupSize(board, tapped));
+    auto alone = [&](Path path) {
+        choice.candidates.push_back(std::move(path));
+        choice.moveList = choice.candidates.back();
+        return choice;
+    };
+
+    if (neighbours.size() <= 2) {
+        Path first = FindIdle(board, {tapped, neighbours[0]});
+        if (neighbours.size() == 1 || static_cast<int>(first.size()) == group)
+            return alone(std::move(first));
+        choice.candidates.push_back(std::move(first));
+        choice.candidates.push_back(FindIdle(board, {tapped, neighbours[1]}));
+        choice.moveList = MergeCandidates(choice.candidates);
+        return choice;
     }
-    choice.wrong = choice.candidates.empty();
-    choice.moveList = MergeCandidates(choice.candidates);
+
+    // Three or more: their lengths pick the two paths the move joins; only those are grown.
+    std::vector<int> lengths;
+    for (int j : neighbours) {
+        lengths.push_back(FindIdleLength(board, {tapped, j}));
+        if (lengths.back() == group)
+            return alone(FindIdle(board, {tapped, j}));
+    }
+    const auto [first, second] = PickLongestAndSecond(lengths);
+    Path longest = FindIdle(board, {tapped, neighbours[first]});
+    Path other = FindIdle(board, {tapped, neighbours[second]});
+    AppendNew(choice.moveList, longest);
+    AppendNew(choice.moveList, other);
+    if (first < second) {
+        choice.candidates.push_back(std::move(longest));
+        choice.candidates.push_back(std::move(other));
+    } else {
+        choice.candidates.push_back(std::move(other));
+        choice.candidates.push_back(std::move(longest));
+    }
     return choice;
 }
 

@@ -5,14 +5,17 @@
 #include "src/board/board.h"
 #include "src/board/path_search.h"
 
+#include <utility>
 #include <vector>
 
 namespace board {
 
 struct TapChoice {
     bool wrong = false;           // no touching chain of the tapped kind: no move is spent
-    // The grown path through each touching neighbour, in cell order. Growing stops at the first
-    // path that takes in the tapped chain's whole group: the others can add nothing to the move.
+    // The paths grown through the touching neighbours, in cell order: both of one or two
+    // neighbours; of three or more, the two the move joins (the others' lengths decide which).
+    // Growing stops at the first path that takes in the tapped chain's whole group: the others
+    // can add nothing to the move.
     std::vector<Path> candidates;
     std::vector<int> moveList;    // the merged cells, path first; empty on a wrong tap
 };
@@ -20,6 +23,10 @@ struct TapChoice {
 // The candidates merged: one or two are joined in order without repeats; of three or more, a
 // longest one first, then (searching from the last backwards) one of the second-largest length.
 std::vector<int> MergeCandidates(const std::vector<Path>& candidates);
+
+// Of three or more candidate lengths, the two the merge joins: the first of the largest length,
+// and the last of the second entry when the lengths are sorted from longest down.
+std::pair<std::size_t, std::size_t> PickLongestAndSecond(const std::vector<int>& lengths);
 
 // The choice for a tap on cell `tapped` (a chain). Reads the board only.
 TapChoice ChooseTapPath(const Board& board, int tapped);

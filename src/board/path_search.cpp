@@ -689,6 +689,29 @@ public:
         std::uint64_t memoSearch = 0;  // the memo's search that learns for this graph, 0 for none
         Graph graph;
         CellSet members;
+
+        // The last longest continuations found: a tap asks for the length of each neighbour's
+        // path first, then grows the two it joins.
+        struct Known {
+            int end = -1;
+            CellSet reach;
+            int length = 0;
+            Path witness;
+        };
+        std::array<Known, 4> longest;
+        std::size_t nextLongest = 0;
+
+        const Known* FindLongest(int end, CellSet reach) const {
+            for (const Known& k : longest)
+                if (k.end == end && k.reach == reach)
+                    return &k;
+            return nullptr;
+        }
+
+        void KeepLongest(int end, CellSet reach, int length, const Path& witness) {
+            longest[nextLongest] = {end, reach, length, witness};
+            nextLongest = (nextLongest + 1) % longest.size();
+        }
     };
 
     // The graph for ends of kind `tag` on `board`, built when this board or kind is new.
@@ -715,6 +738,8 @@ public:
         e.memoSearch = 0;
         e.graph = Graph{};
         e.members = BuildGraph(board, rule, path, e.graph);
+        e.longest = {};
+        e.nextLongest = 0;
         return e;
     }
 
@@ -764,13 +789,25 @@ bool IsSearchable(const Board& board, const Path& path) {
     return true;
 }
 
-Path Grow(const Board& board, Rule rule, Path path, bool countFirst = false) {
+// What a search is asked for: the path, or only how long it is.
+enum class Want { Path, Length };
+
+struct Grown {
+    Path path;
+    int length = 0;  // cells in the path (for Want::Length the path is not grown)
+};
+
+Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, bool countFirst = false) {
+    auto done = [](Path p) {
+        const int length = static_cast<int>(p.size());
+        return Grown{std::move(p), length};
+    };
     if (!IsSearchable(board, path))
-        return path;
+        return done(std::move(path));
     if (rule == Rule::Default) {
         const float r = board.Cells[path.front()].rotation;
         if (r != 0.f && r != 90.f)
-            return path;
+            return done(std::move(path));
     }
 
     if (board.CellCount() > CellSet::kCapacity) {
@@ -779,12 +816,13 @@ Path Grow(const Board& board, Rule rule, Path path, bool countFirst = false) {
             used[cell] = true;
         Path best;
         GrowPlain(board, rule, path, used, best);
-        return best;
+        return done(std::move(best));
     }
 
     thread_local Memo memo;
     std::unique_ptr<Graph> own;
     const Graph* graph = nullptr;
+    IdleCache::Entry* kept = nullptr;
     CellSet open;
     if (rule == Rule::Idle) {
         // The idle graph depends only on the cells' places and kinds and the end's kind, and what
@@ -793,13 +831,13 @@ Path Grow(const Board& board, Rule rule, Path path, bool countFirst = false) {
         // board's graphs are kept, and the memo with the graph it last learnt for (for as long as
         // no other search has used it).
         thread_local IdleCache cache;
-        IdleCache::Entry& kept = cache.For(board, rule, path);
-        if (kept.memoSearch != memo.Searches() || kept.memoSearch == 0) {
+        kept = &cache.For(board, rule, path);
+        if (kept->memoSearch != memo.Searches() || kept->memoSearch == 0) {
             memo.NewSearch();
-            kept.memoSearch = memo.Searches();
+            kept->memoSearch = memo.Searches();
         }
-        graph = &kept.graph;
-        open = kept.members;
+        graph = &kept->graph;
+        open = kept->members;
     } else {
         own = std::make_unique<Graph>();
         open = BuildGraph(board, rule, path, *own);
@@ -817,7 +855,20 @@ Path Grow(const Board& board, Rule rule, Path path, bool countFirst = false) {
     int end = path.back();
     CellSet reach = search.Reach(end, open);
     Path witness;
-    for (int length = search.Longest(end, reach, witness); length > 0; --length) {
+    int longest = 0;
+    if (const IdleCache::Entry::Known* known = kept ? kept->FindLongest(end, reach) : nullptr) {
+        longest = known->length;
+        witness = known->witness;
+    } else {
+        longest = search.Longest(end, reach, witness);
+        if (kept)
+            kept->KeepLongest(end, reach, longest, witness);
+    }
+    if (want == Want::Length) {
+        const int length = static_cast<int>(path.size()) + longest;
+        return {std::move(path), length};
+    }
+    for (int length = longest; length > 0; --length) {
         const int known = witness.back();
         int step = known;
         for (CellSet lower = graph->next[end] & reach; !lower.Empty();) {
@@ -841,17 +892,21 @@ Path Grow(const Board& board, Rule rule, Path path, bool countFirst = false) {
         reach = search.Reach(step, reach);
         end = step;
     }
-    return path;
+    return done(std::move(path));
 }
 
 }  // namespace
 
-Path FindIdle(const Board& board, Path path) { return Grow(board, Rule::Idle, std::move(path)); }
+Path FindIdle(const Board& board, Path path) { return Grow(board, Rule::Idle, std::move(path)).path; }
 
-Path FindDefault(const Board& board, Path path) { return Grow(board, Rule::Default, std::move(path)); }
+int FindIdleLength(const Board& board, Path path) {
+    return Grow(board, Rule::Idle, std::move(path), Want::Length).length;
+}
+
+Path FindDefault(const Board& board, Path path) { return Grow(board, Rule::Default, std::move(path)).path; }
 
 Path FindIdleCountingFirst(const Board& board, Path path) {
-    return Grow(board, Rule::Idle, std::move(path), true);
+    return Grow(board, Rule::Idle, std::move(path), Want::Path, true).path;
 }
 
 }  // namespace board

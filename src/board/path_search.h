@@ -21,6 +21,8 @@ namespace board {
 using Path = std::vector<int>;
 
 Path FindIdle(const Board& board, Path path);
+// The size of the path FindIdle returns, without choosing it: cheaper when only lengths matter.
+int FindIdleLength(const Board& board, Path path);
 Path FindDefault(const Board& board, Path path);
 
 // FindIdle with every question on a grid settled by the row-by-row count rather than the bounded

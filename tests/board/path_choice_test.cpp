@@ -44,6 +44,13 @@ TEST(TapChoice, TwoNeighboursOnARingDoNotRepeatTheSharedCells) {
     EXPECT_EQ(choice.candidates.size(), 1u);
 }
 
+int Neighbours(const Board& board, int tapped) {
+    int count = 0;
+    for (int j = 0; j < board.CellCount(); ++j)
+        count += j != tapped && board.Cells[j].tag == board.Cells[tapped].tag && board.Touching(tapped, j);
+    return count;
+}
+
 // The move as the plain rule makes it: every neighbour's path grown, then merged.
 std::vector<int> MergeOfEveryNeighbour(const Board& board, int tapped) {
     std::vector<Path> all;
@@ -53,11 +60,12 @@ std::vector<int> MergeOfEveryNeighbour(const Board& board, int tapped) {
     return MergeCandidates(all);
 }
 
-TEST(TapChoice, StoppingAtAPathThroughTheWholeGroupGivesTheSameMove) {
+TEST(TapChoice, GrowingOnlyThePathsTheMoveJoinsGivesTheSameMove) {
     // One- and two-colour boards with holes and obstacles: groups that a path covers whole, and
     // groups with pockets that no path covers, with one to four neighbours of the tapped chain.
     std::mt19937 random(4242);
     int shortened = 0;
+    int picked = 0;  // taps with three or more neighbours and no path through the whole group
     for (int round = 0; round < 300; ++round) {
         const int colours = 1 + round % 2;
         std::string text = "size 5 5\n";
@@ -76,9 +84,13 @@ TEST(TapChoice, StoppingAtAPathThroughTheWholeGroupGivesTheSameMove) {
             ASSERT_EQ(choice.moveList, MergeOfEveryNeighbour(board, cell)) << "cell " << cell << "\n" << text;
             if (!choice.wrong && choice.candidates.size() < 2 && MergeOfEveryNeighbour(board, cell).size() > 1)
                 ++shortened;
+            if (choice.candidates.size() == 2 && Neighbours(board, cell) >= 3)
+                ++picked;
         }
     }
-    EXPECT_GT(shortened, 100);  // the shortcut was really taken
+    // Both shortcuts were really taken.
+    EXPECT_GT(shortened, 100);
+    EXPECT_GT(picked, 20);
 }
 
 TEST(TapChoice, FourNeighboursTakeALongestAndASecondLongest) {
@@ -92,12 +104,11 @@ TEST(TapChoice, FourNeighboursTakeALongestAndASecondLongest) {
         "1- 1- 1- 1- 1-\n");
     const int centre = 12;
     const TapChoice choice = ChooseTapPath(board, centre);
-    ASSERT_EQ(choice.candidates.size(), 4u);
-    EXPECT_EQ(choice.candidates[0], (Path{12, 7}));
-    EXPECT_EQ(choice.candidates[1], (Path{12, 11, 10}));
-    EXPECT_EQ(choice.candidates[2], (Path{12, 13}));
-    EXPECT_EQ(choice.candidates[3], (Path{12, 17, 22}));
     // Longest is 3 (first: 11, 10); the second sorted length is also 3: the last such, 17, 22.
+    // Only those two are grown.
+    ASSERT_EQ(choice.candidates.size(), 2u);
+    EXPECT_EQ(choice.candidates[0], (Path{12, 11, 10}));
+    EXPECT_EQ(choice.candidates[1], (Path{12, 17, 22}));
     EXPECT_EQ(choice.moveList, (std::vector<int>{12, 11, 10, 17, 22}));
 }
 

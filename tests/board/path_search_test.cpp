@@ -174,7 +174,10 @@ TEST(PathSearchOracle, AgreesWithTheLiteralProcedureOnRandomBoards) {
                 if (a == b || !board.Touching(a, b) || board.Cells[a].tag != board.Cells[b].tag)
                     continue;
                 ++compared;
-                ASSERT_EQ(FindIdle(board, {a, b}), testing::LiteralFindIdle(board, {a, b}))
+                // The length first, as a tap asks it; the path after it starts from what that learnt.
+                const Path literal = testing::LiteralFindIdle(board, {a, b});
+                ASSERT_EQ(FindIdleLength(board, {a, b}), static_cast<int>(literal.size()));
+                ASSERT_EQ(FindIdle(board, {a, b}), literal)
                     << "round " << round << " start " << a << " " << b << "\n" << FormatBoardText(board);
                 ASSERT_EQ(FindDefault(board, {a, b}), testing::LiteralFindDefault(board, {a, b}))
                     << "round " << round << " start " << a << " " << b << "\n" << FormatBoardText(board);
