@@ -66,11 +66,12 @@ MoveRules::MoveRules(board::Board& board, std::uint32_t seed, RulesObserver* obs
             low = {std::min(low.x, s.x), std::min(low.y, s.y)};
             high = {std::max(high.x, s.x), std::max(high.y, s.y)};
         }
-        placeOrigin_ = low;
-        invPitch_ = 1.f / board_.CellPitch;
-        placeCols_ = static_cast<int>(std::lround((high.x - low.x) / board_.CellPitch)) + 1;
-        placeRows_ = static_cast<int>(std::lround((high.y - low.y) / board_.CellPitch)) + 1;
-        slotAt_.assign(static_cast<std::size_t>(placeCols_ * placeRows_), -1);
+        grid_.origin = low;
+        grid_.invPitch = 1.f / board_.CellPitch;
+        grid_.pitch = board_.CellPitch;
+        grid_.cols = static_cast<int>(std::lround((high.x - low.x) / board_.CellPitch)) + 1;
+        grid_.rows = static_cast<int>(std::lround((high.y - low.y) / board_.CellPitch)) + 1;
+        slotAt_.assign(static_cast<std::size_t>(grid_.cols * grid_.rows), -1);
         for (int s = 0; s < static_cast<int>(board_.Slots.size()); ++s) {
             const int place = PlaceIndex(board_.Slots[static_cast<std::size_t>(s)]);
             if (place >= 0)
@@ -81,8 +82,7 @@ MoveRules::MoveRules(board::Board& board, std::uint32_t seed, RulesObserver* obs
 
 MoveRules::MoveRules(board::Board& board, const MoveRules& like, RulesObserver* observer)
     : board_(board), observer_(observer), random_(like.random_), cosmeticSeed_(like.cosmeticSeed_),
-      placeOrigin_(like.placeOrigin_), invPitch_(like.invPitch_), placeCols_(like.placeCols_),
-      placeRows_(like.placeRows_), slotAt_(like.slotAt_) {
+      grid_(like.grid_), slotAt_(like.slotAt_) {
     labelVisible_.assign(board_.GoalKinds.size(), true);
 }
 
@@ -115,22 +115,6 @@ std::mt19937& MoveRules::Cosmetic() {
     if (!cosmetic_)
         cosmetic_.emplace(cosmeticSeed_);
     return *cosmetic_;
-}
-
-int MoveRules::PlaceIndex(Point p) const {
-    if (placeCols_ == 0)
-        return -1;
-    const float fc = (p.x - placeOrigin_.x) * invPitch_ + 0.5f;
-    const float fr = (p.y - placeOrigin_.y) * invPitch_ + 0.5f;
-    if (!(fc >= 0.f && fr >= 0.f && fc < static_cast<float>(placeCols_) && fr < static_cast<float>(placeRows_)))
-        return -1;
-    const int col = static_cast<int>(fc);
-    const int row = static_cast<int>(fr);
-    const Point exact{placeOrigin_.x + board_.CellPitch * static_cast<float>(col),
-                      placeOrigin_.y + board_.CellPitch * static_cast<float>(row)};
-    if (DistanceSquared(p, exact) >= kSameSquared)
-        return -1;
-    return col + row * placeCols_;
 }
 
 // ---- small reporting helpers ----
@@ -833,8 +817,10 @@ Next MoveRules::GenerateNumber() {
 
     std::vector<char>& occupied = occupiedScratch_;
     occupied.assign(board_.Slots.size(), 0);
+    const PlaceGrid grid = grid_;
     for (const Cell& c : board_.Cells) {
-        const int place = PlaceIndex(c.position);
+        int col = 0, row = 0;
+        const int place = grid.Index(c.position, col, row);
         if (IsSlotPlace(place)) {
             const int s = slotAt_[static_cast<std::size_t>(place)];
             if (DistanceSquared(c.position, board_.Slots[static_cast<std::size_t>(s)]) < kSameSquared)
@@ -890,14 +876,13 @@ Next MoveRules::GenerateNumber() {
 // ---- end of move ----
 
 int MoveRules::CellBeside(int cell, int dc, int dr) const {
-    const int place = placeOfCell_[static_cast<std::size_t>(cell)];
-    if (place < 0)
+    if (placeOfCell_[static_cast<std::size_t>(cell)] < 0)
         return -1;
-    const int col = place % placeCols_ + dc;
-    const int row = place / placeCols_ + dr;
-    if (col < 0 || row < 0 || col >= placeCols_ || row >= placeRows_)
+    const int col = colOfCell_[static_cast<std::size_t>(cell)] + dc;
+    const int row = rowOfCell_[static_cast<std::size_t>(cell)] + dr;
+    if (col < 0 || row < 0 || col >= grid_.cols || row >= grid_.rows)
         return -1;
-    return cellAtPlace_[static_cast<std::size_t>(col + row * placeCols_)];
+    return cellAtPlace_[static_cast<std::size_t>(col + row * grid_.cols)];
 }
 
 // On a settled board the cells within 80 units of a cell are its four grid neighbours.
@@ -969,9 +954,13 @@ CheckLastResult MoveRules::CheckLast() {
     // Settle: every cell near a slot sits exactly on it.
     cellAtPlace_.assign(slotAt_.size(), -1);
     placeOfCell_.assign(board_.Cells.size(), -1);
+    colOfCell_.resize(board_.Cells.size());
+    rowOfCell_.resize(board_.Cells.size());
+    const PlaceGrid grid = grid_;
     for (int i = 0; i < board_.CellCount(); ++i) {
         Cell& c = board_.Cells[static_cast<std::size_t>(i)];
-        const int place = PlaceIndex(c.position);
+        int col = 0, row = 0;
+        const int place = grid.Index(c.position, col, row);
         if (IsSlotPlace(place)) {
             const Point slot = board_.Slots[static_cast<std::size_t>(slotAt_[static_cast<std::size_t>(place)])];
             if (DistanceSquared(c.position, slot) < kSameSquared)
@@ -983,6 +972,8 @@ CheckLastResult MoveRules::CheckLast() {
         if (place >= 0 && cellAtPlace_[static_cast<std::size_t>(place)] < 0) {
             cellAtPlace_[static_cast<std::size_t>(place)] = i;
             placeOfCell_[static_cast<std::size_t>(i)] = place;
+            colOfCell_[static_cast<std::size_t>(i)] = col;
+            rowOfCell_[static_cast<std::size_t>(i)] = row;
         }
     }
 

@@ -129,7 +129,10 @@ private:
     bool AnyChainsTouch() const;
     int CellBeside(int cell, int dc, int dr) const;  // by the last CheckLast's place map; -1 when none
     std::array<int, 2> ConnectedNeighbours(int chain) const;
-    int PlaceIndex(Point p) const;  // grid place under p, -1 when none
+    int PlaceIndex(Point p) const {  // grid place under p, -1 when none
+        int col = 0, row = 0;
+        return grid_.Index(p, col, row);
+    }
     bool IsSlotPlace(int place) const { return place >= 0 && slotAt_[static_cast<std::size_t>(place)] >= 0; }
     int DrawReward();
 
@@ -146,15 +149,39 @@ private:
     int refillShortfalls_ = 0;
     int lastReward_ = 0;
 
-    // The grid places, for the drop: place = column + row * placeCols_, anchored at the lowest
-    // and leftmost slot.
-    Point placeOrigin_;
-    float invPitch_ = 1.f / board::kCellPitch;
-    int placeCols_ = 0;
-    int placeRows_ = 0;
+    // The grid places, for the drop: place = column + row * cols, anchored at the lowest and
+    // leftmost slot. A small value type, so that the loops over the cells read it from a copy of
+    // their own rather than through the rules after every store to a cell.
+    struct PlaceGrid {
+        Point origin;
+        float invPitch = 1.f / board::kCellPitch;
+        float pitch = board::kCellPitch;
+        int cols = 0;
+        int rows = 0;
+
+        // The place under p (a cell within 5 units of it), with its column and row; -1 when none.
+        int Index(Point p, int& col, int& row) const {
+            if (cols == 0)
+                return -1;
+            const float fc = (p.x - origin.x) * invPitch + 0.5f;
+            const float fr = (p.y - origin.y) * invPitch + 0.5f;
+            if (!(fc >= 0.f && fr >= 0.f && fc < static_cast<float>(cols) && fr < static_cast<float>(rows)))
+                return -1;
+            col = static_cast<int>(fc);
+            row = static_cast<int>(fr);
+            const float dx = p.x - (origin.x + pitch * static_cast<float>(col));
+            const float dy = p.y - (origin.y + pitch * static_cast<float>(row));
+            if (dx * dx + dy * dy >= 5.f * 5.f)
+                return -1;
+            return col + row * cols;
+        }
+    };
+    PlaceGrid grid_;
     std::vector<int> slotAt_;  // slot index per place, -1 for a hole
     std::vector<int> cellAtPlace_;
     std::vector<int> placeOfCell_;
+    std::vector<int> colOfCell_;  // the column and row of placeOfCell_
+    std::vector<int> rowOfCell_;
     std::vector<std::array<int, 2>> links_;  // per chain, its connected neighbours (CheckLast)
 
     // Working buffers of the steps, kept so that a move allocates little.
