@@ -595,11 +595,21 @@ private:
             aborted_ = true;
             return false;
         }
-        if (memo_.Find(end, reach).atMost < need)
+        const Memo::Known known = memo_.Find(end, reach);
+        if (known.atMost < need)
             return false;
-        if (CannotReach(end, reach, need)) {
-            memo_.Learn(end, reach, {0, need - 1});
-            return false;
+        // A state's bounds hold whatever is asked of it, and the walk's questions come back to
+        // the same states again and again: so they are worked out once and learnt.
+        if (known.atMost >= CellSet::kCapacity) {
+            if (need > 2) {
+                const int bound = Bound(end, reach, need);
+                memo_.Learn(end, reach, {0, bound});
+                if (bound < need)
+                    return false;
+            } else if (CannotReach(end, reach, need)) {
+                memo_.Learn(end, reach, {0, need - 1});
+                return false;
+            }
         }
         struct Branch {
             int step;
