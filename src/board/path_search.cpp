@@ -252,9 +252,45 @@ private:
     std::uint64_t searches_ = 0;
 };
 
+// The last row-by-row counts of one graph: the walk asks again for the state it counted, and a
+// tap's two paths and the bot's taps on one board meet the same states.
+class CountMemo {
+public:
+    // The counted continuation for (end, reach) if a kept count settles `need`: one asked for at
+    // most `need` found the longest, or found at least `need` cells anyway.
+    const Path* Find(int end, CellSet reach, int need) const {
+        for (const Known& k : kept_)
+            if (k.end == end && k.reach == reach && (k.need <= need || static_cast<int>(k.path.size()) >= need))
+                return &k.path;
+        return nullptr;
+    }
+
+    // An emptied place for the count of (end, reach) asked for `need`.
+    Path& Keep(int end, CellSet reach, int need) {
+        Known& k = kept_[next_];
+        next_ = (next_ + 1) % kept_.size();
+        k.end = end;
+        k.reach = reach;
+        k.need = need;
+        k.path.clear();
+        return k.path;
+    }
+
+private:
+    struct Known {
+        int end = -1;
+        CellSet reach;
+        int need = 0;
+        Path path;
+    };
+    std::array<Known, 8> kept_;
+    std::size_t next_ = 0;
+};
+
 class Search {
 public:
-    Search(const Graph& graph, Memo& memo, bool countFirst) : graph_(graph), memo_(memo), countFirst_(countFirst) {}
+    Search(const Graph& graph, Memo& memo, CountMemo& counts, bool countFirst)
+        : graph_(graph), memo_(memo), countFirst_(countFirst), counts_(counts) {}
 
     // Cells reachable from `end` through `open` cells.
     CellSet Reach(int end, CellSet open) const {
@@ -537,8 +573,8 @@ public:
     // counted row by row; the last answer is kept, since the search asks again for the same state
     // when it walks the path.
     const Path& ExactLongest(int end, CellSet reach, int need) {
-        if (exactKnown_ && exactEnd_ == end && exactReach_ == reach && exactNeed_ <= need)
-            return exactPath_;
+        if (const Path* known = counts_.Find(end, reach, need))
+            return *known;
         CellSet all = reach;
         all.Insert(end);
         int minC = 15, minR = 15, maxC = 0, maxR = 0;
@@ -567,14 +603,10 @@ public:
             region.open[static_cast<std::size_t>(place(cell))] = true;
             cellAt[static_cast<std::size_t>(place(cell))] = cell;
         }
-        exactPath_.clear();
+        Path& path = counts_.Keep(end, reach, need);
         for (int p : LongestGridPath(region, place(end), need))
-            exactPath_.push_back(cellAt[static_cast<std::size_t>(p)]);
-        exactKnown_ = true;
-        exactEnd_ = end;
-        exactReach_ = reach;
-        exactNeed_ = need;
-        return exactPath_;
+            path.push_back(cellAt[static_cast<std::size_t>(p)]);
+        return path;
     }
 
 private:
@@ -682,11 +714,7 @@ private:
     Memo& memo_;
     bool countFirst_ = false;  // every question straight to the row-by-row count (on the grid)
     long budget_ = -1;  // states a try may still visit; -1 for no limit
-    bool exactKnown_ = false;
-    int exactEnd_ = -1;
-    CellSet exactReach_;
-    int exactNeed_ = 0;
-    Path exactPath_;
+    CountMemo& counts_;
     bool aborted_ = false;
     std::uint32_t salt_ = 0;
 };
@@ -710,6 +738,7 @@ public:
         };
         std::array<Known, 4> longest;
         std::size_t nextLongest = 0;
+        CountMemo counts;
 
         const Known* FindLongest(int end, CellSet reach) const {
             for (const Known& k : longest)
@@ -750,6 +779,7 @@ public:
         e.members = BuildGraph(board, rule, path, e.graph);
         e.longest = {};
         e.nextLongest = 0;
+        e.counts = CountMemo{};
         return e;
     }
 
@@ -857,7 +887,8 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, boo
     for (int cell : path)
         open.Erase(cell);
 
-    Search search(*graph, memo, countFirst);
+    CountMemo ownCounts;
+    Search search(*graph, memo, kept ? kept->counts : ownCounts, countFirst);
 
     // Longest length first, then walk it: at each step the lowest cell that still allows a
     // continuation of the full length. A known continuation (the witness, reversed) answers for
