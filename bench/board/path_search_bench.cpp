@@ -113,6 +113,14 @@ std::vector<Board> Checkers() {
             Grid([](int c, int r) { return std::string(c % 2 == 1 && r % 3 == 1 ? "1-" : "0|"); })};
 }
 
+// The search keeps what it learnt about a board for the next search on the same board; a search
+// on another board in between makes it start afresh, so every search timed here is the first on
+// its board (a move changes the board in play).
+void ForgetBoard() {
+    static const Board other = Grid([](int c, int) { return std::string(c < 2 ? "3-" : "1|"); }, 2, 1);
+    benchmark::DoNotOptimize(board::FindIdle(other, {0, 1}));
+}
+
 void TimeTaps(benchmark::State& state, const std::vector<Board>& boards) {
     std::vector<double> taps;
     for (auto _ : state) {
@@ -121,10 +129,7 @@ void TimeTaps(benchmark::State& state, const std::vector<Board>& boards) {
             for (int cell = 0; cell < b.CellCount(); ++cell) {
                 if (!b.Cells[cell].IsChain())
                     continue;
-                // The search keeps what it learnt about a board for the next search on the same
-                // board; a straight-run search in between starts it afresh, so every tap here is
-                // timed as the first on its board (a move changes the board in play).
-                benchmark::DoNotOptimize(board::FindDefault(b, {cell}));
+                ForgetBoard();
                 const auto start = std::chrono::steady_clock::now();
                 board::TapChoice choice = board::ChooseTapPath(b, cell);
                 const auto end = std::chrono::steady_clock::now();
@@ -155,8 +160,12 @@ Board Block(int cols, int rows) {
 // The start is the bottom-left corner and its right neighbour.
 void BM_BlockOurs(benchmark::State& state) {
     const Board b = Block(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        ForgetBoard();
+        state.ResumeTiming();
         benchmark::DoNotOptimize(board::FindIdle(b, {0, 1}));
+    }
     state.counters["chains"] = static_cast<double>(state.range(0) * state.range(1));
 }
 
