@@ -919,8 +919,20 @@ std::array<int, 2> MoveRules::ConnectedNeighbours(int c) const {
     if (cc.rotation != 0.f && cc.rotation != 90.f)
         return found;
     const bool column = cc.rotation == 90.f;
-    const int sides[2] = {column ? CellBeside(c, 0, -1) : CellBeside(c, -1, 0),
-                          column ? CellBeside(c, 0, 1) : CellBeside(c, 1, 0)};
+    // The cells before and after it along its line (CellBeside, written out: this runs for every
+    // chain at every check).
+    int sides[2] = {-1, -1};
+    const std::size_t ci = static_cast<std::size_t>(c);
+    const int place = placeOfCell_[ci];
+    if (place >= 0) {
+        const int along = column ? rowOfCell_[ci] : colOfCell_[ci];
+        const int length = column ? grid_.rows : grid_.cols;
+        const int step = column ? grid_.cols : 1;
+        if (along > 0)
+            sides[0] = cellAtPlace_[static_cast<std::size_t>(place - step)];
+        if (along + 1 < length)
+            sides[1] = cellAtPlace_[static_cast<std::size_t>(place + step)];
+    }
     int k = 0;
     for (const int n : sides) {
         if (n < 0)
