@@ -380,12 +380,14 @@ void MoveRules::PathHit(int cell, int chainColour, board::CellSet& bouncing) {
         }
         PlayOnce(OnceSound::EggCrack, "PA_EggCrackSnd.mp3", 1.0f);
         c.name = std::to_string(stage + 1);
-        CellAnimation crack;
-        crack.cell = cell;
-        crack.anim = CellAnim::EggCrack;
-        crack.stage = stage + 1;
-        crack.texture = Numbered("PA_Egg", stage + 1);
-        Animate(crack);
+        if (observer_) {  // the texture name is built only for someone who shows it
+            CellAnimation crack;
+            crack.cell = cell;
+            crack.anim = CellAnim::EggCrack;
+            crack.stage = stage + 1;
+            crack.texture = Numbered("PA_Egg", stage + 1);
+            Animate(crack);
+        }
         return;
     }
     default: return;  // chains and boosters next to a path are never affected
@@ -395,6 +397,8 @@ void MoveRules::PathHit(int cell, int chainColour, board::CellSet& bouncing) {
 void MoveRules::BoxBreak(int cell) {
     const Cell& c = board_.Cells[static_cast<std::size_t>(cell)];
     PlayOnce(OnceSound::Box, "PA_BoxBreakSnd.mp3", 1.0f);
+    if (!observer_)
+        return;
     const int colour = c.name.empty() ? 5 : c.name[0] - '0';
     Particle("PA_BreakPar.plist", c.position, Numbered("PA_Box", colour, "Piece1.png"));
     Particle("PA_BreakPar.plist", c.position, Numbered("PA_Box", colour, "Piece2.png"));
@@ -439,8 +443,10 @@ void MoveRules::Play_Particle(int kind, Point position) {
         return;
     case kKindBalloon:
         PlayOnce(OnceSound::Balloon, "PA_BallonPopSnd.mp3", 0.5f);
-        Particle("PA_BreakPar.plist", position, "PA_BalonPiece1.png");
-        Particle("PA_BreakPar.plist", position, "PA_BalonPiece2.png");
+        if (observer_) {
+            Particle("PA_BreakPar.plist", position, "PA_BalonPiece1.png");
+            Particle("PA_BreakPar.plist", position, "PA_BalonPiece2.png");
+        }
         return;
     default:
         if (board::IsChainKind(kind))
@@ -670,12 +676,14 @@ void MoveRules::BoosterHit(int cell, board::CellSet& bouncing) {
         }
         PlayOnce(OnceSound::EggCrack, "PA_EggCrackSnd.mp3", 1.0f);
         c.name = std::to_string(stage + 1);
-        CellAnimation crack;
-        crack.cell = cell;
-        crack.anim = CellAnim::EggCrack;
-        crack.stage = stage + 1;
-        crack.texture = Numbered("PA_Egg", stage + 1);
-        Animate(crack);
+        if (observer_) {  // the texture name is built only for someone who shows it
+            CellAnimation crack;
+            crack.cell = cell;
+            crack.anim = CellAnim::EggCrack;
+            crack.stage = stage + 1;
+            crack.texture = Numbered("PA_Egg", stage + 1);
+            Animate(crack);
+        }
         return;
     }
     default:
