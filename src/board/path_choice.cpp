@@ -12,25 +12,6 @@ void AppendNew(std::vector<int>& list, const Path& path) {
             list.push_back(cell);
 }
 
-// How many chains of the tapped chain's kind touch it, directly or through each other, itself
-// included.
-std::size_t GroupSize(const Board& board, int tapped) {
-    const int tag = board.Cells[tapped].tag;
-    std::vector<bool> seen(board.Cells.size(), false);
-    std::vector<int> queue{tapped};
-    seen[tapped] = true;
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-        const int from = queue[head];
-        for (int j = 0; j < board.CellCount(); ++j) {
-            if (!seen[j] && board.Cells[j].tag == tag && board.Touching(from, j)) {
-                seen[j] = true;
-                queue.push_back(j);
-            }
-        }
-    }
-    return queue.size();
-}
-
 }  // namespace
 
 std::pair<std::size_t, std::size_t> PickLongestAndSecond(const std::vector<int>& lengths) {
@@ -65,17 +46,14 @@ TapChoice ChooseTapPath(const Board& board, int tapped) {
         choice.wrong = true;
         return choice;
     }
-    const Cell& c = board.Cells[tapped];
-    std::vector<int> neighbours;
-    for (int j = 0; j < board.CellCount(); ++j)
-        if (j != tapped && board.Cells[j].tag == c.tag && board.Touching(tapped, j))
-            neighbours.push_back(j);
+    const IdleGroup found = FindIdleGroup(board, tapped);
+    const std::vector<int>& neighbours = found.neighbours;
     choice.wrong = neighbours.empty();
     if (choice.wrong)
         return choice;
     // A path through the whole group is a longest one and, found first, the one the move starts
     // with; whatever the other neighbours give lies inside it, so the move is that path alone.
-    const int group = static_cast<int>(GroupSize(board, tapped));
+    const int group = found.size;
     auto alone = [&](Path path) {
         choice.candidates.push_back(std::move(path));
         choice.moveList = choice.candidates.back();

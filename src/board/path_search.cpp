@@ -801,6 +801,12 @@ private:
     std::size_t used_ = 0;
 };
 
+// One per thread, shared by the searches and the group queries of a tap.
+IdleCache& SharedIdleCache() {
+    thread_local IdleCache cache;
+    return cache;
+}
+
 // Boards beyond the bit sets' reach (the game never builds one): the plain exhaustive walk, which
 // by construction keeps the tie-break.
 void GrowPlain(const Board& board, Rule rule, Path& path, std::vector<bool>& used, Path& best) {
@@ -829,6 +835,31 @@ bool IsSearchable(const Board& board, const Path& path) {
     return true;
 }
 
+// A straight run rarely forks: on a resting board each end has at most one connected chain beyond
+// it. So the run is walked directly for as long as each end has at most one way on; those steps
+// are forced for any search, and only a fork (cells piled on one place) needs the full search.
+// True when the run ended without a fork.
+bool WalkStraight(const Board& board, Path& path) {
+    const int first = path.front();
+    std::vector<bool> taken(board.Cells.size(), false);
+    for (int cell : path)
+        taken[static_cast<std::size_t>(cell)] = true;
+    for (;;) {
+        int next = -1;
+        for (int j = 0; j < board.CellCount(); ++j) {
+            if (taken[static_cast<std::size_t>(j)] || !Steps(board, Rule::Default, first, path.back(), j))
+                continue;
+            if (next >= 0)
+                return false;
+            next = j;
+        }
+        if (next < 0)
+            return true;
+        taken[static_cast<std::size_t>(next)] = true;
+        path.push_back(next);
+    }
+}
+
 // What a search is asked for: the path, or only how long it is.
 enum class Want { Path, Length };
 
@@ -847,6 +878,8 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, boo
     if (rule == Rule::Default) {
         const float r = board.Cells[path.front()].rotation;
         if (r != 0.f && r != 90.f)
+            return done(std::move(path));
+        if (WalkStraight(board, path))
             return done(std::move(path));
     }
 
@@ -870,8 +903,7 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, boo
         // colour of one board, and the bot tries taps of every colour on one board. So the last
         // board's graphs are kept, and the memo with the graph it last learnt for (for as long as
         // no other search has used it).
-        thread_local IdleCache cache;
-        kept = &cache.For(board, rule, path);
+        kept = &SharedIdleCache().For(board, rule, path);
         if (kept->memoSearch != memo.Searches() || kept->memoSearch == 0) {
             memo.NewSearch();
             kept->memoSearch = memo.Searches();
@@ -942,6 +974,41 @@ Path FindIdle(const Board& board, Path path) { return Grow(board, Rule::Idle, st
 
 int FindIdleLength(const Board& board, Path path) {
     return Grow(board, Rule::Idle, std::move(path), Want::Length).length;
+}
+
+IdleGroup FindIdleGroup(const Board& board, int cell) {
+    IdleGroup group;
+    if (cell < 0 || cell >= board.CellCount())
+        return group;
+    if (board.CellCount() > CellSet::kCapacity) {
+        // Beyond the bit sets' reach: the plain pairwise tests.
+        std::vector<bool> seen(board.Cells.size(), false);
+        std::vector<int> queue{cell};
+        seen[static_cast<std::size_t>(cell)] = true;
+        for (std::size_t head = 0; head < queue.size(); ++head)
+            for (int j = 0; j < board.CellCount(); ++j)
+                if (!seen[static_cast<std::size_t>(j)] && Steps(board, Rule::Idle, cell, queue[head], j)) {
+                    seen[static_cast<std::size_t>(j)] = true;
+                    queue.push_back(j);
+                    if (head == 0)
+                        group.neighbours.push_back(j);
+                }
+        group.size = static_cast<int>(queue.size());
+        return group;
+    }
+    const Graph& graph = SharedIdleCache().For(board, Rule::Idle, {cell}).graph;
+    for (CellSet next = graph.next[cell]; !next.Empty();)
+        group.neighbours.push_back(next.PopFirst());
+    CellSet reached = CellSet::Of(cell);
+    for (CellSet frontier = reached; !frontier.Empty();) {
+        CellSet grown;
+        while (!frontier.Empty())
+            grown |= graph.next[frontier.PopFirst()];
+        frontier = grown.Minus(reached);
+        reached |= frontier;
+    }
+    group.size = reached.Count();
+    return group;
 }
 
 Path FindDefault(const Board& board, Path path) { return Grow(board, Rule::Default, std::move(path)).path; }

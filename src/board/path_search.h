@@ -25,6 +25,14 @@ Path FindIdle(const Board& board, Path path);
 int FindIdleLength(const Board& board, Path path);
 Path FindDefault(const Board& board, Path path);
 
+// The chains FindIdle may step to first from `cell` (touching it, of its kind), in cell order, and
+// how many chains its touching group holds, itself included.
+struct IdleGroup {
+    std::vector<int> neighbours;
+    int size = 1;
+};
+IdleGroup FindIdleGroup(const Board& board, int cell);
+
 // FindIdle with every question on a grid settled by the row-by-row count rather than the bounded
 // search first. The same result, only slower: the bounded search settles nearly every question
 // on a small group, so this lets tests check the count's answers against the literal walk.

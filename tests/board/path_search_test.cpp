@@ -82,6 +82,33 @@ TEST(FindDefault, FromARotationOtherThanRowOrColumnReturnsTheStart) {
     }
 }
 
+TEST(FindIdleGroup, NeighboursInCellOrderAndTheWholeTouchingGroup) {
+    // Colour 0: a group of seven winding round the box (rotations mixed), and cell 0 walled in by
+    // colour 1; the colour-1 chains touch only diagonally (1 and 4) or not at all.
+    const Board board = BoardFrom(
+        "size 4 3\n"
+        "0| 0- b5 0-\n"
+        "1- 0| 0- 0|\n"
+        "0- 1- 0| 1-\n");
+    struct Case {
+        int cell;
+        std::vector<int> neighbours;
+        int size;
+    };
+    const Case cases[] = {
+        {6, {2, 5, 7}, 7},
+        {11, {7}, 7},  // reached round the box
+        {0, {}, 1},
+        {1, {}, 1},    // 4 is its diagonal neighbour only
+    };
+    for (const Case& c : cases) {
+        const IdleGroup group = FindIdleGroup(board, c.cell);
+        EXPECT_EQ(group.neighbours, c.neighbours) << "cell " << c.cell;
+        EXPECT_EQ(group.size, c.size) << "cell " << c.cell;
+    }
+    EXPECT_TRUE(FindIdleGroup(board, 99).neighbours.empty());
+}
+
 TEST(FindIdle, StartOutsideTheBoardIsReturnedAsGiven) {
     const Board board = BoardFrom(kPair);
     EXPECT_EQ(FindIdle(board, {0, 7}), (Path{0, 7}));
