@@ -920,40 +920,41 @@ bool MoveRules::AnyChainsTouch() const {
     return false;
 }
 
-// The neighbours of chain c that are connected to it, in cell-index order.
-std::array<int, 2> MoveRules::ConnectedNeighbours(int c) const {
-    const Cell& cc = board_.Cells[static_cast<std::size_t>(c)];
-    std::array<int, 2> found{-1, -1};
-    if (cc.rotation != 0.f && cc.rotation != 90.f)
-        return found;
-    const bool column = cc.rotation == 90.f;
-    // The cells before and after it along its line (CellBeside, written out: this runs for every
-    // chain at every check).
-    int sides[2] = {-1, -1};
-    const std::size_t ci = static_cast<std::size_t>(c);
-    const int place = placeOfCell_[ci];
-    if (place >= 0) {
+// Per chain, the neighbours connected to it (in cell-index order). Each chain is compared with the
+// cell after it along its line only, and a connected pair is entered on both sides: connection
+// asks the same of both (kind, rotation, the shared line).
+void MoveRules::MapLinks() {
+    links_.assign(board_.Cells.size(), {-1, -1});
+    auto add = [this](int to, int other) {
+        std::array<int, 2>& l = links_[static_cast<std::size_t>(to)];
+        if (l[0] < 0) {
+            l[0] = other;
+        } else {
+            l[1] = other;
+            if (l[1] < l[0])
+                std::swap(l[0], l[1]);
+        }
+    };
+    for (int c = 0; c < board_.CellCount(); ++c) {
+        const std::size_t ci = static_cast<std::size_t>(c);
+        const Cell& cc = board_.Cells[ci];
+        const int place = placeOfCell_[ci];
+        if (!cc.IsChain() || place < 0 || (cc.rotation != 0.f && cc.rotation != 90.f))
+            continue;
+        const bool column = cc.rotation == 90.f;
         const int along = column ? rowOfCell_[ci] : colOfCell_[ci];
-        const int length = column ? grid_.rows : grid_.cols;
-        const int step = column ? grid_.cols : 1;
-        if (along > 0)
-            sides[0] = cellAtPlace_[static_cast<std::size_t>(place - step)];
-        if (along + 1 < length)
-            sides[1] = cellAtPlace_[static_cast<std::size_t>(place + step)];
-    }
-    int k = 0;
-    for (const int n : sides) {
+        if (along + 1 >= (column ? grid_.rows : grid_.cols))
+            continue;
+        const int n = cellAtPlace_[static_cast<std::size_t>(place + (column ? grid_.cols : 1))];
         if (n < 0)
             continue;
-        // Grid neighbours touch; connected also asks for kind, rotation and the shared line.
         const Cell& cn = board_.Cells[static_cast<std::size_t>(n)];
         const bool inLine = column ? cn.position.x == cc.position.x : cn.position.y == cc.position.y;
-        if (cn.tag == cc.tag && cn.rotation == cc.rotation && inLine)
-            found[static_cast<std::size_t>(k++)] = n;
+        if (cn.tag == cc.tag && cn.rotation == cc.rotation && inLine) {
+            add(c, n);
+            add(n, c);
+        }
     }
-    if (found[1] >= 0 && found[1] < found[0])
-        std::swap(found[0], found[1]);
-    return found;
 }
 
 int MoveRules::DrawReward() { return Draw(random_, 5, board_.levelNumber < 11 ? 10 : 15); }
@@ -1064,10 +1065,7 @@ CheckLastResult MoveRules::CheckLast() {
 
     // The board does not change from here to the links, so each chain's connected neighbours
     // are found once.
-    links_.assign(board_.Cells.size(), {-1, -1});
-    for (int c = 0; c < board_.CellCount(); ++c)
-        if (board_.Cells[static_cast<std::size_t>(c)].IsChain())
-            links_[static_cast<std::size_t>(c)] = ConnectedNeighbours(c);
+    MapLinks();
 
     // A connected run of three or more blasts by itself, without a move.
     for (int c = 0; c < board_.CellCount(); ++c) {

@@ -128,7 +128,7 @@ private:
     bool AnyChainHasPartner() const;
     bool AnyChainsTouch() const;
     int CellBeside(int cell, int dc, int dr) const;  // by the last CheckLast's place map; -1 when none
-    std::array<int, 2> ConnectedNeighbours(int chain) const;
+    void MapLinks();  // links_ from the place map
     int PlaceIndex(Point p) const {  // grid place under p, -1 when none
         int col = 0, row = 0;
         return grid_.Index(p, col, row);
@@ -182,7 +182,7 @@ private:
     std::vector<int> placeOfCell_;
     std::vector<int> colOfCell_;  // the column and row of placeOfCell_
     std::vector<int> rowOfCell_;
-    std::vector<std::array<int, 2>> links_;  // per chain, its connected neighbours (CheckLast)
+    std::vector<std::array<int, 2>> links_;  // per chain, its connected neighbours, lower index first (CheckLast)
 
     // Working buffers of the steps, kept so that a move allocates little.
     std::vector<int> pathScratch_;
