@@ -75,17 +75,22 @@ void PlaceOnGrid(const Board& board, CellSet nodes, Graph& graph) {
             return;  // two cells on one place
         place = static_cast<std::int16_t>(cell + 1);
     }
-    // Steps must be exactly the moves between neighbouring places, both ways.
+    // Steps must be exactly the moves between neighbouring places (which makes them go both ways).
     for (CellSet from = nodes; !from.Empty();) {
         const int a = from.PopFirst();
-        for (CellSet to = nodes; !to.Empty();) {
-            const int b = to.PopFirst();
-            const int dc = std::abs(graph.column[a] - graph.column[b]);
-            const int dr = std::abs(graph.row[a] - graph.row[b]);
-            const bool neighbours = dc + dr == 1;
-            if (a != b && (graph.next[a].Contains(b) != neighbours || graph.next[b].Contains(a) != neighbours))
-                return;
+        CellSet beside;
+        const int c = graph.column[a];
+        const int r = graph.row[a];
+        const int around[4][2] = {{c - 1, r}, {c + 1, r}, {c, r - 1}, {c, r + 1}};
+        for (const auto& place : around) {
+            if (place[0] < 0 || place[0] > 15 || place[1] < 0 || place[1] > 15)
+                continue;
+            const int cell = taken[static_cast<std::size_t>(place[1] * 16 + place[0])] - 1;
+            if (cell >= 0)
+                beside.Insert(cell);
         }
+        if (!(beside == graph.next[a]))
+            return;
     }
     graph.onGrid = true;
 }
@@ -139,6 +144,13 @@ CellSet BuildGraph(const Board& board, Rule rule, const Path& path, Graph& graph
     }
 
     // Two-colour the undirected graph; on the grid this is the checkerboard.
+    std::array<CellSet, CellSet::kCapacity> around{};
+    for (CellSet from = nodes; !from.Empty();) {
+        const int a = from.PopFirst();
+        around[a] |= graph.next[a];
+        for (CellSet to = graph.next[a]; !to.Empty();)
+            around[to.PopFirst()].Insert(a);
+    }
     std::array<std::int8_t, CellSet::kCapacity> side{};
     side.fill(-1);
     std::array<int, CellSet::kCapacity> queue{};
@@ -151,10 +163,8 @@ CellSet BuildGraph(const Board& board, Rule rule, const Path& path, Graph& graph
         queue[tail++] = root;
         while (head < tail) {
             const int a = queue[head++];
-            for (CellSet around = nodes; !around.Empty();) {
-                const int b = around.PopFirst();
-                if (!graph.next[a].Contains(b) && !graph.next[b].Contains(a))
-                    continue;
+            for (CellSet next = around[a]; !next.Empty();) {
+                const int b = next.PopFirst();
                 if (side[b] < 0) {
                     side[b] = static_cast<std::int8_t>(1 - side[a]);
                     queue[tail++] = b;
