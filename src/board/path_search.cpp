@@ -262,40 +262,51 @@ private:
     std::uint64_t searches_ = 0;
 };
 
-// The last row-by-row counts of one graph: the walk asks again for the state it counted, and a
-// tap's two paths and the bot's taps on one board meet the same states.
-class CountMemo {
+// A few results about states (end, reach) of one graph, the oldest replaced first: a number and
+// a path each.
+template <std::size_t N>
+class KeptStates {
 public:
-    // The counted continuation for (end, reach) if a kept count settles `need`: one asked for at
-    // most `need` found the longest, or found at least `need` cells anyway.
-    const Path* Find(int end, CellSet reach, int need) const {
-        for (const Known& k : kept_)
-            if (k.end == end && k.reach == reach && (k.need <= need || static_cast<int>(k.path.size()) >= need))
-                return &k.path;
-        return nullptr;
-    }
-
-    // An emptied place for the count of (end, reach) asked for `need`.
-    Path& Keep(int end, CellSet reach, int need) {
-        Known& k = kept_[next_];
-        next_ = (next_ + 1) % kept_.size();
-        k.end = end;
-        k.reach = reach;
-        k.need = need;
-        k.path.clear();
-        return k.path;
-    }
-
-private:
     struct Known {
         int end = -1;
         CellSet reach;
-        int need = 0;
+        int number = 0;
         Path path;
     };
-    std::array<Known, 8> kept_;
+
+    // The first kept result for (end, reach) that `accept` takes, or null.
+    template <typename Accept>
+    const Known* Find(int end, CellSet reach, Accept accept) const {
+        for (const Known& k : kept_)
+            if (k.end == end && k.reach == reach && accept(k))
+                return &k;
+        return nullptr;
+    }
+
+    // A place for a new result, its path emptied.
+    Known& Keep(int end, CellSet reach, int number) {
+        Known& k = kept_[next_];
+        next_ = (next_ + 1) % N;
+        k.end = end;
+        k.reach = reach;
+        k.number = number;
+        k.path.clear();
+        return k;
+    }
+
+private:
+    std::array<Known, N> kept_;
     std::size_t next_ = 0;
 };
+
+// The last row-by-row counts of one graph (the number: the cells each was asked for): the walk
+// asks again for the state it counted, and a tap's two paths and the bot's taps on one board meet
+// the same states.
+using CountMemo = KeptStates<8>;
+
+// The last longest continuations found (the number: the length; the path: one such continuation,
+// reversed): a tap asks for the length of each neighbour's path first, then grows the two it joins.
+using LongestMemo = KeptStates<4>;
 
 class Search {
 public:
@@ -583,8 +594,11 @@ public:
     // counted row by row; the last answer is kept, since the search asks again for the same state
     // when it walks the path.
     const Path& ExactLongest(int end, CellSet reach, int need) {
-        if (const Path* known = counts_.Find(end, reach, need))
-            return *known;
+        // A kept count settles `need` if it was asked for at most that (it found the longest), or
+        // found at least that many cells anyway.
+        auto settles = [need](const CountMemo::Known& k) { return k.number <= need || static_cast<int>(k.path.size()) >= need; };
+        if (const CountMemo::Known* known = counts_.Find(end, reach, settles))
+            return known->path;
         CellSet all = reach;
         all.Insert(end);
         int minC = 15, minR = 15, maxC = 0, maxR = 0;
@@ -613,7 +627,7 @@ public:
             region.open[static_cast<std::size_t>(place(cell))] = true;
             cellAt[static_cast<std::size_t>(place(cell))] = cell;
         }
-        Path& path = counts_.Keep(end, reach, need);
+        Path& path = counts_.Keep(end, reach, need).path;
         for (int p : LongestGridPath(region, place(end), need))
             path.push_back(cellAt[static_cast<std::size_t>(p)]);
         return path;
@@ -738,29 +752,8 @@ public:
         Graph graph;
         CellSet members;
 
-        // The last longest continuations found: a tap asks for the length of each neighbour's
-        // path first, then grows the two it joins.
-        struct Known {
-            int end = -1;
-            CellSet reach;
-            int length = 0;
-            Path witness;
-        };
-        std::array<Known, 4> longest;
-        std::size_t nextLongest = 0;
+        LongestMemo longest;
         CountMemo counts;
-
-        const Known* FindLongest(int end, CellSet reach) const {
-            for (const Known& k : longest)
-                if (k.end == end && k.reach == reach)
-                    return &k;
-            return nullptr;
-        }
-
-        void KeepLongest(int end, CellSet reach, int length, const Path& witness) {
-            longest[nextLongest] = {end, reach, length, witness};
-            nextLongest = (nextLongest + 1) % longest.size();
-        }
     };
 
     // The graph for ends of kind `tag` on `board`, built when this board or kind is new.
@@ -787,8 +780,7 @@ public:
         e.memoSearch = 0;
         e.graph = Graph{};
         e.members = BuildGraph(board, rule, path, e.graph);
-        e.longest = {};
-        e.nextLongest = 0;
+        e.longest = LongestMemo{};
         e.counts = CountMemo{};
         return e;
     }
@@ -939,13 +931,14 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, boo
     CellSet reach = search.Reach(end, open);
     Path witness;
     int longest = 0;
-    if (const IdleCache::Entry::Known* known = kept ? kept->FindLongest(end, reach) : nullptr) {
-        longest = known->length;
-        witness = known->witness;
+    auto any = [](const LongestMemo::Known&) { return true; };
+    if (const LongestMemo::Known* known = kept ? kept->longest.Find(end, reach, any) : nullptr) {
+        longest = known->number;
+        witness = known->path;
     } else {
         longest = search.Longest(end, reach, witness);
         if (kept)
-            kept->KeepLongest(end, reach, longest, witness);
+            kept->longest.Keep(end, reach, longest).path = witness;
     }
     if (want == Want::Length) {
         const int length = static_cast<int>(path.size()) + longest;
