@@ -104,11 +104,15 @@ std::vector<Board> Rings() {
             })};
 }
 
-// All 72 places with a checker of holes: no two chains touch, and its opposite, a mesh of
-// corridors where every other place of every other row is missing.
-std::vector<Board> Checkers() {
-    return {Grid([](int c, int r) { return std::string((c + r) % 2 ? ".." : "0-"); }),
-            Grid([](int c, int r) { return std::string(c % 2 == 1 && r % 2 == 1 ? ".." : "0-"); }),
+// All 72 places with a checker of holes: no two chains touch.
+std::vector<Board> CheckerOfHoles() {
+    return {Grid([](int c, int r) { return std::string((c + r) % 2 ? ".." : "0-"); })};
+}
+
+// Its opposites, meshes of corridors: every other place of every other row missing, one place in
+// nine missing, and rows of boxes with gaps every other column.
+std::vector<Board> HoleMeshes() {
+    return {Grid([](int c, int r) { return std::string(c % 2 == 1 && r % 2 == 1 ? ".." : "0-"); }),
             Grid([](int c, int r) { return std::string(c % 3 == 1 && r % 3 == 1 ? ".." : "0-"); }),
             Grid([](int c, int r) { return std::string(c % 2 == 1 && r % 3 == 1 ? "1-" : "0|"); })};
 }
@@ -149,7 +153,8 @@ void BM_RandomColours(benchmark::State& state) { TimeTaps(state, RandomBoards(st
 void BM_Combs(benchmark::State& state) { TimeTaps(state, Combs()); }
 void BM_Spirals(benchmark::State& state) { TimeTaps(state, Spirals()); }
 void BM_Rings(benchmark::State& state) { TimeTaps(state, Rings()); }
-void BM_Checkers(benchmark::State& state) { TimeTaps(state, Checkers()); }
+void BM_CheckerOfHoles(benchmark::State& state) { TimeTaps(state, CheckerOfHoles()); }
+void BM_HoleMeshes(benchmark::State& state) { TimeTaps(state, HoleMeshes()); }
 
 // A one-colour block of cols x rows in the bottom-left corner of an 8 x 9 board of colour 1:
 // groups of 20 to 30 chains, where the literal walk still finishes.
@@ -181,7 +186,8 @@ BENCHMARK(BM_RandomColours)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_Combs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Spirals)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rings)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Checkers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckerOfHoles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HoleMeshes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BlockOurs)->Args({5, 4})->Args({5, 5})->Args({6, 4})->Args({6, 5})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BlockLiteral)
     ->Args({5, 4})
