@@ -89,18 +89,16 @@ MoveRules::MoveRules(board::Board& board, const MoveRules& like, RulesObserver* 
 void MoveRules::Reseed(std::uint32_t seed) {
     random_ = Twister(seed);
     cosmeticSeed_ = seed ^ 0x9e3779b9u;
-    cosmetic_.reset();
-    soundPlayed_.fill(false);
-    labelVisible_.assign(board_.GoalKinds.size(), true);
-    pendingArrivals_.clear();
-    jointsShown_ = 0;
-    refillShortfalls_ = 0;
-    lastReward_ = 0;
+    ForgetPlay();
 }
 
 void MoveRules::RestartLike(const MoveRules& like) {
     random_ = like.random_;
     cosmeticSeed_ = like.cosmeticSeed_;
+    ForgetPlay();
+}
+
+void MoveRules::ForgetPlay() {
     cosmetic_.reset();
     soundPlayed_.fill(false);
     labelVisible_.assign(board_.GoalKinds.size(), true);

@@ -105,6 +105,10 @@ public:
     int LastReward() const { return lastReward_; }
 
 private:
+    // Clears what the moves played so far left behind (sounds this move, labels, arrivals, joints
+    // shown, shortfalls, the last reward), for a restart on a new seed.
+    void ForgetPlay();
+
     bool PlayOnce(OnceSound which, const char* file, float gain, float delay = 0.f);
     void Sound(const char* file, float gain, float delay = 0.f);
     void Particle(const char* file, Point at, const std::string& texture = {}, float delay = 0.f, float rotation = 0.f);
