@@ -98,6 +98,19 @@ void MoveRules::RestartLike(const MoveRules& like) {
     ForgetPlay();
 }
 
+void MoveRules::CrackEgg(int cell, int stage) {
+    PlayOnce(OnceSound::EggCrack, "PA_EggCrackSnd.mp3", 1.0f);
+    board_.Cells[static_cast<std::size_t>(cell)].name = std::to_string(stage);
+    if (observer_) {  // the texture name is built only for someone who shows it
+        CellAnimation crack;
+        crack.cell = cell;
+        crack.anim = CellAnim::EggCrack;
+        crack.stage = stage;
+        crack.texture = Numbered("PA_Egg", stage);
+        Animate(crack);
+    }
+}
+
 void MoveRules::ForgetPlay() {
     cosmetic_.reset();
     soundPlayed_.fill(false);
@@ -376,16 +389,7 @@ void MoveRules::PathHit(int cell, int chainColour, board::CellSet& bouncing) {
             BirdFlight(from);
             return;
         }
-        PlayOnce(OnceSound::EggCrack, "PA_EggCrackSnd.mp3", 1.0f);
-        c.name = std::to_string(stage + 1);
-        if (observer_) {  // the texture name is built only for someone who shows it
-            CellAnimation crack;
-            crack.cell = cell;
-            crack.anim = CellAnim::EggCrack;
-            crack.stage = stage + 1;
-            crack.texture = Numbered("PA_Egg", stage + 1);
-            Animate(crack);
-        }
+        CrackEgg(cell, stage + 1);
         return;
     }
     default: return;  // chains and boosters next to a path are never affected
@@ -672,16 +676,7 @@ void MoveRules::BoosterHit(int cell, board::CellSet& bouncing) {
             BirdFlight(from);
             return;
         }
-        PlayOnce(OnceSound::EggCrack, "PA_EggCrackSnd.mp3", 1.0f);
-        c.name = std::to_string(stage + 1);
-        if (observer_) {  // the texture name is built only for someone who shows it
-            CellAnimation crack;
-            crack.cell = cell;
-            crack.anim = CellAnim::EggCrack;
-            crack.stage = stage + 1;
-            crack.texture = Numbered("PA_Egg", stage + 1);
-            Animate(crack);
-        }
+        CrackEgg(cell, stage + 1);
         return;
     }
     default:

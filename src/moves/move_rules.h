@@ -108,6 +108,8 @@ private:
     // Clears what the moves played so far left behind (sounds this move, labels, arrivals, joints
     // shown, shortfalls, the last reward), for a restart on a new seed.
     void ForgetPlay();
+    // An egg hit that does not hatch it: the crack sound (once a move) and its next stage.
+    void CrackEgg(int cell, int stage);
 
     bool PlayOnce(OnceSound which, const char* file, float gain, float delay = 0.f);
     void Sound(const char* file, float gain, float delay = 0.f);
