@@ -98,6 +98,35 @@ void MoveRules::RestartLike(const MoveRules& like) {
     ForgetPlay();
 }
 
+bool MoveRules::FirstBounce(int cell, board::CellSet& bouncing) {
+    if (bouncing.Contains(cell))
+        return false;
+    bouncing.Insert(cell);
+    return true;
+}
+
+void MoveRules::LetterBounce(int cell) {
+    Play_Particle(kKindLetterBox, board_.Cells[static_cast<std::size_t>(cell)].position);
+    AnimateSimple(cell, CellAnim::LetterBounce);
+}
+
+void MoveRules::HitEgg(int cell, float hideDelay, bool takenWithPath) {
+    Cell& c = board_.Cells[static_cast<std::size_t>(cell)];
+    const int stage = c.name.empty() ? 1 : c.name[0] - '0';
+    if (stage < 3) {
+        CrackEgg(cell, stage + 1);
+        return;
+    }
+    if (takenWithPath) {
+        board_.MoveList.push_back(cell);
+        c.opacity = kOpacityRemovalMark;
+    }
+    Sound("PA_BirdFlySnd.mp3", 1.0f);
+    const Point from = c.position;
+    HideAndPark(cell, hideDelay);
+    BirdFlight(from);
+}
+
 void MoveRules::CrackEgg(int cell, int stage) {
     PlayOnce(OnceSound::EggCrack, "PA_EggCrackSnd.mp3", 1.0f);
     board_.Cells[static_cast<std::size_t>(cell)].name = std::to_string(stage);
@@ -369,29 +398,13 @@ void MoveRules::PathHit(int cell, int chainColour, board::CellSet& bouncing) {
         HideAndPark(cell, 0.5f);
         return;
     case kKindLetterBox:
-        if (bouncing.Contains(cell))
-            return;
-        bouncing.Insert(cell);
-        Play_Particle(kKindLetterBox, c.position);
-        AnimateSimple(cell, CellAnim::LetterBounce);
+        if (FirstBounce(cell, bouncing))
+            LetterBounce(cell);
         return;
-    case kKindEgg: {
-        if (bouncing.Contains(cell))
-            return;
-        bouncing.Insert(cell);
-        const int stage = c.name.empty() ? 1 : c.name[0] - '0';
-        if (stage >= 3) {
-            board_.MoveList.push_back(cell);
-            c.opacity = kOpacityRemovalMark;
-            Sound("PA_BirdFlySnd.mp3", 1.0f);
-            const Point from = c.position;
-            HideAndPark(cell, 0.5f);
-            BirdFlight(from);
-            return;
-        }
-        CrackEgg(cell, stage + 1);
+    case kKindEgg:
+        if (FirstBounce(cell, bouncing))
+            HitEgg(cell, 0.5f, true);
         return;
-    }
     default: return;  // chains and boosters next to a path are never affected
     }
 }
@@ -658,27 +671,13 @@ void MoveRules::BoosterHit(int cell, board::CellSet& bouncing) {
         HideAndPark(cell, 0.7f);
         return;
     case kKindLetterBox:
-        if (bouncing.Contains(cell))
-            return;
-        bouncing.Insert(cell);
-        Play_Particle(kKindLetterBox, c.position);
-        AnimateSimple(cell, CellAnim::LetterBounce);
+        if (FirstBounce(cell, bouncing))
+            LetterBounce(cell);
         return;
-    case kKindEgg: {
-        if (bouncing.Contains(cell))
-            return;
-        bouncing.Insert(cell);
-        const int stage = c.name.empty() ? 1 : c.name[0] - '0';
-        if (stage >= 3) {
-            Sound("PA_BirdFlySnd.mp3", 1.0f);
-            const Point from = c.position;
-            HideAndPark(cell, 0.7f);
-            BirdFlight(from);
-            return;
-        }
-        CrackEgg(cell, stage + 1);
+    case kKindEgg:
+        if (FirstBounce(cell, bouncing))
+            HitEgg(cell, 0.7f, false);
         return;
-    }
     default:
         CollectGrassAt(c.position);
         return;

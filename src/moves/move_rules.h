@@ -108,6 +108,12 @@ private:
     // Clears what the moves played so far left behind (sounds this move, labels, arrivals, joints
     // shown, shortfalls, the last reward), for a restart on a new seed.
     void ForgetPlay();
+    // Letter boxes and eggs answer once per blast: true the first time `cell` is hit.
+    bool FirstBounce(int cell, board::CellSet& bouncing);
+    void LetterBounce(int cell);
+    // An egg hit: a third-stage egg hatches (the bird flies off, the egg is parked after
+    // `hideDelay`; a path takes it into the move list), any other cracks to its next stage.
+    void HitEgg(int cell, float hideDelay, bool takenWithPath);
     // An egg hit that does not hatch it: the crack sound (once a move) and its next stage.
     void CrackEgg(int cell, int stage);
 
