@@ -55,7 +55,6 @@ struct CellSet {
     }
     bool operator==(const CellSet&) const = default;
 
-private:
     // Counted in registers: without a popcount instruction enabled, std::popcount becomes a
     // library call, and the path search counts sets in its innermost loops.
     static int BitCount(std::uint64_t v) {

@@ -1,51 +1,17 @@
 #include "src/board/grid_longest_path.h"
 
+#include "src/board/grid_frontier.h"
+
 #include <algorithm>
 #include <utility>
 
-// Places are visited row by row, left to right. Between two places the frontier is cut by one edge
-// per column (the edges going up out of the row done so far) and the edge going right out of the
-// last place. Each cut edge that the path uses carries a plug: the path's pieces below the
-// frontier are either open at both ends (a pair of plugs, matched like brackets, since pieces
-// cannot cross) or tied to one of the path's two ends (a single plug). So the state is the plugs,
-// plus whether the start and the free end have been placed; its value is the most places used.
+// Places are visited row by row, left to right, over the frontier states of grid_frontier.h; a
+// state's value is the most places used.
 
 namespace board {
 namespace {
 
-using State = std::uint64_t;
-
-constexpr int kNone = 0;
-constexpr int kOpen = 1;   // a piece's end whose partner lies to the right along the frontier
-constexpr int kClose = 2;  // ... to the left
-constexpr int kSingle = 3; // a piece whose other end is an end of the path
-constexpr std::uint8_t kUp = 1;  // edges a place takes, as remembered for reading back
-constexpr std::uint8_t kRight = 2;
-constexpr State kStartPlaced = State{1} << 40;
-constexpr State kFreeEndPlaced = State{1} << 41;
-
-int PlugAt(State s, int i) { return static_cast<int>((s >> (2 * i)) & 3u); }
-
-State WithPlug(State s, int i, int plug) {
-    return (s & ~(State{3} << (2 * i))) | (static_cast<State>(plug) << (2 * i));
-}
-
-// Position of the plug paired with the bracket at i.
-int Partner(State s, int i, int width) {
-    const int kind = PlugAt(s, i);
-    const int step = kind == kOpen ? 1 : -1;
-    int depth = 0;
-    for (int j = i; j >= 0 && j <= width; j += step) {
-        const int p = PlugAt(s, j);
-        if (p == kOpen)
-            depth += step;
-        else if (p == kClose)
-            depth -= step;
-        if (depth == 0)
-            return j;
-    }
-    return i;  // unreachable for states the walk builds
-}
+using namespace frontier;
 
 // Where a state came from: its place in the previous layer and the edges taken at the place.
 struct Origin {
@@ -189,74 +155,15 @@ std::vector<int> LongestGridPath(const GridRegion& region, int start, int atLeas
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
             next.Clear();
-            const bool here = openAt(c, r);
-            const bool isStart = r * width + c == start;
-            const bool upOk = openAt(c, r + 1);
-            const bool rightOk = openAt(c + 1, r);
+            const Place place{c, width, openAt(c, r), r * width + c == start, openAt(c, r + 1), openAt(c + 1, r), plugMask};
             const int stillOpen = openFrom[static_cast<std::size_t>(r * width + c)];
             current.ForEach([&](State s, int value, int from) {
                 if (value + stillOpen < usedNeeded)
                     return;
-                const int left = PlugAt(s, c);
-                const int below = PlugAt(s, c + 1);
-                if (!here) {
-                    if (left == kNone && below == kNone)
-                        next.Offer(s, value, from, 0);
-                    return;
-                }
-                const State base = WithPlug(WithPlug(s, c, kNone), c + 1, kNone);
-                const bool mayEnd = isStart || (s & kFreeEndPlaced) == 0;
-                const State endFlag = isStart ? kStartPlaced : kFreeEndPlaced;
-                const int used = value + 1;
-
-                if (left == kNone && below == kNone) {
-                    if (!isStart)
-                        next.Offer(s, value, from, 0);  // left out
-                    if (mayEnd) {
-                        if (upOk)
-                            next.Offer(WithPlug(base, c, kSingle) | endFlag, used, from, kUp);
-                        if (rightOk)
-                            next.Offer(WithPlug(base, c + 1, kSingle) | endFlag, used, from, kRight);
-                    }
-                    if (!isStart && upOk && rightOk)
-                        next.Offer(WithPlug(WithPlug(base, c, kOpen), c + 1, kClose), used, from, kUp | kRight);
-                } else if (left == kNone || below == kNone) {
-                    const int plug = left != kNone ? left : below;
-                    const int at = left != kNone ? c : c + 1;
-                    if (!isStart) {  // passing through
-                        if (upOk)
-                            next.Offer(WithPlug(base, c, plug), used, from, kUp);
-                        if (rightOk)
-                            next.Offer(WithPlug(base, c + 1, plug), used, from, kRight);
-                    }
-                    if (mayEnd) {  // the path's end (or its start) is here
-                        if (plug == kSingle) {
-                            if ((base & plugMask) == 0)
-                                Finish(used, from);  // the whole path is closed
-                        } else {
-                            next.Offer(WithPlug(base, Partner(s, at, width), kSingle) | endFlag, used, from, 0);
-                        }
-                    }
-                } else if (!isStart) {  // two pieces meet here
-                    if (left == kOpen && below == kClose)
-                        return;  // one piece: that would close a loop
-                    if (left == kSingle && below == kSingle) {
-                        if ((base & plugMask) == 0)
-                            Finish(used, from);
-                        return;
-                    }
-                    State joined = base;
-                    if (left == kOpen && below == kOpen)
-                        joined = WithPlug(joined, Partner(s, c + 1, width), kOpen);
-                    else if (left == kClose && below == kClose)
-                        joined = WithPlug(joined, Partner(s, c, width), kClose);
-                    else if (left == kSingle)
-                        joined = WithPlug(joined, Partner(s, c + 1, width), kSingle);
-                    else if (below == kSingle)
-                        joined = WithPlug(joined, Partner(s, c, width), kSingle);
-                    // (left close, below open: the two outer ends keep their marks)
-                    next.Offer(joined, used, from, 0);
-                }
+                StepsAt(
+                    s, place,
+                    [&](State following, int used, std::uint8_t edges) { next.Offer(following, value + used, from, edges); },
+                    [&](int used) { Finish(value + used, from); });
             });
             current.Swap(next);
             layerBase.push_back(current.Base());
@@ -265,8 +172,9 @@ std::vector<int> LongestGridPath(const GridRegion& region, int start, int atLeas
         // Next row: the frontier starts again with an empty edge from the left.
         next.Clear();
         current.ForEach([&](State s, int value, int from) {
-            if (PlugAt(s, width) == kNone)
-                next.Offer(((s & plugMask) << 2) | (s & ~plugMask), value, from, 0);
+            State following = 0;
+            if (NextRow(s, width, plugMask, following))
+                next.Offer(following, value, from, 0);
         });
         current.Swap(next);
         layerBase.push_back(current.Base());

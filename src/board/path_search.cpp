@@ -2,6 +2,7 @@
 
 #include "src/board/cell_set.h"
 #include "src/board/grid_longest_path.h"
+#include "src/board/grid_path_table.h"
 
 #include <algorithm>
 #include <array>
@@ -93,6 +94,44 @@ void PlaceOnGrid(const Board& board, CellSet nodes, Graph& graph) {
             return;
     }
     graph.onGrid = true;
+}
+
+// Cells of a graph on the grid laid out as a region for the row-by-row count and the path table:
+// the smallest box around them, on its side when it is wider than high (the count's cost grows
+// steeply with the width of its frontier; a path is a path either way).
+struct GridPlacing {
+    GridRegion region;
+    std::vector<int> cellAt;  // per place, -1 for none
+    std::array<int, CellSet::kCapacity> placeOf{};  // per cell of the region
+};
+
+GridPlacing PlaceOnRegion(const Graph& graph, CellSet cells) {
+    int minC = 15, minR = 15, maxC = 0, maxR = 0;
+    for (CellSet all = cells; !all.Empty();) {
+        const int cell = all.PopFirst();
+        minC = std::min<int>(minC, graph.column[cell]);
+        maxC = std::max<int>(maxC, graph.column[cell]);
+        minR = std::min<int>(minR, graph.row[cell]);
+        maxR = std::max<int>(maxR, graph.row[cell]);
+    }
+    const bool turned = maxC - minC > maxR - minR;
+    GridPlacing grid;
+    GridRegion& region = grid.region;
+    region.cols = turned ? maxR - minR + 1 : maxC - minC + 1;
+    region.rows = turned ? maxC - minC + 1 : maxR - minR + 1;
+    region.open.assign(static_cast<std::size_t>(region.cols * region.rows), false);
+    grid.cellAt.assign(region.open.size(), -1);
+    grid.placeOf.fill(-1);
+    for (CellSet all = cells; !all.Empty();) {
+        const int cell = all.PopFirst();
+        const int c = graph.column[cell] - minC;
+        const int r = graph.row[cell] - minR;
+        const int place = turned ? c * region.cols + r : r * region.cols + c;
+        region.open[static_cast<std::size_t>(place)] = true;
+        grid.cellAt[static_cast<std::size_t>(place)] = cell;
+        grid.placeOf[static_cast<std::size_t>(cell)] = place;
+    }
+    return grid;
 }
 
 bool CanJoin(const Board& board, Rule rule, int first, int end, int cell) {
@@ -564,6 +603,10 @@ public:
         for (int attempt = -1; attempt < kAttempts; ++attempt) {
             const int before = reach.Count() >= kCountCostlyFrom ? kAttemptsBeforeCostlyCount : kAttemptsBeforeCount;
             if ((attempt == before || countFirst_) && graph_.onGrid) {
+                if (handBack_) {
+                    handedBack_ = true;
+                    return false;
+                }
                 // Hard going: count the longest path row by row instead, which costs about as
                 // much as a hundred states of the search with its bounds, and settles the
                 // question either way.
@@ -601,35 +644,10 @@ public:
             return known->path;
         CellSet all = reach;
         all.Insert(end);
-        int minC = 15, minR = 15, maxC = 0, maxR = 0;
-        for (CellSet cells = all; !cells.Empty();) {
-            const int cell = cells.PopFirst();
-            minC = std::min<int>(minC, graph_.column[cell]);
-            maxC = std::max<int>(maxC, graph_.column[cell]);
-            minR = std::min<int>(minR, graph_.row[cell]);
-            maxR = std::max<int>(maxR, graph_.row[cell]);
-        }
-        // The count's cost grows steeply with the width of its frontier, so a region wider than
-        // high is counted on its side (columns as rows): a path is a path either way.
-        const bool turned = maxC - minC > maxR - minR;
-        GridRegion region;
-        region.cols = turned ? maxR - minR + 1 : maxC - minC + 1;
-        region.rows = turned ? maxC - minC + 1 : maxR - minR + 1;
-        region.open.assign(static_cast<std::size_t>(region.cols * region.rows), false);
-        std::vector<int> cellAt(region.open.size(), -1);
-        auto place = [&](int cell) {
-            const int c = graph_.column[cell] - minC;
-            const int r = graph_.row[cell] - minR;
-            return turned ? c * region.cols + r : r * region.cols + c;
-        };
-        for (CellSet cells = all; !cells.Empty();) {
-            const int cell = cells.PopFirst();
-            region.open[static_cast<std::size_t>(place(cell))] = true;
-            cellAt[static_cast<std::size_t>(place(cell))] = cell;
-        }
+        const GridPlacing grid = PlaceOnRegion(graph_, all);
         Path& path = counts_.Keep(end, reach, need).path;
-        for (int p : LongestGridPath(region, place(end), need))
-            path.push_back(cellAt[static_cast<std::size_t>(p)]);
+        for (int p : LongestGridPath(grid.region, grid.placeOf[end], need))
+            path.push_back(grid.cellAt[static_cast<std::size_t>(p)]);
         return path;
     }
 
@@ -643,6 +661,7 @@ private:
     static constexpr int kAttemptsBeforeCostlyCount = 2;
     static constexpr int kCountCostlyFrom = 66;  // cells still open
     static constexpr long kFirstBudget = 64;
+    static constexpr int kLongPathBudget = 200;  // states of the quick search for a long path
 
     bool Try(int end, CellSet reach, int need, Path& witness) {
         if (need <= 0)
@@ -725,13 +744,75 @@ public:
         if ((graph_.next[end] & reach).Empty())
             return 0;
         int length = std::min(Bound(end, reach), memo_.Find(end, reach).atMost);
-        for (; length > 0; --length) {
+        // A quick search finds a length reached for certain: only longer ones need a question.
+        Path found = LongPath(end, reach, length);
+        reached_ = static_cast<int>(found.size());
+        for (; length > reached_; --length) {
             witness.clear();
             if (Reaches(end, reach, length, witness))
-                break;
+                return length;
+            if (handedBack_)
+                return -1;
         }
-        return length;
+        witness = std::move(found);
+        return reached_;
     }
+
+    // The length the quick search of the last Longest reached.
+    int Reached() const { return reached_; }
+
+    // A long path from `end` through `reach`: a depth-first search that goes first where the least
+    // is cut off and then where the fewest ways lead on, keeps the deepest path it meets, and stops
+    // at `enough` cells or after a few hundred states. Reversed, like a witness.
+    Path LongPath(int end, CellSet reach, int enough) const {
+        Path current, best;
+        int budget = kLongPathBudget;
+        auto dive = [&](auto& self, int at, CellSet open) -> bool {
+            if (current.size() > best.size())
+                best = current;
+            if (static_cast<int>(best.size()) >= enough || --budget < 0)
+                return true;
+            struct Branch {
+                int step;
+                int order;
+                CellSet rest;
+            };
+            std::array<Branch, 8> branches;
+            int count = 0;
+            for (CellSet steps = graph_.next[at] & open; !steps.Empty() && count < 8;) {
+                const int step = steps.PopFirst();
+                CellSet rest = open;
+                rest.Erase(step);
+                rest = Reach(step, rest);
+                const int ways = (graph_.next[step] & rest).Count();
+                branches[static_cast<std::size_t>(count++)] = {step, rest.Count() * 8 + (ways == 0 ? 0 : 8 - std::min(ways, 7)), rest};
+            }
+            for (int i = 1; i < count; ++i)  // a handful: sorted by insertion
+                for (int j = i; j > 0 && branches[static_cast<std::size_t>(j)].order > branches[static_cast<std::size_t>(j - 1)].order; --j)
+                    std::swap(branches[static_cast<std::size_t>(j)], branches[static_cast<std::size_t>(j - 1)]);
+            for (int i = 0; i < count; ++i) {
+                const Branch& branch = branches[static_cast<std::size_t>(i)];
+                if (current.size() + 1 + static_cast<std::size_t>(branch.rest.Count()) <= best.size())
+                    continue;  // cannot beat the deepest
+                current.push_back(branch.step);
+                if (self(self, branch.step, branch.rest))
+                    return true;
+                current.pop_back();
+            }
+            return false;
+        };
+        dive(dive, end, reach);
+        std::reverse(best.begin(), best.end());
+        return best;
+    }
+
+    // While on, a question that only the row-by-row count would settle is not counted but handed
+    // back to the caller: Reaches and Longest then fail at once, and HandedBack() tells why.
+    void HandBackCounts(bool on) {
+        handBack_ = on;
+        handedBack_ = false;
+    }
+    bool HandedBack() const { return handedBack_; }
 
 private:
     const Graph& graph_;
@@ -741,6 +822,54 @@ private:
     CountMemo& counts_;
     bool aborted_ = false;
     std::uint32_t salt_ = 0;
+    bool handBack_ = false;
+    bool handedBack_ = false;
+    int reached_ = 0;
+};
+
+// The long paths from one chain through its group, for the questions of the searches that start
+// there (a tap grows every neighbour's path from the tapped chain): see grid_path_table.h.
+class StartTable {
+public:
+    int Start() const { return grid_.Empty() ? -1 : start_; }
+    void Forget() { grid_.Clear(); }
+    int AtLeast() const { return grid_.AtLeast(); }
+
+    // Lays out the paths from `start` through its group that hold at least `atLeast` cells.
+    bool Build(const Graph& graph, CellSet members, int start, int atLeast) {
+        CellSet group = CellSet::Of(start);
+        for (CellSet frontier = group; !frontier.Empty();) {
+            CellSet grown;
+            while (!frontier.Empty())
+                grown |= graph.next[frontier.PopFirst()] & members;
+            frontier = grown.Minus(group);
+            group |= frontier;
+        }
+        const GridPlacing grid = PlaceOnRegion(graph, group);
+        placeOf_ = grid.placeOf;
+        start_ = start;
+        return grid_.Build(grid.region, placeOf_[static_cast<std::size_t>(start)], atLeast);
+    }
+
+    // The most cells a path that begins with `path` (then `then`, when given) holds, or -1 when
+    // that is fewer than AtLeast() or the table does not start there.
+    int Best(const Path& path, int then = -1) {
+        places_.clear();
+        for (int cell : path)
+            places_.push_back(placeOf_[static_cast<std::size_t>(cell)]);
+        if (then >= 0)
+            places_.push_back(placeOf_[static_cast<std::size_t>(then)]);
+        for (int place : places_)
+            if (place < 0)
+                return -1;
+        return grid_.Best(places_);
+    }
+
+private:
+    GridPathTable grid_;
+    int start_ = -1;
+    std::array<int, CellSet::kCapacity> placeOf_{};
+    std::vector<int> places_;
 };
 
 // The idle graphs of the last board searched, one per kind, and the board they were built from.
@@ -754,6 +883,7 @@ public:
 
         LongestMemo longest;
         CountMemo counts;
+        StartTable table;
     };
 
     // The graph for ends of kind `tag` on `board`, built when this board or kind is new.
@@ -782,6 +912,7 @@ public:
         e.members = BuildGraph(board, rule, path, e.graph);
         e.longest = LongestMemo{};
         e.counts = CountMemo{};
+        e.table.Forget();
         return e;
     }
 
@@ -865,12 +996,61 @@ bool WalkStraight(const Board& board, Path& path) {
 // What a search is asked for: the path, or only how long it is.
 enum class Want { Path, Length };
 
+// How the questions the bounded search does not settle are settled: usually by the start's path
+// table, else by the row-by-row count; for tests, everything straight by one or the other.
+enum class Settle { Usual, CountFirst, TableFirst };
+
 struct Grown {
     Path path;
     int length = 0;  // cells in the path (for Want::Length the path is not grown)
 };
 
-Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, bool countFirst = false) {
+// A start whose cells step one to the next in the graph, none twice: one the path table can ask about.
+bool IsGraphPath(const Graph& graph, const Path& path) {
+    CellSet seen = CellSet::Of(path.front());
+    for (std::size_t k = 1; k < path.size(); ++k) {
+        if (seen.Contains(path[k]) || !graph.next[static_cast<std::size_t>(path[k - 1])].Contains(path[k]))
+            return false;
+        seen.Insert(path[k]);
+    }
+    return true;
+}
+
+// The most cells a path beginning with `path` holds, from the table of its first cell, laid out
+// (again) for paths of at least `atLeast` cells when it cannot tell; some path must hold that many.
+// -1 when the table grows too large to lay out.
+int AskTable(StartTable& table, const Graph& graph, CellSet members, const Path& path, int atLeast) {
+    if (table.Start() == path.front()) {
+        const int best = table.Best(path);
+        if (best >= 0 || table.AtLeast() <= atLeast)
+            return best;
+    }
+    if (!table.Build(graph, members, path.front(), atLeast))
+        return -1;
+    return table.Best(path);
+}
+
+// The rest of a walk to `total` cells, each step asked of the table: the lowest next cell with
+// which a path still holds `total` cells (the last one left needs no question).
+void WalkByTable(StartTable& table, const Graph& graph, const Search& search, Path& path, CellSet reach, int total) {
+    while (static_cast<int>(path.size()) < total) {
+        int step = -1;
+        for (CellSet steps = graph.next[static_cast<std::size_t>(path.back())] & reach; !steps.Empty();) {
+            const int candidate = steps.PopFirst();
+            if (steps.Empty() || table.Best(path, candidate) >= total) {
+                step = candidate;
+                break;
+            }
+        }
+        if (step < 0)
+            return;  // only if the table were wrong
+        path.push_back(step);
+        reach.Erase(step);
+        reach = search.Reach(step, reach);
+    }
+}
+
+Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Settle settle = Settle::Usual) {
     auto done = [](Path p) {
         const int length = static_cast<int>(p.size());
         return Grown{std::move(p), length};
@@ -922,28 +1102,73 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, boo
         open.Erase(cell);
 
     CountMemo ownCounts;
-    Search search(*graph, memo, kept ? kept->counts : ownCounts, countFirst);
+    Search search(*graph, memo, kept ? kept->counts : ownCounts, settle == Settle::CountFirst);
+    StartTable* table = kept && graph->onGrid && settle != Settle::CountFirst && IsGraphPath(*graph, path) ? &kept->table : nullptr;
+    const int size = static_cast<int>(path.size());
 
     // Longest length first, then walk it: at each step the lowest cell that still allows a
     // continuation of the full length. A known continuation (the witness, reversed) answers for
-    // its own next cell, so only lower cells need a search.
+    // its own next cell, so only lower cells need a search. When the bounded search cannot settle
+    // a question, the rest is asked of the start's path table.
     int end = path.back();
     CellSet reach = search.Reach(end, open);
     Path witness;
-    int longest = 0;
+    int longest = -1;
+    bool byTable = false;
+    auto fromTable = [&](int best) {
+        if (best >= 0) {
+            longest = best - size;
+            byTable = true;
+        }
+    };
     auto any = [](const LongestMemo::Known&) { return true; };
-    if (const LongestMemo::Known* known = kept ? kept->longest.Find(end, reach, any) : nullptr) {
+    const bool memoOk = kept && settle != Settle::TableFirst;
+    if (const LongestMemo::Known* known = memoOk ? kept->longest.Find(end, reach, any) : nullptr) {
         longest = known->number;
         witness = known->path;
-    } else {
+    } else if (table && table->Start() == path.front()) {
+        fromTable(table->Best(path));
+    } else if (table && settle == Settle::TableFirst) {
+        fromTable(AskTable(*table, *graph, kept->members, path, size + static_cast<int>(search.LongPath(end, reach, reach.Count()).size())));
+    }
+    if (longest < 0) {
+        search.HandBackCounts(table != nullptr);
         longest = search.Longest(end, reach, witness);
-        if (kept)
+        if (search.HandedBack()) {
+            fromTable(AskTable(*table, *graph, kept->members, path, size + search.Reached()));
+            if (!byTable) {
+                search.HandBackCounts(false);
+                longest = search.Longest(end, reach, witness);
+            }
+        }
+        if (kept && !byTable)
             kept->longest.Keep(end, reach, longest).path = witness;
     }
-    if (want == Want::Length) {
-        const int length = static_cast<int>(path.size()) + longest;
-        return {std::move(path), length};
+    if (want == Want::Length)
+        return {std::move(path), size + longest};
+    if (byTable) {
+        WalkByTable(*table, *graph, search, path, reach, size + longest);
+        return done(std::move(path));
     }
+
+    search.HandBackCounts(table != nullptr);
+    // Whether a continuation of `need` cells from `candidate` exists; when the search hands the
+    // question back and the table takes over, `switched` says so and the walk is done.
+    bool switched = false;
+    auto reaches = [&](int candidate, CellSet rest, int need, Path& other) {
+        if (search.Reaches(candidate, rest, need, other))
+            return true;
+        if (!search.HandedBack())
+            return false;
+        const int total = static_cast<int>(path.size()) + need + 1;
+        if (AskTable(*table, *graph, kept->members, path, total) == total) {
+            WalkByTable(*table, *graph, search, path, reach, total);
+            switched = true;
+            return false;
+        }
+        search.HandBackCounts(false);
+        return search.Reaches(candidate, rest, need, other);
+    };
     for (int length = longest; length > 0; --length) {
         const int known = witness.back();
         int step = known;
@@ -955,12 +1180,14 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, boo
             rest.Erase(candidate);
             rest = search.Reach(candidate, rest);
             Path other;
-            if (search.Reaches(candidate, rest, length - 1, other)) {
+            if (reaches(candidate, rest, length - 1, other)) {
                 step = candidate;
                 witness = std::move(other);
                 witness.push_back(candidate);
                 break;
             }
+            if (switched)
+                return done(std::move(path));
         }
         witness.pop_back();
         path.push_back(step);
@@ -1017,7 +1244,15 @@ IdleGroup FindIdleGroup(const Board& board, int cell) {
 Path FindDefault(const Board& board, Path path) { return Grow(board, Rule::Default, std::move(path)).path; }
 
 Path FindIdleCountingFirst(const Board& board, Path path) {
-    return Grow(board, Rule::Idle, std::move(path), Want::Path, true).path;
+    return Grow(board, Rule::Idle, std::move(path), Want::Path, Settle::CountFirst).path;
+}
+
+Path FindIdleByTable(const Board& board, Path path) {
+    return Grow(board, Rule::Idle, std::move(path), Want::Path, Settle::TableFirst).path;
+}
+
+int FindIdleLengthByTable(const Board& board, Path path) {
+    return Grow(board, Rule::Idle, std::move(path), Want::Length, Settle::TableFirst).length;
 }
 
 }  // namespace board

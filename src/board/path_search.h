@@ -37,5 +37,9 @@ IdleGroup FindIdleGroup(const Board& board, int cell);
 // search first. The same result, only slower: the bounded search settles nearly every question
 // on a small group, so this lets tests check the count's answers against the literal walk.
 Path FindIdleCountingFirst(const Board& board, Path path);
+// FindIdle and FindIdleLength with every question on a grid asked of the start's path table
+// (grid_path_table.h) from the first, for the same reason.
+Path FindIdleByTable(const Board& board, Path path);
+int FindIdleLengthByTable(const Board& board, Path path);
 
 }  // namespace board

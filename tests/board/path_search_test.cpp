@@ -277,6 +277,75 @@ TEST(PathSearchOracle, RowByRowCountAnswersAgreeWithTheLiteralProcedure) {
 }
 
 
+TEST(PathSearchOracle, PathTableAnswersAgreeWithTheLiteralProcedure) {
+    // Every question asked of the tapped chain's path table from the first: its layers laid out
+    // below the length asked and again lower when that was too high, one table answering the
+    // starts through each neighbour in turn, on grids turned on their side or not.
+    std::mt19937 random(57);
+    for (int round = 0; round < 1500; ++round) {
+        const Board board = RandomBoard(random);
+        for (int a = 0; a < board.CellCount(); ++a) {
+            const Path alone = testing::LiteralFindIdle(board, {a});
+            ASSERT_EQ(FindIdleByTable(board, {a}), alone) << FormatBoardText(board);
+            ASSERT_EQ(FindIdleLengthByTable(board, {a}), static_cast<int>(alone.size())) << FormatBoardText(board);
+            for (int b = 0; b < board.CellCount(); ++b) {
+                if (a == b || !board.Touching(a, b) || board.Cells[a].tag != board.Cells[b].tag)
+                    continue;
+                const Path literal = testing::LiteralFindIdle(board, {a, b});
+                ASSERT_EQ(FindIdleLengthByTable(board, {a, b}), static_cast<int>(literal.size()))
+                    << "start " << a << " " << b << "\n" << FormatBoardText(board);
+                ASSERT_EQ(FindIdleByTable(board, {a, b}), literal) << "start " << a << " " << b << "\n" << FormatBoardText(board);
+            }
+        }
+    }
+    for (const char* size : {"size 5 4\n", "size 4 5\n"}) {
+        for (int round = 0; round < 20; ++round) {
+            std::string text = size;
+            const int cols = text[5] - '0';
+            const int rows = text[7] - '0';
+            for (int r = 0; r < rows; ++r) {
+                for (int c = 0; c < cols; ++c)
+                    text += std::uniform_int_distribution<int>(0, 6)(random) == 0 ? ".. " : "0- ";
+                text += '\n';
+            }
+            const Board board = BoardFrom(text);
+            for (int a = 0; a < board.CellCount(); ++a)
+                for (int b = 0; b < board.CellCount(); ++b)
+                    for (int d = 0; d < board.CellCount(); ++d) {
+                        if (a == b || b == d || a == d || !board.Touching(a, b) || !board.Touching(b, d))
+                            continue;
+                        ASSERT_EQ(FindIdleByTable(board, {a, b, d}), testing::LiteralFindIdle(board, {a, b, d})) << text;
+                    }
+        }
+    }
+}
+
+TEST(PathSearchOracle, PathTableAndRowByRowCountAgreeOnFullSizeBoards) {
+    // Beyond the literal walk: two exact ways of settling the walk's questions must give the same
+    // path, on one-colour 8 x 9 boards dotted with boxes (the case the table is for).
+    std::mt19937 random(808);
+    for (int round = 0; round < 3; ++round) {
+        std::string text = "size 8 9\n";
+        for (int r = 0; r < 9; ++r) {
+            for (int c = 0; c < 8; ++c)
+                text += std::uniform_int_distribution<int>(0, 9)(random) == 0 ? "b5 " : "0| ";
+            text += "\n";
+        }
+        const Board board = BoardFrom(text);
+        for (int a = 0; a < board.CellCount(); a += 11) {
+            if (!board.Cells[a].IsChain())
+                continue;
+            for (int b = 0; b < board.CellCount(); ++b) {
+                if (a == b || board.Cells[b].tag != board.Cells[a].tag || !board.Touching(a, b))
+                    continue;
+                const Path counted = FindIdleCountingFirst(board, {a, b});
+                ASSERT_EQ(FindIdleByTable(board, {a, b}), counted) << "start " << a << " " << b << "\n" << text;
+                ASSERT_EQ(FindIdle(board, {a, b}), counted) << "start " << a << " " << b << "\n" << text;
+            }
+        }
+    }
+}
+
 TEST(PathSearchOracle, LargeOneColourGroupsWithPocketsGiveTheLongestPath) {
     // Too large for the literal walk: the row-by-row count gives the longest length, and the
     // path must be a real one of that length.

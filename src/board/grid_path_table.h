@@ -1,0 +1,64 @@
+#pragma once
+// All the long paths from one start through a region of a grid, kept as layers of frontier states
+// (grid_frontier.h: one layer per place, row by row) with the steps between them. Each state knows
+// the most places a path can have used to reach it (forward) and can still use from it (backward),
+// so "the longest path that takes these edges" is the best sum at any one layer. A walk along a
+// path asks that again and again with one edge more, near the last one: only the layers between
+// the changed places are worked out again, a few dozen states each, instead of counting afresh.
+
+#include "src/board/grid_longest_path.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace board {
+
+class GridPathTable {
+public:
+    // Lays out the paths from `start` (an open place) through the open places of `region` that
+    // could use at least `atLeast` places, the start included. False, leaving the table empty,
+    // when the region is not one the count takes or the layers would grow beyond `maxStates`.
+    bool Build(const GridRegion& region, int start, int atLeast, int maxStates = 300000);
+
+    bool Empty() const { return layerBegin_.empty(); }
+    // Empties the table, keeping its buffers for the next one.
+    void Clear() { layerBegin_.clear(); }
+    int Start() const { return start_; }
+    int AtLeast() const { return atLeast_; }
+    int States() const { return static_cast<int>(forward_.size()); }
+
+    // The most places a path from the start uses when it begins with `places` (places[0] the start,
+    // each next one a neighbour of the one before, none twice). -1 when no such path uses at least
+    // AtLeast() places, or `places` is not such a beginning.
+    int Best(const std::vector<int>& places);
+
+private:
+    struct Step {
+        int to;             // a state of the next layer
+        std::uint8_t used;  // 1 when the place joins the path
+        std::uint8_t edges; // frontier::kUp / kRight taken from the place
+    };
+
+    bool Allowed(int place, const Step& step) const {
+        return (step.edges & forced_[static_cast<std::size_t>(place)]) == forced_[static_cast<std::size_t>(place)];
+    }
+    void ForwardThrough(int layer);   // the layer after `layer` from `layer`
+    void BackwardThrough(int layer);  // `layer` from the one after it
+    void KeepUseful();
+
+    int width_ = 0;
+    int places_ = 0;
+    int start_ = -1;
+    int atLeast_ = 0;
+    std::vector<int> layerBegin_;  // the states of layer t: [layerBegin_[t], layerBegin_[t + 1])
+    std::vector<int> stepBegin_;   // the steps of state i: [stepBegin_[i], stepBegin_[i + 1])
+    std::vector<Step> steps_;
+    std::vector<int> forward_;
+    std::vector<int> backward_;
+    std::vector<std::uint8_t> forced_;  // per place: the edges every path must take there
+    std::vector<std::uint8_t> wanted_;  // the same for the question being asked
+    int forwardUpTo_ = 0;               // layers 0..forwardUpTo_ hold forward values for `forced_`
+    int backwardFrom_ = 0;              // layers backwardFrom_..places_ hold backward values
+};
+
+}  // namespace board
