@@ -102,34 +102,48 @@ public:
             lightAt_[static_cast<std::size_t>(t)] = light;
         }
         plugBits_ = ((State{1} << (2 * (width_ + 1))) - 1) & 0x5555555555555555ull;
+        // Remaining's answers per layer, for every balance owed, with the free end placed or not.
+        remaining_.assign(static_cast<std::size_t>(places + 1) * kRow, -1);
+        for (int t = 0; t <= places; ++t) {
+            const int lights = lightFrom_[static_cast<std::size_t>(t)];
+            const int darks = darkFrom_[static_cast<std::size_t>(t)];
+            for (int owed = -kOwedOffset; owed < static_cast<int>(kOwed) - kOwedOffset; ++owed) {
+                const std::size_t at = static_cast<std::size_t>(t) * kRow + static_cast<std::size_t>(owed + kOwedOffset);
+                // Placed, its colour is in the plugs' balance already (which is even then).
+                remaining_[at + kOwed] = owed % 2 == 0 ? Fits(owed / 2, lights, darks) : -1;
+                // To come, one more or one less, as its colour will be.
+                remaining_[at] = owed % 2 != 0 ? std::max(Fits((owed + 1) / 2, lights, darks), Fits((owed - 1) / 2, lights, darks)) : -1;
+            }
+        }
     }
 
     // The most places from layer `t` on that a path in state `s` can use; -1 when none fits.
     int Remaining(int t, State s) const {
         const State occupied = (s | (s >> 1)) & plugBits_;
-        const State light = lightAt_[static_cast<std::size_t>(t)];
-        const int plugs = CellSet::BitCount(occupied & light) - CellSet::BitCount(occupied & ~light);
-        const int lights = lightFrom_[static_cast<std::size_t>(t)];
-        const int darks = darkFrom_[static_cast<std::size_t>(t)];
+        const int lights = CellSet::BitCount(occupied & lightAt_[static_cast<std::size_t>(t)]);
+        const int plugs = 2 * lights - CellSet::BitCount(occupied);
+        // Twice the lights minus darks the rest must use, but for the free end if still to come.
         const int owed = ((s & kStartPlaced) ? 0 : startSide_) - plugs;
-        int best = -1;
-        for (int freeEnd : {1, -1}) {
-            const int twice = owed + ((s & kFreeEndPlaced) ? 0 : freeEnd);
-            if (twice % 2 == 0) {
-                const int balance = twice / 2;  // lights minus darks the rest must use
-                const int usedLights = std::min(lights, darks + balance);
-                if (usedLights >= std::max(balance, 0))
-                    best = std::max(best, 2 * usedLights - balance);
-            }
-        }
-        return best;
+        const std::size_t row = static_cast<std::size_t>(t) * kRow + ((s & kFreeEndPlaced) ? kOwed : 0);
+        return remaining_[row + static_cast<std::size_t>(owed + kOwedOffset)];
     }
 
 private:
     static int Side(int c, int r) { return ((c + r) & 1) == 0 ? 1 : -1; }
 
+    // The most places, of `lights` and `darks` left, that use `balance` more lights than darks.
+    static int Fits(int balance, int lights, int darks) {
+        const int usedLights = std::min(lights, darks + balance);
+        return usedLights >= std::max(balance, 0) ? 2 * usedLights - balance : -1;
+    }
+
+    static constexpr int kOwedOffset = 20;  // the balance owed lies within +-(plugs + 1) <= 17
+    static constexpr std::size_t kOwed = 2 * kOwedOffset;
+    static constexpr std::size_t kRow = 2 * kOwed;
+
     int width_;
     int startSide_ = 1;
+    std::vector<int> remaining_;  // per layer: kOwed entries with the free end to come, kOwed placed
     std::vector<int> lightFrom_, darkFrom_;
     std::vector<State> lightAt_;
     State plugBits_ = 0;
@@ -173,15 +187,19 @@ bool GridPathTable::Build(const GridRegion& region, int start, int atLeast, int 
         const int base = static_cast<int>(keys.size());
         const int later = openFrom[static_cast<std::size_t>(t) + 1];
         index.Clear();
-        auto offer = [&](State key, int value, int used, std::uint8_t edges) {
-            if (value + (key == kDone ? 0 : later) < atLeast)
+        const bool rowEnds = c == width - 1;
+        int count = 0;  // states of the next layer so far
+        auto offer = [&](State key, int value, int used, std::uint8_t edges) __attribute__((always_inline)) {
+            if (key == kDone) {
+                if (value < atLeast)
+                    return;
+            } else if (value + later < atLeast || (rowEnds && !NextRow(key, width, plugMask, key)) ||
+                       value + checker.Remaining(t + 1, key) < atLeast) {
                 return;
-            if (c == width - 1 && !NextRow(key, width, plugMask, key))
-                return;
-            if (key != kDone && value + checker.Remaining(t + 1, key) < atLeast)
-                return;
-            const int at = base + index.Find(key, static_cast<int>(keys.size()) - base);
-            if (at == static_cast<int>(keys.size())) {
+            }
+            const int at = base + index.Find(key, count);
+            if (at == base + count) {
+                ++count;
                 keys.push_back(key);
                 forward_.push_back(value);
             } else {
@@ -206,6 +224,20 @@ bool GridPathTable::Build(const GridRegion& region, int start, int atLeast, int 
             layerBegin_.clear();
             return false;
         }
+        if (count == 0)
+            break;  // no path holds atLeast places: the table stays empty of paths
+    }
+    if (layerBegin_.size() < static_cast<std::size_t>(places_) + 2) {
+        // Stopped early: the layers left hold nothing, and neither does any other.
+        layerBegin_.assign(static_cast<std::size_t>(places_) + 2, 0);
+        stepBegin_.assign(1, 0);
+        steps_.clear();
+        forward_.clear();
+        backward_.clear();
+        forced_.assign(static_cast<std::size_t>(places_), 0);
+        forwardUpTo_ = places_;
+        backwardFrom_ = 0;
+        return true;
     }
     for (int i = layerBegin_[static_cast<std::size_t>(places_)]; i <= static_cast<int>(keys.size()); ++i)
         stepBegin_.push_back(static_cast<int>(steps_.size()));

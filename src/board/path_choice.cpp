@@ -24,6 +24,46 @@ std::pair<std::size_t, std::size_t> PickLongestAndSecond(const std::vector<int>&
     return {first, second};
 }
 
+std::pair<std::size_t, std::size_t> PickLongestAndSecond(std::vector<LengthSpan>& spans,
+                                                         const std::function<void(std::size_t, int)>& settle) {
+    const std::size_t none = spans.size();
+    // The largest length among the spans other than `left out`, settling spans that might reach
+    // above the longest known until none can.
+    auto largest = [&](std::size_t leftOut) {
+        for (;;) {
+            int best = -1;
+            for (std::size_t i = 0; i < spans.size(); ++i)
+                if (i != leftOut)
+                    best = std::max(best, spans[i].atLeast);
+            std::size_t highest = none;
+            for (std::size_t i = 0; i < spans.size(); ++i)
+                if (i != leftOut && spans[i].atMost > best && (highest == none || spans[i].atMost > spans[highest].atMost))
+                    highest = i;
+            if (highest == none)
+                return best;
+            settle(highest, best + 1);
+        }
+    };
+    // Whether span i's length is `level`, none being above it.
+    auto reaches = [&](std::size_t i, int level) {
+        if (spans[i].atMost < level)
+            return false;
+        if (!spans[i].Exact())
+            settle(i, level);
+        return spans[i].atLeast == level;
+    };
+    const int longest = largest(none);
+    std::size_t first = 0;
+    while (!reaches(first, longest))
+        ++first;
+    // The second entry is the longest length again if another span has it, else the largest of the rest.
+    for (const int level : {longest, largest(first)})
+        for (std::size_t i = spans.size(); i-- > 0;)
+            if (i != first && reaches(i, level))
+                return {first, i};
+    return {first, first};  // fewer than two spans
+}
+
 std::vector<int> MergeCandidates(const std::vector<Path>& candidates) {
     std::vector<int> cells;
     if (candidates.size() <= 2) {
@@ -70,14 +110,23 @@ TapChoice ChooseTapPath(const Board& board, int tapped) {
         return choice;
     }
 
-    // Three or more: their lengths pick the two paths the move joins; only those are grown.
-    std::vector<int> lengths;
+    // Three or more: their lengths pick the two paths the move joins; only those are grown, and
+    // only the lengths the pick depends on are settled exactly.
+    std::vector<LengthSpan> lengths;
+    bool shorterSoFar = true;  // every earlier neighbour's path is certainly shorter than the group
     for (int j : neighbours) {
-        lengths.push_back(FindIdleLength(board, {tapped, j}));
-        if (lengths.back() == group)
+        lengths.push_back(FindIdleLengthSpan(board, {tapped, j}));
+        if (shorterSoFar && lengths.back().atLeast == group)
             return alone(FindIdle(board, {tapped, j}));
+        shorterSoFar = shorterSoFar && lengths.back().atMost < group;
     }
-    const auto [first, second] = PickLongestAndSecond(lengths);
+    auto settle = [&](std::size_t i, int floor) {
+        const LengthSpan settled = FindIdleLengthFrom(board, {tapped, neighbours[i]}, floor);
+        lengths[i] = {std::max(lengths[i].atLeast, settled.atLeast), std::min(lengths[i].atMost, settled.atMost)};
+    };
+    const auto [first, second] = PickLongestAndSecond(lengths, settle);
+    if (lengths[first].atMost == group)
+        return alone(FindIdle(board, {tapped, neighbours[first]}));
     Path longest = FindIdle(board, {tapped, neighbours[first]});
     Path other = FindIdle(board, {tapped, neighbours[second]});
     AppendNew(choice.moveList, longest);

@@ -5,6 +5,7 @@
 #include "src/board/board.h"
 #include "src/board/path_search.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,12 @@ std::vector<int> MergeCandidates(const std::vector<Path>& candidates);
 // Of three or more candidate lengths, the two the merge joins: the first of the largest length,
 // and the last of the second entry when the lengths are sorted from longest down.
 std::pair<std::size_t, std::size_t> PickLongestAndSecond(const std::vector<int>& lengths);
+
+// The same pick when only bounds of the lengths are known: `settle(i, floor)` must make span i exact
+// if its length is at least `floor`, or else bring its top below `floor`. Spans are settled only
+// as far as the pick depends on them; the result is PickLongestAndSecond of the exact lengths.
+std::pair<std::size_t, std::size_t> PickLongestAndSecond(std::vector<LengthSpan>& spans,
+                                                         const std::function<void(std::size_t, int)>& settle);
 
 // The choice for a tap on cell `tapped` (a chain). Reads the board only.
 TapChoice ChooseTapPath(const Board& board, int tapped);

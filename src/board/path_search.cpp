@@ -740,26 +740,42 @@ private:
 public:
 
     // The number of cells the best continuation adds, and one such continuation (reversed).
-    int Longest(int end, CellSet reach, Path& witness) {
+    // Below `floor` the length need not be exact: a result below it is only a bound from above (the
+    // length lies between Reached() and it), and no witness comes with it.
+    int Longest(int end, CellSet reach, Path& witness, int floor = 0) {
+        reached_ = 0;
         if ((graph_.next[end] & reach).Empty())
             return 0;
         int length = std::min(Bound(end, reach), memo_.Find(end, reach).atMost);
+        if (length < floor)
+            return length;
         // A quick search finds a length reached for certain: only longer ones need a question.
         Path found = LongPath(end, reach, length);
         reached_ = static_cast<int>(found.size());
-        for (; length > reached_; --length) {
+        if (handBack_ && quick_ && reached_ < length) {
+            handedBack_ = true;
+            handedBackAt_ = length;
+            return -1;
+        }
+        for (; length > reached_ && length >= floor; --length) {
             witness.clear();
             if (Reaches(end, reach, length, witness))
                 return length;
-            if (handedBack_)
+            if (handedBack_) {
+                handedBackAt_ = length;
                 return -1;
+            }
         }
+        if (length > reached_)
+            return length;
         witness = std::move(found);
         return reached_;
     }
 
-    // The length the quick search of the last Longest reached.
+    // The length the quick search of the last Longest reached, and the one it handed back at
+    // (no longer one is possible).
     int Reached() const { return reached_; }
+    int HandedBackAt() const { return handedBackAt_; }
 
     // A long path from `end` through `reach`: a depth-first search that goes first where the least
     // is cut off and then where the fewest ways lead on, keeps the deepest path it meets, and stops
@@ -807,9 +823,11 @@ public:
     }
 
     // While on, a question that only the row-by-row count would settle is not counted but handed
-    // back to the caller: Reaches and Longest then fail at once, and HandedBack() tells why.
-    void HandBackCounts(bool on) {
+    // back to the caller: Reaches and Longest then fail at once, and HandedBack() tells why. When
+    // quick, Longest hands back every length the quick search does not reach.
+    void HandBackCounts(bool on, bool quick = false) {
         handBack_ = on;
+        quick_ = quick;
         handedBack_ = false;
     }
     bool HandedBack() const { return handedBack_; }
@@ -823,8 +841,10 @@ private:
     bool aborted_ = false;
     std::uint32_t salt_ = 0;
     bool handBack_ = false;
+    bool quick_ = false;
     bool handedBack_ = false;
     int reached_ = 0;
+    int handedBackAt_ = 0;
 };
 
 // The long paths from one chain through its group, for the questions of the searches that start
@@ -1000,9 +1020,16 @@ enum class Want { Path, Length };
 // table, else by the row-by-row count; for tests, everything straight by one or the other.
 enum class Settle { Usual, CountFirst, TableFirst };
 
+// For Want::Length, how exact the length must be.
+struct LengthQuestion {
+    int floor = 0;       // below this many cells, bounds will do
+    bool quick = false;  // bounds will do wherever the bounded search does not settle the length
+};
+
 struct Grown {
     Path path;
-    int length = 0;  // cells in the path (for Want::Length the path is not grown)
+    int length = 0;   // cells in the path (for Want::Length the path is not grown): at most this many,
+    int atLeast = 0;  // and at least this many (the same when exact)
 };
 
 // A start whose cells step one to the next in the graph, none twice: one the path table can ask about.
@@ -1016,18 +1043,29 @@ bool IsGraphPath(const Graph& graph, const Path& path) {
     return true;
 }
 
-// The most cells a path beginning with `path` holds, from the table of its first cell, laid out
-// (again) for paths of at least `atLeast` cells when it cannot tell; some path must hold that many.
-// -1 when the table grows too large to lay out.
-int AskTable(StartTable& table, const Graph& graph, CellSet members, const Path& path, int atLeast) {
+// What AskTable answers besides a number of cells.
+constexpr int kTableTooLarge = -1;  // the table would grow beyond its limit
+constexpr int kBelowLowest = -2;    // no path holds `lowest` cells
+
+// The most cells a path beginning with `path` holds, known to be at most `atMost`, if at least
+// `lowest`, from the table of its first cell. Each length below the table's costs about twice as
+// much to lay out as the one above it, so when the table cannot tell, it is laid out again from the
+// top down: for `atMost` cells, then one fewer, until a path holds that many.
+int AskTable(StartTable& table, const Graph& graph, CellSet members, const Path& path, int atMost, int lowest) {
     if (table.Start() == path.front()) {
         const int best = table.Best(path);
-        if (best >= 0 || table.AtLeast() <= atLeast)
+        if (best >= 0)
+            return best;
+        atMost = std::min(atMost, table.AtLeast() - 1);
+    }
+    for (int atLeast = atMost; atLeast >= lowest; --atLeast) {
+        if (!table.Build(graph, members, path.front(), atLeast))
+            return kTableTooLarge;
+        const int best = table.Best(path);
+        if (best >= 0)
             return best;
     }
-    if (!table.Build(graph, members, path.front(), atLeast))
-        return -1;
-    return table.Best(path);
+    return kBelowLowest;
 }
 
 // The rest of a walk to `total` cells, each step asked of the table: the lowest next cell with
@@ -1050,10 +1088,11 @@ void WalkByTable(StartTable& table, const Graph& graph, const Search& search, Pa
     }
 }
 
-Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Settle settle = Settle::Usual) {
+Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Settle settle = Settle::Usual,
+           LengthQuestion question = {}) {
     auto done = [](Path p) {
         const int length = static_cast<int>(p.size());
-        return Grown{std::move(p), length};
+        return Grown{std::move(p), length, length};
     };
     if (!IsSearchable(board, path))
         return done(std::move(path));
@@ -1123,29 +1162,47 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
     };
     auto any = [](const LongestMemo::Known&) { return true; };
     const bool memoOk = kept && settle != Settle::TableFirst;
-    if (const LongestMemo::Known* known = memoOk ? kept->longest.Find(end, reach, any) : nullptr) {
+    if ((graph->next[static_cast<std::size_t>(end)] & reach).Empty()) {
+        longest = 0;  // (the path table holds no path of a start alone)
+    } else if (const LongestMemo::Known* known = memoOk ? kept->longest.Find(end, reach, any) : nullptr) {
         longest = known->number;
         witness = known->path;
     } else if (table && table->Start() == path.front()) {
         fromTable(table->Best(path));
     } else if (table && settle == Settle::TableFirst) {
-        fromTable(AskTable(*table, *graph, kept->members, path, size + static_cast<int>(search.LongPath(end, reach, reach.Count()).size())));
+        const int atMost = std::min(search.Bound(end, reach), reach.Count());
+        fromTable(AskTable(*table, *graph, kept->members, path, size + atMost, size + static_cast<int>(search.LongPath(end, reach, atMost).size())));
     }
+    // Continuations shorter than `floor` need only bounds; `bounds` returns them.
+    const int floor = std::max(0, question.floor - size);
+    auto bounds = [&](int atLeast, int atMost) { return Grown{std::move(path), size + atMost, size + atLeast}; };
+    if (longest < 0 && table && table->Start() == path.front() && table->AtLeast() - size <= floor)
+        return bounds(0, table->AtLeast() - 1 - size);
     if (longest < 0) {
-        search.HandBackCounts(table != nullptr);
-        longest = search.Longest(end, reach, witness);
+        search.HandBackCounts(table != nullptr || question.quick, question.quick);
+        longest = search.Longest(end, reach, witness, floor);
         if (search.HandedBack()) {
-            fromTable(AskTable(*table, *graph, kept->members, path, size + search.Reached()));
+            const int reached = search.Reached();
+            if (question.quick)
+                return bounds(reached, search.HandedBackAt());
+            const int best = table ? AskTable(*table, *graph, kept->members, path, size + search.HandedBackAt(),
+                                              size + std::max(reached, floor))
+                                   : kTableTooLarge;
+            if (best == kBelowLowest)
+                return bounds(reached, floor - 1);
+            fromTable(best);
             if (!byTable) {
                 search.HandBackCounts(false);
-                longest = search.Longest(end, reach, witness);
+                longest = search.Longest(end, reach, witness, floor);
             }
         }
+        if (!byTable && longest < floor && longest > search.Reached())
+            return bounds(search.Reached(), longest);
         if (kept && !byTable)
             kept->longest.Keep(end, reach, longest).path = witness;
     }
     if (want == Want::Length)
-        return {std::move(path), size + longest};
+        return {std::move(path), size + longest, size + longest};
     if (byTable) {
         WalkByTable(*table, *graph, search, path, reach, size + longest);
         return done(std::move(path));
@@ -1161,7 +1218,7 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
         if (!search.HandedBack())
             return false;
         const int total = static_cast<int>(path.size()) + need + 1;
-        if (AskTable(*table, *graph, kept->members, path, total) == total) {
+        if (AskTable(*table, *graph, kept->members, path, total, total) == total) {
             WalkByTable(*table, *graph, search, path, reach, total);
             switched = true;
             return false;
@@ -1204,6 +1261,16 @@ Path FindIdle(const Board& board, Path path) { return Grow(board, Rule::Idle, st
 
 int FindIdleLength(const Board& board, Path path) {
     return Grow(board, Rule::Idle, std::move(path), Want::Length).length;
+}
+
+LengthSpan FindIdleLengthSpan(const Board& board, Path path) {
+    const Grown grown = Grow(board, Rule::Idle, std::move(path), Want::Length, Settle::Usual, {0, true});
+    return {grown.atLeast, grown.length};
+}
+
+LengthSpan FindIdleLengthFrom(const Board& board, Path path, int floor) {
+    const Grown grown = Grow(board, Rule::Idle, std::move(path), Want::Length, Settle::Usual, {floor, false});
+    return {grown.atLeast, grown.length};
 }
 
 IdleGroup FindIdleGroup(const Board& board, int cell) {

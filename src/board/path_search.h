@@ -25,6 +25,18 @@ Path FindIdle(const Board& board, Path path);
 int FindIdleLength(const Board& board, Path path);
 Path FindDefault(const Board& board, Path path);
 
+// Bounds on the size FindIdleLength returns: atLeast <= size <= atMost.
+struct LengthSpan {
+    int atLeast = 0;
+    int atMost = 0;
+    bool Exact() const { return atLeast == atMost; }
+};
+// What the quick bounded search alone tells of it (exact when that settles it): for a caller that
+// needs only some lengths exactly, such as a tap picking the longest of its neighbours' paths.
+LengthSpan FindIdleLengthSpan(const Board& board, Path path);
+// Exact when the size is at least `floor`; otherwise bounds below `floor`.
+LengthSpan FindIdleLengthFrom(const Board& board, Path path, int floor);
+
 // The chains FindIdle may step to first from `cell` (touching it, of its kind), in cell order, and
 // how many chains its touching group holds, itself included.
 struct IdleGroup {

@@ -112,6 +112,44 @@ TEST(TapChoice, FourNeighboursTakeALongestAndASecondLongest) {
     EXPECT_EQ(choice.moveList, (std::vector<int>{12, 11, 10, 17, 22}));
 }
 
+TEST(PickLongestAndSecond, FromBoundsItPicksAsFromExactLengthsAndSettlesOnlyWhatItNeeds) {
+    // Random true lengths with ties, known at first only within random bounds around them; a
+    // settle reveals a length only as far as it is asked (exact at or above the floor, else a top
+    // just below it), as the path search does.
+    std::mt19937 random(99);
+    int exactAtEnd = 0;
+    int spans = 0;
+    for (int round = 0; round < 4000; ++round) {
+        const int count = std::uniform_int_distribution<int>(3, 6)(random);
+        std::vector<int> lengths;
+        std::vector<LengthSpan> known;
+        for (int i = 0; i < count; ++i) {
+            const int length = std::uniform_int_distribution<int>(2, 9)(random);
+            lengths.push_back(length);
+            const int below = std::uniform_int_distribution<int>(0, 3)(random);
+            const int above = std::uniform_int_distribution<int>(0, 3)(random);
+            known.push_back({std::max(2, length - below), length + above});
+        }
+        auto settle = [&](std::size_t i, int floor) {
+            ASSERT_LT(i, known.size());
+            ASSERT_FALSE(known[i].Exact()) << "settled twice";
+            ASSERT_GT(known[i].atMost, floor - 1) << "asked below what is known";
+            if (lengths[i] >= floor)
+                known[i] = {lengths[i], lengths[i]};
+            else
+                known[i] = {known[i].atLeast, std::max(known[i].atLeast, floor - 1)};
+        };
+        const auto picked = PickLongestAndSecond(known, settle);
+        ASSERT_EQ(picked, PickLongestAndSecond(lengths)) << "round " << round;
+        for (const LengthSpan& span : known) {
+            exactAtEnd += span.Exact() ? 1 : 0;
+            ++spans;
+        }
+    }
+    // Many lengths were never settled: the pick did not need them.
+    EXPECT_LT(exactAtEnd, spans * 9 / 10);
+}
+
 TEST(MergeCandidates, ThreeOrMoreJoinTheFirstLongestAndTheLastOfTheSecondLength) {
     struct Case {
         const char* name;
