@@ -56,12 +56,18 @@ std::pair<std::size_t, std::size_t> PickLongestAndSecond(std::vector<LengthSpan>
     std::size_t first = 0;
     while (!reaches(first, longest))
         ++first;
-    // The second entry is the longest length again if another span has it, else the largest of the rest.
-    for (const int level : {longest, largest(first)})
+    // The second entry is the longest length again if another span has it, else the largest of
+    // the rest (worked out only then: it may settle more lengths).
+    auto lastReaching = [&](int level) {
         for (std::size_t i = spans.size(); i-- > 0;)
             if (i != first && reaches(i, level))
-                return {first, i};
-    return {first, first};  // fewer than two spans
+                return i;
+        return none;
+    };
+    std::size_t second = lastReaching(longest);
+    if (second == none)
+        second = lastReaching(largest(first));
+    return {first, second == none ? first : second};  // (first twice: fewer than two spans)
 }
 
 std::vector<int> MergeCandidates(const std::vector<Path>& candidates) {

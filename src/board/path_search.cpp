@@ -661,7 +661,7 @@ private:
     static constexpr int kAttemptsBeforeCostlyCount = 2;
     static constexpr int kCountCostlyFrom = 66;  // cells still open
     static constexpr long kFirstBudget = 64;
-    static constexpr int kLongPathBudget = 200;  // states of the quick search for a long path
+    static constexpr int kLongPathBudget = 100;  // states of the quick search for a long path
 
     bool Try(int end, CellSet reach, int need, Path& witness) {
         if (need <= 0)
