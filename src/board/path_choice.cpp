@@ -119,20 +119,19 @@ TapChoice ChooseTapPath(const Board& board, int tapped) {
     // Three or more: their lengths pick the two paths the move joins; only those are grown, and
     // only the lengths the pick depends on are settled exactly.
     std::vector<LengthSpan> lengths;
-    bool shorterSoFar = true;  // every earlier neighbour's path is certainly shorter than the group
-    for (int j : neighbours) {
-        lengths.push_back(FindIdleLengthSpan(board, {tapped, j}));
-        if (shorterSoFar && lengths.back().atLeast == group)
-            return alone(FindIdle(board, {tapped, j}));
-        shorterSoFar = shorterSoFar && lengths.back().atMost < group;
-    }
     auto settle = [&](std::size_t i, int floor) {
         const LengthSpan settled = FindIdleLengthFrom(board, {tapped, neighbours[i]}, floor);
         lengths[i] = {std::max(lengths[i].atLeast, settled.atLeast), std::min(lengths[i].atMost, settled.atMost)};
     };
+    for (std::size_t i = 0; i < neighbours.size(); ++i) {
+        lengths.push_back(FindIdleLengthSpan(board, {tapped, neighbours[i]}));
+        // Every earlier one falls short of the whole group: the first that takes it in is the move.
+        if (lengths[i].atMost == group && !lengths[i].Exact())
+            settle(i, group);
+        if (lengths[i].atLeast == group)
+            return alone(FindIdle(board, {tapped, neighbours[i]}));
+    }
     const auto [first, second] = PickLongestAndSecond(lengths, settle);
-    if (lengths[first].atMost == group)
-        return alone(FindIdle(board, {tapped, neighbours[first]}));
     Path longest = FindIdle(board, {tapped, neighbours[first]});
     Path other = FindIdle(board, {tapped, neighbours[second]});
     AppendNew(choice.moveList, longest);

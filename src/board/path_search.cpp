@@ -749,6 +749,20 @@ public:
         int length = std::min(Bound(end, reach), memo_.Find(end, reach).atMost);
         if (length < floor)
             return length;
+        // The bound is often reached (on a full board always): that is asked first, but for a
+        // quick answer.
+        if (!quick_) {
+            witness.clear();
+            if (Reaches(end, reach, length, witness))
+                return length;
+            if (handedBack_) {
+                reached_ = static_cast<int>(LongPath(end, reach, length).size());
+                handedBackAt_ = length;
+                return -1;
+            }
+            if (--length < floor)
+                return length;
+        }
         // A quick search finds a length reached for certain: only longer ones need a question.
         Path found = LongPath(end, reach, length);
         reached_ = static_cast<int>(found.size());
