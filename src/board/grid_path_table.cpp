@@ -175,6 +175,16 @@ bool GridPathTable::Build(const GridRegion& region, int start, int atLeast, int 
     const State plugMask = (State{1} << (2 * (width + 1))) - 1;
 
     const Checker checker(region, start);
+    // Places with one open neighbour can only be an end of the path: of those ahead, at most one
+    // (the free end, while it is still to come) can join.
+    std::vector<int> endsOnlyFrom(static_cast<std::size_t>(places_) + 1, 0);
+    for (int i = places_ - 1; i >= 0; --i) {
+        const int c = i % width;
+        const int r = i / width;
+        const int ways = (openAt(c - 1, r) ? 1 : 0) + (openAt(c + 1, r) ? 1 : 0) + (openAt(c, r - 1) ? 1 : 0) + (openAt(c, r + 1) ? 1 : 0);
+        const bool endOnly = region.open[static_cast<std::size_t>(i)] && i != start && ways == 1;
+        endsOnlyFrom[static_cast<std::size_t>(i)] = endsOnlyFrom[static_cast<std::size_t>(i) + 1] + (endOnly ? 1 : 0);
+    }
     thread_local std::vector<State> keys;
     thread_local KeyIndex index;
     keys.assign(1, 0);
@@ -186,6 +196,7 @@ bool GridPathTable::Build(const GridRegion& region, int start, int atLeast, int 
         const Place place{c, width, openAt(c, r), t == start, openAt(c, r + 1), openAt(c + 1, r), plugMask};
         const int base = static_cast<int>(keys.size());
         const int later = openFrom[static_cast<std::size_t>(t) + 1];
+        const int endsOnly = endsOnlyFrom[static_cast<std::size_t>(t) + 1];
         index.Clear();
         const bool rowEnds = c == width - 1;
         int count = 0;  // states of the next layer so far
@@ -193,7 +204,8 @@ bool GridPathTable::Build(const GridRegion& region, int start, int atLeast, int 
             if (key == kDone) {
                 if (value < atLeast)
                     return;
-            } else if (value + later < atLeast || (rowEnds && !NextRow(key, width, plugMask, key)) ||
+            } else if (value + later - std::max(0, endsOnly - ((key & kFreeEndPlaced) ? 0 : 1)) < atLeast ||
+                       (rowEnds && !NextRow(key, width, plugMask, key)) ||
                        value + checker.Remaining(t + 1, key) < atLeast) {
                 return;
             }

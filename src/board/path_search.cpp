@@ -23,7 +23,9 @@
 // reachable, checkerboard parity, dead ends, cut cells, corridors), so most "no" answers are
 // immediate; "yes" answers come from a depth-first try in a cheap order, and the path it finds
 // (the witness) answers for its own next cell in step 2, so only lower cells need a question.
-// When a question keeps the search busy, the row-by-row count of grid_longest_path.h settles it.
+// When a question keeps the search busy on a grid, it is handed to the table of the start's long
+// paths (grid_path_table.h), which then answers the rest of the walk and the other paths from the
+// same start (a tap's neighbours); elsewhere the row-by-row count of grid_longest_path.h settles it.
 
 namespace board {
 namespace {
