@@ -18,8 +18,8 @@ class KeyIndex {
 public:
     // The number of `key` among the keys offered since the last Clear (`count` of them so far):
     // `count` itself when it is new.
-    int Find(State key, int count) {
-        if ((used_.size() + 1) * 2 > slots_.size())
+    __attribute__((always_inline)) int Find(State key, int count) {
+        if (2 * count + 2 > static_cast<int>(mask_))
             Grow();
         std::size_t i = Slot(key);
         while (slots_[i].number >= 0) {
