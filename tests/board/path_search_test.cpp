@@ -147,6 +147,17 @@ TEST(FindIdle, OneColourBoardGivesAPathThroughEveryCell) {
 // Random boards the literal procedure can finish: small grids, few colours, some obstacles and
 // holes, rotations mostly 0 / 90 with an odd one, and now and then cells parked on one point (all
 // touching each other, which the search must survive).
+// A board of one colour, `cols` x `rows`, each place `gap` instead of `chain` one time in `oneIn`.
+std::string OneColourText(std::mt19937& random, int cols, int rows, int oneIn, const char* gap = "..", const char* chain = "0-") {
+    std::string text = "size " + std::to_string(cols) + " " + std::to_string(rows) + "\n";
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c)
+            text += std::string(std::uniform_int_distribution<int>(0, oneIn - 1)(random) == 0 ? gap : chain) + " ";
+        text += '\n';
+    }
+    return text;
+}
+
 Board RandomBoard(std::mt19937& random) {
     auto draw = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     const int colours = draw(1, 3);
@@ -219,12 +230,7 @@ TEST(PathSearchOracle, AgreesOnLongerStartsAndOneColourGroupsOfTwentyCells) {
     // forks, dead ends and parity all matter. Starts of three cells test growing a given path.
     std::mt19937 random(7);
     for (int round = 0; round < 60; ++round) {
-        std::string text = "size 5 4\n";
-        for (int r = 0; r < 4; ++r) {
-            for (int c = 0; c < 5; ++c)
-                text += std::uniform_int_distribution<int>(0, 7)(random) == 0 ? ".. " : "0- ";
-            text += '\n';
-        }
+        const std::string text = OneColourText(random, 5, 4, 8);
         const Board board = BoardFrom(text);
         for (int a = 0; a < board.CellCount(); ++a)
             for (int b = 0; b < board.CellCount(); ++b)
@@ -255,16 +261,9 @@ TEST(PathSearchOracle, RowByRowCountAnswersAgreeWithTheLiteralProcedure) {
         }
     }
     // One-colour groups of up to twenty cells with holes, wider than high and higher than wide.
-    for (const char* size : {"size 5 4\n", "size 4 5\n"}) {
+    for (const int cols : {5, 4}) {
         for (int round = 0; round < 20; ++round) {
-            std::string text = size;
-            const int cols = text[5] - '0';
-            const int rows = text[7] - '0';
-            for (int r = 0; r < rows; ++r) {
-                for (int c = 0; c < cols; ++c)
-                    text += std::uniform_int_distribution<int>(0, 6)(random) == 0 ? ".. " : "0- ";
-                text += '\n';
-            }
+            const std::string text = OneColourText(random, cols, 9 - cols, 7);
             const Board board = BoardFrom(text);
             for (int a = 0; a < board.CellCount(); ++a)
                 for (int b = 0; b < board.CellCount(); ++b) {
@@ -298,16 +297,9 @@ TEST(PathSearchOracle, PathTableAnswersAgreeWithTheLiteralProcedure) {
             }
         }
     }
-    for (const char* size : {"size 5 4\n", "size 4 5\n"}) {
+    for (const int cols : {5, 4}) {
         for (int round = 0; round < 20; ++round) {
-            std::string text = size;
-            const int cols = text[5] - '0';
-            const int rows = text[7] - '0';
-            for (int r = 0; r < rows; ++r) {
-                for (int c = 0; c < cols; ++c)
-                    text += std::uniform_int_distribution<int>(0, 6)(random) == 0 ? ".. " : "0- ";
-                text += '\n';
-            }
+            const std::string text = OneColourText(random, cols, 9 - cols, 7);
             const Board board = BoardFrom(text);
             for (int a = 0; a < board.CellCount(); ++a)
                 for (int b = 0; b < board.CellCount(); ++b)
@@ -325,12 +317,7 @@ TEST(PathSearchOracle, PathTableAndRowByRowCountAgreeOnFullSizeBoards) {
     // path, on one-colour 8 x 9 boards dotted with boxes (the case the table is for).
     std::mt19937 random(808);
     for (int round = 0; round < 3; ++round) {
-        std::string text = "size 8 9\n";
-        for (int r = 0; r < 9; ++r) {
-            for (int c = 0; c < 8; ++c)
-                text += std::uniform_int_distribution<int>(0, 9)(random) == 0 ? "b5 " : "0| ";
-            text += "\n";
-        }
+        const std::string text = OneColourText(random, 8, 9, 10, "b5", "0|");
         const Board board = BoardFrom(text);
         for (int a = 0; a < board.CellCount(); a += 11) {
             if (!board.Cells[a].IsChain())
@@ -351,12 +338,7 @@ TEST(PathSearchOracle, LargeOneColourGroupsWithPocketsGiveTheLongestPath) {
     // path must be a real one of that length.
     std::mt19937 random(404);
     for (int round = 0; round < 6; ++round) {
-        std::string text = "size 8 9\n";
-        for (int r = 0; r < 9; ++r) {
-            for (int c = 0; c < 8; ++c)
-                text += std::uniform_int_distribution<int>(0, 9)(random) == 0 ? "b5 " : "0| ";
-            text += "\n";
-        }
+        const std::string text = OneColourText(random, 8, 9, 10, "b5", "0|");
         const Board board = BoardFrom(text);
         for (int a = 0; a < board.CellCount(); a += 7) {
             for (int b = 0; b < board.CellCount(); ++b) {
