@@ -795,7 +795,7 @@ public:
 
     // A long path from `end` through `reach`: a depth-first search that goes first where the least
     // is cut off and then where the fewest ways lead on, keeps the deepest path it meets, and stops
-    // at `enough` cells or after a few hundred states. Reversed, like a witness.
+    // at `enough` cells or after about a hundred states. Reversed, like a witness.
     Path LongPath(int end, CellSet reach, int enough) const {
         Path current, best;
         int budget = kLongPathBudget;
