@@ -25,7 +25,6 @@ public:
     void Clear() { layerBegin_.clear(); }
     int Start() const { return start_; }
     int AtLeast() const { return atLeast_; }
-    int States() const { return static_cast<int>(forward_.size()); }
 
     // The most places a path from the start uses when it begins with `places` (places[0] the start,
     // each next one a neighbour of the one before, none twice). -1 when no such path uses at least

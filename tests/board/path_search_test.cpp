@@ -158,6 +158,26 @@ std::string OneColourText(std::mt19937& random, int cols, int rows, int oneIn, c
     return text;
 }
 
+// The cells that may follow `a` in a start of two: touching it, of its kind, in cell order.
+std::vector<int> Partners(const Board& board, int a) {
+    std::vector<int> partners;
+    for (int b = 0; b < board.CellCount(); ++b)
+        if (b != a && board.Touching(a, b) && board.Cells[a].tag == board.Cells[b].tag)
+            partners.push_back(b);
+    return partners;
+}
+
+// Every start of three distinct cells, each touching the one before, in cell order.
+std::vector<Path> ThreeCellStarts(const Board& board) {
+    std::vector<Path> starts;
+    for (int a = 0; a < board.CellCount(); ++a)
+        for (int b = 0; b < board.CellCount(); ++b)
+            for (int d = 0; d < board.CellCount(); ++d)
+                if (a != b && b != d && a != d && board.Touching(a, b) && board.Touching(b, d))
+                    starts.push_back({a, b, d});
+    return starts;
+}
+
 Board RandomBoard(std::mt19937& random) {
     auto draw = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     const int colours = draw(1, 3);
@@ -208,9 +228,7 @@ TEST(PathSearchOracle, AgreesWithTheLiteralProcedureOnRandomBoards) {
             ASSERT_EQ(FindIdle(board, {a}), testing::LiteralFindIdle(board, {a})) << "round " << round << " start " << a;
             ASSERT_EQ(FindDefault(board, {a}), testing::LiteralFindDefault(board, {a}))
                 << "round " << round << " start " << a;
-            for (int b = 0; b < n; ++b) {
-                if (a == b || !board.Touching(a, b) || board.Cells[a].tag != board.Cells[b].tag)
-                    continue;
+            for (int b : Partners(board, a)) {
                 ++compared;
                 // The length first, as a tap asks it; the path after it starts from what that learnt.
                 const Path literal = testing::LiteralFindIdle(board, {a, b});
@@ -232,13 +250,8 @@ TEST(PathSearchOracle, AgreesOnLongerStartsAndOneColourGroupsOfTwentyCells) {
     for (int round = 0; round < 60; ++round) {
         const std::string text = OneColourText(random, 5, 4, 8);
         const Board board = BoardFrom(text);
-        for (int a = 0; a < board.CellCount(); ++a)
-            for (int b = 0; b < board.CellCount(); ++b)
-                for (int d = 0; d < board.CellCount(); ++d) {
-                    if (a == b || b == d || a == d || !board.Touching(a, b) || !board.Touching(b, d))
-                        continue;
-                    ASSERT_EQ(FindIdle(board, {a, b, d}), testing::LiteralFindIdle(board, {a, b, d})) << text;
-                }
+        for (const Path& start : ThreeCellStarts(board))
+            ASSERT_EQ(FindIdle(board, start), testing::LiteralFindIdle(board, start)) << text;
     }
 }
 
@@ -252,12 +265,9 @@ TEST(PathSearchOracle, RowByRowCountAnswersAgreeWithTheLiteralProcedure) {
         const Board board = RandomBoard(random);
         for (int a = 0; a < board.CellCount(); ++a) {
             ASSERT_EQ(FindIdleCountingFirst(board, {a}), testing::LiteralFindIdle(board, {a})) << FormatBoardText(board);
-            for (int b = 0; b < board.CellCount(); ++b) {
-                if (a == b || !board.Touching(a, b) || board.Cells[a].tag != board.Cells[b].tag)
-                    continue;
+            for (int b : Partners(board, a))
                 ASSERT_EQ(FindIdleCountingFirst(board, {a, b}), testing::LiteralFindIdle(board, {a, b}))
                     << "start " << a << " " << b << "\n" << FormatBoardText(board);
-            }
         }
     }
     // One-colour groups of up to twenty cells with holes, wider than high and higher than wide.
@@ -266,11 +276,8 @@ TEST(PathSearchOracle, RowByRowCountAnswersAgreeWithTheLiteralProcedure) {
             const std::string text = OneColourText(random, cols, 9 - cols, 7);
             const Board board = BoardFrom(text);
             for (int a = 0; a < board.CellCount(); ++a)
-                for (int b = 0; b < board.CellCount(); ++b) {
-                    if (a != b && board.Touching(a, b)) {
-                        ASSERT_EQ(FindIdleCountingFirst(board, {a, b}), testing::LiteralFindIdle(board, {a, b})) << text;
-                    }
-                }
+                for (int b : Partners(board, a))
+                    ASSERT_EQ(FindIdleCountingFirst(board, {a, b}), testing::LiteralFindIdle(board, {a, b})) << text;
         }
     }
 }
@@ -287,9 +294,7 @@ TEST(PathSearchOracle, PathTableAnswersAgreeWithTheLiteralProcedure) {
             const Path alone = testing::LiteralFindIdle(board, {a});
             ASSERT_EQ(FindIdleByTable(board, {a}), alone) << FormatBoardText(board);
             ASSERT_EQ(FindIdleLengthByTable(board, {a}), static_cast<int>(alone.size())) << FormatBoardText(board);
-            for (int b = 0; b < board.CellCount(); ++b) {
-                if (a == b || !board.Touching(a, b) || board.Cells[a].tag != board.Cells[b].tag)
-                    continue;
+            for (int b : Partners(board, a)) {
                 const Path literal = testing::LiteralFindIdle(board, {a, b});
                 ASSERT_EQ(FindIdleLengthByTable(board, {a, b}), static_cast<int>(literal.size()))
                     << "start " << a << " " << b << "\n" << FormatBoardText(board);
@@ -301,13 +306,8 @@ TEST(PathSearchOracle, PathTableAnswersAgreeWithTheLiteralProcedure) {
         for (int round = 0; round < 20; ++round) {
             const std::string text = OneColourText(random, cols, 9 - cols, 7);
             const Board board = BoardFrom(text);
-            for (int a = 0; a < board.CellCount(); ++a)
-                for (int b = 0; b < board.CellCount(); ++b)
-                    for (int d = 0; d < board.CellCount(); ++d) {
-                        if (a == b || b == d || a == d || !board.Touching(a, b) || !board.Touching(b, d))
-                            continue;
-                        ASSERT_EQ(FindIdleByTable(board, {a, b, d}), testing::LiteralFindIdle(board, {a, b, d})) << text;
-                    }
+            for (const Path& start : ThreeCellStarts(board))
+                ASSERT_EQ(FindIdleByTable(board, start), testing::LiteralFindIdle(board, start)) << text;
         }
     }
 }
@@ -322,9 +322,7 @@ TEST(PathSearchOracle, PathTableAndRowByRowCountAgreeOnFullSizeBoards) {
         for (int a = 0; a < board.CellCount(); a += 11) {
             if (!board.Cells[a].IsChain())
                 continue;
-            for (int b = 0; b < board.CellCount(); ++b) {
-                if (a == b || board.Cells[b].tag != board.Cells[a].tag || !board.Touching(a, b))
-                    continue;
+            for (int b : Partners(board, a)) {
                 const Path counted = FindIdleCountingFirst(board, {a, b});
                 ASSERT_EQ(FindIdleByTable(board, {a, b}), counted) << "start " << a << " " << b << "\n" << text;
                 ASSERT_EQ(FindIdle(board, {a, b}), counted) << "start " << a << " " << b << "\n" << text;
@@ -341,10 +339,9 @@ TEST(PathSearchOracle, LargeOneColourGroupsWithPocketsGiveTheLongestPath) {
         const std::string text = OneColourText(random, 8, 9, 10, "b5", "0|");
         const Board board = BoardFrom(text);
         for (int a = 0; a < board.CellCount(); a += 7) {
-            for (int b = 0; b < board.CellCount(); ++b) {
-                if (a == b || !board.Cells[a].IsChain() || board.Cells[b].tag != board.Cells[a].tag ||
-                    !board.Touching(a, b))
-                    continue;
+            if (!board.Cells[a].IsChain())
+                continue;
+            for (int b : Partners(board, a)) {
                 const Path path = FindIdle(board, {a, b});
                 GridRegion region{8, 9, std::vector<bool>(72)};
                 for (int i = 0; i < 72; ++i)
