@@ -1,6 +1,6 @@
 #include "src/board/grid_path_table.h"
 
-#include "src/board/cell_set.h"
+#include "src/board/grid_degree_bound.h"
 #include "src/board/grid_frontier.h"
 
 #include <algorithm>
@@ -69,86 +69,6 @@ private:
     std::size_t mask_ = 0;
 };
 
-// How many of the places from a layer on a path in a given state can still use, by the grid's
-// checkerboard. A path's steps alternate colours, so its places of one colour outnumber those of
-// the other by (s(a) + s(b)) / 2, with a and b its ends and s = +1 or -1 by colour. The pieces below
-// the frontier follow the same rule, their ends being the plugs' places and the path's ends placed
-// so far; so the balance the rest of the path must have follows from the state (the free end's
-// colour cancels out once placed), and with it how many of the places of each colour left it can use.
-class Checker {
-public:
-    Checker(const GridRegion& region, int start) : width_(region.cols) {
-        const int places = region.cols * region.rows;
-        startSide_ = Side(start % width_, start / width_);
-        lightFrom_.assign(static_cast<std::size_t>(places) + 1, 0);
-        darkFrom_.assign(static_cast<std::size_t>(places) + 1, 0);
-        for (int t = places - 1; t >= 0; --t) {
-            const bool open = region.open[static_cast<std::size_t>(t)];
-            const bool light = Side(t % width_, t / width_) > 0;
-            lightFrom_[static_cast<std::size_t>(t)] = lightFrom_[static_cast<std::size_t>(t) + 1] + (open && light ? 1 : 0);
-            darkFrom_[static_cast<std::size_t>(t)] = darkFrom_[static_cast<std::size_t>(t) + 1] + (open && !light ? 1 : 0);
-        }
-        // Before place (c, r) the plug at frontier position j leaves place (j, r) for j < c, the
-        // place left of (c, r) for j = c, and (j - 1, r - 1) beyond: all of colour (j + r) but the
-        // one at j = c.
-        lightAt_.assign(static_cast<std::size_t>(places) + 1, 0);
-        for (int t = 0; t <= places; ++t) {
-            const int c = t % width_;
-            const int r = t / width_;
-            State light = 0;
-            for (int j = 0; j <= width_; ++j)
-                if (((j + r + (j == c ? 1 : 0)) & 1) == 0)
-                    light |= State{1} << (2 * j);
-            lightAt_[static_cast<std::size_t>(t)] = light;
-        }
-        plugBits_ = ((State{1} << (2 * (width_ + 1))) - 1) & 0x5555555555555555ull;
-        // Remaining's answers per layer, for every balance owed, with the free end placed or not.
-        remaining_.assign(static_cast<std::size_t>(places + 1) * kRow, -1);
-        for (int t = 0; t <= places; ++t) {
-            const int lights = lightFrom_[static_cast<std::size_t>(t)];
-            const int darks = darkFrom_[static_cast<std::size_t>(t)];
-            for (int owed = -kOwedOffset; owed < static_cast<int>(kOwed) - kOwedOffset; ++owed) {
-                const std::size_t at = static_cast<std::size_t>(t) * kRow + static_cast<std::size_t>(owed + kOwedOffset);
-                // Placed, its colour is in the plugs' balance already (which is even then).
-                remaining_[at + kOwed] = owed % 2 == 0 ? Fits(owed / 2, lights, darks) : -1;
-                // To come, one more or one less, as its colour will be.
-                remaining_[at] = owed % 2 != 0 ? std::max(Fits((owed + 1) / 2, lights, darks), Fits((owed - 1) / 2, lights, darks)) : -1;
-            }
-        }
-    }
-
-    // The most places from layer `t` on that a path in state `s` can use; -1 when none fits.
-    int Remaining(int t, State s) const {
-        const State occupied = (s | (s >> 1)) & plugBits_;
-        const int lights = CellSet::BitCount(occupied & lightAt_[static_cast<std::size_t>(t)]);
-        const int plugs = 2 * lights - CellSet::BitCount(occupied);
-        // Twice the lights minus darks the rest must use, but for the free end if still to come.
-        const int owed = ((s & kStartPlaced) ? 0 : startSide_) - plugs;
-        const std::size_t row = static_cast<std::size_t>(t) * kRow + ((s & kFreeEndPlaced) ? kOwed : 0);
-        return remaining_[row + static_cast<std::size_t>(owed + kOwedOffset)];
-    }
-
-private:
-    static int Side(int c, int r) { return ((c + r) & 1) == 0 ? 1 : -1; }
-
-    // The most places, of `lights` and `darks` left, that use `balance` more lights than darks.
-    static int Fits(int balance, int lights, int darks) {
-        const int usedLights = std::min(lights, darks + balance);
-        return usedLights >= std::max(balance, 0) ? 2 * usedLights - balance : -1;
-    }
-
-    static constexpr int kOwedOffset = 20;  // the balance owed lies within +-(plugs + 1) <= 17
-    static constexpr std::size_t kOwed = 2 * kOwedOffset;
-    static constexpr std::size_t kRow = 2 * kOwed;
-
-    int width_;
-    int startSide_ = 1;
-    std::vector<int> remaining_;  // per layer: kOwed entries with the free end to come, kOwed placed
-    std::vector<int> lightFrom_, darkFrom_;
-    std::vector<State> lightAt_;
-    State plugBits_ = 0;
-};
-
 }  // namespace
 
 bool GridPathTable::Build(const GridRegion& region, int start, int atLeast, int maxStates) {
@@ -174,17 +94,12 @@ bool GridPathTable::Build(const GridRegion& region, int start, int atLeast, int 
         openFrom[static_cast<std::size_t>(i)] = openFrom[static_cast<std::size_t>(i) + 1] + (region.open[static_cast<std::size_t>(i)] ? 1 : 0);
     const State plugMask = (State{1} << (2 * (width + 1))) - 1;
 
-    const Checker checker(region, start);
-    // Places with one open neighbour can only be an end of the path: of those ahead, at most one
-    // (the free end, while it is still to come) can join.
-    std::vector<int> endsOnlyFrom(static_cast<std::size_t>(places_) + 1, 0);
-    for (int i = places_ - 1; i >= 0; --i) {
-        const int c = i % width;
-        const int r = i / width;
-        const int ways = (openAt(c - 1, r) ? 1 : 0) + (openAt(c + 1, r) ? 1 : 0) + (openAt(c, r - 1) ? 1 : 0) + (openAt(c, r + 1) ? 1 : 0);
-        const bool endOnly = region.open[static_cast<std::size_t>(i)] && i != start && ways == 1;
-        endsOnlyFrom[static_cast<std::size_t>(i)] = endsOnlyFrom[static_cast<std::size_t>(i) + 1] + (endOnly ? 1 : 0);
-    }
+    // How many places a path can still use from each layer on: the degree bound where it covers
+    // the grid, else just the open places left.
+    thread_local GridDegreeBound degrees;
+    const bool bounded = GridDegreeBound::Covers(region);
+    if (bounded && !degrees.PreparedFor(region, start))
+        degrees.Prepare(region, start);
     thread_local std::vector<State> keys;
     thread_local KeyIndex index;
     keys.assign(1, 0);
@@ -196,7 +111,6 @@ bool GridPathTable::Build(const GridRegion& region, int start, int atLeast, int 
         const Place place{c, width, openAt(c, r), t == start, openAt(c, r + 1), openAt(c + 1, r), plugMask};
         const int base = static_cast<int>(keys.size());
         const int later = openFrom[static_cast<std::size_t>(t) + 1];
-        const int endsOnly = endsOnlyFrom[static_cast<std::size_t>(t) + 1];
         index.Clear();
         const bool rowEnds = c == width - 1;
         int count = 0;  // states of the next layer so far
@@ -204,9 +118,8 @@ bool GridPathTable::Build(const GridRegion& region, int start, int atLeast, int 
             if (key == kDone) {
                 if (value < atLeast)
                     return;
-            } else if (value + later - std::max(0, endsOnly - ((key & kFreeEndPlaced) ? 0 : 1)) < atLeast ||
-                       (rowEnds && !NextRow(key, width, plugMask, key)) ||
-                       value + checker.Remaining(t + 1, key) < atLeast) {
+            } else if ((rowEnds && !NextRow(key, width, plugMask, key)) ||
+                       value + (bounded ? degrees.Remaining(t + 1, key) : later) < atLeast) {
                 return;
             }
             const int at = base + index.Find(key, count);

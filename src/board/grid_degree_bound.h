@@ -1,0 +1,58 @@
+#pragma once
+// An upper bound on how many places a path can still use from any layer of the row-by-row sweep
+// (grid_frontier.h), knowing only which frontier edges the path uses and whether its free end is
+// still to come. It counts the most places the rest of the grid can hold when every place used
+// has two edges, or one as an end (the start, and the free end once), ignoring whether the pieces
+// join up or close loops. That sees what the sweep otherwise learns only at the end: pockets and
+// dead ends that must hold an end, lines of places that can only be run through once, the
+// checkerboard balance the ends owe. Worked out once per grid and start, layer by layer from the
+// top, for every set of frontier edges.
+
+#include "src/board/grid_frontier.h"
+#include "src/board/grid_longest_path.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace board {
+
+class GridDegreeBound {
+public:
+    // Frontiers of up to 10 edges (grids up to 9 places wide) are covered; wider ones are not.
+    static bool Covers(const GridRegion& region) { return region.cols >= 1 && region.cols <= 9; }
+
+    // Works the bound out for a region the bound covers and an open start.
+    void Prepare(const GridRegion& region, int start);
+    bool PreparedFor(const GridRegion& region, int start) const {
+        return start == start_ && region.cols == width_ && region.open == open_;
+    }
+
+    // The most places from layer t on (places t and later) that a path in state s can still use;
+    // negative when it cannot be completed at all.
+    int Remaining(int t, frontier::State s) const {
+        using frontier::State;
+        State x = (s | (s >> 1)) & 0x5555555555555555ull;  // a bit per frontier edge in use
+        x = (x | (x >> 1)) & 0x3333333333333333ull;
+        x = (x | (x >> 2)) & 0x0F0F0F0F0F0F0F0Full;
+        x = (x | (x >> 4)) & 0x00FF00FF00FF00FFull;
+        x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+        const auto edges = static_cast<std::size_t>(x & static_cast<State>(masks_ - 1));
+        const std::size_t freeEnd = (s & frontier::kFreeEndPlaced) ? 0 : 1;
+        const std::size_t at = (static_cast<std::size_t>(t) * 2 + freeEnd) * static_cast<std::size_t>(masks_);
+        return best_[at + (reversed_[static_cast<std::size_t>(t)] ? reverse_[edges] : edges)];
+    }
+
+private:
+    int width_ = 0;
+    int masks_ = 0;  // 2^(width + 1)
+    int start_ = -1;
+    std::vector<bool> open_;
+    // Per layer, for the free end placed and to come, per set of frontier edges: the bound.
+    // A layer whose changing edges sit low in the bit order keeps its sets bit-reversed, so that
+    // the sets differing only in those edges lie far apart and the rest runs in long strides.
+    std::vector<std::int16_t> best_;
+    std::vector<std::uint8_t> reversed_;
+    std::vector<std::uint16_t> reverse_;  // the bit-reversed set of each set
+};
+
+}  // namespace board
