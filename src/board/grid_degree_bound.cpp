@@ -5,7 +5,9 @@
 namespace board {
 namespace {
 
-constexpr std::int16_t kNoWay = -16000;  // far enough below zero to stay there after any additions
+// Bounds are kept in bytes, offset by kZero: a place adds at most one, so what starts at 0 (no
+// way) stays below kZero through the places of any grid covered, and nothing passes 255.
+constexpr std::uint8_t kNoWay = 0;
 
 // Places used at one place, by the edges it meets: -1 where that is no way to meet it. `ends` is
 // 1 while the free end is still to come; `endsAfter` whether it still is after this place.
@@ -39,6 +41,13 @@ void GridDegreeBound::Prepare(const GridRegion& region, int start) {
                     r = static_cast<std::uint16_t>(r | (1u << (width - j)));
             reverse_[e] = r;
         }
+        // The next row's frontier is this one a column on; its first layer keeps either layout.
+        rowEnd_.resize(masks);
+        rowEndReversed_.resize(masks);
+        for (std::size_t e = 0; e < masks; ++e) {
+            rowEnd_[e] = static_cast<std::uint16_t>((e << 1) & (masks - 1));
+            rowEndReversed_[e] = reverse_[rowEnd_[e]];
+        }
     }
     reversed_.assign(static_cast<std::size_t>(places) + 1, 0);
     for (int t = 0; t < places; ++t) {
@@ -47,15 +56,15 @@ void GridDegreeBound::Prepare(const GridRegion& region, int start) {
     }
     // Every layer below the top is written in full before it is read.
     best_.resize((static_cast<std::size_t>(places) + 1) * 2 * masks);
-    std::int16_t* top = &best_[static_cast<std::size_t>(places) * 2 * masks];
+    std::uint8_t* top = &best_[static_cast<std::size_t>(places) * 2 * masks];
     std::fill(top, top + 2 * masks, kNoWay);
-    top[0] = 0;  // the top: no edge left open
-    top[masks] = 0;
+    top[0] = kZero;  // the top: no edge left open
+    top[masks] = kZero;
 
     auto openAt = [&](int c, int r) {
         return c >= 0 && c < width && r >= 0 && r < height && region.open[static_cast<std::size_t>(r * width + c)];
     };
-    std::vector<std::int16_t> turned(2 * masks);
+    std::vector<std::uint8_t> turned(2 * masks);
     for (int t = places - 1; t >= 0; --t) {
         const int c = t % width;
         const int r = t / width;
@@ -63,8 +72,8 @@ void GridDegreeBound::Prepare(const GridRegion& region, int start) {
         const bool isStart = t == start;
         const bool upOpen = openAt(c, r + 1);
         const bool rightOpen = openAt(c + 1, r);
-        std::int16_t* here = &best_[static_cast<std::size_t>(t) * 2 * masks];
-        const std::int16_t* above = &best_[(static_cast<std::size_t>(t) + 1) * 2 * masks];
+        std::uint8_t* here = &best_[static_cast<std::size_t>(t) * 2 * masks];
+        const std::uint8_t* above = &best_[(static_cast<std::size_t>(t) + 1) * 2 * masks];
 
         // Only the edges left of and below the place change (into the ones above and right of
         // it). In this layer's layout they are two neighbouring bits from `bit` on, so the sets
@@ -75,15 +84,11 @@ void GridDegreeBound::Prepare(const GridRegion& region, int start) {
         const bool aboveReversed = reversed_[static_cast<std::size_t>(t) + 1] != 0;
         const bool rowEnds = c == width - 1;
         if (rowEnds || reversed != aboveReversed) {
-            for (std::size_t at = 0; at < masks; ++at) {
-                const std::size_t edges = reversed ? reverse_[at] : at;
-                std::size_t next = edges;
-                if (rowEnds)
-                    next = (edges >> width) & 1u ? masks : (edges << 1) & (masks - 1);
-                for (std::size_t ends = 0; ends < 2; ++ends)
-                    turned[ends * masks + at] =
-                        next == masks ? kNoWay : above[ends * masks + (aboveReversed ? reverse_[next] : next)];
-            }
+            // (At the row's end, the sets with an edge going right are never read.)
+            const std::uint16_t* from = !rowEnds ? reverse_.data() : aboveReversed ? rowEndReversed_.data() : rowEnd_.data();
+            for (std::size_t ends = 0; ends < 2; ++ends)
+                for (std::size_t at = 0; at < masks; ++at)
+                    turned[ends * masks + at] = above[ends * masks + from[at]];
             above = turned.data();
         }
         const int bit = reversed ? width - c - 1 : c;
@@ -94,7 +99,7 @@ void GridDegreeBound::Prepare(const GridRegion& region, int start) {
         // (then right).
         struct Way {
             std::uint8_t out, endsAfter;
-            std::int16_t gain;
+            std::uint8_t gain;
         };
         Way ways[4][2][8];
         int wayCount[4][2] = {};
@@ -109,20 +114,27 @@ void GridDegreeBound::Prepare(const GridRegion& region, int start) {
                     for (int endsAfter = 0; endsAfter <= ends; ++endsAfter) {
                         const int gain = Gain(open, isStart, degreeIn + first + second, ends, endsAfter);
                         if (gain >= 0)
-                            ways[in][ends][wayCount[in][ends]++] = {static_cast<std::uint8_t>(out), static_cast<std::uint8_t>(endsAfter), static_cast<std::int16_t>(gain)};
+                            ways[in][ends][wayCount[in][ends]++] = {static_cast<std::uint8_t>(out), static_cast<std::uint8_t>(endsAfter), static_cast<std::uint8_t>(gain)};
                     }
             }
         }
         for (std::size_t high = 0; high < masks; high += run << 2)
             for (int in = 0; in < 4; ++in)
                 for (int ends = 0; ends < 2; ++ends) {
-                    std::int16_t* to = here + static_cast<std::size_t>(ends) * masks + high + (static_cast<std::size_t>(in) << bit);
-                    std::fill(to, to + run, kNoWay);
-                    for (int w = 0; w < wayCount[in][ends]; ++w) {
+                    std::uint8_t* to = here + static_cast<std::size_t>(ends) * masks + high + (static_cast<std::size_t>(in) << bit);
+                    const int count = wayCount[in][ends];
+                    if (count == 0)
+                        std::fill(to, to + run, kNoWay);
+                    for (int w = 0; w < count; ++w) {
                         const Way way = ways[in][ends][w];
-                        const std::int16_t* from = above + way.endsAfter * masks + high + (static_cast<std::size_t>(way.out) << bit);
-                        for (std::size_t lo = 0; lo < run; ++lo)
-                            to[lo] = std::max(to[lo], static_cast<std::int16_t>(from[lo] + way.gain));
+                        const std::uint8_t* from = above + way.endsAfter * masks + high + (static_cast<std::size_t>(way.out) << bit);
+                        if (w == 0) {
+                            for (std::size_t lo = 0; lo < run; ++lo)
+                                to[lo] = static_cast<std::uint8_t>(from[lo] + way.gain);
+                        } else {
+                            for (std::size_t lo = 0; lo < run; ++lo)
+                                to[lo] = std::max(to[lo], static_cast<std::uint8_t>(from[lo] + way.gain));
+                        }
                     }
                 }
     }

@@ -18,8 +18,11 @@ namespace board {
 
 class GridDegreeBound {
 public:
-    // Frontiers of up to 10 edges (grids up to 9 places wide) are covered; wider ones are not.
-    static bool Covers(const GridRegion& region) { return region.cols >= 1 && region.cols <= 9; }
+    static constexpr int kZero = 100;  // bounds are kept in bytes, offset by this
+    // Frontiers of up to 10 edges (grids up to 9 places wide) are covered, up to 99 places.
+    static bool Covers(const GridRegion& region) {
+        return region.cols >= 1 && region.cols <= 9 && region.cols * region.rows < kZero;
+    }
 
     // Works the bound out for a region the bound covers and an open start.
     void Prepare(const GridRegion& region, int start);
@@ -39,7 +42,7 @@ public:
         const auto edges = static_cast<std::size_t>(x & static_cast<State>(masks_ - 1));
         const std::size_t freeEnd = (s & frontier::kFreeEndPlaced) ? 0 : 1;
         const std::size_t at = (static_cast<std::size_t>(t) * 2 + freeEnd) * static_cast<std::size_t>(masks_);
-        return best_[at + (reversed_[static_cast<std::size_t>(t)] ? reverse_[edges] : edges)];
+        return best_[at + (reversed_[static_cast<std::size_t>(t)] ? reverse_[edges] : edges)] - kZero;
     }
 
 private:
@@ -50,9 +53,10 @@ private:
     // Per layer, for the free end placed and to come, per set of frontier edges: the bound.
     // A layer whose changing edges sit low in the bit order keeps its sets bit-reversed, so that
     // the sets differing only in those edges lie far apart and the rest runs in long strides.
-    std::vector<std::int16_t> best_;
+    std::vector<std::uint8_t> best_;  // offset by kZero; below it, no way
     std::vector<std::uint8_t> reversed_;
     std::vector<std::uint16_t> reverse_;  // the bit-reversed set of each set
+    std::vector<std::uint16_t> rowEnd_, rowEndReversed_;  // each set moved a column on (and reversed)
 };
 
 }  // namespace board
