@@ -28,7 +28,9 @@ std::pair<std::size_t, std::size_t> PickLongestAndSecond(std::vector<LengthSpan>
                                                          const std::function<void(std::size_t, int)>& settle) {
     const std::size_t none = spans.size();
     // The largest length among the spans other than `left out`, settling spans that might reach
-    // above the longest known until none can.
+    // above the longest known until none can: the highest top first, and among equal tops the one
+    // asked least so far, so that each is narrowed cheaply before any is settled at length.
+    std::vector<int> asked(spans.size(), 0);
     auto largest = [&](std::size_t leftOut) {
         for (;;) {
             int best = -1;
@@ -36,19 +38,22 @@ std::pair<std::size_t, std::size_t> PickLongestAndSecond(std::vector<LengthSpan>
                 if (i != leftOut)
                     best = std::max(best, spans[i].atLeast);
             std::size_t highest = none;
-            for (std::size_t i = 0; i < spans.size(); ++i)
-                if (i != leftOut && spans[i].atMost > best && (highest == none || spans[i].atMost > spans[highest].atMost))
+            for (std::size_t i = 0; i < spans.size(); ++i) {
+                if (i == leftOut || spans[i].atMost <= best)
+                    continue;
+                if (highest == none || spans[i].atMost > spans[highest].atMost ||
+                    (spans[i].atMost == spans[highest].atMost && asked[i] < asked[highest]))
                     highest = i;
+            }
             if (highest == none)
                 return best;
+            ++asked[highest];
             settle(highest, best + 1);
         }
     };
     // Whether span i's length is `level`, none being above it.
     auto reaches = [&](std::size_t i, int level) {
-        if (spans[i].atMost < level)
-            return false;
-        if (!spans[i].Exact())
+        while (spans[i].atMost >= level && spans[i].atLeast < level)
             settle(i, level);
         return spans[i].atLeast == level;
     };
@@ -118,8 +123,20 @@ TapChoice ChooseTapPath(const Board& board, int tapped) {
 
     // Three or more: their lengths pick the two paths the move joins; only those are grown, and
     // only the lengths the pick depends on are settled exactly.
+    // A span is first only topped by the group's shape, which may be enough to leave it alone,
+    // and the quick search tries again for the lower top.
     std::vector<LengthSpan> lengths;
+    std::vector<bool> topped(neighbours.size(), false);
     auto settle = [&](std::size_t i, int floor) {
+        if (!topped[i]) {
+            topped[i] = true;
+            const int top = FindIdleLengthTop(board, {tapped, neighbours[i]});
+            if (top < lengths[i].atMost) {
+                const LengthSpan quick = FindIdleLengthSpan(board, {tapped, neighbours[i]});
+                lengths[i] = {std::max(lengths[i].atLeast, quick.atLeast), std::max(std::min(top, quick.atMost), lengths[i].atLeast)};
+                return;
+            }
+        }
         const LengthSpan settled = FindIdleLengthFrom(board, {tapped, neighbours[i]}, floor);
         lengths[i] = {std::max(lengths[i].atLeast, settled.atLeast), std::min(lengths[i].atMost, settled.atMost)};
     };

@@ -1,6 +1,7 @@
 #include "src/board/path_search.h"
 
 #include "src/board/cell_set.h"
+#include "src/board/grid_degree_bound.h"
 #include "src/board/grid_longest_path.h"
 #include "src/board/grid_path_table.h"
 
@@ -635,6 +636,30 @@ public:
         return Try(end, reach, need, witness);
     }
 
+    // The degree bound of a state (grid_degree_bound.h): no path from `end` through `reach` adds
+    // more cells. It sees pockets and lines the other bounds miss, but costs tens of microseconds
+    // on a full board, so it is worked out only for large groups, and learnt.
+    bool DegreeBoundPays(CellSet reach) const {
+        return graph_.onGrid && !countFirst_ && reach.Count() >= kDegreeBoundFrom;
+    }
+    int DegreeBound(int end, CellSet reach) {
+        const Memo::Known known = memo_.Find(end, reach);
+        if (known.atMost < CellSet::kCapacity)
+            return known.atMost;  // something learnt already: that stands, for less
+
+        CellSet all = reach;
+        all.Insert(end);
+        const GridPlacing grid = PlaceOnRegion(graph_, all);
+        int bound = reach.Count();
+        if (GridDegreeBound::Covers(grid.region)) {
+            thread_local GridDegreeBound degrees;
+            degrees.Prepare(grid.region, grid.placeOf[end]);
+            bound = std::max(0, degrees.Remaining(0, 0) - 1);  // (the end itself is no addition)
+        }
+        memo_.Learn(end, reach, {0, bound});
+        return bound;
+    }
+
     // The cells of a longest continuation if it has at least `need` cells (else a shorter one),
     // counted row by row; the last answer is kept, since the search asks again for the same state
     // when it walks the path.
@@ -664,6 +689,7 @@ private:
     static constexpr int kCountCostlyFrom = 66;  // cells still open
     static constexpr long kFirstBudget = 64;
     static constexpr int kLongPathBudget = 100;  // states of the quick search for a long path
+    static constexpr int kDegreeBoundFrom = 40;  // cells still open
 
     bool Try(int end, CellSet reach, int need, Path& witness) {
         if (need <= 0)
@@ -751,6 +777,11 @@ public:
         int length = std::min(Bound(end, reach), memo_.Find(end, reach).atMost);
         if (length < floor)
             return length;
+        if (!quick_ && DegreeBoundPays(reach)) {
+            length = std::min(length, DegreeBound(end, reach));
+            if (length < floor)
+                return length;
+        }
         // The bound is often reached (on a full board always): that is asked first, but for a
         // quick answer.
         if (!quick_) {
@@ -1029,8 +1060,8 @@ bool WalkStraight(const Board& board, Path& path) {
     }
 }
 
-// What a search is asked for: the path, or only how long it is.
-enum class Want { Path, Length };
+// What a search is asked for: the path, only how long it is, or only a top for that.
+enum class Want { Path, Length, Top };
 
 // How the questions the bounded search does not settle are settled: usually by the start's path
 // table, else by the row-by-row count; for tests, everything straight by one or the other.
@@ -1167,6 +1198,12 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
     // a question, the rest is asked of the start's path table.
     int end = path.back();
     CellSet reach = search.Reach(end, open);
+    if (want == Want::Top) {
+        int top = std::min(search.Bound(end, reach), reach.Count());
+        if (search.DegreeBoundPays(reach))
+            top = std::min(top, search.DegreeBound(end, reach));
+        return {std::move(path), size + top, size};
+    }
     Path witness;
     int longest = -1;
     bool byTable = false;
@@ -1282,6 +1319,10 @@ int FindIdleLength(const Board& board, Path path) {
 LengthSpan FindIdleLengthSpan(const Board& board, Path path) {
     const Grown grown = Grow(board, Rule::Idle, std::move(path), Want::Length, Settle::Usual, {0, true});
     return {grown.atLeast, grown.length};
+}
+
+int FindIdleLengthTop(const Board& board, Path path) {
+    return Grow(board, Rule::Idle, std::move(path), Want::Top).length;
 }
 
 LengthSpan FindIdleLengthFrom(const Board& board, Path path, int floor) {

@@ -36,6 +36,9 @@ struct LengthSpan {
 LengthSpan FindIdleLengthSpan(const Board& board, Path path);
 // Exact when the size is at least `floor`; otherwise bounds below `floor`.
 LengthSpan FindIdleLengthFrom(const Board& board, Path path, int floor);
+// A top for the size from the shape of the group alone: on a large group dearer than the span's
+// (tens of microseconds) and often much lower, so worth asking before settling a length.
+int FindIdleLengthTop(const Board& board, Path path);
 
 // The chains FindIdle may step to first from `cell` (touching it, of its kind), in cell order, and
 // how many chains its touching group holds, itself included.

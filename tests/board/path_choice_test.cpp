@@ -115,7 +115,8 @@ TEST(TapChoice, FourNeighboursTakeALongestAndASecondLongest) {
 TEST(PickLongestAndSecond, FromBoundsItPicksAsFromExactLengthsAndSettlesOnlyWhatItNeeds) {
     // Random true lengths with ties, known at first only within random bounds around them; a
     // settle reveals a length only as far as it is asked (exact at or above the floor, else a top
-    // just below it), as the path search does.
+    // just below it), as the path search does, or sometimes only lowers the top (as the degree
+    // bound does).
     std::mt19937 random(99);
     int exactAtEnd = 0;
     int spans = 0;
@@ -134,6 +135,11 @@ TEST(PickLongestAndSecond, FromBoundsItPicksAsFromExactLengthsAndSettlesOnlyWhat
             ASSERT_LT(i, known.size());
             ASSERT_FALSE(known[i].Exact()) << "settled twice";
             ASSERT_GT(known[i].atMost, floor - 1) << "asked below what is known";
+            if (known[i].atMost > lengths[i] && random() % 2 == 0) {
+                known[i].atMost = std::uniform_int_distribution<int>(lengths[i], known[i].atMost - 1)(random);
+                known[i].atMost = std::max(known[i].atMost, known[i].atLeast);
+                return;
+            }
             if (lengths[i] >= floor)
                 known[i] = {lengths[i], lengths[i]};
             else
