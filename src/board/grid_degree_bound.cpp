@@ -1,6 +1,7 @@
 #include "src/board/grid_degree_bound.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace board {
 namespace {
@@ -19,6 +20,31 @@ int Gain(bool open, bool isStart, int degree, int ends, int endsAfter) {
     if (endsAfter == ends)
         return degree == 0 ? 0 : degree == 2 ? 1 : -1;
     return ends == 1 && degree == 1 ? 1 : -1;  // the free end, here
+}
+
+// to[i] = from[i] + gain (`first`), or the larger of that and to[i], for i below `run`: sixteen at
+// a time where the run allows (the compiler's vector types, so any target's vector unit).
+inline void Merge(std::uint8_t* to, const std::uint8_t* from, std::size_t run, std::uint8_t gain, bool first) {
+    using Bytes = std::uint8_t __attribute__((vector_size(16)));
+    if (run % sizeof(Bytes) != 0) {
+        for (std::size_t i = 0; i < run; ++i) {
+            const auto v = static_cast<std::uint8_t>(from[i] + gain);
+            to[i] = first ? v : std::max(to[i], v);
+        }
+        return;
+    }
+    const Bytes add = Bytes{} + gain;
+    for (std::size_t i = 0; i < run; i += sizeof(Bytes)) {
+        Bytes a;
+        Bytes b;
+        std::memcpy(&b, from + i, sizeof(Bytes));
+        b += add;
+        if (!first) {
+            std::memcpy(&a, to + i, sizeof(Bytes));
+            b = a > b ? a : b;
+        }
+        std::memcpy(to + i, &b, sizeof(Bytes));
+    }
 }
 
 }  // namespace
@@ -128,13 +154,7 @@ void GridDegreeBound::Prepare(const GridRegion& region, int start) {
                     for (int w = 0; w < count; ++w) {
                         const Way way = ways[in][ends][w];
                         const std::uint8_t* from = above + way.endsAfter * masks + high + (static_cast<std::size_t>(way.out) << bit);
-                        if (w == 0) {
-                            for (std::size_t lo = 0; lo < run; ++lo)
-                                to[lo] = static_cast<std::uint8_t>(from[lo] + way.gain);
-                        } else {
-                            for (std::size_t lo = 0; lo < run; ++lo)
-                                to[lo] = std::max(to[lo], static_cast<std::uint8_t>(from[lo] + way.gain));
-                        }
+                        Merge(to, from, run, way.gain, w == 0);
                     }
                 }
     }

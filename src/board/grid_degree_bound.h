@@ -30,20 +30,40 @@ public:
         return start == start_ && region.cols == width_ && region.open == open_;
     }
 
-    // The most places from layer t on (places t and later) that a path in state s can still use;
-    // negative when it cannot be completed at all.
-    int Remaining(int t, frontier::State s) const {
-        using frontier::State;
-        State x = (s | (s >> 1)) & 0x5555555555555555ull;  // a bit per frontier edge in use
-        x = (x | (x >> 1)) & 0x3333333333333333ull;
-        x = (x | (x >> 2)) & 0x0F0F0F0F0F0F0F0Full;
-        x = (x | (x >> 4)) & 0x00FF00FF00FF00FFull;
-        x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
-        const auto edges = static_cast<std::size_t>(x & static_cast<State>(masks_ - 1));
-        const std::size_t freeEnd = (s & frontier::kFreeEndPlaced) ? 0 : 1;
-        const std::size_t at = (static_cast<std::size_t>(t) * 2 + freeEnd) * static_cast<std::size_t>(masks_);
-        return best_[at + (reversed_[static_cast<std::size_t>(t)] ? reverse_[edges] : edges)] - kZero;
+    // The bounds of one layer, for the many states met there.
+    class Layer {
+    public:
+        // The most places from this layer on (its place and later ones) that a path in state s
+        // can still use; negative when it cannot be completed at all.
+        int Remaining(frontier::State s) const {
+            using frontier::State;
+            State x = (s | (s >> 1)) & 0x5555555555555555ull;  // a bit per frontier edge in use
+            x = (x | (x >> 1)) & 0x3333333333333333ull;
+            x = (x | (x >> 2)) & 0x0F0F0F0F0F0F0F0Full;
+            x = (x | (x >> 4)) & 0x00FF00FF00FF00FFull;
+            x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+            const auto edges = static_cast<std::size_t>(x & mask_);
+            const std::uint8_t* bounds = (s & frontier::kFreeEndPlaced) ? placed_ : toCome_;
+            return bounds[reverse_ ? reverse_[edges] : edges] - kZero;
+        }
+
+    private:
+        friend class GridDegreeBound;
+        const std::uint8_t* placed_ = nullptr;
+        const std::uint8_t* toCome_ = nullptr;
+        const std::uint16_t* reverse_ = nullptr;  // set when the layer keeps its sets reversed
+        frontier::State mask_ = 0;
+    };
+    Layer At(int t) const {
+        Layer layer;
+        const std::size_t at = static_cast<std::size_t>(t) * 2 * static_cast<std::size_t>(masks_);
+        layer.placed_ = &best_[at];
+        layer.toCome_ = &best_[at + static_cast<std::size_t>(masks_)];
+        layer.reverse_ = reversed_[static_cast<std::size_t>(t)] ? reverse_.data() : nullptr;
+        layer.mask_ = static_cast<frontier::State>(masks_ - 1);
+        return layer;
     }
+    int Remaining(int t, frontier::State s) const { return At(t).Remaining(s); }
 
 private:
     int width_ = 0;

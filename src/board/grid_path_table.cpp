@@ -111,6 +111,7 @@ bool GridPathTable::Build(const GridRegion& region, int start, int atLeast, int 
         const Place place{c, width, openAt(c, r), t == start, openAt(c, r + 1), openAt(c + 1, r), plugMask};
         const int base = static_cast<int>(keys.size());
         const int later = openFrom[static_cast<std::size_t>(t) + 1];
+        const GridDegreeBound::Layer bound = bounded ? degrees.At(t + 1) : GridDegreeBound::Layer{};
         index.Clear();
         const bool rowEnds = c == width - 1;
         int count = 0;  // states of the next layer so far
@@ -119,7 +120,7 @@ bool GridPathTable::Build(const GridRegion& region, int start, int atLeast, int 
                 if (value < atLeast)
                     return;
             } else if ((rowEnds && !NextRow(key, width, plugMask, key)) ||
-                       value + (bounded ? degrees.Remaining(t + 1, key) : later) < atLeast) {
+                       value + (bounded ? bound.Remaining(key) : later) < atLeast) {
                 return;
             }
             const int at = base + index.Find(key, count);

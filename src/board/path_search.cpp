@@ -689,7 +689,7 @@ private:
     static constexpr int kCountCostlyFrom = 66;  // cells still open
     static constexpr long kFirstBudget = 64;
     static constexpr int kLongPathBudget = 100;  // states of the quick search for a long path
-    static constexpr int kDegreeBoundFrom = 40;  // cells still open
+    static constexpr int kDegreeBoundFrom = 50;  // cells still open
 
     bool Try(int end, CellSet reach, int need, Path& witness) {
         if (need <= 0)
