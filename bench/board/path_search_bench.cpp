@@ -125,10 +125,12 @@ void ForgetBoard() {
     benchmark::DoNotOptimize(board::FindIdle(other, {0, 1}));
 }
 
+// Every tap is timed in every iteration and counts with the median of its times, so that one
+// slow moment of the machine does not make a tap look slow; the worst and median are over taps.
 void TimeTaps(benchmark::State& state, const std::vector<Board>& boards) {
-    std::vector<double> taps;
+    std::vector<std::vector<double>> times;  // per tap, one per iteration
     for (auto _ : state) {
-        taps.clear();
+        std::size_t tap = 0;
         for (const Board& b : boards) {
             for (int cell = 0; cell < b.CellCount(); ++cell) {
                 if (!b.Cells[cell].IsChain())
@@ -138,14 +140,22 @@ void TimeTaps(benchmark::State& state, const std::vector<Board>& boards) {
                 board::TapChoice choice = board::ChooseTapPath(b, cell);
                 const auto end = std::chrono::steady_clock::now();
                 benchmark::DoNotOptimize(choice);
-                taps.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+                if (tap == times.size())
+                    times.emplace_back();
+                times[tap++].push_back(std::chrono::duration<double, std::micro>(end - start).count());
             }
         }
+    }
+    std::vector<double> taps;
+    for (std::vector<double>& t : times) {
+        std::sort(t.begin(), t.end());
+        taps.push_back(t[t.size() / 2]);
     }
     std::sort(taps.begin(), taps.end());
     state.counters["taps"] = static_cast<double>(taps.size());
     state.counters["median_us"] = taps.empty() ? 0 : taps[taps.size() / 2];
     state.counters["worst_us"] = taps.empty() ? 0 : taps.back();
+    state.counters["runs"] = times.empty() ? 0 : static_cast<double>(times.front().size());
 }
 
 void BM_FullOneColour(benchmark::State& state) { TimeTaps(state, FullBoard()); }
@@ -182,7 +192,8 @@ void BM_BlockLiteral(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FullOneColour)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RandomColours)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+// (The one-colour boards take about a second a run: three runs give each tap a median.)
+BENCHMARK(BM_RandomColours)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 BENCHMARK(BM_Combs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Spirals)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rings)->Unit(benchmark::kMicrosecond);

@@ -71,7 +71,7 @@ private:
 
 }  // namespace
 
-bool GridPathTable::Build(const GridRegion& region, int start, int atLeast, int maxStates) {
+bool GridPathTable::Build(const GridRegion& region, int start, int firstStep, int atLeast, int maxStates) {
     layerBegin_.clear();
     stepBegin_.clear();
     steps_.clear();
@@ -80,11 +80,25 @@ bool GridPathTable::Build(const GridRegion& region, int start, int atLeast, int 
     const int width = region.cols;
     const int height = region.rows;
     if (width < 1 || width > 15 || height < 1 || static_cast<int>(region.open.size()) != width * height ||
-        start < 0 || start >= width * height || !region.open[static_cast<std::size_t>(start)])
+        start < 0 || start >= width * height || !region.open[static_cast<std::size_t>(start)] ||
+        firstStep >= width * height || (firstStep >= 0 && !region.open[static_cast<std::size_t>(firstStep)]))
+        return false;
+    // A given first step is taken at the lower of the two places, going up or right.
+    const int firstLow = firstStep >= 0 ? std::min(start, firstStep) : -1;
+    const int firstHigh = std::max(start, firstStep);
+    std::uint8_t firstEdge = 0;
+    if (firstStep < 0)
+        firstEdge = 0;
+    else if (firstHigh - firstLow == 1 && firstLow / width == firstHigh / width)
+        firstEdge = kRight;
+    else if (firstHigh - firstLow == width)
+        firstEdge = kUp;
+    else
         return false;
     width_ = width;
     places_ = width * height;
     start_ = start;
+    firstStep_ = firstStep;
     atLeast_ = atLeast;
     auto openAt = [&](int c, int r) {
         return c >= 0 && c < width && r >= 0 && r < height && region.open[static_cast<std::size_t>(r * width + c)];
@@ -114,8 +128,11 @@ bool GridPathTable::Build(const GridRegion& region, int start, int atLeast, int 
         const GridDegreeBound::Layer bound = bounded ? degrees.At(t + 1) : GridDegreeBound::Layer{};
         index.Clear();
         const bool rowEnds = c == width - 1;
+        const std::uint8_t forcedHere = t == firstLow ? firstEdge : 0;
         int count = 0;  // states of the next layer so far
         auto offer = [&](State key, int value, int used, std::uint8_t edges) __attribute__((always_inline)) {
+            if ((edges & forcedHere) != forcedHere)
+                return;
             if (key == kDone) {
                 if (value < atLeast)
                     return;
@@ -266,7 +283,7 @@ void GridPathTable::BackwardThrough(int layer) {
 }
 
 int GridPathTable::Best(const std::vector<int>& places) {
-    if (Empty() || places.empty() || places.front() != start_)
+    if (Empty() || places.size() < 2 || places[0] != start_ || (firstStep_ >= 0 && places[1] != firstStep_))
         return -1;
     wanted_.assign(static_cast<std::size_t>(places_), 0);
     for (std::size_t k = 1; k < places.size(); ++k) {

@@ -15,20 +15,22 @@ namespace board {
 
 class GridPathTable {
 public:
-    // Lays out the paths from `start` (an open place) through the open places of `region` that
-    // could use at least `atLeast` places, the start included. False, leaving the table empty,
-    // when the region is not one the count takes or the layers would grow beyond `maxStates`.
-    bool Build(const GridRegion& region, int start, int atLeast, int maxStates = 300000);
+    // Lays out the paths from `start` (an open place) on to `firstStep` (an open neighbour of it,
+    // or -1 for any) through the open places of `region` that could use at least `atLeast` places,
+    // the start included. False, leaving the table empty, when the region is not one the count takes or
+    // the layers would grow beyond `maxStates`.
+    bool Build(const GridRegion& region, int start, int firstStep, int atLeast, int maxStates = 300000);
 
     bool Empty() const { return layerBegin_.empty(); }
     // Empties the table, keeping its buffers for the next one.
     void Clear() { layerBegin_.clear(); }
     int Start() const { return start_; }
+    int FirstStep() const { return firstStep_; }  // -1 for any
     int AtLeast() const { return atLeast_; }
 
     // The most places a path from the start uses when it begins with `places` (places[0] the start,
-    // each next one a neighbour of the one before, none twice). -1 when no such path uses at least
-    // AtLeast() places, or `places` is not such a beginning.
+    // places[1] the first step if one was given, each next one a neighbour of the one before, none twice). -1 when
+    // no such path uses at least AtLeast() places, or `places` is not such a beginning.
     int Best(const std::vector<int>& places);
 
 private:
@@ -48,6 +50,7 @@ private:
     int width_ = 0;
     int places_ = 0;
     int start_ = -1;
+    int firstStep_ = -1;
     int atLeast_ = 0;
     std::vector<int> layerBegin_;  // the states of layer t: [layerBegin_[t], layerBegin_[t + 1])
     std::vector<int> stepBegin_;   // the steps of state i: [stepBegin_[i], stepBegin_[i + 1])

@@ -25,7 +25,7 @@ std::pair<std::size_t, std::size_t> PickLongestAndSecond(const std::vector<int>&
 }
 
 std::pair<std::size_t, std::size_t> PickLongestAndSecond(std::vector<LengthSpan>& spans,
-                                                         const std::function<void(std::size_t, int)>& settle) {
+                                                         const std::function<void(std::size_t, int, bool)>& settle) {
     const std::size_t none = spans.size();
     // The largest length among the spans other than `left out`, settling spans that might reach
     // above the longest known until none can: the highest top first, and among equal tops the one
@@ -41,20 +41,24 @@ std::pair<std::size_t, std::size_t> PickLongestAndSecond(std::vector<LengthSpan>
             for (std::size_t i = 0; i < spans.size(); ++i) {
                 if (i == leftOut || spans[i].atMost <= best)
                     continue;
+                // (The search after this one starts from the front for the longest, from the back
+                // for the second: a span there is needed first anyway.)
+                const bool later = leftOut != none;
                 if (highest == none || spans[i].atMost > spans[highest].atMost ||
-                    (spans[i].atMost == spans[highest].atMost && asked[i] < asked[highest]))
+                    (spans[i].atMost == spans[highest].atMost &&
+                     (asked[i] < asked[highest] || (asked[i] == asked[highest] && later))))
                     highest = i;
             }
             if (highest == none)
                 return best;
             ++asked[highest];
-            settle(highest, best + 1);
+            settle(highest, best + 1, false);
         }
     };
     // Whether span i's length is `level`, none being above it.
     auto reaches = [&](std::size_t i, int level) {
         while (spans[i].atMost >= level && spans[i].atLeast < level)
-            settle(i, level);
+            settle(i, level, true);
         return spans[i].atLeast == level;
     };
     const int longest = largest(none);
@@ -127,7 +131,7 @@ TapChoice ChooseTapPath(const Board& board, int tapped) {
     // and the quick search tries again for the lower top.
     std::vector<LengthSpan> lengths;
     std::vector<bool> topped(neighbours.size(), false);
-    auto settle = [&](std::size_t i, int floor) {
+    auto settle = [&](std::size_t i, int floor, bool deciding) {
         if (!topped[i]) {
             topped[i] = true;
             const int top = FindIdleLengthTop(board, {tapped, neighbours[i]});
@@ -137,14 +141,14 @@ TapChoice ChooseTapPath(const Board& board, int tapped) {
                 return;
             }
         }
-        const LengthSpan settled = FindIdleLengthFrom(board, {tapped, neighbours[i]}, floor);
+        const LengthSpan settled = FindIdleLengthFrom(board, {tapped, neighbours[i]}, floor, deciding);
         lengths[i] = {std::max(lengths[i].atLeast, settled.atLeast), std::min(lengths[i].atMost, settled.atMost)};
     };
     for (std::size_t i = 0; i < neighbours.size(); ++i) {
         lengths.push_back(FindIdleLengthSpan(board, {tapped, neighbours[i]}));
         // Every earlier one falls short of the whole group: the first that takes it in is the move.
         if (lengths[i].atMost == group && !lengths[i].Exact())
-            settle(i, group);
+            settle(i, group, true);
         if (lengths[i].atLeast == group)
             return alone(FindIdle(board, {tapped, neighbours[i]}));
     }

@@ -31,10 +31,11 @@ std::pair<std::size_t, std::size_t> PickLongestAndSecond(const std::vector<int>&
 
 // The same pick when only bounds of the lengths are known: `settle(i, floor)` must narrow span i,
 // either as far as `floor` asks (exact if its length is at least `floor`, else its top below it)
-// or at least by lowering its top; asked again, it goes on. Spans are settled only
+// or at least by lowering its top; asked again, it goes on. Its third argument tells whether the
+// answer decides that span's path is joined (else it only compares lengths). Spans are settled only
 // as far as the pick depends on them; the result is PickLongestAndSecond of the exact lengths.
 std::pair<std::size_t, std::size_t> PickLongestAndSecond(std::vector<LengthSpan>& spans,
-                                                         const std::function<void(std::size_t, int)>& settle);
+                                                         const std::function<void(std::size_t, int, bool)>& settle);
 
 // The choice for a tap on cell `tapped` (a chain). Reads the board only.
 TapChoice ChooseTapPath(const Board& board, int tapped);

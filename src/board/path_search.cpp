@@ -895,15 +895,20 @@ private:
 };
 
 // The long paths from one chain through its group, for the questions of the searches that start
-// there (a tap grows every neighbour's path from the tapped chain): see grid_path_table.h.
+// there (see grid_path_table.h): either on to any neighbour (a tap asks for the lengths of all its
+// neighbours' paths) or on to one (a walk along one path: a fraction of the size).
 class StartTable {
 public:
-    int Start() const { return grid_.Empty() ? -1 : start_; }
+    // Whether the table answers for paths that begin with `path`.
+    bool BeginsLike(const Path& path) const {
+        return !grid_.Empty() && path.size() >= 2 && path[0] == start_ && (firstStep_ < 0 || path[1] == firstStep_);
+    }
     void Forget() { grid_.Clear(); }
     int AtLeast() const { return grid_.AtLeast(); }
 
-    // Lays out the paths from `start` through its group that hold at least `atLeast` cells.
-    bool Build(const Graph& graph, CellSet members, int start, int atLeast) {
+    // Lays out the paths from `start` on to `firstStep` (-1 for any) through their group that hold
+    // at least `atLeast` cells.
+    bool Build(const Graph& graph, CellSet members, int start, int firstStep, int atLeast) {
         CellSet group = CellSet::Of(start);
         for (CellSet frontier = group; !frontier.Empty();) {
             CellSet grown;
@@ -915,7 +920,11 @@ public:
         const GridPlacing grid = PlaceOnRegion(graph, group);
         placeOf_ = grid.placeOf;
         start_ = start;
-        return grid_.Build(grid.region, placeOf_[static_cast<std::size_t>(start)], atLeast);
+        firstStep_ = firstStep;
+        const int firstPlace = firstStep >= 0 ? placeOf_[static_cast<std::size_t>(firstStep)] : -1;
+        if (firstStep >= 0 && firstPlace < 0)
+            return false;
+        return grid_.Build(grid.region, placeOf_[static_cast<std::size_t>(start)], firstPlace, atLeast);
     }
 
     // The most cells a path that begins with `path` (then `then`, when given) holds, or -1 when
@@ -935,8 +944,45 @@ public:
 private:
     GridPathTable grid_;
     int start_ = -1;
+    int firstStep_ = -1;
     std::array<int, CellSet::kCapacity> placeOf_{};
     std::vector<int> places_;
+};
+
+// The tables of the last few beginnings asked about, one per first step: a tap grows up to four
+// paths from the tapped chain, and its walks come back to the tables their lengths were settled by.
+class StartTables {
+public:
+    // The table for paths that begin with `path`, else the one used longest ago (which the question
+    // then lays out afresh).
+    StartTable& For(const Path& path) {
+        ++clock_;
+        Kept* oldest = &kept_[0];
+        for (Kept& k : kept_) {
+            if (k.table.BeginsLike(path)) {
+                oldest = &k;
+                break;
+            }
+            if (k.used < oldest->used)
+                oldest = &k;
+        }
+        oldest->used = clock_;
+        return oldest->table;
+    }
+    void Forget() {
+        for (Kept& k : kept_) {
+            k.table.Forget();
+            k.used = 0;
+        }
+    }
+
+private:
+    struct Kept {
+        StartTable table;
+        std::uint64_t used = 0;
+    };
+    std::array<Kept, 4> kept_;
+    std::uint64_t clock_ = 0;
 };
 
 // The idle graphs of the last board searched, one per kind, and the board they were built from.
@@ -950,7 +996,7 @@ public:
 
         LongestMemo longest;
         CountMemo counts;
-        StartTable table;
+        StartTables tables;
     };
 
     // The graph for ends of kind `tag` on `board`, built when this board or kind is new.
@@ -979,7 +1025,7 @@ public:
         e.members = BuildGraph(board, rule, path, e.graph);
         e.longest = LongestMemo{};
         e.counts = CountMemo{};
-        e.table.Forget();
+        e.tables.Forget();
         return e;
     }
 
@@ -1071,6 +1117,7 @@ enum class Settle { Usual, CountFirst, TableFirst };
 struct LengthQuestion {
     int floor = 0;       // below this many cells, bounds will do
     bool quick = false;  // bounds will do wherever the bounded search does not settle the length
+    bool walkNext = false;  // the path is likely grown next
 };
 
 struct Grown {
@@ -1079,7 +1126,8 @@ struct Grown {
     int atLeast = 0;  // and at least this many (the same when exact)
 };
 
-// A start whose cells step one to the next in the graph, none twice: one the path table can ask about.
+// A start whose cells step one to the next in the graph, none twice: with two cells or more, one the
+// path table can ask about.
 bool IsGraphPath(const Graph& graph, const Path& path) {
     CellSet seen = CellSet::Of(path.front());
     for (std::size_t k = 1; k < path.size(); ++k) {
@@ -1098,15 +1146,16 @@ constexpr int kBelowLowest = -2;    // no path holds `lowest` cells
 // `lowest`, from the table of its first cell. Each length below the table's costs about twice as
 // much to lay out as the one above it, so when the table cannot tell, it is laid out again from the
 // top down: for `atMost` cells, then one fewer, until a path holds that many.
-int AskTable(StartTable& table, const Graph& graph, CellSet members, const Path& path, int atMost, int lowest) {
-    if (table.Start() == path.front()) {
+// A table laid out afresh takes the path's first step as given when `oneStep` (for a walk).
+int AskTable(StartTable& table, const Graph& graph, CellSet members, const Path& path, int atMost, int lowest, bool oneStep) {
+    if (table.BeginsLike(path)) {
         const int best = table.Best(path);
         if (best >= 0)
             return best;
         atMost = std::min(atMost, table.AtLeast() - 1);
     }
     for (int atLeast = atMost; atLeast >= lowest; --atLeast) {
-        if (!table.Build(graph, members, path.front(), atLeast))
+        if (!table.Build(graph, members, path[0], oneStep ? path[1] : -1, atLeast))
             return kTableTooLarge;
         const int best = table.Best(path);
         if (best >= 0)
@@ -1189,8 +1238,11 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
 
     CountMemo ownCounts;
     Search search(*graph, memo, kept ? kept->counts : ownCounts, settle == Settle::CountFirst);
-    StartTable* table = kept && graph->onGrid && settle != Settle::CountFirst && IsGraphPath(*graph, path) ? &kept->table : nullptr;
+    StartTable* table = kept && graph->onGrid && settle != Settle::CountFirst && path.size() >= 2 && IsGraphPath(*graph, path)
+                            ? &kept->tables.For(path)
+                            : nullptr;
     const int size = static_cast<int>(path.size());
+    const bool oneStep = want == Want::Path || question.walkNext;  // a table for this path alone
 
     // Longest length first, then walk it: at each step the lowest cell that still allows a
     // continuation of the full length. A known continuation (the witness, reversed) answers for
@@ -1220,16 +1272,17 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
     } else if (const LongestMemo::Known* known = memoOk ? kept->longest.Find(end, reach, any) : nullptr) {
         longest = known->number;
         witness = known->path;
-    } else if (table && table->Start() == path.front()) {
+    } else if (table && table->BeginsLike(path)) {
         fromTable(table->Best(path));
     } else if (table && settle == Settle::TableFirst) {
         const int atMost = std::min(search.Bound(end, reach), reach.Count());
-        fromTable(AskTable(*table, *graph, kept->members, path, size + atMost, size + static_cast<int>(search.LongPath(end, reach, atMost).size())));
+        fromTable(AskTable(*table, *graph, kept->members, path, size + atMost, size + static_cast<int>(search.LongPath(end, reach, atMost).size()),
+                           oneStep));
     }
     // Continuations shorter than `floor` need only bounds; `bounds` returns them.
     const int floor = std::max(0, question.floor - size);
     auto bounds = [&](int atLeast, int atMost) { return Grown{std::move(path), size + atMost, size + atLeast}; };
-    if (longest < 0 && table && table->Start() == path.front() && table->AtLeast() - size <= floor)
+    if (longest < 0 && table && table->BeginsLike(path) && table->AtLeast() - size <= floor)
         return bounds(0, table->AtLeast() - 1 - size);
     if (longest < 0) {
         search.HandBackCounts(table != nullptr || question.quick, question.quick);
@@ -1239,7 +1292,7 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
             if (question.quick)
                 return bounds(reached, search.HandedBackAt());
             const int best = table ? AskTable(*table, *graph, kept->members, path, size + search.HandedBackAt(),
-                                              size + std::max(reached, floor))
+                                              size + std::max(reached, floor), oneStep)
                                    : kTableTooLarge;
             if (best == kBelowLowest)
                 return bounds(reached, floor - 1);
@@ -1271,7 +1324,7 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
         if (!search.HandedBack())
             return false;
         const int total = static_cast<int>(path.size()) + need + 1;
-        if (AskTable(*table, *graph, kept->members, path, total, total) == total) {
+        if (AskTable(*table, *graph, kept->members, path, total, total, oneStep) == total) {
             WalkByTable(*table, *graph, search, path, reach, total);
             switched = true;
             return false;
@@ -1325,8 +1378,8 @@ int FindIdleLengthTop(const Board& board, Path path) {
     return Grow(board, Rule::Idle, std::move(path), Want::Top).length;
 }
 
-LengthSpan FindIdleLengthFrom(const Board& board, Path path, int floor) {
-    const Grown grown = Grow(board, Rule::Idle, std::move(path), Want::Length, Settle::Usual, {floor, false});
+LengthSpan FindIdleLengthFrom(const Board& board, Path path, int floor, bool walkNext) {
+    const Grown grown = Grow(board, Rule::Idle, std::move(path), Want::Length, Settle::Usual, {floor, false, walkNext});
     return {grown.atLeast, grown.length};
 }
 

@@ -34,8 +34,9 @@ struct LengthSpan {
 // What the quick bounded search alone tells of it (exact when that settles it): for a caller that
 // needs only some lengths exactly, such as a tap picking the longest of its neighbours' paths.
 LengthSpan FindIdleLengthSpan(const Board& board, Path path);
-// Exact when the size is at least `floor`; otherwise bounds below `floor`.
-LengthSpan FindIdleLengthFrom(const Board& board, Path path, int floor);
+// Exact when the size is at least `floor`; otherwise bounds below `floor`. `walkNext` tells that the
+// path is likely grown next, which lets the work serve that too.
+LengthSpan FindIdleLengthFrom(const Board& board, Path path, int floor, bool walkNext = false);
 // A top for the size from the shape of the group alone: on a large group dearer than the span's
 // (tens of microseconds) and often much lower, so worth asking before settling a length.
 int FindIdleLengthTop(const Board& board, Path path);

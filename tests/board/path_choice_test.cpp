@@ -131,7 +131,7 @@ TEST(PickLongestAndSecond, FromBoundsItPicksAsFromExactLengthsAndSettlesOnlyWhat
             const int above = std::uniform_int_distribution<int>(0, 3)(random);
             known.push_back({std::max(2, length - below), length + above});
         }
-        auto settle = [&](std::size_t i, int floor) {
+        auto settle = [&](std::size_t i, int floor, bool) {
             ASSERT_LT(i, known.size());
             ASSERT_FALSE(known[i].Exact()) << "settled twice";
             ASSERT_GT(known[i].atMost, floor - 1) << "asked below what is known";
