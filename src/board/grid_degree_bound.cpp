@@ -144,8 +144,24 @@ void GridDegreeBound::Prepare(const GridRegion& region, int start) {
                     }
             }
         }
-        for (std::size_t high = 0; high < masks; high += run << 2)
-            for (int in = 0; in < 4; ++in)
+        // Sets with an edge no path can take (one beside a closed place) never come up, here or
+        // in the layers read from here: they are left out.
+        std::size_t possible = 0;
+        for (int j = 0; j <= width; ++j) {
+            const bool can = j < c ? openAt(j, r) && openAt(j, r + 1)
+                           : j == c ? openAt(c - 1, r) && open
+                                    : openAt(j - 1, r - 1) && openAt(j - 1, r);
+            if (can)
+                possible |= std::size_t{1} << (reversed ? width - j : j);
+        }
+        const std::size_t impossible = (masks - 1) & ~possible;
+        const std::size_t fieldImpossible = (impossible >> bit) & 3u;
+        for (std::size_t high = 0; high < masks; high += run << 2) {
+            if ((high & impossible) != 0)
+                continue;
+            for (int in = 0; in < 4; ++in) {
+                if ((static_cast<std::size_t>(in) & fieldImpossible) != 0)
+                    continue;
                 for (int ends = 0; ends < 2; ++ends) {
                     std::uint8_t* to = here + static_cast<std::size_t>(ends) * masks + high + (static_cast<std::size_t>(in) << bit);
                     const int count = wayCount[in][ends];
@@ -157,6 +173,8 @@ void GridDegreeBound::Prepare(const GridRegion& region, int start) {
                         Merge(to, from, run, way.gain, w == 0);
                     }
                 }
+            }
+        }
     }
 }
 

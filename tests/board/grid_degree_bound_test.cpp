@@ -38,6 +38,26 @@ State WithEdges(int edges, int width, bool freeEndPlaced) {
     return s;
 }
 
+// Whether a path can use every edge of `edges` in the frontier before place t: each frontier edge
+// joins two places, and both must be open. (The bound need not hold for other sets.)
+bool EdgesCanBeUsed(const GridRegion& region, int t, int edges) {
+    const int c = t % region.cols;
+    const int r = t / region.cols;
+    auto open = [&](int cc, int rr) {
+        return cc >= 0 && cc < region.cols && rr >= 0 && rr < region.rows && region.open[static_cast<std::size_t>(rr * region.cols + cc)];
+    };
+    for (int j = 0; j <= region.cols; ++j) {
+        if (((edges >> j) & 1) == 0)
+            continue;
+        // Left of the place: up from the places done in this row; at it: from its left; beyond:
+        // up from the row below.
+        const bool joins = j < c ? open(j, r) && open(j, r + 1) : j == c ? open(c - 1, r) && open(c, r) : open(j - 1, r - 1) && open(j - 1, r);
+        if (!joins)
+            return false;
+    }
+    return true;
+}
+
 // The bound's definition, walked place by place from the top with no tricks: every place takes
 // its edges up and right, and keeps two edges in all, or one as the start or the free end.
 class PlainBound {
@@ -145,6 +165,8 @@ TEST(GridDegreeBound, AgreesWithThePlainWalkOnEveryLayerAndFrontier) {
         PlainBound plain(region, start);
         for (int t = places; t >= 0; --t) {
             for (int edges = 0; edges < (1 << (region.cols + 1)); ++edges) {
+                if (t < places && !EdgesCanBeUsed(region, t, edges))
+                    continue;
                 for (bool placed : {false, true}) {
                     const int expected = plain.At(t, edges, !placed);
                     const int got = bound.Remaining(t, WithEdges(edges, region.cols, placed));
