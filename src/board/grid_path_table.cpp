@@ -73,6 +73,7 @@ private:
 
 bool GridPathTable::Build(const GridRegion& region, int start, int firstStep, int atLeast, int maxStates) {
     layerBegin_.clear();
+    laid_ = 0;
     stepBegin_.clear();
     steps_.clear();
     forward_.clear();
@@ -163,6 +164,7 @@ bool GridPathTable::Build(const GridRegion& region, int start, int firstStep, in
                 [&](int used) { offer(kDone, value + used, used, 0); });
         }
         layerBegin_.push_back(static_cast<int>(keys.size()));
+        laid_ = static_cast<int>(keys.size());
         if (static_cast<int>(keys.size()) > maxStates) {
             layerBegin_.clear();
             return false;

@@ -27,6 +27,8 @@ public:
     int Start() const { return start_; }
     int FirstStep() const { return firstStep_; }  // -1 for any
     int AtLeast() const { return atLeast_; }
+    // How many states the last Build laid out (before dropping the useless ones): its cost.
+    int Laid() const { return laid_; }
 
     // The most places a path from the start uses when it begins with `places` (places[0] the start,
     // places[1] the first step if one was given, each next one a neighbour of the one before, none twice). -1 when
@@ -52,6 +54,7 @@ private:
     int start_ = -1;
     int firstStep_ = -1;
     int atLeast_ = 0;
+    int laid_ = 0;
     std::vector<int> layerBegin_;  // the states of layer t: [layerBegin_[t], layerBegin_[t + 1])
     std::vector<int> stepBegin_;   // the steps of state i: [stepBegin_[i], stepBegin_[i + 1])
     std::vector<Step> steps_;

@@ -52,7 +52,7 @@ std::pair<std::size_t, std::size_t> PickLongestAndSecond(std::vector<LengthSpan>
             if (highest == none)
                 return best;
             ++asked[highest];
-            settle(highest, best + 1, false);
+            settle(highest, best + 1, leftOut != none);
         }
     };
     // Whether span i's length is `level`, none being above it.

@@ -903,8 +903,14 @@ public:
     bool BeginsLike(const Path& path) const {
         return !grid_.Empty() && path.size() >= 2 && path[0] == start_ && (firstStep_ < 0 || path[1] == firstStep_);
     }
+    // Whether it was laid out for paths from the same start, through the same first step when
+    // `oneStep`, else through any.
+    bool SameBeginning(const Path& path, bool oneStep) const {
+        return !grid_.Empty() && path.size() >= 2 && path[0] == start_ && firstStep_ == (oneStep ? path[1] : -1);
+    }
     void Forget() { grid_.Clear(); }
     int AtLeast() const { return grid_.AtLeast(); }
+    int Laid() const { return grid_.Laid(); }
 
     // Lays out the paths from `start` on to `firstStep` (-1 for any) through their group that hold
     // at least `atLeast` cells.
@@ -949,34 +955,52 @@ private:
     std::vector<int> places_;
 };
 
-// The tables of the last few beginnings asked about, one per first step: a tap grows up to four
-// paths from the tapped chain, and its walks come back to the tables their lengths were settled by.
+// The tables of the last few beginnings asked about: a tap grows up to four paths from the tapped
+// chain, and its walks come back to the tables their lengths were settled by.
 class StartTables {
 public:
-    // The table for paths that begin with `path`, else the one used longest ago (which the question
-    // then lays out afresh).
-    StartTable& For(const Path& path) {
-        ++clock_;
-        Kept* oldest = &kept_[0];
+    // Of the tables that answer for paths beginning with `path`, the one for the most paths.
+    StartTable* Answering(const Path& path) {
+        Kept* found = nullptr;
+        for (Kept& k : kept_)
+            if (k.table.BeginsLike(path) && (!found || k.table.AtLeast() < found->table.AtLeast()))
+                found = &k;
+        if (!found)
+            return nullptr;
+        found->used = ++clock_;
+        return &found->table;
+    }
+    // Where to lay out a table for `path` afresh: over the one for the same beginning (its first
+    // step alone when `oneStep`, else any), else over the one used longest ago.
+    StartTable& ToLayOut(const Path& path, bool oneStep) {
+        Kept* slot = &kept_[0];
         for (Kept& k : kept_) {
-            if (k.table.BeginsLike(path)) {
-                oldest = &k;
+            if (k.table.SameBeginning(path, oneStep)) {
+                slot = &k;
                 break;
             }
-            if (k.used < oldest->used)
-                oldest = &k;
+            if (k.used < slot->used)
+                slot = &k;
         }
-        oldest->used = clock_;
-        return oldest->table;
+        slot->used = ++clock_;
+        return slot->table;
     }
     void Forget() {
         for (Kept& k : kept_) {
             k.table.Forget();
             k.used = 0;
         }
+        cheapStart_ = -1;
     }
 
+    // What the last tables laid out cost: where they were cheap, questions go to them at once.
+    void LaidOut(int start, int states) { cheapStart_ = states <= kCheapStates ? start : -1; }
+    bool CheapFrom(int start) const { return start == cheapStart_; }
+
 private:
+    static constexpr int kCheapStates = 2000;  // about the cost of the bounded search's short try
+    int cheapStart_ = -1;
+
     struct Kept {
         StartTable table;
         std::uint64_t used = 0;
@@ -1147,19 +1171,30 @@ constexpr int kBelowLowest = -2;    // no path holds `lowest` cells
 // much to lay out as the one above it, so when the table cannot tell, it is laid out again from the
 // top down: for `atMost` cells, then one fewer, until a path holds that many.
 // A table laid out afresh takes the path's first step as given when `oneStep` (for a walk).
-int AskTable(StartTable& table, const Graph& graph, CellSet members, const Path& path, int atMost, int lowest, bool oneStep) {
-    if (table.BeginsLike(path)) {
-        const int best = table.Best(path);
-        if (best >= 0)
+// `answered` is the table that answered, if any.
+int AskTable(StartTables& tables, const Graph& graph, CellSet members, const Path& path, int atMost, int lowest, bool oneStep,
+             StartTable*& answered) {
+    if (StartTable* known = tables.Answering(path)) {
+        const int best = known->Best(path);
+        if (best >= 0) {
+            answered = known;
             return best;
-        atMost = std::min(atMost, table.AtLeast() - 1);
+        }
+        atMost = std::min(atMost, known->AtLeast() - 1);
     }
+    StartTable& table = tables.ToLayOut(path, oneStep);
+    int laid = 0;
     for (int atLeast = atMost; atLeast >= lowest; --atLeast) {
-        if (!table.Build(graph, members, path[0], oneStep ? path[1] : -1, atLeast))
+        const bool built = table.Build(graph, members, path[0], oneStep ? path[1] : -1, atLeast);
+        laid = std::max(laid, table.Laid());
+        tables.LaidOut(path[0], laid);
+        if (!built)
             return kTableTooLarge;
         const int best = table.Best(path);
-        if (best >= 0)
+        if (best >= 0) {
+            answered = &table;
             return best;
+        }
     }
     return kBelowLowest;
 }
@@ -1238,9 +1273,11 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
 
     CountMemo ownCounts;
     Search search(*graph, memo, kept ? kept->counts : ownCounts, settle == Settle::CountFirst);
-    StartTable* table = kept && graph->onGrid && settle != Settle::CountFirst && path.size() >= 2 && IsGraphPath(*graph, path)
-                            ? &kept->tables.For(path)
-                            : nullptr;
+    StartTables* tables = kept && graph->onGrid && settle != Settle::CountFirst && path.size() >= 2 && IsGraphPath(*graph, path)
+                              ? &kept->tables
+                              : nullptr;
+    StartTable* const tableKnown = tables ? tables->Answering(path) : nullptr;
+    StartTable* answered = nullptr;  // the table the length came from
     const int size = static_cast<int>(path.size());
     const bool oneStep = want == Want::Path || question.walkNext;  // a table for this path alone
 
@@ -1267,33 +1304,43 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
     };
     auto any = [](const LongestMemo::Known&) { return true; };
     const bool memoOk = kept && settle != Settle::TableFirst;
+    // Continuations shorter than `floor` need only bounds; `bounds` returns them.
+    const int floor = std::max(0, question.floor - size);
+    auto bounds = [&](int atLeast, int atMost) { return Grown{std::move(path), size + atMost, size + atLeast}; };
+    const int fromKnown = tableKnown ? tableKnown->Best(path) : -1;
+    // Where the tables from this start have been cheap, a question goes to them straight away.
+    const bool tableFirst = tables && (settle == Settle::TableFirst ||
+                                       (settle == Settle::Usual && !question.quick && tables->CheapFrom(path[0])));
     if ((graph->next[static_cast<std::size_t>(end)] & reach).Empty()) {
         longest = 0;  // (the path table holds no path of a start alone)
     } else if (const LongestMemo::Known* known = memoOk ? kept->longest.Find(end, reach, any) : nullptr) {
         longest = known->number;
         witness = known->path;
-    } else if (table && table->BeginsLike(path)) {
-        fromTable(table->Best(path));
-    } else if (table && settle == Settle::TableFirst) {
-        const int atMost = std::min(search.Bound(end, reach), reach.Count());
-        fromTable(AskTable(*table, *graph, kept->members, path, size + atMost, size + static_cast<int>(search.LongPath(end, reach, atMost).size()),
-                           oneStep));
+    } else if (fromKnown >= 0) {
+        answered = tableKnown;
+        fromTable(fromKnown);
+    } else if (tableKnown && tableKnown->AtLeast() - size <= floor) {
+        return bounds(0, tableKnown->AtLeast() - 1 - size);
+    } else if (tableFirst) {
+        int atMost = std::min(search.Bound(end, reach), reach.Count());
+        if (search.DegreeBoundPays(reach))
+            atMost = std::min(atMost, search.DegreeBound(end, reach));
+        const int reached = static_cast<int>(search.LongPath(end, reach, atMost).size());
+        const int best = AskTable(*tables, *graph, kept->members, path, size + atMost, size + std::max(reached, floor), oneStep, answered);
+        if (best == kBelowLowest)
+            return bounds(reached, floor - 1);
+        fromTable(best);
     }
-    // Continuations shorter than `floor` need only bounds; `bounds` returns them.
-    const int floor = std::max(0, question.floor - size);
-    auto bounds = [&](int atLeast, int atMost) { return Grown{std::move(path), size + atMost, size + atLeast}; };
-    if (longest < 0 && table && table->BeginsLike(path) && table->AtLeast() - size <= floor)
-        return bounds(0, table->AtLeast() - 1 - size);
     if (longest < 0) {
-        search.HandBackCounts(table != nullptr || question.quick, question.quick);
+        search.HandBackCounts(tables != nullptr || question.quick, question.quick);
         longest = search.Longest(end, reach, witness, floor);
         if (search.HandedBack()) {
             const int reached = search.Reached();
             if (question.quick)
                 return bounds(reached, search.HandedBackAt());
-            const int best = table ? AskTable(*table, *graph, kept->members, path, size + search.HandedBackAt(),
-                                              size + std::max(reached, floor), oneStep)
-                                   : kTableTooLarge;
+            const int best = tables ? AskTable(*tables, *graph, kept->members, path, size + search.HandedBackAt(),
+                                               size + std::max(reached, floor), oneStep, answered)
+                                    : kTableTooLarge;
             if (best == kBelowLowest)
                 return bounds(reached, floor - 1);
             fromTable(best);
@@ -1310,11 +1357,11 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
     if (want == Want::Length)
         return {std::move(path), size + longest, size + longest};
     if (byTable) {
-        WalkByTable(*table, *graph, search, path, reach, size + longest);
+        WalkByTable(*answered, *graph, search, path, reach, size + longest);
         return done(std::move(path));
     }
 
-    search.HandBackCounts(table != nullptr);
+    search.HandBackCounts(tables != nullptr);
     // Whether a continuation of `need` cells from `candidate` exists; when the search hands the
     // question back and the table takes over, `switched` says so and the walk is done.
     bool switched = false;
@@ -1324,8 +1371,8 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
         if (!search.HandedBack())
             return false;
         const int total = static_cast<int>(path.size()) + need + 1;
-        if (AskTable(*table, *graph, kept->members, path, total, total, oneStep) == total) {
-            WalkByTable(*table, *graph, search, path, reach, total);
+        if (AskTable(*tables, *graph, kept->members, path, total, total, oneStep, answered) == total) {
+            WalkByTable(*answered, *graph, search, path, reach, total);
             switched = true;
             return false;
         }
