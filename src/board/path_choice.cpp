@@ -29,9 +29,12 @@ std::pair<std::size_t, std::size_t> PickLongestAndSecond(std::vector<LengthSpan>
     const std::size_t none = spans.size();
     // The largest length among the spans other than `left out`, settling spans that might reach
     // above the longest known until none can: the highest top first, and among equal tops the one
-    // asked least so far, so that each is narrowed cheaply before any is settled at length.
+    // asked least so far, so that each is narrowed cheaply before any is settled at length; then
+    // the one the search after this meets first (from the front for the longest, from the back
+    // for the second). In the second round a span that reaches the largest is likely joined.
     std::vector<int> asked(spans.size(), 0);
     auto largest = [&](std::size_t leftOut) {
+        const bool second = leftOut != none;
         for (;;) {
             int best = -1;
             for (std::size_t i = 0; i < spans.size(); ++i)
@@ -41,18 +44,15 @@ std::pair<std::size_t, std::size_t> PickLongestAndSecond(std::vector<LengthSpan>
             for (std::size_t i = 0; i < spans.size(); ++i) {
                 if (i == leftOut || spans[i].atMost <= best)
                     continue;
-                // (The search after this one starts from the front for the longest, from the back
-                // for the second: a span there is needed first anyway.)
-                const bool later = leftOut != none;
                 if (highest == none || spans[i].atMost > spans[highest].atMost ||
                     (spans[i].atMost == spans[highest].atMost &&
-                     (asked[i] < asked[highest] || (asked[i] == asked[highest] && later))))
+                     (asked[i] < asked[highest] || (asked[i] == asked[highest] && second))))
                     highest = i;
             }
             if (highest == none)
                 return best;
             ++asked[highest];
-            settle(highest, best + 1, leftOut != none);
+            settle(highest, best + 1, second);
         }
     };
     // Whether span i's length is `level`, none being above it.
@@ -126,9 +126,9 @@ TapChoice ChooseTapPath(const Board& board, int tapped) {
     }
 
     // Three or more: their lengths pick the two paths the move joins; only those are grown, and
-    // only the lengths the pick depends on are settled exactly.
-    // A span is first only topped by the group's shape, which may be enough to leave it alone,
-    // and the quick search tries again for the lower top.
+    // only the lengths the pick depends on are settled exactly. A span is first only topped by the
+    // group's shape, which may be enough to leave it alone, and the quick search tries again for
+    // the lower top.
     std::vector<LengthSpan> lengths;
     std::vector<bool> topped(neighbours.size(), false);
     auto settle = [&](std::size_t i, int floor, bool deciding) {

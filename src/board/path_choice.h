@@ -29,10 +29,10 @@ std::vector<int> MergeCandidates(const std::vector<Path>& candidates);
 // and the last of the second entry when the lengths are sorted from longest down.
 std::pair<std::size_t, std::size_t> PickLongestAndSecond(const std::vector<int>& lengths);
 
-// The same pick when only bounds of the lengths are known: `settle(i, floor)` must narrow span i,
-// either as far as `floor` asks (exact if its length is at least `floor`, else its top below it)
-// or at least by lowering its top; asked again, it goes on. Its third argument tells whether the
-// answer decides that span's path is joined (else it only compares lengths). Spans are settled only
+// The same pick when only bounds of the lengths are known: `settle(i, floor, deciding)` must narrow
+// span i, either as far as `floor` asks (exact if its length is at least `floor`, else its top
+// below it) or at least by lowering its top; asked again, it goes on. `deciding` tells that the
+// answer likely makes that span's path one the move joins. Spans are settled only
 // as far as the pick depends on them; the result is PickLongestAndSecond of the exact lengths.
 std::pair<std::size_t, std::size_t> PickLongestAndSecond(std::vector<LengthSpan>& spans,
                                                          const std::function<void(std::size_t, int, bool)>& settle);
