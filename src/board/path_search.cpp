@@ -998,7 +998,7 @@ public:
     bool CheapFrom(int start) const { return start == cheapStart_; }
 
 private:
-    static constexpr int kCheapStates = 2000;  // about the cost of the bounded search's short try
+    static constexpr int kCheapStates = 2000;  // cheaper to lay out than the bounded search's short try
     int cheapStart_ = -1;
 
     struct Kept {
