@@ -86,16 +86,16 @@ bool GridPathTable::Build(const GridRegion& region, int start, int firstStep, in
         return false;
     // A given first step is taken at the lower of the two places, going up or right.
     const int firstLow = firstStep >= 0 ? std::min(start, firstStep) : -1;
-    const int firstHigh = std::max(start, firstStep);
-    std::uint8_t firstEdge = 0;
-    if (firstStep < 0)
-        firstEdge = 0;
-    else if (firstHigh - firstLow == 1 && firstLow / width == firstHigh / width)
-        firstEdge = kRight;
-    else if (firstHigh - firstLow == width)
-        firstEdge = kUp;
-    else
-        return false;
+    std::uint8_t firstEdge = 0;  // none when any first step will do
+    if (firstStep >= 0) {
+        const int firstHigh = std::max(start, firstStep);
+        if (firstHigh - firstLow == 1 && firstLow / width == firstHigh / width)
+            firstEdge = kRight;
+        else if (firstHigh - firstLow == width)
+            firstEdge = kUp;
+        else
+            return false;
+    }
     width_ = width;
     places_ = width * height;
     start_ = start;

@@ -17,22 +17,21 @@ class GridPathTable {
 public:
     // Lays out the paths from `start` (an open place) on to `firstStep` (an open neighbour of it,
     // or -1 for any) through the open places of `region` that could use at least `atLeast` places,
-    // the start included. False, leaving the table empty, when the region is not one the count takes or
-    // the layers would grow beyond `maxStates`.
+    // the start included. False, leaving the table empty, when the region is not one the count
+    // takes or the layers would grow beyond `maxStates`.
     bool Build(const GridRegion& region, int start, int firstStep, int atLeast, int maxStates = 300000);
 
     bool Empty() const { return layerBegin_.empty(); }
     // Empties the table, keeping its buffers for the next one.
     void Clear() { layerBegin_.clear(); }
-    int Start() const { return start_; }
-    int FirstStep() const { return firstStep_; }  // -1 for any
     int AtLeast() const { return atLeast_; }
     // How many states the last Build laid out (before dropping the useless ones): its cost.
     int Laid() const { return laid_; }
 
     // The most places a path from the start uses when it begins with `places` (places[0] the start,
-    // places[1] the first step if one was given, each next one a neighbour of the one before, none twice). -1 when
-    // no such path uses at least AtLeast() places, or `places` is not such a beginning.
+    // places[1] the first step if one was given, each next one a neighbour of the one before, none
+    // twice). -1 when no such path uses at least AtLeast() places, or `places` is not such a
+    // beginning.
     int Best(const std::vector<int>& places);
 
 private:
