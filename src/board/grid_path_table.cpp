@@ -4,6 +4,7 @@
 #include "src/board/grid_frontier.h"
 
 #include <algorithm>
+#include <array>
 
 namespace board {
 namespace {
@@ -13,60 +14,81 @@ using namespace frontier;
 constexpr int kNoPath = -1000000000;  // a value below any real one, safe to add to
 constexpr State kDone = kStartPlaced | kFreeEndPlaced;  // the path is complete; later places stay out
 
-// The states of the layer being laid out, found by key; cleared through the slots it used.
+// The states of the layer being laid out, found by key; cleared through the slots it used. Each
+// key offered keeps its bound, worked out when it was first offered: a key is offered again and
+// again from the states before it, with other values, and may be kept only for some of them.
 class KeyIndex {
 public:
-    // The number of `key` among the keys offered since the last Clear (`count` of them so far):
-    // `count` itself when it is new.
-    __attribute__((always_inline)) int Find(State key, int count) {
-        if (2 * count + 2 > static_cast<int>(mask_))
-            Grow();
+    static constexpr int kNotKept = -1;
+
+    struct Entry {
+        State key = 0;
+        int number = kNotKept;  // the state's number in the layer, if kept
+        int bound = 0;          // places its state can still use (Remaining)
+    };
+
+    // Room for `more` keys before the next Clear.
+    void Reserve(int more) {
+        if (2 * (static_cast<std::size_t>(more) + used_.size()) + 2 > mask_)
+            Grow(more);
+    }
+
+    // The entry of `key`; `fresh` when it was not offered since the last Clear (its number is
+    // then kNotKept and its bound is to be set).
+    __attribute__((always_inline)) Entry& Find(State key, bool& fresh) {
         std::size_t i = Slot(key);
-        while (slots_[i].number >= 0) {
-            if (slots_[i].key == key)
-                return slots_[i].number;
+        while (taken_[i] == stamp_) {
+            if (slots_[i].key == key) {
+                fresh = false;
+                return slots_[i];
+            }
             i = (i + 1) & mask_;
         }
-        slots_[i] = {key, count};
+        taken_[i] = stamp_;
         used_.push_back(static_cast<std::uint32_t>(i));
-        return count;
+        slots_[i].key = key;
+        slots_[i].number = kNotKept;
+        fresh = true;
+        return slots_[i];
     }
 
     void Clear() {
-        for (std::uint32_t i : used_)
-            slots_[i].number = -1;
         used_.clear();
+        if (++stamp_ == 0) {  // once in four billion layers: start the stamps afresh
+            std::fill(taken_.begin(), taken_.end(), 0u);
+            stamp_ = 1;
+        }
     }
 
 private:
-    struct Slot_ {
-        State key = 0;
-        int number = -1;  // -1 when free
-    };
-
     std::size_t Slot(State s) const {
         const State h = s * 0x9E3779B97F4A7C15ull;
         return static_cast<std::size_t>(h ^ (h >> 29)) & mask_;
     }
 
-    void Grow() {
-        std::vector<Slot_> old;
-        old.swap(slots_);
-        const std::size_t size = std::max<std::size_t>(1024, old.size() * 2);
-        slots_.assign(size, Slot_{});
+    void Grow(int more) {
+        std::size_t size = std::max<std::size_t>(1024, slots_.size());
+        while (2 * (static_cast<std::size_t>(more) + used_.size()) + 2 > size - 1)
+            size *= 2;
+        std::vector<Entry> old(used_.size());
+        for (std::size_t k = 0; k < used_.size(); ++k)
+            old[k] = slots_[used_[k]];
+        slots_.assign(size, Entry{});
+        taken_.assign(size, 0u);
         mask_ = size - 1;
-        for (std::uint32_t& u : used_) {
-            std::size_t i = Slot(old[u].key);
-            while (slots_[i].number >= 0)
-                i = (i + 1) & mask_;
-            slots_[i] = old[u];
-            u = static_cast<std::uint32_t>(i);
+        stamp_ = 1;
+        used_.clear();
+        for (const Entry& e : old) {
+            bool fresh = false;
+            Find(e.key, fresh) = e;
         }
     }
 
-    std::vector<Slot_> slots_;
+    std::vector<Entry> slots_;
+    std::vector<std::uint32_t> taken_;  // == stamp_ where the slot holds a key of this layer
     std::vector<std::uint32_t> used_;
     std::size_t mask_ = 0;
+    std::uint32_t stamp_ = 1;
 };
 
 }  // namespace
@@ -131,37 +153,51 @@ bool GridPathTable::Build(const GridRegion& region, int start, int firstStep, in
         const bool rowEnds = c == width - 1;
         const std::uint8_t forcedHere = t == firstLow ? firstEdge : 0;
         int count = 0;  // states of the next layer so far
-        auto offer = [&](State key, int value, int used, std::uint8_t edges) __attribute__((always_inline)) {
-            if ((edges & forcedHere) != forcedHere)
-                return;
-            if (key == kDone) {
-                if (value < atLeast)
-                    return;
-            } else if ((rowEnds && !NextRow(key, width, plugMask, key)) ||
-                       value + (bounded ? bound.Remaining(key) : later) < atLeast) {
-                return;
-            }
-            const int at = base + index.Find(key, count);
-            if (at == base + count) {
-                ++count;
-                keys.push_back(key);
-                forward_.push_back(value);
-            } else {
-                forward_[static_cast<std::size_t>(at)] = std::max(forward_[static_cast<std::size_t>(at)], value);
-            }
-            steps_.push_back({at, static_cast<std::uint8_t>(used), edges});
+        // A state has at most four ways on.
+        index.Reserve(4 * (base - layerBegin_[static_cast<std::size_t>(t)]) + 1);
+        struct Next {
+            State key;
+            int used;
+            std::uint8_t edges;
         };
         for (int i = layerBegin_[static_cast<std::size_t>(t)]; i < base; ++i) {
             stepBegin_.push_back(static_cast<int>(steps_.size()));
             const State s = keys[static_cast<std::size_t>(i)];
             const int value = forward_[static_cast<std::size_t>(i)];
+            // The ways on from this state first, then each offered to the next layer.
+            std::array<Next, 4> next;
+            int ways = 0;
             if (s == kDone) {
-                offer(kDone, value, 0, 0);
-                continue;
+                next[ways++] = {kDone, 0, 0};
+            } else {
+                StepsAt(
+                    s, place, [&](State following, int used, std::uint8_t edges) { next[static_cast<std::size_t>(ways++)] = {following, used, edges}; },
+                    [&](int used) { next[static_cast<std::size_t>(ways++)] = {kDone, used, 0}; });
             }
-            StepsAt(
-                s, place, [&](State following, int used, std::uint8_t edges) { offer(following, value + used, used, edges); },
-                [&](int used) { offer(kDone, value + used, used, 0); });
+            for (int w = 0; w < ways; ++w) {
+                State key = next[static_cast<std::size_t>(w)].key;
+                const int used = next[static_cast<std::size_t>(w)].used;
+                const std::uint8_t edges = next[static_cast<std::size_t>(w)].edges;
+                if ((edges & forcedHere) != forcedHere)
+                    continue;
+                if (key != kDone && rowEnds && !NextRow(key, width, plugMask, key))
+                    continue;
+                bool fresh = false;
+                KeyIndex::Entry& entry = index.Find(key, fresh);
+                if (fresh)
+                    entry.bound = key == kDone ? 0 : bounded ? bound.Remaining(key) : later;
+                const int reached = value + used;
+                if (reached + entry.bound < atLeast)
+                    continue;
+                if (entry.number == KeyIndex::kNotKept) {
+                    entry.number = base + count++;
+                    keys.push_back(key);
+                    forward_.push_back(reached);
+                } else if (reached > forward_[static_cast<std::size_t>(entry.number)]) {
+                    forward_[static_cast<std::size_t>(entry.number)] = reached;
+                }
+                steps_.push_back(Step::Of(entry.number, used, edges));
+            }
         }
         layerBegin_.push_back(static_cast<int>(keys.size()));
         laid_ = static_cast<int>(keys.size());
@@ -243,10 +279,10 @@ void GridPathTable::KeepUseful() {
         const int to = stepBegin_[static_cast<std::size_t>(i) + 1];
         stepBegin_[static_cast<std::size_t>(i)] = at;
         for (int k = from; k < to; ++k) {
-            Step step = steps_[static_cast<std::size_t>(k)];
-            step.to = renumbered[static_cast<std::size_t>(step.to)];
-            if (step.to >= 0)
-                steps_[static_cast<std::size_t>(at++)] = step;
+            const Step step = steps_[static_cast<std::size_t>(k)];
+            const int state = renumbered[static_cast<std::size_t>(step.To())];
+            if (state >= 0)
+                steps_[static_cast<std::size_t>(at++)] = Step{(step.bits & 7u) | static_cast<std::uint32_t>(state) << 3};
         }
     }
     stepBegin_[static_cast<std::size_t>(kept)] = at;
@@ -262,10 +298,10 @@ void GridPathTable::ForwardThrough(int layer) {
         if (value < 0)
             continue;
         for (int k = stepBegin_[static_cast<std::size_t>(i)]; k < stepBegin_[static_cast<std::size_t>(i) + 1]; ++k) {
-            const Step& step = steps_[static_cast<std::size_t>(k)];
-            int& to = forward_[static_cast<std::size_t>(step.to)];
-            if (Allowed(layer, step) && value + step.used > to)
-                to = value + step.used;
+            const Step step = steps_[static_cast<std::size_t>(k)];
+            int& to = forward_[static_cast<std::size_t>(step.To())];
+            if (Allowed(layer, step) && value + step.Used() > to)
+                to = value + step.Used();
         }
     }
 }
@@ -275,10 +311,10 @@ void GridPathTable::BackwardThrough(int layer) {
     for (int i = layerBegin_[t]; i < layerBegin_[t + 1]; ++i) {
         int best = kNoPath;
         for (int k = stepBegin_[static_cast<std::size_t>(i)]; k < stepBegin_[static_cast<std::size_t>(i) + 1]; ++k) {
-            const Step& step = steps_[static_cast<std::size_t>(k)];
-            const int after = backward_[static_cast<std::size_t>(step.to)];
+            const Step step = steps_[static_cast<std::size_t>(k)];
+            const int after = backward_[static_cast<std::size_t>(step.To())];
             if (after >= 0 && Allowed(layer, step))
-                best = std::max(best, after + step.used);
+                best = std::max(best, after + step.Used());
         }
         backward_[static_cast<std::size_t>(i)] = best;
     }

@@ -35,14 +35,21 @@ public:
     int Best(const std::vector<int>& places);
 
 private:
+    // A step to a state of the next layer, in one word (kept apart from the bytes it would
+    // otherwise hold, which the compiler must assume alias everything).
     struct Step {
-        int to;             // a state of the next layer
-        std::uint8_t used;  // 1 when the place joins the path
-        std::uint8_t edges; // frontier::kUp / kRight taken from the place
+        std::uint32_t bits;  // the state << 3 | used << 2 | edges
+        static Step Of(int to, int used, std::uint8_t edges) {
+            return {static_cast<std::uint32_t>(to) << 3 | static_cast<std::uint32_t>(used) << 2 | edges};
+        }
+        int To() const { return static_cast<int>(bits >> 3); }
+        int Used() const { return static_cast<int>((bits >> 2) & 1u); }  // 1 when the place joins the path
+        std::uint32_t Edges() const { return bits & 3u; }                 // frontier::kUp / kRight taken
     };
 
-    bool Allowed(int place, const Step& step) const {
-        return (step.edges & forced_[static_cast<std::size_t>(place)]) == forced_[static_cast<std::size_t>(place)];
+    bool Allowed(int place, Step step) const {
+        const std::uint32_t forced = forced_[static_cast<std::size_t>(place)];
+        return (step.Edges() & forced) == forced;
     }
     void ForwardThrough(int layer);   // the layer after `layer` from `layer`
     void BackwardThrough(int layer);  // `layer` from the one after it

@@ -1142,6 +1142,7 @@ struct LengthQuestion {
     int floor = 0;       // below this many cells, bounds will do
     bool quick = false;  // bounds will do wherever the bounded search does not settle the length
     bool walkNext = false;  // the path is likely grown next
+    bool sharedStart = false;  // for Want::Path: another path from this start, as long, is grown next
 };
 
 struct Grown {
@@ -1279,7 +1280,8 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
     StartTable* const tableKnown = tables ? tables->Answering(path) : nullptr;
     StartTable* answered = nullptr;  // the table the length came from
     const int size = static_cast<int>(path.size());
-    const bool oneStep = want == Want::Path || question.walkNext;  // a table for this path alone
+    // A table for this path alone, unless the next path from the start can use it too.
+    const bool oneStep = (want == Want::Path && !question.sharedStart) || question.walkNext;
 
     // Longest length first, then walk it: at each step the lowest cell that still allows a
     // continuation of the full length. A known continuation (the witness, reversed) answers for
@@ -1411,6 +1413,10 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
 }  // namespace
 
 Path FindIdle(const Board& board, Path path) { return Grow(board, Rule::Idle, std::move(path)).path; }
+
+Path FindIdleBeforeAnother(const Board& board, Path path) {
+    return Grow(board, Rule::Idle, std::move(path), Want::Path, Settle::Usual, {0, false, false, true}).path;
+}
 
 int FindIdleLength(const Board& board, Path path) {
     return Grow(board, Rule::Idle, std::move(path), Want::Length).length;

@@ -1,5 +1,7 @@
 #include "src/board/path_choice.h"
 
+#include "src/board/path_search.h"
+
 #include "tests/board/board_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +93,36 @@ TEST(TapChoice, GrowingOnlyThePathsTheMoveJoinsGivesTheSameMove) {
     // Both shortcuts were really taken.
     EXPECT_GT(shortened, 100);
     EXPECT_GT(picked, 20);
+}
+
+TEST(TapChoice, OnLargeOneColourGroupsTheMoveIsTheOneTheRowByRowCountGives) {
+    // Full-size boards of one colour with a few boxes: paths through nearly the whole group, where
+    // a tap's two walks may share the tables of the tapped chain. The expected move comes from
+    // paths grown by the row-by-row count alone, after another board has cleared what the tap's
+    // searches kept.
+    const Board other = BoardFrom("size 2 1\n3- 3-\n");
+    std::mt19937 random(77);
+    for (int round = 0; round < 2; ++round) {
+        std::string text = "size 8 9\n";
+        for (int r = 0; r < 9; ++r) {
+            for (int c = 0; c < 8; ++c)
+                text += std::uniform_int_distribution<int>(0, 9)(random) == 0 ? "b5 " : "0- ";
+            text += '\n';
+        }
+        const Board board = BoardFrom(text);
+        for (int cell = round; cell < board.CellCount(); cell += 5) {
+            if (!board.Cells[cell].IsChain())
+                continue;
+            const TapChoice choice = ChooseTapPath(board, cell);
+            FindIdle(other, {0, 1});
+            std::vector<Path> all;
+            for (int j = 0; j < board.CellCount(); ++j)
+                if (j != cell && board.Cells[j].IsChain() && board.Touching(cell, j))
+                    all.push_back(FindIdleCountingFirst(board, {cell, j}));
+            FindIdle(other, {0, 1});
+            ASSERT_EQ(choice.moveList, MergeCandidates(all)) << "cell " << cell << "\n" << text;
+        }
+    }
 }
 
 TEST(TapChoice, FourNeighboursTakeALongestAndASecondLongest) {
