@@ -151,14 +151,14 @@ bool GridPathTable::Build(const GridRegion& region, int start, int firstStep, in
         const GridDegreeBound::Layer bound = bounded ? degrees.At(t + 1) : GridDegreeBound::Layer{};
         index.Clear();
         const bool rowEnds = c == width - 1;
-        const std::uint8_t forcedHere = t == firstLow ? firstEdge : 0;
+        const int forcedHere = t == firstLow ? firstEdge : 0;
         int count = 0;  // states of the next layer so far
         // A state has at most four ways on.
         index.Reserve(4 * (base - layerBegin_[static_cast<std::size_t>(t)]) + 1);
-        struct Next {
+        struct Next {  // (no byte fields: a byte store may alias anything, the vectors' ends too)
             State key;
             int used;
-            std::uint8_t edges;
+            int edges;
         };
         for (int i = layerBegin_[static_cast<std::size_t>(t)]; i < base; ++i) {
             stepBegin_.push_back(static_cast<int>(steps_.size()));
@@ -177,7 +177,7 @@ bool GridPathTable::Build(const GridRegion& region, int start, int firstStep, in
             for (int w = 0; w < ways; ++w) {
                 State key = next[static_cast<std::size_t>(w)].key;
                 const int used = next[static_cast<std::size_t>(w)].used;
-                const std::uint8_t edges = next[static_cast<std::size_t>(w)].edges;
+                const int edges = next[static_cast<std::size_t>(w)].edges;
                 if ((edges & forcedHere) != forcedHere)
                     continue;
                 if (key != kDone && rowEnds && !NextRow(key, width, plugMask, key))
@@ -241,43 +241,36 @@ bool GridPathTable::Build(const GridRegion& region, int start, int firstStep, in
 // what a question can use, which is often a small part of what the forward pass laid out. Done in
 // place (a state's new number is never above its old one), so the buffers stay grown.
 void GridPathTable::KeepUseful() {
+    // First the new numbers (layer by layer, so a layer's states stay together), then the steps
+    // of the states kept, into the new numbers of the states they lead to, in one pass.
     thread_local std::vector<int> renumbered;
-    renumbered.assign(forward_.size(), -1);
+    const int states = static_cast<int>(forward_.size());
+    renumbered.resize(static_cast<std::size_t>(states));
     int kept = 0;
-    int steps = 0;
     std::size_t layer = 0;
-    int nextLayerBegin = layerBegin_[1];
-    for (std::size_t i = 0; i < forward_.size(); ++i) {
-        while (static_cast<int>(i) == nextLayerBegin) {  // layer ends before state i
+    for (int i = 0; i < states; ++i) {
+        while (i == layerBegin_[layer + 1])  // layer ends before state i
             layerBegin_[++layer] = kept;
-            nextLayerBegin = layerBegin_[layer + 1];
+        const int f = forward_[static_cast<std::size_t>(i)];
+        const int b = backward_[static_cast<std::size_t>(i)];
+        const bool useful = f >= 0 && b >= 0 && f + b >= atLeast_;
+        renumbered[static_cast<std::size_t>(i)] = useful ? kept : -1;
+        if (useful) {
+            forward_[static_cast<std::size_t>(kept)] = f;
+            backward_[static_cast<std::size_t>(kept)] = b;
+            ++kept;
         }
-        if (forward_[i] < 0 || backward_[i] < 0 || forward_[i] + backward_[i] < atLeast_)
-            continue;
-        renumbered[i] = kept;
-        const int from = stepBegin_[i];
-        const int to = stepBegin_[i + 1];
-        forward_[static_cast<std::size_t>(kept)] = forward_[i];
-        backward_[static_cast<std::size_t>(kept)] = backward_[i];
-        stepBegin_[static_cast<std::size_t>(kept)] = steps;
-        ++kept;
-        for (int k = from; k < to; ++k)
-            steps_[static_cast<std::size_t>(steps++)] = steps_[static_cast<std::size_t>(k)];
     }
     while (layer + 1 < layerBegin_.size())
         layerBegin_[++layer] = kept;
-    stepBegin_[static_cast<std::size_t>(kept)] = steps;
-    stepBegin_.resize(static_cast<std::size_t>(kept) + 1);
-    forward_.resize(static_cast<std::size_t>(kept));
-    backward_.resize(static_cast<std::size_t>(kept));
-    steps_.resize(static_cast<std::size_t>(steps));
-    // The steps still name the next layer's states by their old numbers (unknown until that layer
-    // was done): renumber them, dropping the ones into dropped states.
     int at = 0;
-    for (int i = 0; i < kept; ++i) {
+    for (int i = 0; i < states; ++i) {
+        const int now = renumbered[static_cast<std::size_t>(i)];
+        if (now < 0)
+            continue;
         const int from = stepBegin_[static_cast<std::size_t>(i)];
         const int to = stepBegin_[static_cast<std::size_t>(i) + 1];
-        stepBegin_[static_cast<std::size_t>(i)] = at;
+        stepBegin_[static_cast<std::size_t>(now)] = at;  // (now <= i: that entry is read already)
         for (int k = from; k < to; ++k) {
             const Step step = steps_[static_cast<std::size_t>(k)];
             const int state = renumbered[static_cast<std::size_t>(step.To())];
@@ -286,6 +279,9 @@ void GridPathTable::KeepUseful() {
         }
     }
     stepBegin_[static_cast<std::size_t>(kept)] = at;
+    stepBegin_.resize(static_cast<std::size_t>(kept) + 1);
+    forward_.resize(static_cast<std::size_t>(kept));
+    backward_.resize(static_cast<std::size_t>(kept));
     steps_.resize(static_cast<std::size_t>(at));
 }
 

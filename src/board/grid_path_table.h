@@ -39,8 +39,8 @@ private:
     // otherwise hold, which the compiler must assume alias everything).
     struct Step {
         std::uint32_t bits;  // the state << 3 | used << 2 | edges
-        static Step Of(int to, int used, std::uint8_t edges) {
-            return {static_cast<std::uint32_t>(to) << 3 | static_cast<std::uint32_t>(used) << 2 | edges};
+        static Step Of(int to, int used, int edges) {
+            return {static_cast<std::uint32_t>(to) << 3 | static_cast<std::uint32_t>(used) << 2 | static_cast<std::uint32_t>(edges)};
         }
         int To() const { return static_cast<int>(bits >> 3); }
         int Used() const { return static_cast<int>((bits >> 2) & 1u); }  // 1 when the place joins the path
