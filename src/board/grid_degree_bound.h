@@ -11,6 +11,7 @@
 #include "src/board/grid_frontier.h"
 #include "src/board/grid_longest_path.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,16 @@ public:
         return start == start_ && region.cols == width_ && region.open == open_;
     }
 
+    // For the four plugs of a byte of a state, a bit for each one in use.
+    static constexpr std::array<std::uint16_t, 256> kEdgesOfByte = [] {
+        std::array<std::uint16_t, 256> edges{};
+        for (unsigned b = 0; b < 256; ++b)
+            for (unsigned plug = 0; plug < 4; ++plug)
+                if ((b >> (2 * plug)) & 3u)
+                    edges[b] = static_cast<std::uint16_t>(edges[b] | 1u << plug);
+        return edges;
+    }();
+
     // The bounds of one layer, for the many states met there.
     class Layer {
     public:
@@ -37,12 +48,9 @@ public:
         // can still use; negative when it cannot be completed at all.
         int Remaining(frontier::State s) const {
             using frontier::State;
-            State x = (s | (s >> 1)) & 0x5555555555555555ull;  // a bit per frontier edge in use
-            x = (x | (x >> 1)) & 0x3333333333333333ull;
-            x = (x | (x >> 2)) & 0x0F0F0F0F0F0F0F0Full;
-            x = (x | (x >> 4)) & 0x00FF00FF00FF00FFull;
-            x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
-            const auto edges = static_cast<std::size_t>(x & mask_);
+            // A bit per frontier edge in use, four plugs (a byte of the state) at a time.
+            const auto edges = static_cast<std::size_t>(
+                (kEdgesOfByte[s & 0xFFu] | kEdgesOfByte[(s >> 8) & 0xFFu] << 4 | kEdgesOfByte[(s >> 16) & 0xFFu] << 8) & mask_);
             const std::uint8_t* bounds = (s & frontier::kFreeEndPlaced) ? placed_ : toCome_;
             return bounds[reverse_ ? reverse_[edges] : edges] - kZero;
         }

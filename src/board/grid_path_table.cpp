@@ -285,34 +285,43 @@ void GridPathTable::KeepUseful() {
     steps_.resize(static_cast<std::size_t>(at));
 }
 
+// The two passes below run for every question of a walk, over the layers it changed.
 void GridPathTable::ForwardThrough(int layer) {
     const auto t = static_cast<std::size_t>(layer);
+    int* const forward = forward_.data();
+    const Step* const steps = steps_.data();
+    const int* const stepBegin = stepBegin_.data();
+    const std::uint32_t forced = forced_[t];
     for (int j = layerBegin_[t + 1]; j < layerBegin_[t + 2]; ++j)
-        forward_[static_cast<std::size_t>(j)] = kNoPath;
+        forward[j] = kNoPath;
     for (int i = layerBegin_[t]; i < layerBegin_[t + 1]; ++i) {
-        const int value = forward_[static_cast<std::size_t>(i)];
+        const int value = forward[i];
         if (value < 0)
             continue;
-        for (int k = stepBegin_[static_cast<std::size_t>(i)]; k < stepBegin_[static_cast<std::size_t>(i) + 1]; ++k) {
-            const Step step = steps_[static_cast<std::size_t>(k)];
-            int& to = forward_[static_cast<std::size_t>(step.To())];
-            if (Allowed(layer, step) && value + step.Used() > to)
-                to = value + step.Used();
+        for (int k = stepBegin[i]; k < stepBegin[i + 1]; ++k) {
+            const Step step = steps[k];
+            const int reached = (step.Edges() & forced) == forced ? value + step.Used() : kNoPath;
+            int& to = forward[step.To()];
+            to = std::max(to, reached);
         }
     }
 }
 
 void GridPathTable::BackwardThrough(int layer) {
     const auto t = static_cast<std::size_t>(layer);
+    int* const backward = backward_.data();
+    const Step* const steps = steps_.data();
+    const int* const stepBegin = stepBegin_.data();
+    const std::uint32_t forced = forced_[t];
     for (int i = layerBegin_[t]; i < layerBegin_[t + 1]; ++i) {
         int best = kNoPath;
-        for (int k = stepBegin_[static_cast<std::size_t>(i)]; k < stepBegin_[static_cast<std::size_t>(i) + 1]; ++k) {
-            const Step step = steps_[static_cast<std::size_t>(k)];
-            const int after = backward_[static_cast<std::size_t>(step.To())];
-            if (after >= 0 && Allowed(layer, step))
+        for (int k = stepBegin[i]; k < stepBegin[i + 1]; ++k) {
+            const Step step = steps[k];
+            const int after = backward[step.To()];
+            if (after >= 0 && (step.Edges() & forced) == forced)
                 best = std::max(best, after + step.Used());
         }
-        backward_[static_cast<std::size_t>(i)] = best;
+        backward[i] = best;
     }
 }
 

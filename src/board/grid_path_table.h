@@ -47,10 +47,6 @@ private:
         std::uint32_t Edges() const { return bits & 3u; }                 // frontier::kUp / kRight taken
     };
 
-    bool Allowed(int place, Step step) const {
-        const std::uint32_t forced = forced_[static_cast<std::size_t>(place)];
-        return (step.Edges() & forced) == forced;
-    }
     void ForwardThrough(int layer);   // the layer after `layer` from `layer`
     void BackwardThrough(int layer);  // `layer` from the one after it
     void KeepUseful();
