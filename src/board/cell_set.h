@@ -37,6 +37,9 @@ struct CellSet {
     bool Empty() const { return (low | high) == 0; }
     int Count() const { return BitCount(low) + BitCount(high); }
 
+    // The same for a set of a few members (a cell's neighbours): one step per member.
+    int CountFew() const { return FewBits(low) + FewBits(high); }
+
     // Lowest member; the set must not be empty.
     int First() const { return low ? std::countr_zero(low) : 64 + std::countr_zero(high); }
     int PopFirst() {
@@ -57,6 +60,12 @@ struct CellSet {
 
     // Counted in registers: without a popcount instruction enabled, std::popcount becomes a
     // library call, and the path search counts sets in its innermost loops.
+    static int FewBits(std::uint64_t v) {
+        int n = 0;
+        for (; v != 0; v &= v - 1)
+            ++n;
+        return n;
+    }
     static int BitCount(std::uint64_t v) {
         v = v - ((v >> 1) & 0x5555555555555555ull);
         v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);

@@ -442,7 +442,7 @@ public:
         CellSet corridor;
         for (CellSet cells = reach; !cells.Empty();) {
             const int v = cells.PopFirst();
-            if (around(v).Count() == 2)
+            if (around(v).CountFew() == 2)
                 corridor.Insert(v);
         }
         if (corridor.Empty())
@@ -478,7 +478,7 @@ public:
             for (CellSet cells = part.cells; !cells.Empty();) {
                 const int x = cells.PopFirst();
                 balance += side(x);
-                const int crossings = (around(x) & corridor).Count();
+                const int crossings = (around(x) & corridor).CountFew();
                 part.crossings += crossings;
                 part.imbalance -= crossings * side(x);
             }
@@ -733,7 +733,7 @@ private:
             CellSet rest = reach;
             rest.Erase(step);
             rest = Reach(step, rest);
-            branches[count++] = {step, (graph_.next[step] & rest).Count(), rest};
+            branches[count++] = {step, (graph_.next[step] & rest).CountFew(), rest};
         }
         const std::uint32_t salt = salt_;
         if (salt != 0) {
@@ -847,7 +847,7 @@ public:
                 CellSet rest = open;
                 rest.Erase(step);
                 rest = Reach(step, rest);
-                const int ways = (graph_.next[step] & rest).Count();
+                const int ways = (graph_.next[step] & rest).CountFew();
                 branches[static_cast<std::size_t>(count++)] = {step, rest.Count() * 8 + (ways == 0 ? 0 : 8 - std::min(ways, 7)), rest};
             }
             for (int i = 1; i < count; ++i)  // a handful: sorted by insertion
