@@ -109,16 +109,32 @@ void GridDegreeBound::Prepare(const GridRegion& region, int start) {
         const bool reversed = reversed_[static_cast<std::size_t>(t)] != 0;
         const bool aboveReversed = reversed_[static_cast<std::size_t>(t) + 1] != 0;
         const bool rowEnds = c == width - 1;
-        if (rowEnds || reversed != aboveReversed) {
-            // (At the row's end, the sets with an edge going right are never read.)
-            const std::uint16_t* from = !rowEnds ? reverse_.data() : aboveReversed ? rowEndReversed_.data() : rowEnd_.data();
-            for (std::size_t ends = 0; ends < 2; ++ends)
-                for (std::size_t at = 0; at < masks; ++at)
-                    turned[ends * masks + at] = above[ends * masks + from[at]];
-            above = turned.data();
-        }
         const int bit = reversed ? width - c - 1 : c;
         const std::size_t run = std::size_t{1} << bit;
+        // Sets with an edge no path can take (one beside a closed place) never come up, here or
+        // in the layers read from here: they are left out.
+        std::size_t possible = 0;
+        for (int j = 0; j <= width; ++j) {
+            const bool can = j < c ? openAt(j, r) && openAt(j, r + 1)
+                           : j == c ? openAt(c - 1, r) && open
+                                    : openAt(j - 1, r - 1) && openAt(j - 1, r);
+            if (can)
+                possible |= std::size_t{1} << (reversed ? width - j : j);
+        }
+        const std::size_t impossible = (masks - 1) & ~possible;
+        if (rowEnds || reversed != aboveReversed) {
+            // (At the row's end, the sets with an edge going right are never read.) Only the sets
+            // read below are copied: those without an impossible edge outside this place's two.
+            const std::uint16_t* from = !rowEnds ? reverse_.data() : aboveReversed ? rowEndReversed_.data() : rowEnd_.data();
+            const std::size_t read = (masks - 1) & ~(impossible & ~(std::size_t{3} << bit));
+            for (std::size_t ends = 0; ends < 2; ++ends)
+                for (std::size_t at = read;; at = (at - 1) & read) {  // every subset of `read`
+                    turned[ends * masks + at] = above[ends * masks + from[at]];
+                    if (at == 0)
+                        break;
+                }
+            above = turned.data();
+        }
         // The ways to meet the place, per bits of the edges in (and the free end to come or
         // not): the bits of the edges out, whether the free end is still to come, places used.
         // In the normal layout the lower bit is the left (then up) edge; reversed, the one below
@@ -144,17 +160,6 @@ void GridDegreeBound::Prepare(const GridRegion& region, int start) {
                     }
             }
         }
-        // Sets with an edge no path can take (one beside a closed place) never come up, here or
-        // in the layers read from here: they are left out.
-        std::size_t possible = 0;
-        for (int j = 0; j <= width; ++j) {
-            const bool can = j < c ? openAt(j, r) && openAt(j, r + 1)
-                           : j == c ? openAt(c - 1, r) && open
-                                    : openAt(j - 1, r - 1) && openAt(j - 1, r);
-            if (can)
-                possible |= std::size_t{1} << (reversed ? width - j : j);
-        }
-        const std::size_t impossible = (masks - 1) & ~possible;
         const std::size_t fieldImpossible = (impossible >> bit) & 3u;
         for (std::size_t high = 0; high < masks; high += run << 2) {
             if ((high & impossible) != 0)
