@@ -1315,6 +1315,11 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
                                        (settle == Settle::Usual && !question.quick && tables->CheapFrom(path[0])));
     if ((graph->next[static_cast<std::size_t>(end)] & reach).Empty()) {
         longest = 0;  // (the path table holds no path of a start alone)
+    } else if (want == Want::Path && fromKnown >= 0) {
+        // A walk that a table from its start answers goes by it: the bounded search would hand
+        // it the first hard fork anyway (a tap's second path, after its first laid the table).
+        answered = tableKnown;
+        fromTable(fromKnown);
     } else if (const LongestMemo::Known* known = memoOk ? kept->longest.Find(end, reach, any) : nullptr) {
         longest = known->number;
         witness = known->path;
