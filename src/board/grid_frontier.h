@@ -60,9 +60,10 @@ struct Place {
 
 // Every way a path in state `s` may meet `place`: `step(next, used, edges)` for each following
 // state (used: 1 when the place joins the path; edges: kUp / kRight taken from the place), and
-// `close(used)` when the path is complete there. The order of the calls is fixed.
+// `close(used)` when the path is complete there. The order of the calls is fixed. Always inlined:
+// the sweeps call it once per state, and the calls' small lambdas fold into it.
 template <typename Step, typename Close>
-void StepsAt(State s, const Place& place, Step&& step, Close&& close) {
+[[gnu::always_inline]] inline void StepsAt(State s, const Place& place, Step&& step, Close&& close) {
     const int c = place.column;
     const int left = PlugAt(s, c);
     const int below = PlugAt(s, c + 1);

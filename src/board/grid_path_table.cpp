@@ -160,7 +160,24 @@ bool GridPathTable::Build(const GridRegion& region, int start, int firstStep, in
             int used;
             int edges;
         };
-        for (int i = layerBegin_[static_cast<std::size_t>(t)]; i < base; ++i) {
+        if (!place.open) {
+            // A closed place: the states without a plug at it go on as they are, each to a state
+            // of its own, so no key needs looking up.
+            for (int i = layerBegin_[static_cast<std::size_t>(t)]; i < base; ++i) {
+                stepBegin_.push_back(static_cast<int>(steps_.size()));
+                State key = keys[static_cast<std::size_t>(i)];
+                const int value = forward_[static_cast<std::size_t>(i)];
+                if (key != kDone && (PlugAt(key, c) != kNone || PlugAt(key, c + 1) != kNone ||
+                                     (rowEnds && !NextRow(key, width, plugMask, key))))
+                    continue;
+                if (value + (key == kDone ? 0 : bounded ? bound.Remaining(key) : later) < atLeast)
+                    continue;
+                keys.push_back(key);
+                forward_.push_back(value);
+                steps_.push_back(Step::Of(base + count++, 0, 0));
+            }
+        }
+        for (int i = layerBegin_[static_cast<std::size_t>(t)]; place.open && i < base; ++i) {
             stepBegin_.push_back(static_cast<int>(steps_.size()));
             const State s = keys[static_cast<std::size_t>(i)];
             const int value = forward_[static_cast<std::size_t>(i)];
