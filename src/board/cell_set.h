@@ -59,7 +59,8 @@ struct CellSet {
     bool operator==(const CellSet&) const = default;
 
     // Counted in registers: without a popcount instruction enabled, std::popcount becomes a
-    // library call, and the path search counts sets in its innermost loops.
+    // library call, and the path search counts sets in its innermost loops. A few members are
+    // cheaper cleared one by one.
     static int FewBits(std::uint64_t v) {
         int n = 0;
         for (; v != 0; v &= v - 1)

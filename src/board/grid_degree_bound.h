@@ -49,8 +49,9 @@ public:
         int Remaining(frontier::State s) const {
             using frontier::State;
             // A bit per frontier edge in use, four plugs (a byte of the state) at a time.
-            const auto edges = static_cast<std::size_t>(
-                (kEdgesOfByte[s & 0xFFu] | kEdgesOfByte[(s >> 8) & 0xFFu] << 4 | kEdgesOfByte[(s >> 16) & 0xFFu] << 8) & mask_);
+            const auto edges = static_cast<std::size_t>((kEdgesOfByte[s & 0xFFu] | kEdgesOfByte[(s >> 8) & 0xFFu] << 4 |
+                                                         kEdgesOfByte[(s >> 16) & 0xFFu] << 8) &
+                                                        mask_);
             const std::uint8_t* bounds = (s & frontier::kFreeEndPlaced) ? placed_ : toCome_;
             return bounds[reverse_ ? reverse_[edges] : edges] - kZero;
         }

@@ -155,7 +155,7 @@ bool GridPathTable::Build(const GridRegion& region, int start, int firstStep, in
         int count = 0;  // states of the next layer so far
         // A state has at most four ways on.
         index.Reserve(4 * (base - layerBegin_[static_cast<std::size_t>(t)]) + 1);
-        struct Next {  // (no byte fields: a byte store may alias anything, the vectors' ends too)
+        struct Next {
             State key;
             int used;
             int edges;

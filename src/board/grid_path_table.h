@@ -35,8 +35,7 @@ public:
     int Best(const std::vector<int>& places);
 
 private:
-    // A step to a state of the next layer, in one word (kept apart from the bytes it would
-    // otherwise hold, which the compiler must assume alias everything).
+    // A step to a state of the next layer, in one word.
     struct Step {
         std::uint32_t bits;  // the state << 3 | used << 2 | edges
         static Step Of(int to, int used, int edges) {

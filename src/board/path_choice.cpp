@@ -116,7 +116,9 @@ TapChoice ChooseTapPath(const Board& board, int tapped) {
     };
 
     if (neighbours.size() <= 2) {
-        Path first = neighbours.size() == 2 ? FindIdleBeforeAnother(board, {tapped, neighbours[0]}) : FindIdle(board, {tapped, neighbours[0]});
+        // With two, the second path is grown next and often as long: the first's work may serve it.
+        Path first = neighbours.size() == 2 ? FindIdleBeforeAnother(board, {tapped, neighbours[0]})
+                                            : FindIdle(board, {tapped, neighbours[0]});
         if (neighbours.size() == 1 || static_cast<int>(first.size()) == group)
             return alone(std::move(first));
         choice.candidates.push_back(std::move(first));
@@ -153,8 +155,10 @@ TapChoice ChooseTapPath(const Board& board, int tapped) {
             return alone(FindIdle(board, {tapped, neighbours[i]}));
     }
     const auto [first, second] = PickLongestAndSecond(lengths, settle);
-    const bool asLong = lengths[first].Exact() && lengths[second].Exact() && lengths[first].atMost == lengths[second].atMost;
-    Path longest = asLong ? FindIdleBeforeAnother(board, {tapped, neighbours[first]}) : FindIdle(board, {tapped, neighbours[first]});
+    const bool asLong =
+        lengths[first].Exact() && lengths[second].Exact() && lengths[first].atMost == lengths[second].atMost;
+    Path longest = asLong ? FindIdleBeforeAnother(board, {tapped, neighbours[first]})
+                          : FindIdle(board, {tapped, neighbours[first]});
     Path other = FindIdle(board, {tapped, neighbours[second]});
     AppendNew(choice.moveList, longest);
     AppendNew(choice.moveList, other);

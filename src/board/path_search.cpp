@@ -1142,7 +1142,7 @@ struct LengthQuestion {
     int floor = 0;       // below this many cells, bounds will do
     bool quick = false;  // bounds will do wherever the bounded search does not settle the length
     bool walkNext = false;  // the path is likely grown next
-    bool sharedStart = false;  // for Want::Path: another path from this start, as long, is grown next
+    bool sharedStart = false;  // for Want::Path: another path from this start, likely as long, follows
 };
 
 struct Grown {

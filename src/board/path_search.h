@@ -21,8 +21,8 @@ namespace board {
 using Path = std::vector<int>;
 
 Path FindIdle(const Board& board, Path path);
-// The same path, where another one from the same first cell and as long is grown next: the work
-// may then serve both.
+// The same path, where another one from the same first cell, likely as long, is grown next: the
+// work may then serve both (the table of all long paths from that cell, not of this first step's).
 Path FindIdleBeforeAnother(const Board& board, Path path);
 // The size of the path FindIdle returns, without choosing it: cheaper when only lengths matter.
 int FindIdleLength(const Board& board, Path path);
