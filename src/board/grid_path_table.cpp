@@ -14,7 +14,7 @@ using namespace frontier;
 constexpr int kNoPath = -1000000000;  // a value below any real one, safe to add to
 constexpr State kDone = kStartPlaced | kFreeEndPlaced;  // the path is complete; later places stay out
 
-// The states of the layer being laid out, found by key; cleared through the slots it used. Each
+// The states of the layer being laid out, found by key; cleared by a new stamp per layer. Each
 // key offered keeps its bound, worked out when it was first offered: a key is offered again and
 // again from the states before it, with other values, and may be kept only for some of them.
 class KeyIndex {
@@ -153,13 +153,8 @@ bool GridPathTable::Build(const GridRegion& region, int start, int firstStep, in
         const bool rowEnds = c == width - 1;
         const int forcedHere = t == firstLow ? firstEdge : 0;
         int count = 0;  // states of the next layer so far
-        // A state has at most four ways on.
-        index.Reserve(4 * (base - layerBegin_[static_cast<std::size_t>(t)]) + 1);
-        struct Next {
-            State key;
-            int used;
-            int edges;
-        };
+        // The most places a path can still use from the next layer on, in state `key`.
+        auto remaining = [&](State key) { return key == kDone ? 0 : bounded ? bound.Remaining(key) : later; };
         if (!place.open) {
             // A closed place: the states without a plug at it go on as they are, each to a state
             // of its own, so no key needs looking up.
@@ -170,50 +165,61 @@ bool GridPathTable::Build(const GridRegion& region, int start, int firstStep, in
                 if (key != kDone && (PlugAt(key, c) != kNone || PlugAt(key, c + 1) != kNone ||
                                      (rowEnds && !NextRow(key, width, plugMask, key))))
                     continue;
-                if (value + (key == kDone ? 0 : bounded ? bound.Remaining(key) : later) < atLeast)
+                if (value + remaining(key) < atLeast)
                     continue;
                 keys.push_back(key);
                 forward_.push_back(value);
                 steps_.push_back(Step::Of(base + count++, 0, 0));
             }
-        }
-        for (int i = layerBegin_[static_cast<std::size_t>(t)]; place.open && i < base; ++i) {
-            stepBegin_.push_back(static_cast<int>(steps_.size()));
-            const State s = keys[static_cast<std::size_t>(i)];
-            const int value = forward_[static_cast<std::size_t>(i)];
-            // The ways on from this state first, then each offered to the next layer.
-            std::array<Next, 4> next;
-            int ways = 0;
-            if (s == kDone) {
-                next[ways++] = {kDone, 0, 0};
-            } else {
-                StepsAt(
-                    s, place, [&](State following, int used, std::uint8_t edges) { next[static_cast<std::size_t>(ways++)] = {following, used, edges}; },
-                    [&](int used) { next[static_cast<std::size_t>(ways++)] = {kDone, used, 0}; });
-            }
-            for (int w = 0; w < ways; ++w) {
-                State key = next[static_cast<std::size_t>(w)].key;
-                const int used = next[static_cast<std::size_t>(w)].used;
-                const int edges = next[static_cast<std::size_t>(w)].edges;
-                if ((edges & forcedHere) != forcedHere)
-                    continue;
-                if (key != kDone && rowEnds && !NextRow(key, width, plugMask, key))
-                    continue;
-                bool fresh = false;
-                KeyIndex::Entry& entry = index.Find(key, fresh);
-                if (fresh)
-                    entry.bound = key == kDone ? 0 : bounded ? bound.Remaining(key) : later;
-                const int reached = value + used;
-                if (reached + entry.bound < atLeast)
-                    continue;
-                if (entry.number == KeyIndex::kNotKept) {
-                    entry.number = base + count++;
-                    keys.push_back(key);
-                    forward_.push_back(reached);
-                } else if (reached > forward_[static_cast<std::size_t>(entry.number)]) {
-                    forward_[static_cast<std::size_t>(entry.number)] = reached;
+        } else {
+            // A state has at most four ways on.
+            index.Reserve(4 * (base - layerBegin_[static_cast<std::size_t>(t)]) + 1);
+            struct Next {
+                State key;
+                int used;
+                int edges;
+            };
+            for (int i = layerBegin_[static_cast<std::size_t>(t)]; i < base; ++i) {
+                stepBegin_.push_back(static_cast<int>(steps_.size()));
+                const State s = keys[static_cast<std::size_t>(i)];
+                const int value = forward_[static_cast<std::size_t>(i)];
+                // The ways on from this state first, then each offered to the next layer.
+                std::array<Next, 4> next;
+                int ways = 0;
+                if (s == kDone) {
+                    next[ways++] = {kDone, 0, 0};
+                } else {
+                    StepsAt(
+                        s, place,
+                        [&](State following, int used, std::uint8_t edges) {
+                            next[static_cast<std::size_t>(ways++)] = {following, used, edges};
+                        },
+                        [&](int used) { next[static_cast<std::size_t>(ways++)] = {kDone, used, 0}; });
                 }
-                steps_.push_back(Step::Of(entry.number, used, edges));
+                for (int w = 0; w < ways; ++w) {
+                    State key = next[static_cast<std::size_t>(w)].key;
+                    const int used = next[static_cast<std::size_t>(w)].used;
+                    const int edges = next[static_cast<std::size_t>(w)].edges;
+                    if ((edges & forcedHere) != forcedHere)
+                        continue;
+                    if (key != kDone && rowEnds && !NextRow(key, width, plugMask, key))
+                        continue;
+                    bool fresh = false;
+                    KeyIndex::Entry& entry = index.Find(key, fresh);
+                    if (fresh)
+                        entry.bound = remaining(key);
+                    const int reached = value + used;
+                    if (reached + entry.bound < atLeast)
+                        continue;
+                    if (entry.number == KeyIndex::kNotKept) {
+                        entry.number = base + count++;
+                        keys.push_back(key);
+                        forward_.push_back(reached);
+                    } else if (reached > forward_[static_cast<std::size_t>(entry.number)]) {
+                        forward_[static_cast<std::size_t>(entry.number)] = reached;
+                    }
+                    steps_.push_back(Step::Of(entry.number, used, edges));
+                }
             }
         }
         layerBegin_.push_back(static_cast<int>(keys.size()));
