@@ -1310,6 +1310,9 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
     const int floor = std::max(0, question.floor - size);
     auto bounds = [&](int atLeast, int atMost) { return Grown{std::move(path), size + atMost, size + atLeast}; };
     const int fromKnown = tableKnown ? tableKnown->Best(path) : -1;
+    // A table from this start that holds no path beginning so is a bound the searches can use.
+    if (tableKnown && fromKnown < 0)
+        memo.Learn(end, reach, {0, tableKnown->AtLeast() - 1 - size});
     // Where the tables from this start have been cheap, a question goes to them straight away.
     const bool tableFirst = tables && (settle == Settle::TableFirst ||
                                        (settle == Settle::Usual && !question.quick && tables->CheapFrom(path[0])));
