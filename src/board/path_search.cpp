@@ -44,6 +44,7 @@ struct Graph {
     std::array<CellSet, CellSet::kCapacity> next{};
     CellSet colourA;        // one side of the grid's checkerboard (when the graph has two sides)
     bool bipartite = true;  // false for odd layouts (two cells on one place), which turns parity off
+    bool symmetric = false;  // every step may be taken both ways (the idle rule's steps)
 
     // When the cells lie on one grid of places and step exactly between neighbouring places (any
     // resting board), the place of each cell, for the row-by-row count of GridLongestPath.
@@ -192,6 +193,12 @@ CellSet BuildGraph(const Board& board, Rule rule, const Path& path, Graph& graph
         around[a] |= graph.next[a];
         for (CellSet to = graph.next[a]; !to.Empty();)
             around[to.PopFirst()].Insert(a);
+    }
+    graph.symmetric = true;
+    for (CellSet all = nodes; !all.Empty();) {
+        const int a = all.PopFirst();
+        if (!(around[a] == graph.next[a]))
+            graph.symmetric = false;
     }
     std::array<std::int8_t, CellSet::kCapacity> side{};
     side.fill(-1);
@@ -433,7 +440,7 @@ public:
         all.Insert(end);
         auto around = [&](int v) {
             CellSet a = graph_.next[v] & all;
-            if (v != end && graph_.next[end].Contains(v))
+            if (!graph_.symmetric && v != end && graph_.next[end].Contains(v))
                 a.Insert(end);
             return a;
         };
@@ -521,11 +528,13 @@ public:
 
             int root = -1;
 
+            CellSet hanging{};  // the cells with blocks hanging off them (beyond > 0)
+
             // Steps between the cells that may join are symmetric; the end may be of another
             // kind (a straight run's search), so its steps are mirrored here.
             CellSet Around(int v) const {
                 CellSet around = graph.next[v] & open;
-                if (v != root && graph.next[root].Contains(v))
+                if (!graph.symmetric && v != root && graph.next[root].Contains(v))
                     around.Insert(root);
                 return around;
             }
@@ -569,15 +578,16 @@ public:
                             int best = Limit(block, u, -1);
                             // u is left out of the set rather than skipped in the loop: with the
                             // skip, g++ 12 -O3 (loop splitting) gave wrong bounds here.
-                            CellSet exits = block;
+                            CellSet exits = block & hanging;
                             exits.Erase(u);
                             while (!exits.Empty()) {
                                 const int c = exits.PopFirst();
-                                if (beyond[c] > 0)
-                                    best = std::max(best, Limit(block, u, c) + beyond[c]);
+                                best = std::max(best, Limit(block, u, c) + beyond[c]);
                             }
-                            if (best > beyond[u])
+                            if (best > beyond[u]) {
                                 beyond[u] = best;
+                                hanging.Insert(u);
+                            }
                         }
                     } else if (order[v] < low[u]) {
                         low[u] = order[v];
