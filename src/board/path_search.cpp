@@ -702,6 +702,7 @@ private:
     static constexpr int kDegreeBoundFrom = 50;  // cells still open
 
     bool Try(int end, CellSet reach, int need, Path& witness) {
+        ++visited_;
         if (need <= 0)
             return true;
         if (budget_ >= 0 && --budget_ < 0) {
@@ -889,6 +890,9 @@ public:
     }
     bool HandedBack() const { return handedBack_; }
 
+    // States the bounded search has visited so far: how hard its questions were.
+    long Visited() const { return visited_; }
+
 private:
     const Graph& graph_;
     Memo& memo_;
@@ -902,6 +906,7 @@ private:
     bool handedBack_ = false;
     int reached_ = 0;
     int handedBackAt_ = 0;
+    long visited_ = 0;
 };
 
 // The long paths from one chain through its group, for the questions of the searches that start
@@ -1031,6 +1036,8 @@ public:
         LongestMemo longest;
         CountMemo counts;
         StartTables tables;
+        // A start whose length took the bounded search long: its walk goes by a table at once.
+        int hardStart = -1;
     };
 
     // The graph for ends of kind `tag` on `board`, built when this board or kind is new.
@@ -1060,6 +1067,7 @@ public:
         e.longest = LongestMemo{};
         e.counts = CountMemo{};
         e.tables.Forget();
+        e.hardStart = -1;
         return e;
     }
 
@@ -1230,6 +1238,10 @@ void WalkByTable(StartTable& table, const Graph& graph, const Search& search, Pa
     }
 }
 
+// States of the bounded search past which a length counts as hard to settle: on a large group, a
+// few hundred microseconds of searching.
+constexpr long kHardLength = 250;
+
 Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Settle settle = Settle::Usual,
            LengthQuestion question = {}) {
     auto done = [](Path p) {
@@ -1373,6 +1385,8 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
             return bounds(search.Reached(), longest);
         if (kept && !byTable)
             kept->longest.Keep(end, reach, longest).path = witness;
+        if (tables && search.Visited() > kHardLength)
+            kept->hardStart = path[0];
     }
     if (want == Want::Length)
         return {std::move(path), size + longest, size + longest};
@@ -1381,6 +1395,15 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
         return done(std::move(path));
     }
 
+    // Where the length was hard to settle, so is the walk: its lower steps would keep the bounded
+    // search busy until it handed them to the table anyway.
+    if (tables && kept->hardStart == path[0] && longest > 0) {
+        const int total = size + longest;
+        if (AskTable(*tables, *graph, kept->members, path, total, total, oneStep, answered) == total) {
+            WalkByTable(*answered, *graph, search, path, reach, total);
+            return done(std::move(path));
+        }
+    }
     search.HandBackCounts(tables != nullptr);
     // Whether a continuation of `need` cells from `candidate` exists; when the search hands the
     // question back and the table takes over, `switched` says so and the walk is done.
