@@ -51,7 +51,55 @@ struct Graph {
     bool onGrid = false;
     std::array<std::int8_t, CellSet::kCapacity> column{};
     std::array<std::int8_t, CellSet::kCapacity> row{};
+
+    // When each cell's index is its place on a grid `gridCols` places wide (a board without
+    // holes) and the steps are exactly those between neighbouring places, a set's neighbours are
+    // its bits shifted (see Beside): whole sets grow and count their cells' ways at once.
+    int gridCols = 0;  // 0 when not so
+    CellSet gridCells;  // the cells of the graph
+    CellSet notFirstColumn, notLastColumn;  // the indices that have a place left / right of them
 };
+
+// A set's cells moved k places up or down the index order (0 < k < 64).
+CellSet ShiftedUp(CellSet s, int k) { return {s.low << k, s.high << k | s.low >> (64 - k)}; }
+CellSet ShiftedDown(CellSet s, int k) { return {s.low >> k | s.high << (64 - k), s.high >> k}; }
+
+// On a graph with gridCols set: the indices whose neighbour on each side is in `s` (on the board's
+// grid; only those of the graph's cells are cells of it).
+struct Beside {
+    CellSet left, right, below, above;
+
+    Beside(const Graph& graph, CellSet s)
+        : left(ShiftedUp(s, 1) & graph.notFirstColumn),
+          right(ShiftedDown(s, 1) & graph.notLastColumn),
+          below(ShiftedUp(s, graph.gridCols)),
+          above(ShiftedDown(s, graph.gridCols)) {}
+
+    CellSet Any() const { return left | right | below | above; }
+    CellSet TwoOrMore() const { return (left & right) | (below & above) | ((left | right) & (below | above)); }
+};
+
+// Sets gridCols when the graph's steps are exactly those between neighbouring indices of a grid
+// `cols` places wide.
+void IndexGrid(Graph& graph, CellSet nodes, int cols) {
+    if (!graph.onGrid || cols < 2 || cols > 32)
+        return;
+    for (int i = 0; i < CellSet::kCapacity; ++i) {
+        if (i % cols != 0)
+            graph.notFirstColumn.Insert(i);
+        if (i % cols != cols - 1)
+            graph.notLastColumn.Insert(i);
+    }
+    graph.gridCols = cols;
+    for (CellSet all = nodes; !all.Empty();) {
+        const int a = all.PopFirst();
+        if (!((Beside(graph, CellSet::Of(a)).Any() & nodes) == graph.next[a])) {
+            graph.gridCols = 0;
+            return;
+        }
+    }
+    graph.gridCells = nodes;
+}
 
 // Places the cells of `nodes` on a grid when their positions and steps allow it.
 void PlaceOnGrid(const Board& board, CellSet nodes, Graph& graph) {
@@ -228,8 +276,10 @@ CellSet BuildGraph(const Board& board, Rule rule, const Path& path, Graph& graph
         if (side[a] == 0)
             graph.colourA.Insert(a);
     }
-    if (rule == Rule::Idle)
+    if (rule == Rule::Idle) {
         PlaceOnGrid(board, nodes, graph);
+        IndexGrid(graph, nodes, board.GridCols);
+    }
     return members;
 }
 
@@ -364,6 +414,16 @@ public:
 
     // Cells reachable from `end` through `open` cells.
     CellSet Reach(int end, CellSet open) const {
+        if (graph_.gridCols > 0) {
+            open = open & graph_.gridCells;
+            CellSet reached = graph_.next[end] & open;
+            for (;;) {
+                const CellSet grown = (reached | Beside(graph_, reached).Any()) & open;
+                if (grown == reached)
+                    return reached;
+                reached = grown;
+            }
+        }
         CellSet reached;
         CellSet frontier = graph_.next[end] & open;
         while (!frontier.Empty()) {
@@ -407,21 +467,56 @@ public:
         }
         // A cell with one way in and none on can only be the last one.
         // (Counted without counting: at most one way is at most one bit, or none beside the end.)
-        int deadEnds = 0;
+        const int deadEnds = DeadEnds(end, reach);
+        if (deadEnds > 1)
+            bound = std::min(bound, total - (deadEnds - 1));
+        if (bound > 2 && bound >= need && MayHaveCutCell(end, reach))
+            bound = std::min(bound, BlockBound(end, reach));
+        if (bound >= need && total > 2 && graph_.bipartite)
+            bound = std::min(bound, total - CorridorShortfall(end, reach));
+        return bound;
+    }
+
+    // Cells of `reach` with at most one way on (beside the end: none), which only a path's last cell
+    // can be.
+    int DeadEnds(int end, CellSet reach) const {
         const CellSet besideEnd = graph_.next[end];
+        if (graph_.gridCols > 0) {
+            const Beside ways(graph_, reach);
+            return (reach.Minus(ways.TwoOrMore()).Minus(besideEnd)).Count() + (reach.Minus(ways.Any()) & besideEnd).Count();
+        }
+        int deadEnds = 0;
         for (CellSet cells = reach; !cells.Empty();) {
             const int c = cells.PopFirst();
             const CellSet ways = graph_.next[c] & reach;
             if (besideEnd.Contains(c) ? ways.Empty() : AtMostOne(ways))
                 ++deadEnds;
         }
-        if (deadEnds > 1)
-            bound = std::min(bound, total - (deadEnds - 1));
-        if (bound > 2 && bound >= need)
-            bound = std::min(bound, BlockBound(end, reach));
-        if (bound >= need && total > 2 && graph_.bipartite)
-            bound = std::min(bound, total - CorridorShortfall(end, reach));
-        return bound;
+        return deadEnds;
+    }
+
+    // False when no cell of `reach` and the end cuts the rest apart: then they form one block, and
+    // the block bound is the checkerboard's. Seen from the grid (without it, any cell may): a cell
+    // cuts nothing when its neighbours join up around it, each next two through the corner between
+    // them, with one gap at most.
+    bool MayHaveCutCell(int end, CellSet reach) const {
+        if (graph_.gridCols == 0)
+            return true;
+        CellSet all = reach;
+        all.Insert(end);
+        const int cols = graph_.gridCols;
+        const Beside side(graph_, all);
+        const CellSet aboveRight = ShiftedDown(all, cols + 1) & graph_.notLastColumn;
+        const CellSet aboveLeft = ShiftedDown(all, cols - 1) & graph_.notFirstColumn;
+        const CellSet belowRight = ShiftedUp(all, cols - 1) & graph_.notLastColumn;
+        const CellSet belowLeft = ShiftedUp(all, cols + 1) & graph_.notFirstColumn;
+        // Going round a cell: up, right, down, left. A neighbour not joined to the next one is a gap.
+        const CellSet gapUp = side.above.Minus(side.right & aboveRight);
+        const CellSet gapRight = side.right.Minus(side.below & belowRight);
+        const CellSet gapDown = side.below.Minus(side.left & belowLeft);
+        const CellSet gapLeft = side.left.Minus(side.above & aboveLeft);
+        const CellSet twoGaps = (gapUp & gapRight) | (gapDown & gapLeft) | ((gapUp | gapRight) & (gapDown | gapLeft));
+        return !(twoGaps & all).Empty();
     }
 
     // How many cells of `reach` every path from `end` must leave out, judged by its corridors. A cell
