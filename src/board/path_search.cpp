@@ -69,6 +69,7 @@ CellSet ShiftedDown(CellSet s, int k) { return {s.low >> k | s.high << (64 - k),
 struct Beside {
     CellSet left, right, below, above;
 
+    Beside() = default;
     Beside(const Graph& graph, CellSet s)
         : left(ShiftedUp(s, 1) & graph.notFirstColumn),
           right(ShiftedDown(s, 1) & graph.notLastColumn),
@@ -541,14 +542,30 @@ public:
         };
         auto side = [&](int v) { return graph_.colourA.Contains(v) ? 1 : -1; };
 
+        const bool byGrid = graph_.gridCols > 0;
         CellSet corridor;
-        for (CellSet cells = reach; !cells.Empty();) {
-            const int v = cells.PopFirst();
-            if (around(v).CountFew() == 2)
-                corridor.Insert(v);
+        if (byGrid) {
+            const Beside ways(graph_, all);
+            const CellSet threeOrMore = (ways.left & ways.right & (ways.below | ways.above)) |
+                                        (ways.below & ways.above & (ways.left | ways.right));
+            corridor = reach & ways.TwoOrMore().Minus(threeOrMore);
+        } else {
+            for (CellSet cells = reach; !cells.Empty();) {
+                const int v = cells.PopFirst();
+                if (around(v).CountFew() == 2)
+                    corridor.Insert(v);
+            }
         }
         if (corridor.Empty())
             return 0;
+        // By the grid: per side of a cell, the cells with a corridor cell on that side.
+        const Beside besideCorridor = byGrid ? Beside(graph_, corridor) : Beside{};
+        const CellSet& sideA = graph_.colourA;
+        // How many edges join the cells of `cells` to corridor cells (by the grid).
+        auto edgesToCorridor = [&](CellSet cells) {
+            return (cells & besideCorridor.left).Count() + (cells & besideCorridor.right).Count() +
+                   (cells & besideCorridor.below).Count() + (cells & besideCorridor.above).Count();
+        };
 
         struct Part {
             CellSet cells;
@@ -566,24 +583,41 @@ public:
         int misfits = 0;
         for (CellSet unseen = rest; !unseen.Empty();) {
             Part part;
-            CellSet frontier = CellSet::Of(unseen.First());
-            while (!frontier.Empty()) {
-                part.cells |= frontier;
-                CellSet grown;
-                for (CellSet f = frontier; !f.Empty();)
-                    grown |= around(f.PopFirst());
-                frontier = (grown & rest).Minus(part.cells);
+            int balance = 0;
+            if (byGrid) {
+                part.cells = CellSet::Of(unseen.First());
+                for (;;) {
+                    const CellSet grown = (part.cells | Beside(graph_, part.cells).Any()) & rest;
+                    if (grown == part.cells)
+                        break;
+                    part.cells = grown;
+                }
+                const CellSet onA = part.cells & sideA;
+                const CellSet onB = part.cells.Minus(sideA);
+                balance = onA.Count() - onB.Count();
+                const int fromA = edgesToCorridor(onA);
+                const int fromB = edgesToCorridor(onB);
+                part.crossings = fromA + fromB;
+                part.imbalance = fromB - fromA;
+            } else {
+                CellSet frontier = CellSet::Of(unseen.First());
+                while (!frontier.Empty()) {
+                    part.cells |= frontier;
+                    CellSet grown;
+                    for (CellSet f = frontier; !f.Empty();)
+                        grown |= around(f.PopFirst());
+                    frontier = (grown & rest).Minus(part.cells);
+                }
+                for (CellSet cells = part.cells; !cells.Empty();) {
+                    const int x = cells.PopFirst();
+                    balance += side(x);
+                    const int crossings = (around(x) & corridor).CountFew();
+                    part.crossings += crossings;
+                    part.imbalance -= crossings * side(x);
+                }
             }
             unseen = unseen.Minus(part.cells);
             part.hasStart = part.cells.Contains(end);
-            int balance = 0;
-            for (CellSet cells = part.cells; !cells.Empty();) {
-                const int x = cells.PopFirst();
-                balance += side(x);
-                const int crossings = (around(x) & corridor).CountFew();
-                part.crossings += crossings;
-                part.imbalance -= crossings * side(x);
-            }
             part.imbalance += 2 * balance - (part.hasStart ? side(end) : 0);
             if (!fits(part.crossings, part.imbalance, part.hasStart, false)) {
                 if (++misfits == 1)
@@ -597,6 +631,12 @@ public:
         if (fits(odd.crossings, odd.imbalance, odd.hasStart, true))
             return 0;
         // The end on a corridor cell next to this part, leaving that crossing unused.
+        if (byGrid) {
+            const CellSet beside = odd.cells & besideCorridor.Any();
+            const bool fromA = !(beside & sideA).Empty() && fits(odd.crossings - 1, odd.imbalance + 1, odd.hasStart, false);
+            const bool fromB = !beside.Minus(sideA).Empty() && fits(odd.crossings - 1, odd.imbalance - 1, odd.hasStart, false);
+            return fromA || fromB ? 0 : 1;
+        }
         for (CellSet cells = odd.cells; !cells.Empty();) {
             const int x = cells.PopFirst();
             if (!(around(x) & corridor).Empty() && fits(odd.crossings - 1, odd.imbalance + side(x), odd.hasStart, false))
