@@ -85,11 +85,12 @@ struct Beside {
 void IndexGrid(Graph& graph, CellSet nodes, int cols) {
     if (!graph.onGrid || cols < 2 || cols > 32)
         return;
-    for (int i = 0; i < CellSet::kCapacity; ++i) {
-        if (i % cols != 0)
-            graph.notFirstColumn.Insert(i);
-        if (i % cols != cols - 1)
-            graph.notLastColumn.Insert(i);
+    graph.notFirstColumn = {~std::uint64_t{0}, ~std::uint64_t{0}};
+    graph.notLastColumn = graph.notFirstColumn;
+    for (int i = 0; i < CellSet::kCapacity; i += cols) {
+        graph.notFirstColumn.Erase(i);
+        if (i + cols - 1 < CellSet::kCapacity)
+            graph.notLastColumn.Erase(i + cols - 1);
     }
     graph.gridCols = cols;
     for (CellSet all = nodes; !all.Empty();) {
