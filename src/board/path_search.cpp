@@ -85,6 +85,18 @@ struct Beside {
 void IndexGrid(Graph& graph, CellSet nodes, int cols) {
     if (!graph.onGrid || cols < 2 || cols > 32)
         return;
+    // The steps are those between neighbouring places (onGrid); they are those between neighbouring
+    // indices when every index is its place's row times `cols` plus its column, both counted from
+    // the same corner for all cells (no row wrapping past the grid's edge).
+    const int first = nodes.First();
+    const int offset = first - (graph.row[first] * cols + graph.column[first]);
+    if (offset < 0)
+        return;
+    for (CellSet all = nodes; !all.Empty();) {
+        const int a = all.PopFirst();
+        if (a - (graph.row[a] * cols + graph.column[a]) != offset || graph.column[a] + offset % cols >= cols)
+            return;
+    }
     graph.notFirstColumn = {~std::uint64_t{0}, ~std::uint64_t{0}};
     graph.notLastColumn = graph.notFirstColumn;
     for (int i = 0; i < CellSet::kCapacity; i += cols) {
@@ -93,13 +105,6 @@ void IndexGrid(Graph& graph, CellSet nodes, int cols) {
             graph.notLastColumn.Erase(i + cols - 1);
     }
     graph.gridCols = cols;
-    for (CellSet all = nodes; !all.Empty();) {
-        const int a = all.PopFirst();
-        if (!((Beside(graph, CellSet::Of(a)).Any() & nodes) == graph.next[a])) {
-            graph.gridCols = 0;
-            return;
-        }
-    }
     graph.gridCells = nodes;
 }
 
