@@ -64,8 +64,8 @@ struct Graph {
 CellSet ShiftedUp(CellSet s, int k) { return {s.low << k, s.high << k | s.low >> (64 - k)}; }
 CellSet ShiftedDown(CellSet s, int k) { return {s.low >> k | s.high << (64 - k), s.high >> k}; }
 
-// On a graph with gridCols set: the indices whose neighbour on each side is in `s` (on the board's
-// grid; only those of the graph's cells are cells of it).
+// On a graph with gridCols set: per side, the indices whose neighbour on that side of the grid is
+// in `s` (only the indices of the graph's cells are cells).
 struct Beside {
     CellSet left, right, below, above;
 
@@ -473,7 +473,6 @@ public:
             bound = std::min(bound, other > same ? 2 * same + 1 : 2 * other);
         }
         // A cell with one way in and none on can only be the last one.
-        // (Counted without counting: at most one way is at most one bit, or none beside the end.)
         const int deadEnds = DeadEnds(end, reach);
         if (deadEnds > 1)
             bound = std::min(bound, total - (deadEnds - 1));
@@ -492,6 +491,7 @@ public:
             const Beside ways(graph_, reach);
             return (reach.Minus(ways.TwoOrMore()).Minus(besideEnd)).Count() + (reach.Minus(ways.Any()) & besideEnd).Count();
         }
+        // (Counted without counting: at most one way is at most one bit, or none beside the end.)
         int deadEnds = 0;
         for (CellSet cells = reach; !cells.Empty();) {
             const int c = cells.PopFirst();
