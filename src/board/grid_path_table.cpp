@@ -246,66 +246,87 @@ bool GridPathTable::Build(const GridRegion& region, int start, int firstStep, in
     for (int i = layerBegin_[static_cast<std::size_t>(places_)]; i <= static_cast<int>(keys.size()); ++i)
         stepBegin_.push_back(static_cast<int>(steps_.size()));
 
-    // Only a complete path counts at the end.
-    backward_.assign(forward_.size(), kNoPath);
-    for (int i = layerBegin_[static_cast<std::size_t>(places_)]; i < static_cast<int>(keys.size()); ++i)
-        if (keys[static_cast<std::size_t>(i)] == kDone)
-            backward_[static_cast<std::size_t>(i)] = 0;
     forced_.assign(static_cast<std::size_t>(places_), 0);
-    for (int t = places_ - 1; t >= 0; --t)
-        BackwardThrough(t);
-    KeepUseful();
+    KeepUseful(keys);
     forwardUpTo_ = places_;
     backwardFrom_ = 0;
     return true;
 }
 
-// States on no path of at least atLeast places are dropped, with their steps: the layers keep only
-// what a question can use, which is often a small part of what the forward pass laid out. Done in
-// place (a state's new number is never above its old one), so the buffers stay grown.
-void GridPathTable::KeepUseful() {
-    // First the new numbers (layer by layer, so a layer's states stay together), then the steps
-    // of the states kept, into the new numbers of the states they lead to, in one pass.
+// The backward values, from the last layer down (only a complete path counts at the end), and at
+// the same time the states on no path of at least atLeast places are dropped, with their steps:
+// the layers keep only what a question can use, which is often a small part of what the forward
+// pass laid out. Going down, the states kept are numbered from the back (a layer's states, and a
+// state's steps, keep their order), into the same buffers (a state's new place is never before
+// its old one, and is written only after the old one is read); then all is moved to the front.
+void GridPathTable::KeepUseful(const std::vector<std::uint64_t>& keys) {
     thread_local std::vector<int> renumbered;
     const int states = static_cast<int>(forward_.size());
     renumbered.resize(static_cast<std::size_t>(states));
-    int kept = 0;
-    std::size_t layer = 0;
-    for (int i = 0; i < states; ++i) {
-        while (i == layerBegin_[layer + 1])  // layer ends before state i
-            layerBegin_[++layer] = kept;
-        const int f = forward_[static_cast<std::size_t>(i)];
-        const int b = backward_[static_cast<std::size_t>(i)];
-        const bool useful = f >= 0 && b >= 0 && f + b >= atLeast_;
-        renumbered[static_cast<std::size_t>(i)] = useful ? kept : -1;
-        if (useful) {
-            forward_[static_cast<std::size_t>(kept)] = f;
-            backward_[static_cast<std::size_t>(kept)] = b;
-            ++kept;
+    backward_.resize(static_cast<std::size_t>(states));
+    int* const forward = forward_.data();
+    int* const backward = backward_.data();
+    int* const stepBegin = stepBegin_.data();
+    Step* const steps = steps_.data();
+    int* const number = renumbered.data();
+    int kept = states;                                 // the states kept are [kept, states)
+    int at = static_cast<int>(steps_.size());          // their steps [at, steps_.size())
+    int oldEnd = at;                                   // where the steps of the state after i began
+    int layerEnd = states;                             // where the layer after t began
+    for (int t = places_; t >= 0; --t) {
+        const auto layer = static_cast<std::size_t>(t);
+        const int layerStart = layerBegin_[layer];
+        for (int i = layerEnd - 1; i >= layerStart; --i) {
+            const int from = stepBegin[i];
+            const int to = oldEnd;
+            oldEnd = from;
+            // Its steps to states kept are written at once, and taken back if it is not kept.
+            const int stepsAfter = at;
+            int best = t == places_ && keys[static_cast<std::size_t>(i)] == kDone ? 0 : kNoPath;
+            for (int k = to - 1; k >= from; --k) {
+                const Step step = steps[k];
+                const int target = number[step.To()];
+                if (target >= 0) {
+                    best = std::max(best, backward[target] + step.Used());
+                    steps[--at] = Step{(step.bits & 7u) | static_cast<std::uint32_t>(target) << 3};
+                }
+            }
+            const int f = forward[i];
+            if (f < 0 || best < 0 || f + best < atLeast_) {
+                number[i] = -1;
+                at = stepsAfter;
+                continue;
+            }
+            const int now = --kept;
+            number[i] = now;
+            stepBegin[now] = at;
+            forward[now] = f;
+            backward[now] = best;
         }
+        layerEnd = layerStart;
+        layerBegin_[layer] = kept;
     }
-    while (layer + 1 < layerBegin_.size())
-        layerBegin_[++layer] = kept;
-    int at = 0;
-    for (int i = 0; i < states; ++i) {
-        const int now = renumbered[static_cast<std::size_t>(i)];
-        if (now < 0)
-            continue;
-        const int from = stepBegin_[static_cast<std::size_t>(i)];
-        const int to = stepBegin_[static_cast<std::size_t>(i) + 1];
-        stepBegin_[static_cast<std::size_t>(now)] = at;  // (now <= i: that entry is read already)
-        for (int k = from; k < to; ++k) {
-            const Step step = steps_[static_cast<std::size_t>(k)];
-            const int state = renumbered[static_cast<std::size_t>(step.To())];
-            if (state >= 0)
-                steps_[static_cast<std::size_t>(at++)] = Step{(step.bits & 7u) | static_cast<std::uint32_t>(state) << 3};
-        }
+    // To the front.
+    const int shift = kept;
+    const int stepShift = at;
+    const int count = states - kept;
+    for (int j = 0; j < count; ++j) {
+        forward[j] = forward[j + shift];
+        backward[j] = backward[j + shift];
+        stepBegin[j] = stepBegin[j + shift] - stepShift;
     }
-    stepBegin_[static_cast<std::size_t>(kept)] = at;
-    stepBegin_.resize(static_cast<std::size_t>(kept) + 1);
-    forward_.resize(static_cast<std::size_t>(kept));
-    backward_.resize(static_cast<std::size_t>(kept));
-    steps_.resize(static_cast<std::size_t>(at));
+    const int stepCount = static_cast<int>(steps_.size()) - stepShift;
+    for (int k = 0; k < stepCount; ++k) {
+        const Step step = steps[k + stepShift];
+        steps[k] = Step{(step.bits & 7u) | static_cast<std::uint32_t>(step.To() - shift) << 3};
+    }
+    stepBegin[count] = stepCount;
+    for (int& begin : layerBegin_)
+        begin -= shift;
+    stepBegin_.resize(static_cast<std::size_t>(count) + 1);
+    forward_.resize(static_cast<std::size_t>(count));
+    backward_.resize(static_cast<std::size_t>(count));
+    steps_.resize(static_cast<std::size_t>(stepCount));
 }
 
 // The two passes below run for every question of a walk, over the layers it changed.

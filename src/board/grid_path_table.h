@@ -48,7 +48,7 @@ private:
 
     void ForwardThrough(int layer);   // the layer after `layer` from `layer`
     void BackwardThrough(int layer);  // `layer` from the one after it
-    void KeepUseful();
+    void KeepUseful(const std::vector<std::uint64_t>& keys);  // keys: the states laid out
 
     int width_ = 0;
     int places_ = 0;
