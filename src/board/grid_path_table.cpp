@@ -29,7 +29,7 @@ public:
 
     // Room for `more` keys before the next Clear.
     void Reserve(int more) {
-        if (2 * (static_cast<std::size_t>(more) + used_.size()) + 2 > mask_)
+        if (2 * (static_cast<std::size_t>(more) + used_) + 2 > mask_)
             Grow(more);
     }
 
@@ -45,7 +45,7 @@ public:
             i = (i + 1) & mask_;
         }
         taken_[i] = stamp_;
-        used_.push_back(static_cast<std::uint32_t>(i));
+        ++used_;
         slots_[i].key = key;
         slots_[i].number = kNotKept;
         fresh = true;
@@ -53,7 +53,7 @@ public:
     }
 
     void Clear() {
-        used_.clear();
+        used_ = 0;
         if (++stamp_ == 0) {  // once in four billion layers: start the stamps afresh
             std::fill(taken_.begin(), taken_.end(), 0u);
             stamp_ = 1;
@@ -68,16 +68,17 @@ private:
 
     void Grow(int more) {
         std::size_t size = std::max<std::size_t>(1024, slots_.size());
-        while (2 * (static_cast<std::size_t>(more) + used_.size()) + 2 > size - 1)
+        while (2 * (static_cast<std::size_t>(more) + used_) + 2 > size - 1)
             size *= 2;
-        std::vector<Entry> old(used_.size());
-        for (std::size_t k = 0; k < used_.size(); ++k)
-            old[k] = slots_[used_[k]];
+        std::vector<Entry> old;
+        for (std::size_t k = 0; k < slots_.size(); ++k)
+            if (taken_[k] == stamp_)
+                old.push_back(slots_[k]);
         slots_.assign(size, Entry{});
         taken_.assign(size, 0u);
         mask_ = size - 1;
         stamp_ = 1;
-        used_.clear();
+        used_ = 0;
         for (const Entry& e : old) {
             bool fresh = false;
             Find(e.key, fresh) = e;
@@ -86,7 +87,7 @@ private:
 
     std::vector<Entry> slots_;
     std::vector<std::uint32_t> taken_;  // == stamp_ where the slot holds a key of this layer
-    std::vector<std::uint32_t> used_;
+    std::size_t used_ = 0;  // keys offered since the last Clear
     std::size_t mask_ = 0;
     std::uint32_t stamp_ = 1;
 };
