@@ -1443,8 +1443,12 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
     StartTable* const tableKnown = tables ? tables->Answering(path) : nullptr;
     StartTable* answered = nullptr;  // the table the length came from
     const int size = static_cast<int>(path.size());
+    // A length likely walked next, from a start whose lengths are hard to settle: its walk will go
+    // by a table, so the table is laid out at once, for every first step (the tap's other path
+    // from this start, likely as long, is walked by it too).
+    const bool hardWalkNext = question.walkNext && kept && kept->hardStart == path[0];
     // A table for this path alone, unless the next path from the start can use it too.
-    const bool oneStep = (want == Want::Path && !question.sharedStart) || question.walkNext;
+    const bool oneStep = ((want == Want::Path && !question.sharedStart) || question.walkNext) && !hardWalkNext;
 
     // Longest length first, then walk it: at each step the lowest cell that still allows a
     // continuation of the full length. A known continuation (the witness, reversed) answers for
@@ -1476,9 +1480,10 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
     // A table from this start that holds no path beginning so is a bound the searches can use.
     if (tableKnown && fromKnown < 0)
         memo.Learn(end, reach, {0, tableKnown->AtLeast() - 1 - size});
-    // Where the tables from this start have been cheap, a question goes to them straight away.
+    // Where the tables from this start have been cheap (or a hard length is walked next, above), a
+    // question goes to them straight away.
     const bool tableFirst = tables && (settle == Settle::TableFirst ||
-                                       (settle == Settle::Usual && !question.quick && tables->CheapFrom(path[0])));
+                                       (settle == Settle::Usual && !question.quick && (tables->CheapFrom(path[0]) || hardWalkNext)));
     if ((graph->next[static_cast<std::size_t>(end)] & reach).Empty()) {
         longest = 0;  // (the path table holds no path of a start alone)
     } else if (want == Want::Path && fromKnown >= 0) {
