@@ -669,8 +669,6 @@ public:
 
             int root = -1;
 
-            CellSet hanging{};  // the cells with blocks hanging off them (beyond > 0)
-
             // Steps between the cells that may join are symmetric; the end may be of another
             // kind (a straight run's search), so its steps are mirrored here.
             CellSet Around(int v) const {
@@ -719,16 +717,17 @@ public:
                             int best = Limit(block, u, -1);
                             // u is left out of the set rather than skipped in the loop: with the
                             // skip, g++ 12 -O3 (loop splitting) gave wrong bounds here.
-                            CellSet exits = block & hanging;
+                            // The loop also runs over all the block's cells and tests beyond[c]: over
+                            // only the cells with blocks beyond them, g++ 12 -O3 gave wrong bounds too.
+                            CellSet exits = block;
                             exits.Erase(u);
                             while (!exits.Empty()) {
                                 const int c = exits.PopFirst();
-                                best = std::max(best, Limit(block, u, c) + beyond[c]);
+                                if (beyond[c] > 0)
+                                    best = std::max(best, Limit(block, u, c) + beyond[c]);
                             }
-                            if (best > beyond[u]) {
+                            if (best > beyond[u])
                                 beyond[u] = best;
-                                hanging.Insert(u);
-                            }
                         }
                     } else if (order[v] < low[u]) {
                         low[u] = order[v];
