@@ -80,6 +80,17 @@ struct Beside {
     CellSet TwoOrMore() const { return (left & right) | (below & above) | ((left | right) & (below | above)); }
 };
 
+// On a graph with gridCols set: `seed` and every cell of `within` joined to it through `within`.
+// (Always inlined: the search grows sets in its innermost loop.)
+[[gnu::always_inline]] inline CellSet GrownByGrid(const Graph& graph, CellSet seed, CellSet within) {
+    for (;;) {
+        const CellSet grown = (seed | Beside(graph, seed).Any()) & within;
+        if (grown == seed)
+            return seed;
+        seed = grown;
+    }
+}
+
 // Sets gridCols when the graph's steps are exactly those between neighbouring indices of a grid
 // `cols` places wide.
 void IndexGrid(Graph& graph, CellSet nodes, int cols) {
@@ -423,13 +434,7 @@ public:
     CellSet Reach(int end, CellSet open) const {
         if (graph_.gridCols > 0) {
             open = open & graph_.gridCells;
-            CellSet reached = graph_.next[end] & open;
-            for (;;) {
-                const CellSet grown = (reached | Beside(graph_, reached).Any()) & open;
-                if (grown == reached)
-                    return reached;
-                reached = grown;
-            }
+            return GrownByGrid(graph_, graph_.next[end] & open, open);
         }
         CellSet reached;
         CellSet frontier = graph_.next[end] & open;
@@ -591,13 +596,7 @@ public:
             Part part;
             int balance = 0;
             if (byGrid) {
-                part.cells = CellSet::Of(unseen.First());
-                for (;;) {
-                    const CellSet grown = (part.cells | Beside(graph_, part.cells).Any()) & rest;
-                    if (grown == part.cells)
-                        break;
-                    part.cells = grown;
-                }
+                part.cells = GrownByGrid(graph_, CellSet::Of(unseen.First()), rest);
                 const CellSet onA = part.cells & sideA;
                 const CellSet onB = part.cells.Minus(sideA);
                 balance = onA.Count() - onB.Count();
