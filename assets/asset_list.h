@@ -39,7 +39,8 @@ inline std::vector<AssetEntry> ReadAssetList(const std::string& path, std::strin
         bool ok = true;
         if (word == "png") {
             entry.kind = AssetKind::Picture;
-            ok = static_cast<bool>(fields >> entry.width >> entry.height) && entry.width > 0 && entry.height > 0;
+            ok = static_cast<bool>(fields >> entry.width >> entry.height) && entry.width > 0 &&
+                 entry.height > 0;
         } else if (word == "mp3") {
             std::string use;
             ok = static_cast<bool>(fields >> use) && (use == "music" || use == "effect");

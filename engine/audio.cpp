@@ -13,7 +13,9 @@
 namespace engine {
 
 namespace {
-float Clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
 }  // namespace
 
 // ---- silent ----
@@ -22,10 +24,16 @@ void SilentAudio::PlayMusic(const std::string& file, bool loop) {
     music_ = file;
     musicLoops_ = loop;
 }
-void SilentAudio::StopMusic() { music_.clear(); }
-void SilentAudio::SetMusicVolume(float volume) { musicVolume_ = Clamp01(volume); }
+void SilentAudio::StopMusic() {
+    music_.clear();
+}
+void SilentAudio::SetMusicVolume(float volume) {
+    musicVolume_ = Clamp01(volume);
+}
 void SilentAudio::PlayEffect(const std::string&, bool, float, float, float) {}
-void SilentAudio::SetEffectsVolume(float volume) { effectsVolume_ = Clamp01(volume); }
+void SilentAudio::SetEffectsVolume(float volume) {
+    effectsVolume_ = Clamp01(volume);
+}
 
 // ---- recording ----
 
@@ -64,14 +72,18 @@ void RecordingAudio::PlayEffect(const std::string& file, bool loop, float pitch,
     c.effectsVolume = effectsVolume_;
     calls_.push_back(c);
 }
-void RecordingAudio::StopAllEffects() { calls_.push_back(Made(Op::StopAllEffects)); }
+void RecordingAudio::StopAllEffects() {
+    calls_.push_back(Made(Op::StopAllEffects));
+}
 void RecordingAudio::SetEffectsVolume(float volume) {
     SilentAudio::SetEffectsVolume(volume);
     Call c = Made(Op::EffectsVolume);
     c.volume = volume;
     calls_.push_back(c);
 }
-void RecordingAudio::Shutdown() { calls_.push_back(Made(Op::Shutdown)); }
+void RecordingAudio::Shutdown() {
+    calls_.push_back(Made(Op::Shutdown));
+}
 
 std::vector<RecordingAudio::Call> RecordingAudio::CallsOf(Op op) const {
     std::vector<Call> out;
@@ -88,10 +100,12 @@ constexpr int kChannels = 24;
 
 // SDL_mixer volumes are 0..128. A small positive volume (the game's "near silence") would round
 // to 0, which is what it is meant to sound like anyway.
-int MixVolume(float v) { return static_cast<int>(std::lround(Clamp01(v) * MIX_MAX_VOLUME)); }
+int MixVolume(float v) {
+    return static_cast<int>(std::lround(Clamp01(v) * MIX_MAX_VOLUME));
+}
 
 class MixerAudio : public SilentAudio {
-public:
+  public:
     explicit MixerAudio(std::string folder) : folder_(std::move(folder)) {
         Mix_AllocateChannels(kChannels);
         Mix_QuerySpec(&rate_, &format_, &outChannels_);
@@ -147,7 +161,8 @@ public:
         SilentAudio::SetEffectsVolume(volume);
         if (!open_) return;
         // Effects already sounding follow the new volume too.
-        for (int c = 0; c < kChannels; ++c) Mix_Volume(c, MixVolume(gains_[static_cast<size_t>(c)] * effectsVolume_));
+        for (int c = 0; c < kChannels; ++c)
+            Mix_Volume(c, MixVolume(gains_[static_cast<size_t>(c)] * effectsVolume_));
     }
 
     void Shutdown() override {
@@ -165,7 +180,7 @@ public:
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-private:
+  private:
     std::string Path(const std::string& file) const { return folder_.empty() ? file : folder_ + "/" + file; }
 
     Mix_Chunk* Chunk(const std::string& file, float pitch) {
@@ -249,7 +264,9 @@ std::unique_ptr<AudioBackend> OpenDeviceAudio(const std::string& assetFolder) {
     return std::make_unique<MixerAudio>(assetFolder);
 }
 
-AudioBackend& Audio() { return *Installed(); }
+AudioBackend& Audio() {
+    return *Installed();
+}
 
 void InstallAudio(std::unique_ptr<AudioBackend> backend) {
     if (backend) Installed() = std::move(backend);

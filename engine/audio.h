@@ -14,7 +14,7 @@
 namespace engine {
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
 
     // Starts `file` (a name in the asset folder) as the music track, replacing any other.
@@ -38,7 +38,7 @@ public:
 
 // Keeps the state of the calls (music name, volumes) and plays nothing.
 class SilentAudio : public AudioBackend {
-public:
+  public:
     void PlayMusic(const std::string& file, bool loop) override;
     void StopMusic() override;
     bool IsMusicPlaying() const override { return !music_.empty(); }
@@ -53,7 +53,7 @@ public:
     const std::string& Music() const { return music_; }
     bool MusicLoops() const { return musicLoops_; }
 
-protected:
+  protected:
     std::string music_;
     bool musicLoops_ = false;
     float musicVolume_ = 1.0f;
@@ -62,7 +62,7 @@ protected:
 
 // The silent backend that also lists every call, in order.
 class RecordingAudio : public SilentAudio {
-public:
+  public:
     enum class Op { PlayMusic, StopMusic, MusicVolume, PlayEffect, StopAllEffects, EffectsVolume, Shutdown };
     struct Call {
         Op op;
@@ -88,7 +88,7 @@ public:
     std::vector<Call> CallsOf(Op op) const;
     void Clear() { calls_.clear(); }
 
-private:
+  private:
     std::vector<Call> calls_;
 };
 

@@ -9,7 +9,7 @@
 namespace engine {
 
 class MainThreadQueue {
-public:
+  public:
     // Safe from any thread.
     void Post(std::function<void()> work);
     // Main thread only: runs everything posted so far, in posting order. Work posted while
@@ -17,7 +17,7 @@ public:
     void Drain();
     bool Empty() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
 };

@@ -117,8 +117,8 @@ void ParticleSystem::Emit() {
     p.radial = Spread(def_.radialAccel, def_.radialAccelSpread) * worldScale;
     p.tangential = Spread(def_.tangentialAccel, def_.tangentialAccelSpread) * worldScale;
     p.size = std::max(0.0f, Spread(def_.sizeStart, def_.sizeStartSpread)) * worldScale;
-    const float endSize = def_.sizeEnd < 0 ? p.size
-                                           : std::max(0.0f, Spread(def_.sizeEnd, def_.sizeEndSpread)) * worldScale;
+    const float endSize =
+        def_.sizeEnd < 0 ? p.size : std::max(0.0f, Spread(def_.sizeEnd, def_.sizeEndSpread)) * worldScale;
     p.sizeDelta = (endSize - p.size) / p.life;
     p.spin = Spread(def_.spinStart, def_.spinStartSpread);
     p.spinDelta = (Spread(def_.spinEnd, def_.spinEndSpread) - p.spin) / p.life;

@@ -30,8 +30,9 @@ constexpr int kTurnSteps = static_cast<int>(360.0f / Renderer::kTurnStepDegrees 
 
 // `source` (ARGB8888) turned clockwise on the target by `degrees` about its centre, cropped to the
 // pixels it covers: a turned square's corners and a round puff's margins would otherwise be blended
-// for nothing. `left`, `top`: the crop's corner from the turned picture's centre. Colours are weighted by their alpha while interpolating, so the soft
-// edges of particles do not pick up the black of their transparent pixels.
+// for nothing. `left`, `top`: the crop's corner from the turned picture's centre. Colours are weighted by
+// their alpha while interpolating, so the soft edges of particles do not pick up the black of their
+// transparent pixels.
 SDL_Surface* TurnedCopy(SDL_Surface* source, float degrees, float* left, float* top) {
     const int w = source->w, h = source->h;
     const float rad = degrees * kPi / 180.0f;
@@ -47,7 +48,8 @@ SDL_Surface* TurnedCopy(SDL_Surface* source, float degrees, float* left, float* 
     }
     const auto texel = [&](int x, int y) -> Uint32 {
         if (x < 0 || y < 0 || x >= w || y >= h) return 0;
-        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) + y * source->pitch)[x];
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) +
+                                               y * source->pitch)[x];
     };
     for (int y = 0; y < oh; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
@@ -81,7 +83,8 @@ SDL_Surface* TurnedCopy(SDL_Surface* source, float degrees, float* left, float* 
     SDL_UnlockSurface(source);
     int minX = ow, minY = oh, maxX = -1, maxY = -1;
     for (int y = 0; y < oh; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(out->pixels) + y * out->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(out->pixels) + y * out->pitch);
         for (int x = 0; x < ow; ++x) {
             if ((row[x] >> 24) == 0) continue;
             minX = std::min(minX, x);
@@ -97,7 +100,8 @@ SDL_Surface* TurnedCopy(SDL_Surface* source, float degrees, float* left, float* 
     *left = static_cast<float>(minX) - static_cast<float>(ow) * 0.5f;
     *top = static_cast<float>(minY) - static_cast<float>(oh) * 0.5f;
     if (minX == 0 && minY == 0 && maxX == ow - 1 && maxY == oh - 1) return out;
-    SDL_Surface* crop = SDL_CreateRGBSurfaceWithFormat(0, maxX - minX + 1, maxY - minY + 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* crop =
+        SDL_CreateRGBSurfaceWithFormat(0, maxX - minX + 1, maxY - minY + 1, 32, SDL_PIXELFORMAT_ARGB8888);
     if (crop) {
         SDL_Rect from{minX, minY, crop->w, crop->h};
         SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_NONE);
@@ -193,7 +197,8 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
             minY = std::min(minY, p.y);
             maxY = std::max(maxY, p.y);
         }
-        if (maxX < 0 || maxY < 0 || minX > static_cast<float>(width_) || minY > static_cast<float>(height_)) return;
+        if (maxX < 0 || maxY < 0 || minX > static_cast<float>(width_) || minY > static_cast<float>(height_))
+            return;
     }
     // A fully opaque picture at full opacity covers what is under it: a plain copy, no blending.
     const bool copyOnly = blend == Blend::Alpha && alpha == 255 && texture->IsOpaque();
@@ -251,8 +256,8 @@ bool Renderer::CopyAtRightAngle(Texture* texture, SDL_Texture* tex, Vec2 topLeft
         const Pixels straight{static_cast<const std::uint32_t*>(pixels->pixels), pixels->w, pixels->h,
                               pixels->pitch / 4, false};
         if (static_cast<int>(dst.w) <= 0 || static_cast<int>(dst.h) <= 0 ||
-            BlendOnSurface(straight, x0, y0, x0 + static_cast<int>(dst.w), y0 + static_cast<int>(dst.h), tint, alpha,
-                           mode == SDL_BLENDMODE_ADD ? Blend::Additive : Blend::Alpha)) {
+            BlendOnSurface(straight, x0, y0, x0 + static_cast<int>(dst.w), y0 + static_cast<int>(dst.h), tint,
+                           alpha, mode == SDL_BLENDMODE_ADD ? Blend::Additive : Blend::Alpha)) {
             ++stats_.copies;
             return true;
         }
@@ -291,13 +296,15 @@ const Renderer::TurnedStep& Renderer::TurnedPicture(const std::shared_ptr<Textur
     TurnedStep& slot = set.steps[static_cast<size_t>(step)];
     if (slot.made || !texture->Surface()) return slot;
     slot.made = true;
-    SDL_Surface* turned = TurnedCopy(texture->Surface(), static_cast<float>(step) * kTurnStepDegrees, &slot.left, &slot.top);
+    SDL_Surface* turned =
+        TurnedCopy(texture->Surface(), static_cast<float>(step) * kTurnStepDegrees, &slot.left, &slot.top);
     if (!turned) return slot;
     slot.width = turned->w;
     slot.height = turned->h;
     slot.premultiplied.resize(static_cast<size_t>(turned->w) * static_cast<size_t>(turned->h));
     for (int y = 0; y < turned->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(turned->pixels) + y * turned->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(turned->pixels) + y * turned->pitch);
         for (int x = 0; x < turned->w; ++x) {
             const Uint32 p = row[x], a = p >> 24;
             const auto times = [a](Uint32 c) { return (c * a + 127) / 255; };
@@ -310,8 +317,8 @@ const Renderer::TurnedStep& Renderer::TurnedPicture(const std::shared_ptr<Textur
     return slot;
 }
 
-void Renderer::DrawPictures(const std::shared_ptr<Texture>& texture, Size size, const std::vector<Placement>& items,
-                            Blend blend) {
+void Renderer::DrawPictures(const std::shared_ptr<Texture>& texture, Size size,
+                            const std::vector<Placement>& items, Blend blend) {
     if (!texture || items.empty() || size.width <= 0 || size.height <= 0) return;
     SDL_Texture* tex = texture->GpuTexture(renderer_);
     if (!tex) return;
@@ -350,14 +357,17 @@ void Renderer::DrawPictures(const std::shared_ptr<Texture>& texture, Size size, 
                 // Whole-pixel edges, rounded: the pixels whose centres the picture covers, as
                 // triangles would fill them (the renderer would truncate them otherwise).
                 const float x0 = std::round(centre.x + turned.left * scaleU);
-                const float x1 = std::round(centre.x + (turned.left + static_cast<float>(turned.width)) * scaleU);
+                const float x1 =
+                    std::round(centre.x + (turned.left + static_cast<float>(turned.width)) * scaleU);
                 const float y0 = std::round(centre.y + turned.top * scaleU);
-                const float y1 = std::round(centre.y + (turned.top + static_cast<float>(turned.height)) * scaleU);
+                const float y1 =
+                    std::round(centre.y + (turned.top + static_cast<float>(turned.height)) * scaleU);
                 if (x1 <= x0 || y1 <= y0) continue;
                 const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
                 SDL_SetTextureColorMod(turned.texture, item.tint.r, item.tint.g, item.tint.b);
                 SDL_SetTextureAlphaMod(turned.texture, static_cast<Uint8>(alpha));
-                const Pixels pixels{turned.premultiplied.data(), turned.width, turned.height, turned.width, true};
+                const Pixels pixels{turned.premultiplied.data(), turned.width, turned.height, turned.width,
+                                    true};
                 if (!BlendOnSurface(pixels, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
                                     static_cast<int>(y1), item.tint, alpha, blend))
                     SDL_RenderCopyF(renderer_, turned.texture, nullptr, &dst);
@@ -399,7 +409,8 @@ bool Renderer::BlendOnSurface(const Pixels& picture, int x0, int y0, int x1, int
     columns_.resize(static_cast<size_t>(cx1 - cx0));
     for (int x = cx0; x < cx1; ++x) {
         const std::int64_t sx = ((x - x0) * stepX + stepX / 2) >> 16;
-        columns_[static_cast<size_t>(x - cx0)] = static_cast<int>(std::min<std::int64_t>(sx, picture.width - 1));
+        columns_[static_cast<size_t>(x - cx0)] =
+            static_cast<int>(std::min<std::int64_t>(sx, picture.width - 1));
     }
     // Tint and opacity as factors over 65536: channel * factor >> 16 ~ channel * tint * alpha / 255^2.
     const Uint32 ka = static_cast<Uint32>(alpha) * 65536u / 255u;
@@ -410,14 +421,17 @@ bool Renderer::BlendOnSurface(const Pixels& picture, int x0, int y0, int x1, int
     const auto div255 = [](Uint32 v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
     const bool additive = blend == Blend::Additive;
     for (int y = cy0; y < cy1; ++y) {
-        const std::int64_t sy = std::min<std::int64_t>(((y - y0) * stepY + stepY / 2) >> 16, picture.height - 1);
+        const std::int64_t sy =
+            std::min<std::int64_t>(((y - y0) * stepY + stepY / 2) >> 16, picture.height - 1);
         const Uint32* src = picture.data + sy * picture.pitch;
-        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch) + cx0;
+        auto* dst =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch) + cx0;
         for (int i = 0; i < cx1 - cx0; ++i) {
             const Uint32 s = src[columns_[static_cast<size_t>(i)]];
             if (s < 0x01000000u) continue;  // transparent texel
             const Uint32 a = (s >> 24) * ka >> 16, keep = 255 - a;
-            Uint32 r = ((s >> 16) & 0xFF) * kr >> 16, g = ((s >> 8) & 0xFF) * kg >> 16, b = (s & 0xFF) * kb >> 16;
+            Uint32 r = ((s >> 16) & 0xFF) * kr >> 16, g = ((s >> 8) & 0xFF) * kg >> 16,
+                   b = (s & 0xFF) * kb >> 16;
             if (!picture.premultiplied) {
                 r = div255(r * a);
                 g = div255(g * a);

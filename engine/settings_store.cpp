@@ -32,11 +32,13 @@ T Read(const std::map<std::string, SettingValue>& values, const std::string& key
 // Values live in a map; Set* changes the map and remembers the key as pending. Both stores share
 // this part.
 class MapStore : public SettingsStore {
-public:
+  public:
     int GetInt(const std::string& key) const override { return Read<int>(values_, key, 0); }
     bool GetBool(const std::string& key) const override { return Read<bool>(values_, key, false); }
     float GetFloat(const std::string& key) const override { return Read<float>(values_, key, 0.0f); }
-    std::string GetString(const std::string& key) const override { return Read<std::string>(values_, key, {}); }
+    std::string GetString(const std::string& key) const override {
+        return Read<std::string>(values_, key, {});
+    }
     bool Has(const std::string& key) const override { return values_.count(key) != 0; }
 
     void SetInt(const std::string& key, int value) override { Put(key, value); }
@@ -47,7 +49,7 @@ public:
     void Flush() override { pending_.clear(); }
     std::map<std::string, SettingValue> All() const override { return values_; }
 
-protected:
+  protected:
     void Put(const std::string& key, SettingValue value) {
         values_[key] = value;
         pending_[key] = std::move(value);
@@ -78,7 +80,8 @@ std::string MoveAside(const std::string& path) {
     const std::string base = path + ".damaged-" + TimeStamp();
     std::string target = base;
     std::error_code ec;
-    for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) target = base + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n)
+        target = base + "-" + std::to_string(n);
     fs::rename(path, target, ec);
     if (ec) {
         Log("settings: could not move the damaged store %s aside to %s: %s", path.c_str(), target.c_str(),
@@ -103,8 +106,9 @@ void SyncFolder(const std::string& file) {
 }
 
 class SqliteStore : public MapStore {
-public:
-    explicit SqliteStore(std::string path, bool readOnly = false) : path_(std::move(path)), readOnly_(readOnly) {}
+  public:
+    explicit SqliteStore(std::string path, bool readOnly = false)
+        : path_(std::move(path)), readOnly_(readOnly) {}
     ~SqliteStore() override {
         if (!pending_.empty()) Flush();
         Close();
@@ -146,8 +150,8 @@ public:
             return;
         }
         sqlite3_stmt* st = nullptr;
-        bool ok = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?, ?, ?)", -1, &st,
-                                     nullptr) == SQLITE_OK;
+        bool ok = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?, ?, ?)",
+                                     -1, &st, nullptr) == SQLITE_OK;
         for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
             sqlite3_bind_text(st, 1, it->first.c_str(), static_cast<int>(it->first.size()), SQLITE_TRANSIENT);
             std::visit(
@@ -184,7 +188,7 @@ public:
         Exec("ROLLBACK", ignored);
     }
 
-private:
+  private:
     void Close() {
         if (db_) sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -224,8 +228,8 @@ private:
     // The file may be a valid database of something else: it must hold our table, and only it.
     bool CheckSchema(std::string& fault) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('settings') ORDER BY cid", -1, &st, nullptr) !=
-            SQLITE_OK) {
+        if (sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('settings') ORDER BY cid", -1, &st,
+                               nullptr) != SQLITE_OK) {
             fault = sqlite3_errmsg(db_);
             return false;
         }
@@ -254,9 +258,15 @@ private:
             const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             std::string key = keyText ? keyText : "";
             switch (sqlite3_column_int(st, 1)) {
-                case kInt: values_[key] = sqlite3_column_int(st, 2); break;
-                case kBool: values_[key] = sqlite3_column_int(st, 2) != 0; break;
-                case kFloat: values_[key] = static_cast<float>(sqlite3_column_double(st, 2)); break;
+                case kInt:
+                    values_[key] = sqlite3_column_int(st, 2);
+                    break;
+                case kBool:
+                    values_[key] = sqlite3_column_int(st, 2) != 0;
+                    break;
+                case kFloat:
+                    values_[key] = static_cast<float>(sqlite3_column_double(st, 2));
+                    break;
                 case kString: {
                     const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
                     values_[key] = std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(st, 2)));
@@ -264,8 +274,8 @@ private:
                 }
                 default:
                     // One odd row is not worth throwing the rest away; it reads as absent.
-                    Log("settings: %s holds key '%s' with unknown type %d; ignored", path_.c_str(), key.c_str(),
-                        sqlite3_column_int(st, 1));
+                    Log("settings: %s holds key '%s' with unknown type %d; ignored", path_.c_str(),
+                        key.c_str(), sqlite3_column_int(st, 1));
                     break;
             }
         }
@@ -301,7 +311,8 @@ std::unique_ptr<SettingsStore> OpenSettingsFile(const std::string& path) {
 
     // Only a file that exists can be damaged; anything else (no permission, no folder) stays as it is.
     if (!fs::exists(path, ec)) {
-        Log("settings: cannot create the store %s: %s; settings will not be saved", path.c_str(), fault.c_str());
+        Log("settings: cannot create the store %s: %s; settings will not be saved", path.c_str(),
+            fault.c_str());
         return MakeMemorySettings();
     }
     store.reset();
@@ -329,9 +340,13 @@ std::unique_ptr<SettingsStore> ReadSettingsFile(const std::string& path, std::st
     return store;
 }
 
-std::unique_ptr<SettingsStore> MakeMemorySettings() { return std::make_unique<MapStore>(); }
+std::unique_ptr<SettingsStore> MakeMemorySettings() {
+    return std::make_unique<MapStore>();
+}
 
-SettingsStore& Settings() { return *Installed(); }
+SettingsStore& Settings() {
+    return *Installed();
+}
 
 void InstallSettings(std::unique_ptr<SettingsStore> store) {
     if (store) Installed() = std::move(store);

@@ -14,7 +14,7 @@ namespace engine {
 using SettingValue = std::variant<int, bool, float, std::string>;
 
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
 
     // Absent keys (or keys holding another type) read as 0, false, 0.0f or "".

@@ -43,7 +43,8 @@ void Checker(SDL_Surface* page, int x, int y, int w, int h) {
 }
 
 // Draws `text` centred on cx with its top at y, shrunk to fit maxWidth.
-void Label(SDL_Surface* page, TTF_Font* font, const std::string& text, int cx, int y, int maxWidth, SDL_Color colour) {
+void Label(SDL_Surface* page, TTF_Font* font, const std::string& text, int cx, int y, int maxWidth,
+           SDL_Color colour) {
     if (!font) return;
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), colour);
     if (!rendered) return;
@@ -79,8 +80,8 @@ int MakeSheet(const std::string& out, const std::string& folder) {
     if (!font) std::fprintf(stderr, "assets sheet: no label font in %s, names left out\n", folder.c_str());
 
     const int rows = (static_cast<int>(pictures.size()) + kColumns - 1) / kColumns;
-    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, kColumns * kCellW + 10, kTop + rows * kCellH + 10, 32,
-                                                       SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, kColumns * kCellW + 10, kTop + rows * kCellH + 10,
+                                                       32, SDL_PIXELFORMAT_ARGB8888);
     if (!page) {
         std::fprintf(stderr, "assets sheet: %s\n", SDL_GetError());
         return 2;
@@ -109,16 +110,16 @@ int MakeSheet(const std::string& out, const std::string& folder) {
             if (picture->w != e.width || picture->h != e.height) {
                 ++broken;
                 caption += " (wrong size)";
-                std::fprintf(stderr, "assets sheet: %s is %d x %d, listed as %d x %d\n", e.name.c_str(), picture->w,
-                             picture->h, e.width, e.height);
+                std::fprintf(stderr, "assets sheet: %s is %d x %d, listed as %d x %d\n", e.name.c_str(),
+                             picture->w, picture->h, e.width, e.height);
             }
             SDL_FreeSurface(picture);
         }
         Label(page, font, caption, x + kBoxW / 2, y + kBoxH + 2, kCellW - 4,
               picture ? SDL_Color{60, 40, 80, 255} : SDL_Color{200, 0, 0, 255});
     }
-    Label(page, title, std::to_string(pictures.size()) + " pictures in " + folder, page->w / 2, 8, page->w - 20,
-          SDL_Color{60, 40, 80, 255});
+    Label(page, title, std::to_string(pictures.size()) + " pictures in " + folder, page->w / 2, 8,
+          page->w - 20, SDL_Color{60, 40, 80, 255});
     const bool saved = IMG_SavePNG(page, out.c_str()) == 0;
     if (!saved) std::fprintf(stderr, "assets sheet: cannot write %s: %s\n", out.c_str(), IMG_GetError());
     SDL_FreeSurface(page);
@@ -127,8 +128,8 @@ int MakeSheet(const std::string& out, const std::string& folder) {
     TTF_Quit();
     IMG_Quit();
     if (!saved) return 2;
-    std::printf("assets sheet: %zu pictures, %d unreadable or of the wrong size, written to %s\n", pictures.size(), broken,
-                out.c_str());
+    std::printf("assets sheet: %zu pictures, %d unreadable or of the wrong size, written to %s\n",
+                pictures.size(), broken, out.c_str());
     return broken > 0 ? 1 : 0;
 }
 

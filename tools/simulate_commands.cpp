@@ -51,8 +51,7 @@ bool LoadRecords(const std::string& file, std::vector<board::LevelRecord>& recor
         return false;
     }
     board::CatalogueLoad load = board::ParseCatalogue(text.str(), file);
-    for (const std::string& fault : load.faults)
-        std::fprintf(stderr, "%s: %s\n", command, fault.c_str());
+    for (const std::string& fault : load.faults) std::fprintf(stderr, "%s: %s\n", command, fault.c_str());
     if (!load.readable || load.levels.empty()) {
         std::fprintf(stderr, "%s: %s: no level could be read\n", command, file.c_str());
         return false;
@@ -63,8 +62,7 @@ bool LoadRecords(const std::string& file, std::vector<board::LevelRecord>& recor
 
 // --jobs 0 asks for one thread per core.
 int Threads(int jobs) {
-    if (jobs > 0)
-        return jobs;
+    if (jobs > 0) return jobs;
     const unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? static_cast<int>(cores) : 1;
 }
@@ -77,8 +75,7 @@ void DrawProgress(long done, long total) {
     std::string bar(static_cast<std::size_t>(filled), '#');
     bar.resize(static_cast<std::size_t>(width), '.');
     std::fprintf(stderr, "\r[%s] %ld/%ld games", bar.c_str(), done, total);
-    if (done >= total)
-        std::fprintf(stderr, "\n");
+    if (done >= total) std::fprintf(stderr, "\n");
     std::fflush(stderr);
 }
 
@@ -109,8 +106,7 @@ void Simulate(const SimulateOptions& o, tool::ToolContext& context) {
     if (!o.all) {
         std::vector<board::LevelRecord> one;
         for (const board::LevelRecord& r : records)
-            if (r.level == o.level)
-                one.push_back(r);
+            if (r.level == o.level) one.push_back(r);
         if (one.empty()) {
             std::fprintf(stderr, "simulate: level %d is not in the catalogue\n", o.level);
             context.exitCode = 2;
@@ -121,8 +117,7 @@ void Simulate(const SimulateOptions& o, tool::ToolContext& context) {
     const bool terminal = isatty(STDERR_FILENO) != 0;
     const long total = static_cast<long>(records.size()) * o.games;
     std::function<void(long, long)> progress;
-    if (terminal && total >= 200)
-        progress = DrawProgress;
+    if (terminal && total >= 200) progress = DrawProgress;
     const auto summaries = moves::SimulateLevels(records, o.games, o.seed, policy, Threads(o.jobs), progress);
     for (const moves::LevelSummary& s : summaries) {
         nlohmann::ordered_json line;
@@ -132,8 +127,7 @@ void Simulate(const SimulateOptions& o, tool::ToolContext& context) {
         line["winRate"] = s.WinRate();
         line["movesUsedMean"] = s.MovesUsedMean();
         line["movesLeftMean"] = s.MovesLeftMean();
-        if (s.stalls > 0)
-            line["stalls"] = s.stalls;
+        if (s.stalls > 0) line["stalls"] = s.stalls;
         std::printf("%s\n", line.dump().c_str());
     }
 }
@@ -162,28 +156,25 @@ void Fuzz(const FuzzOptions& o, tool::ToolContext& context) {
             const board::LevelRecord& record = records[static_cast<std::size_t>(k) % records.size()];
             moves::GameOptions options;
             options.policy = moves::Policy::Random;
-            options.seed = moves::GameSeed(o.seed, record.level, static_cast<int>(k / static_cast<long>(records.size())));
+            options.seed = moves::GameSeed(o.seed, record.level,
+                                           static_cast<int>(k / static_cast<long>(records.size())));
             options.checkInvariants = true;
             const moves::GameResult r = moves::PlayGame(record, options);
             games.fetch_add(1);
-            if (r.faults.empty() && !r.stalled)
-                continue;
+            if (r.faults.empty() && !r.stalled) continue;
             faultGames.fetch_add(1);
             std::lock_guard<std::mutex> lock(out);
             std::printf("level %d seed %u:%s\n", record.level, options.seed, r.stalled ? " stalled" : "");
-            for (const std::string& f : r.faults)
-                std::printf("  %s\n", f.c_str());
+            for (const std::string& f : r.faults) std::printf("  %s\n", f.c_str());
         }
     };
     std::vector<std::thread> pool;
-    for (int t = 1; t < Threads(o.jobs); ++t)
-        pool.emplace_back(worker);
+    for (int t = 1; t < Threads(o.jobs); ++t) pool.emplace_back(worker);
     worker();
-    for (std::thread& t : pool)
-        t.join();
-    std::printf("fuzz: %ld games over %zu levels, %ld with faults\n", games.load(), records.size(), faultGames.load());
-    if (faultGames.load() > 0)
-        context.exitCode = 1;
+    for (std::thread& t : pool) t.join();
+    std::printf("fuzz: %ld games over %zu levels, %ld with faults\n", games.load(), records.size(),
+                faultGames.load());
+    if (faultGames.load() > 0) context.exitCode = 1;
 }
 
 tool::ToolCommandRegistrar registrar([](CLI::App& root, tool::ToolContext& context) {
@@ -199,7 +190,8 @@ tool::ToolCommandRegistrar registrar([](CLI::App& root, tool::ToolContext& conte
     s->callback([simulate, &context] { Simulate(*simulate, context); });
 
     auto fuzz = std::make_shared<FuzzOptions>();
-    CLI::App* f = root.add_subcommand("fuzz", "Random taps over every level, checking the board after each move");
+    CLI::App* f =
+        root.add_subcommand("fuzz", "Random taps over every level, checking the board after each move");
     f->add_option("--seconds", fuzz->seconds, "How long to run")->capture_default_str();
     f->add_option("--seed", fuzz->seed, "Seed of the run")->capture_default_str();
     f->add_option("--jobs", fuzz->jobs, "Threads (0: one per core)")->capture_default_str();

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
         int width = 0, height = 0;
         std::string name;
         if (!(in >> width >> height) || width <= 0 || height <= 0 || !std::getline(in >> std::ws, name)) {
-            std::fprintf(stderr, "draw_pictures: %s:%d: expected \"png WIDTH HEIGHT NAME\"\n", argv[1], lineNumber);
+            std::fprintf(stderr, "draw_pictures: %s:%d: expected \"png WIDTH HEIGHT NAME\"\n", argv[1],
+                         lineNumber);
             ++faults;
             continue;
         }

@@ -26,11 +26,11 @@ struct Palette {
 const Palette& ChainColour(int colour);
 
 // Shared colours of the interface.
-inline constexpr const char* kOutline = "#3a1f4d";     // dark plum around every object
-inline constexpr const char* kBrown = "#72290e";       // label outline used by the game's text
-inline constexpr const char* kCream = "#fff4dc";       // popup body
+inline constexpr const char* kOutline = "#3a1f4d";  // dark plum around every object
+inline constexpr const char* kBrown = "#72290e";    // label outline used by the game's text
+inline constexpr const char* kCream = "#fff4dc";    // popup body
 inline constexpr const char* kCreamDark = "#f3d9a6";
-inline constexpr const char* kFrame = "#d9702c";       // popup frame
+inline constexpr const char* kFrame = "#d9702c";  // popup frame
 inline constexpr const char* kFrameDark = "#8f3c12";
 inline constexpr const char* kTextBrown = "#82332f";
 
@@ -101,8 +101,8 @@ std::string GrassTuft();
 std::string Bomb();
 std::string Rocket();
 std::string Fan(double degrees);
-std::string Hammer();  // 160 x 160 box, handle end at (40, 136)
-std::string BigBomb(); // 110 x 110 box, fuse tip at (85, 35)
+std::string Hammer();          // 160 x 160 box, handle end at (40, 136)
+std::string BigBomb();         // 110 x 110 box, fuse tip at (85, 35)
 std::string Bulb(int colour);  // 56 x 56 box
 std::string Tick(double cx, double cy, double r);
 std::string Cross(double cx, double cy, double size, const char* colour);

@@ -26,13 +26,11 @@ using board::Board;
 Board Grid(const std::function<std::string(int, int)>& token, int cols = 8, int rows = 9) {
     std::string text = "size " + std::to_string(cols) + " " + std::to_string(rows) + "\n";
     for (int r = rows - 1; r >= 0; --r) {
-        for (int c = 0; c < cols; ++c)
-            text += token(c, r) + " ";
+        for (int c = 0; c < cols; ++c) text += token(c, r) + " ";
         text += "\n";
     }
     board::BoardTextResult parsed = board::ParseBoardText(text, "bench");
-    if (!parsed.ok)
-        throw std::runtime_error(parsed.error);
+    if (!parsed.ok) throw std::runtime_error(parsed.error);
     return parsed.board;
 }
 
@@ -46,8 +44,7 @@ std::vector<Board> RandomBoards(int colours) {
     for (int i = 0; i < 40; ++i) {
         boards.push_back(Grid([&](int, int) {
             // About one place in ten holds an obstacle, as on a catalogue level.
-            if (std::uniform_int_distribution<int>(0, 9)(random) == 0)
-                return std::string("b5");
+            if (std::uniform_int_distribution<int>(0, 9)(random) == 0) return std::string("b5");
             const int colour = std::uniform_int_distribution<int>(0, colours - 1)(random);
             return std::to_string(colour) + (std::uniform_int_distribution<int>(0, 1)(random) ? "|" : "-");
         }));
@@ -82,10 +79,10 @@ std::vector<Board> Spirals() {
     const Board rings = Grid([&](int c, int r) { return std::string(wall[c][r] ? "1-" : "0-"); });
     // Cut each ring once and bridge it to the next one in: a spiral.
     std::vector<std::vector<int>> spiral = wall;
-    spiral[0][4] = 1;      // cut the outer ring
-    spiral[1][3] = 0;      // bridge to the second ring
-    spiral[2][3] = 1;      // cut the second ring beside the bridge
-    spiral[3][3] = 0;      // bridge inwards
+    spiral[0][4] = 1;  // cut the outer ring
+    spiral[1][3] = 0;  // bridge to the second ring
+    spiral[2][3] = 1;  // cut the second ring beside the bridge
+    spiral[3][3] = 0;  // bridge inwards
     const Board spiralBoard = Grid([&](int c, int r) { return std::string(spiral[c][r] ? "1-" : "0-"); });
     return {rings, spiralBoard};
 }
@@ -133,15 +130,13 @@ void TimeTaps(benchmark::State& state, const std::vector<Board>& boards) {
         std::size_t tap = 0;
         for (const Board& b : boards) {
             for (int cell = 0; cell < b.CellCount(); ++cell) {
-                if (!b.Cells[cell].IsChain())
-                    continue;
+                if (!b.Cells[cell].IsChain()) continue;
                 ForgetBoard();
                 const auto start = std::chrono::steady_clock::now();
                 board::TapChoice choice = board::ChooseTapPath(b, cell);
                 const auto end = std::chrono::steady_clock::now();
                 benchmark::DoNotOptimize(choice);
-                if (tap == times.size())
-                    times.emplace_back();
+                if (tap == times.size()) times.emplace_back();
                 times[tap++].push_back(std::chrono::duration<double, std::micro>(end - start).count());
             }
         }
@@ -158,13 +153,27 @@ void TimeTaps(benchmark::State& state, const std::vector<Board>& boards) {
     state.counters["runs"] = times.empty() ? 0 : static_cast<double>(times.front().size());
 }
 
-void BM_FullOneColour(benchmark::State& state) { TimeTaps(state, FullBoard()); }
-void BM_RandomColours(benchmark::State& state) { TimeTaps(state, RandomBoards(static_cast<int>(state.range(0)))); }
-void BM_Combs(benchmark::State& state) { TimeTaps(state, Combs()); }
-void BM_Spirals(benchmark::State& state) { TimeTaps(state, Spirals()); }
-void BM_Rings(benchmark::State& state) { TimeTaps(state, Rings()); }
-void BM_CheckerOfHoles(benchmark::State& state) { TimeTaps(state, CheckerOfHoles()); }
-void BM_HoleMeshes(benchmark::State& state) { TimeTaps(state, HoleMeshes()); }
+void BM_FullOneColour(benchmark::State& state) {
+    TimeTaps(state, FullBoard());
+}
+void BM_RandomColours(benchmark::State& state) {
+    TimeTaps(state, RandomBoards(static_cast<int>(state.range(0))));
+}
+void BM_Combs(benchmark::State& state) {
+    TimeTaps(state, Combs());
+}
+void BM_Spirals(benchmark::State& state) {
+    TimeTaps(state, Spirals());
+}
+void BM_Rings(benchmark::State& state) {
+    TimeTaps(state, Rings());
+}
+void BM_CheckerOfHoles(benchmark::State& state) {
+    TimeTaps(state, CheckerOfHoles());
+}
+void BM_HoleMeshes(benchmark::State& state) {
+    TimeTaps(state, HoleMeshes());
+}
 
 // A one-colour block of cols x rows in the bottom-left corner of an 8 x 9 board of colour 1:
 // groups of 20 to 30 chains, where the literal walk still finishes.
@@ -186,8 +195,7 @@ void BM_BlockOurs(benchmark::State& state) {
 
 void BM_BlockLiteral(benchmark::State& state) {
     const Board b = Block(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(board::testing::LiteralFindIdle(b, {0, 1}));
+    for (auto _ : state) benchmark::DoNotOptimize(board::testing::LiteralFindIdle(b, {0, 1}));
     state.counters["chains"] = static_cast<double>(state.range(0) * state.range(1));
 }
 
@@ -199,7 +207,12 @@ BENCHMARK(BM_Spirals)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rings)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CheckerOfHoles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HoleMeshes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BlockOurs)->Args({5, 4})->Args({5, 5})->Args({6, 4})->Args({6, 5})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlockOurs)
+    ->Args({5, 4})
+    ->Args({5, 5})
+    ->Args({6, 4})
+    ->Args({6, 5})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BlockLiteral)
     ->Args({5, 4})
     ->Args({5, 5})

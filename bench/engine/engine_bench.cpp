@@ -119,7 +119,8 @@ void BM_DrawBackground(benchmark::State& state) {
     BusyScene scene(0);
     const bool opaque = state.range(0) != 0;
     auto bg = Sprite::CreateEmpty();
-    bg->SetTexture(Texture::MakeSolid(640, 1136, Color{40, 90, 200, static_cast<std::uint8_t>(opaque ? 255 : 250)}));
+    bg->SetTexture(
+        Texture::MakeSolid(640, 1136, Color{40, 90, 200, static_cast<std::uint8_t>(opaque ? 255 : 250)}));
     bg->SetPosition(320, 568);
     Director::Get().RunningScene()->AddChild(std::move(bg));
     Director::Get().Draw();

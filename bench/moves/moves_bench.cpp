@@ -9,8 +9,7 @@ namespace {
 
 const board::LevelRecord& Level(int number) {
     for (const board::LevelRecord& r : board::BuiltInCatalogue())
-        if (r.level == number)
-            return r;
+        if (r.level == number) return r;
     return board::BuiltInCatalogue().front();
 }
 

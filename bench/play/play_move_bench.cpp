@@ -40,7 +40,9 @@ constexpr const char* kBoard = R"(size 6 6
 
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
@@ -93,7 +95,10 @@ void BombMove(benchmark::State& state) {
                 renderer->SavePng(std::string(shot) + std::to_string(frame) + ".png");
                 state.ResumeTiming();
             }
-            if (trace) std::fprintf(stderr, "frame %d update %.3f draw %.3f copies %d tris %d\n", frame, Ms(t1 - t0), Ms(t2 - t1), renderer->FrameStats().copies, renderer->FrameStats().triangleQuads);
+            if (trace)
+                std::fprintf(stderr, "frame %d update %.3f draw %.3f copies %d tris %d\n", frame, Ms(t1 - t0),
+                             Ms(t2 - t1), renderer->FrameStats().copies,
+                             renderer->FrameStats().triangleQuads);
         }
         particles = area->Effects().ParticlesStarted();
         firstReplay = false;

@@ -38,8 +38,9 @@ void Application::FinishLaunching() {
     auto& director = engine::Director::Get();
     const ScreenLayout layout = ComputeScreenLayout(director.FrameSize());
     PublishScreenLayout(layout);
-    director.SetDesignResolution(designResolutionSize, layout.fixedWidth ? engine::ResolutionPolicy::FixedWidth
-                                                                         : engine::ResolutionPolicy::FixedHeight);
+    director.SetDesignResolution(designResolutionSize, layout.fixedWidth
+                                                           ? engine::ResolutionPolicy::FixedWidth
+                                                           : engine::ResolutionPolicy::FixedHeight);
     director.SetFrameInterval(1.0f / 60.0f);
     director.SetLifecycleHandlers([this] { EnterBackground(); }, [this] { EnterForeground(); });
 

@@ -3,7 +3,7 @@
 // the first scene, and the audio's behaviour when the game goes to the background and back.
 
 class Application {
-public:
+  public:
     Application() = default;
     // Shuts the audio down.
     ~Application();

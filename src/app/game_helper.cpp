@@ -8,7 +8,9 @@
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
 
-void GameHelper::Tap_sound() { PlayEffect("button_common.mp3", 1.0f); }
+void GameHelper::Tap_sound() {
+    PlayEffect("button_common.mp3", 1.0f);
+}
 
 void GameHelper::Scale_in_out_once(engine::Node* node) {
     if (!node) return;

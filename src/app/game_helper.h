@@ -10,7 +10,7 @@ class Node;
 }
 
 class GameHelper {
-public:
+  public:
     static constexpr float kMusicOnVolume = 0.15f;
     static constexpr float kEffectsOnVolume = 1.0f;
     static constexpr float kQuietVolume = 0.0001f;

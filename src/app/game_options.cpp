@@ -35,7 +35,8 @@ bool ToWindow(const std::string& text, int& w, int& h) {
     const auto x = text.find('x');
     if (x == std::string::npos) return false;
     std::uint64_t a = 0, b = 0;
-    if (!ToUnsigned(text.substr(0, x), 16384, a) || !ToUnsigned(text.substr(x + 1), 16384, b) || a == 0 || b == 0)
+    if (!ToUnsigned(text.substr(0, x), 16384, a) || !ToUnsigned(text.substr(x + 1), 16384, b) || a == 0 ||
+        b == 0)
         return false;
     w = static_cast<int>(a);
     h = static_cast<int>(b);
@@ -59,8 +60,9 @@ const std::vector<OptionRow>& Table() {
          }},
         {"--window", "WxH", "window size in pixels (default 540x960; shrunk to fit the display)",
          [](GameOptions& o, const std::string& v) {
-             return ToWindow(v, o.windowWidth, o.windowHeight) ? std::string()
-                                                                 : "expects WIDTHxHEIGHT, e.g. 540x960, sides 1..16384";
+             return ToWindow(v, o.windowWidth, o.windowHeight)
+                        ? std::string()
+                        : "expects WIDTHxHEIGHT, e.g. 540x960, sides 1..16384";
          }},
         {"--data-dir", "DIR", "folder of the save file and the log (default $XDG_DATA_HOME/linkloop)",
          [](GameOptions& o, const std::string& v) {
@@ -71,7 +73,8 @@ const std::vector<OptionRow>& Table() {
         {"--speed", "X", "game seconds per real second (default 1)",
          [](GameOptions& o, const std::string& v) {
              double s = 0;
-             if (!ToDouble(v, s) || s <= 0 || s > 1000) return std::string("expects a number above 0 and at most 1000");
+             if (!ToDouble(v, s) || s <= 0 || s > 1000)
+                 return std::string("expects a number above 0 and at most 1000");
              o.speed = s;
              return std::string();
          }},
@@ -83,7 +86,8 @@ const std::vector<OptionRow>& Table() {
              o.seed = static_cast<std::uint32_t>(n);
              return std::string();
          }},
-        {"--screenshot", "FILE", "save a frame as PNG at the game time given by the --at that follows (repeatable)",
+        {"--screenshot", "FILE",
+         "save a frame as PNG at the game time given by the --at that follows (repeatable)",
          [](GameOptions& o, const std::string& v) {
              if (v.empty()) return std::string("expects a file name");
              if (!o.screenshots.empty() && o.screenshots.back().atSeconds < 0)
@@ -127,7 +131,8 @@ const std::vector<OptionRow>& Table() {
         {"--level", "N", "play level N: writes LevelNumber before the game starts (1..1000000)",
          [](GameOptions& o, const std::string& v) {
              std::uint64_t n = 0;
-             if (!ToUnsigned(v, 1000000, n) || n == 0) return std::string("expects a level number from 1 to 1000000");
+             if (!ToUnsigned(v, 1000000, n) || n == 0)
+                 return std::string("expects a level number from 1 to 1000000");
              o.level = static_cast<int>(n);
              return std::string();
          }},
@@ -185,14 +190,20 @@ std::string GameOptionsHelp() {
     std::string text = "Usage: linkloop [options]\n\nOptions:\n";
     for (const OptionRow& r : Table()) {
         std::string left = std::string("  ") + r.name + (r.value ? std::string(" ") + r.value : "");
-        if (left.size() < 24) left.resize(24, ' ');
-        else left += "  ";
+        if (left.size() < 24)
+            left.resize(24, ' ');
+        else
+            left += "  ";
         text += left + r.help + "\n";
     }
     return text;
 }
 
-const GameOptions& CurrentOptions() { return Current(); }
-void SetCurrentOptions(const GameOptions& options) { Current() = options; }
+const GameOptions& CurrentOptions() {
+    return Current();
+}
+void SetCurrentOptions(const GameOptions& options) {
+    Current() = options;
+}
 
 }  // namespace linkloop

@@ -18,15 +18,15 @@ struct GameOptions {
     bool headless = false;
     int windowWidth = 540;
     int windowHeight = 960;
-    std::string dataDir;                 // empty: the user's data folder
-    double speed = 1.0;                  // game seconds per real second
-    std::optional<std::uint32_t> seed;   // board randomness
+    std::string dataDir;                // empty: the user's data folder
+    double speed = 1.0;                 // game seconds per real second
+    std::optional<std::uint32_t> seed;  // board randomness
     std::vector<ScreenshotRequest> screenshots;
-    double quitAfter = -1;               // game seconds; < 0 runs until the window closes
-    std::string ads = "fill";            // desktop ad networks: fill, nofill or admob-nofill
-    bool offline = false;                // the desktop host reports no internet connection
-    bool autoplay = false;               // the greedy bot plays through the touch dispatch
-    int level = 0;                       // > 0: "LevelNumber" written before the first home screen
+    double quitAfter = -1;     // game seconds; < 0 runs until the window closes
+    std::string ads = "fill";  // desktop ad networks: fill, nofill or admob-nofill
+    bool offline = false;      // the desktop host reports no internet connection
+    bool autoplay = false;     // the greedy bot plays through the touch dispatch
+    int level = 0;             // > 0: "LevelNumber" written before the first home screen
     bool help = false;
 };
 

@@ -44,8 +44,8 @@ void OpenSaveFile(const std::string& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
-        engine::Log("linkloop: cannot create the data folder %s: %s; settings will not be saved", folder.c_str(),
-                    ec.message().c_str());
+        engine::Log("linkloop: cannot create the data folder %s: %s; settings will not be saved",
+                    folder.c_str(), ec.message().c_str());
         return;
     }
     engine::SetLogFile(folder + "/linkloop.log");
@@ -59,7 +59,8 @@ void OpenSaveFile(const std::string& folder) {
 void FitToDisplay(int& width, int& height) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-    const double room = std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h - 40) / height);
+    const double room =
+        std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h - 40) / height);
     if (room >= 1.0 || room <= 0) return;
     const int w = std::max(1, static_cast<int>(width * room));
     const int h = std::max(1, static_cast<int>(height * room));
@@ -86,8 +87,8 @@ bool ShotsWritten(const GameOptions& options, fs::file_time_type started) {
     bool ok = true;
     for (const ScreenshotRequest& shot : options.screenshots) {
         if (options.quitAfter >= 0 && shot.atSeconds > options.quitAfter) {
-            engine::Log("linkloop: screenshot %s at %.3f s is after --quit-after; not taken", shot.path.c_str(),
-                        shot.atSeconds);
+            engine::Log("linkloop: screenshot %s at %.3f s is after --quit-after; not taken",
+                        shot.path.c_str(), shot.atSeconds);
             continue;
         }
         std::error_code ec;
@@ -146,7 +147,8 @@ int RunGame(int argc, char** argv) {
         engine::LoopOptions loop;
         loop.speed = options.speed;
         loop.quitAtSeconds = options.quitAfter;
-        for (const ScreenshotRequest& shot : options.screenshots) loop.screenshots.push_back({shot.atSeconds, shot.path});
+        for (const ScreenshotRequest& shot : options.screenshots)
+            loop.screenshots.push_back({shot.atSeconds, shot.path});
         engine::Run(*renderer, loop);
 
         engine::Settings().Flush();

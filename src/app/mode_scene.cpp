@@ -15,7 +15,7 @@ using namespace engine;
 namespace {
 
 class HomeScene : public Scene {
-public:
+  public:
     ModeScene* home = nullptr;
 };
 
@@ -44,7 +44,9 @@ void ApplyOptionsOnce() {
     }
 }
 
-Vec2 Pos(float x, float y) { return ScaledPos(x, y); }
+Vec2 Pos(float x, float y) {
+    return ScaledPos(x, y);
+}
 
 struct BottomButton {
     Sprite* ModeScene::*member;
@@ -70,8 +72,12 @@ ModeScene* ModeScene::Running() {
 
 ModeScene::ModeScene() = default;
 
-void ModeScene::SetPlayStarter(PlayStarter starter) { g_playStarter = starter; }
-void ModeScene::SetAutoplayStarter(AutoplayStarter starter) { g_autoplayStarter = starter; }
+void ModeScene::SetPlayStarter(PlayStarter starter) {
+    g_playStarter = starter;
+}
+void ModeScene::SetAutoplayStarter(AutoplayStarter starter) {
+    g_autoplayStarter = starter;
+}
 
 void ModeScene::Build() {
     ApplyOptionsOnce();
@@ -81,12 +87,14 @@ void ModeScene::Build() {
     Title = AddChild(Sprite::Create("ModeTitle.png"));
     Title->SetAnchor({0.5f, 0.9f});
     Title->SetPosition(Pos(320, 1250) + Vec2{0, 500});
-    Title->RunAction(Sequence(Delay(0.5f), EaseBackOut(MoveBy(0.5f, {0, -500})),
-                              RepeatForever(Sequence(RotateBy(0.5f, 1), RotateBy(1.0f, -2), RotateBy(0.5f, 1)))));
+    Title->RunAction(
+        Sequence(Delay(0.5f), EaseBackOut(MoveBy(0.5f, {0, -500})),
+                 RepeatForever(Sequence(RotateBy(0.5f, 1), RotateBy(1.0f, -2), RotateBy(0.5f, 1)))));
 
     PlayButton = AddChild(Sprite::Create("ModePlay.png"));
     PlayButton->SetPosition(Pos(320, 575));
-    PlayButton->RunAction(Sequence(Delay(0.5f), RepeatForever(Sequence(ScaleTo(1.0f, 0.9f), ScaleTo(1.0f, 1.0f)))));
+    PlayButton->RunAction(
+        Sequence(Delay(0.5f), RepeatForever(Sequence(ScaleTo(1.0f, 0.9f), ScaleTo(1.0f, 1.0f)))));
 
     LevelBox = AddChild(Sprite::Create("ModeLvlB.png"));
     LevelBox->SetPosition(Pos(320, 400));
@@ -116,11 +124,13 @@ void ModeScene::Build() {
     BottomStrip->SetAnchor({0.5f, 1.0f});
     BottomStrip->SetPosition(isPad ? Pos(320, 95) : Pos(320, 100));
 
-    touchListener_ = AddTouchListener(TouchAllAtOnce{
-        [this](const std::vector<Touch>& touches) {
-            if (!touches.empty()) OnTouchBegan(touches.front().location);
-        },
-        {}, {}, {}});
+    touchListener_ = AddTouchListener(TouchAllAtOnce{[this](const std::vector<Touch>& touches) {
+                                                         if (!touches.empty())
+                                                             OnTouchBegan(touches.front().location);
+                                                     },
+                                                     {},
+                                                     {},
+                                                     {}});
     // The back key does nothing here; the listener only wakes after 1.5 s, like the play screen's.
     backListener_ = AddKeyListener(KeyHandlers{[](Key) {}, [](Key) {}});
     backListener_->SetEnabled(false);
@@ -140,8 +150,12 @@ void ModeScene::set_touch_on() {
     touchListener_->SetEnabled(true);
 }
 
-bool ModeScene::TouchEnabled() const { return touchListener_ && touchListener_->Enabled(); }
-bool ModeScene::BackKeyEnabled() const { return backListener_ && backListener_->Enabled(); }
+bool ModeScene::TouchEnabled() const {
+    return touchListener_ && touchListener_->Enabled();
+}
+bool ModeScene::BackKeyEnabled() const {
+    return backListener_ && backListener_->Enabled();
+}
 
 void ModeScene::OnTouchBegan(Vec2 worldPoint) {
     const Vec2 p = ToNode(worldPoint);

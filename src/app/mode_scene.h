@@ -7,7 +7,7 @@
 #include "engine/engine.h"
 
 class ModeScene : public engine::Layer {
-public:
+  public:
     // A new scene holding a new home screen; the caller installs it with its fade.
     static std::unique_ptr<engine::Scene> CreateScene();
     // The home screen of the running scene, if it is one.
@@ -42,7 +42,7 @@ public:
     engine::Sprite* SoundButton = nullptr;
     engine::Sprite* BottomStrip = nullptr;
 
-private:
+  private:
     engine::EventListener* touchListener_ = nullptr;
     engine::EventListener* backListener_ = nullptr;
 };

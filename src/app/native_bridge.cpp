@@ -27,7 +27,15 @@ void NativeBridge::SetUserDefaultString(const std::string& key, const std::strin
     engine::Settings().Flush();
 }
 
-int NativeBridge::GetUserDefaultInt(const std::string& key) { return engine::Settings().GetInt(key); }
-bool NativeBridge::GetUserDefaultBool(const std::string& key) { return engine::Settings().GetBool(key); }
-float NativeBridge::GetUserDefaultFloat(const std::string& key) { return engine::Settings().GetFloat(key); }
-std::string NativeBridge::GetUserDefaultString(const std::string& key) { return engine::Settings().GetString(key); }
+int NativeBridge::GetUserDefaultInt(const std::string& key) {
+    return engine::Settings().GetInt(key);
+}
+bool NativeBridge::GetUserDefaultBool(const std::string& key) {
+    return engine::Settings().GetBool(key);
+}
+float NativeBridge::GetUserDefaultFloat(const std::string& key) {
+    return engine::Settings().GetFloat(key);
+}
+std::string NativeBridge::GetUserDefaultString(const std::string& key) {
+    return engine::Settings().GetString(key);
+}

@@ -5,7 +5,7 @@
 #include <string>
 
 class NativeBridge {
-public:
+  public:
     // Created on first use; lives until the process ends.
     static NativeBridge* getInstance();
 
@@ -36,6 +36,6 @@ public:
     // Restores the volumes of the switches that are on.
     static void SoundOn();
 
-private:
+  private:
     NativeBridge() = default;
 };

@@ -72,7 +72,9 @@ void RateUsPopup::Build() {
     AddTouchListener(std::move(touch));
 }
 
-bool RateUsPopup::ButtonsIdle() const { return !RateButton->IsRunningAction() && !CloseButton->IsRunningAction(); }
+bool RateUsPopup::ButtonsIdle() const {
+    return !RateButton->IsRunningAction() && !CloseButton->IsRunningAction();
+}
 
 void RateUsPopup::Bounce(Sprite* button) {
     GameHelper::PlayEffect("button_common.mp3");

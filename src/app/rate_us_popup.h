@@ -11,7 +11,7 @@
 extern bool isRateUsPopup;
 
 class RateUsPopup : public engine::Layer {
-public:
+  public:
     static std::unique_ptr<RateUsPopup> Create();
     ~RateUsPopup() override;
 
@@ -28,7 +28,7 @@ public:
     engine::Sprite* RateButton = nullptr;
     engine::Sprite* CloseButton = nullptr;
 
-private:
+  private:
     RateUsPopup() = default;
     void Build();
     bool OnTouch(engine::Vec2 worldPoint);

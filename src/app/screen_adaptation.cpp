@@ -28,7 +28,8 @@ constexpr float kLongScreenDiff = 40.0f;
 
 ScreenLayout ComputeScreenLayout(engine::Size device) {
     ScreenLayout out;
-    if (!(device.width > 0) || !(device.height > 0)) device = {kFrameWidth, kFrameHeight};  // no frame: as the frame
+    if (!(device.width > 0) || !(device.height > 0))
+        device = {kFrameWidth, kFrameHeight};  // no frame: as the frame
     out.deviceSize = device;
     out.designScale = kFrameWidth / kFrameHeight;
     out.deviceScale = device.width / device.height;
@@ -81,4 +82,6 @@ engine::Vec2 ScaledPos(float x, float y) {
     return {x * ViewResolutionSize.width / w, y * ViewResolutionSize.height / h};
 }
 
-engine::Vec2 LayerOffset() { return {GameLayerPositionX, GameLayerPositionY}; }
+engine::Vec2 LayerOffset() {
+    return {GameLayerPositionX, GameLayerPositionY};
+}

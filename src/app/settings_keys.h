@@ -42,9 +42,17 @@ inline std::string Numbered(const char* head, int n, const char* tail = "") {
     key += tail;
     return key;
 }
-inline std::string Level_Rand(int level) { return Numbered("Level_", level, "_Rand"); }  // int
-inline std::string bannerAd(int n) { return Numbered("bannerAd_", n); }
-inline std::string FullAd(int n) { return Numbered("FullAd_", n); }
-inline std::string RewardAd(int n) { return Numbered("RewardAd_", n); }
+inline std::string Level_Rand(int level) {
+    return Numbered("Level_", level, "_Rand");
+}  // int
+inline std::string bannerAd(int n) {
+    return Numbered("bannerAd_", n);
+}
+inline std::string FullAd(int n) {
+    return Numbered("FullAd_", n);
+}
+inline std::string RewardAd(int n) {
+    return Numbered("RewardAd_", n);
+}
 
 }  // namespace keys

@@ -13,7 +13,9 @@
 #include "src/host/build_switches.h"
 #include "src/host/native_ad_network.h"
 
-std::unique_ptr<engine::Scene> MakeHomeScene() { return ModeScene::CreateScene(); }
+std::unique_ptr<engine::Scene> MakeHomeScene() {
+    return ModeScene::CreateScene();
+}
 
 std::unique_ptr<engine::Scene> SplashScreen::createScene() {
     auto scene = engine::Scene::Create();
@@ -24,10 +26,9 @@ std::unique_ptr<engine::Scene> SplashScreen::createScene() {
 SplashScreen::SplashScreen() {
     // The splash cannot be skipped: the back key and touches are heard and do nothing.
     AddKeyListener(engine::KeyHandlers{[](engine::Key) {}, [](engine::Key) {}});
-    AddTouchListener(engine::TouchAllAtOnce{[](const std::vector<engine::Touch>&) {},
-                                            [](const std::vector<engine::Touch>&) {},
-                                            [](const std::vector<engine::Touch>&) {},
-                                            [](const std::vector<engine::Touch>&) {}});
+    AddTouchListener(engine::TouchAllAtOnce{
+        [](const std::vector<engine::Touch>&) {}, [](const std::vector<engine::Touch>&) {},
+        [](const std::vector<engine::Touch>&) {}, [](const std::vector<engine::Touch>&) {}});
 
     for (const char* picture : {"portrait-splash-screen.png", "portrait_splash_screen.png"}) {
         auto* sprite = AddChild(engine::Sprite::Create(picture));

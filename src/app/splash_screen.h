@@ -7,7 +7,7 @@
 #include "engine/layer.h"
 
 class SplashScreen : public engine::Layer {
-public:
+  public:
     static constexpr float kSecondsShown = 4.5f;
 
     // A new scene holding the splash screen.

@@ -69,12 +69,9 @@ struct FlyingFan {
 // equal y) or one column (rotation 90, equal x). Coordinates compare exactly: resting cells sit on
 // sums of whole pitches.
 inline bool Connected(const Cell& a, const Cell& b) {
-    if (!Touching(a.position, b.position) || a.tag != b.tag || a.rotation != b.rotation)
-        return false;
-    if (a.rotation == 0.f)
-        return a.position.y == b.position.y;
-    if (a.rotation == 90.f)
-        return a.position.x == b.position.x;
+    if (!Touching(a.position, b.position) || a.tag != b.tag || a.rotation != b.rotation) return false;
+    if (a.rotation == 0.f) return a.position.y == b.position.y;
+    if (a.rotation == 90.f) return a.position.x == b.position.x;
     return false;
 }
 

@@ -23,13 +23,10 @@ std::vector<Token> SplitTokens(std::string_view line) {
     std::vector<Token> tokens;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
         const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-            ++i;
-        if (i > start)
-            tokens.push_back({line.substr(start, i - start), static_cast<int>(start) + 1});
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) tokens.push_back({line.substr(start, i - start), static_cast<int>(start) + 1});
     }
     return tokens;
 }
@@ -75,42 +72,61 @@ std::optional<Cell> CellFromToken(std::string_view t) {
 std::optional<int> ParseCount(std::string_view text) {
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
+    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
 
 std::string Located(std::string_view source, int line, int column, std::string_view what) {
-    return std::string(source) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + std::string(what);
+    return std::string(source) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
+           std::string(what);
 }
 
 // Level members a constructed board would carry for these cells.
 void RecordObstacle(Board& board, int slot, const Cell& cell) {
     switch (cell.tag) {
-    case kKindBox: board.BoxSlots[static_cast<std::size_t>(cell.name[0] - '0')].push_back(slot); break;
-    case kKindEgg: board.EggSlots.push_back(slot); break;
-    case kKindBalloon: board.BalloonSlots.push_back(slot); break;
-    case kKindJug: board.JugSlots.push_back(slot); break;
-    case kKindLetterBox: board.LetterBoxSlots.push_back(slot); break;
-    default: break;
+        case kKindBox:
+            board.BoxSlots[static_cast<std::size_t>(cell.name[0] - '0')].push_back(slot);
+            break;
+        case kKindEgg:
+            board.EggSlots.push_back(slot);
+            break;
+        case kKindBalloon:
+            board.BalloonSlots.push_back(slot);
+            break;
+        case kKindJug:
+            board.JugSlots.push_back(slot);
+            break;
+        case kKindLetterBox:
+            board.LetterBoxSlots.push_back(slot);
+            break;
+        default:
+            break;
     }
 }
 
 }  // namespace
 
 std::string CellToken(const Cell& cell) {
-    if (IsChainKind(cell.tag))
-        return std::to_string(cell.tag) + (cell.rotation == 90.f ? "|" : "-");
+    if (IsChainKind(cell.tag)) return std::to_string(cell.tag) + (cell.rotation == 90.f ? "|" : "-");
     switch (cell.tag) {
-    case kKindBox: return "b" + (cell.name.empty() ? std::string("?") : cell.name.substr(0, 1));
-    case kKindEgg: return "e" + (cell.name.empty() ? std::string("?") : cell.name.substr(0, 1));
-    case kKindBalloon: return "bl";
-    case kKindJug: return "jg";
-    case kKindLetterBox: return "lb";
-    case kKindBomb: return "bm";
-    case kKindRocket: return cell.rotation == 90.f ? "rk|" : "rk-";
-    case kKindFan: return "fn";
-    default: return "??";
+        case kKindBox:
+            return "b" + (cell.name.empty() ? std::string("?") : cell.name.substr(0, 1));
+        case kKindEgg:
+            return "e" + (cell.name.empty() ? std::string("?") : cell.name.substr(0, 1));
+        case kKindBalloon:
+            return "bl";
+        case kKindJug:
+            return "jg";
+        case kKindLetterBox:
+            return "lb";
+        case kKindBomb:
+            return "bm";
+        case kKindRocket:
+            return cell.rotation == 90.f ? "rk|" : "rk-";
+        case kKindFan:
+            return "fn";
+        default:
+            return "??";
     }
 }
 
@@ -130,19 +146,15 @@ BoardTextResult ParseBoardText(std::string_view text, std::string_view sourceNam
     int number = 0;
     for (std::size_t start = 0; start <= text.size();) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
+        if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         ++number;
         const std::size_t firstChar = line.find_first_not_of(" \t");
-        if (firstChar != std::string_view::npos && line[firstChar] != '#')
-            lines.push_back({line, number});
+        if (firstChar != std::string_view::npos && line[firstChar] != '#') lines.push_back({line, number});
         start = end + 1;
     }
-    if (lines.empty())
-        return fail(number, 1, "missing \"size COLS ROWS\" line");
+    if (lines.empty()) return fail(number, 1, "missing \"size COLS ROWS\" line");
 
     const std::vector<Token> head = SplitTokens(lines[0].text);
     if (head.size() != 3 || head[0].text != "size")
@@ -157,7 +169,8 @@ BoardTextResult ParseBoardText(std::string_view text, std::string_view sourceNam
     const int rowCount = static_cast<int>(lines.size()) - 1;
     if (rowCount != *rows) {
         const int line = rowCount < *rows ? number : lines[static_cast<std::size_t>(*rows) + 1].number;
-        return fail(line, 1, "expected " + std::to_string(*rows) + " rows, found " + std::to_string(rowCount));
+        return fail(line, 1,
+                    "expected " + std::to_string(*rows) + " rows, found " + std::to_string(rowCount));
     }
 
     // Parse top row first, then number the slots bottom row first.
@@ -170,10 +183,12 @@ BoardTextResult ParseBoardText(std::string_view text, std::string_view sourceNam
         const Line& line = lines[static_cast<std::size_t>(r) + 1];
         const std::vector<Token> tokens = SplitTokens(line.text);
         if (static_cast<int>(tokens.size()) != *cols) {
-            const int column = static_cast<int>(tokens.size()) > *cols ? tokens[static_cast<std::size_t>(*cols)].column
-                                                                       : static_cast<int>(line.text.size()) + 1;
-            return fail(line.number, column,
-                        "expected " + std::to_string(*cols) + " cells, found " + std::to_string(tokens.size()));
+            const int column = static_cast<int>(tokens.size()) > *cols
+                                   ? tokens[static_cast<std::size_t>(*cols)].column
+                                   : static_cast<int>(line.text.size()) + 1;
+            return fail(
+                line.number, column,
+                "expected " + std::to_string(*cols) + " cells, found " + std::to_string(tokens.size()));
         }
         const int gridRow = *rows - 1 - r;
         for (int c = 0; c < *cols; ++c) {
@@ -185,8 +200,7 @@ BoardTextResult ParseBoardText(std::string_view text, std::string_view sourceNam
                 t.remove_suffix(1);
             }
             if (t == "..") {
-                if (place.grass)
-                    return fail(line.number, token.column, "grass needs a cell, not a hole");
+                if (place.grass) return fail(line.number, token.column, "grass needs a cell, not a hole");
                 continue;
             }
             place.cell = CellFromToken(t);
@@ -205,10 +219,10 @@ BoardTextResult ParseBoardText(std::string_view text, std::string_view sourceNam
     for (int r = 0; r < *rows; ++r) {
         for (int c = 0; c < *cols; ++c) {
             Place& place = places[static_cast<std::size_t>(c + r * *cols)];
-            if (!place.cell)
-                continue;
+            if (!place.cell) continue;
             const int slot = board.CellCount();
-            const Point at{origin.x + kCellPitch * static_cast<float>(c), origin.y + kCellPitch * static_cast<float>(r)};
+            const Point at{origin.x + kCellPitch * static_cast<float>(c),
+                           origin.y + kCellPitch * static_cast<float>(r)};
             place.cell->position = at;
             board.Slots.push_back(at);
             board.HomePositions.push_back(at);
@@ -234,7 +248,8 @@ std::string FormatBoardText(const Board& board) {
     std::string out = "size " + std::to_string(cols) + " " + std::to_string(rows) + "\n";
     for (int r = rows - 1; r >= 0; --r) {
         for (int c = 0; c < cols; ++c) {
-            const Point at{origin.x + kCellPitch * static_cast<float>(c), origin.y + kCellPitch * static_cast<float>(r)};
+            const Point at{origin.x + kCellPitch * static_cast<float>(c),
+                           origin.y + kCellPitch * static_cast<float>(r)};
             std::string token = "..";
             for (const Cell& cell : board.Cells) {
                 if (cell.visible && SamePlace(cell.position, at)) {
@@ -248,8 +263,7 @@ std::string FormatBoardText(const Board& board) {
                     break;
                 }
             }
-            if (c > 0)
-                out += ' ';
+            if (c > 0) out += ' ';
             out += token;
         }
         out += '\n';

@@ -19,9 +19,7 @@ struct CellSet {
         return s;
     }
 
-    bool Contains(int cell) const {
-        return cell < 64 ? (low >> cell) & 1u : (high >> (cell - 64)) & 1u;
-    }
+    bool Contains(int cell) const { return cell < 64 ? (low >> cell) & 1u : (high >> (cell - 64)) & 1u; }
     void Insert(int cell) {
         if (cell < 64)
             low |= std::uint64_t{1} << cell;
@@ -63,8 +61,7 @@ struct CellSet {
     // cheaper cleared one by one.
     static int FewBits(std::uint64_t v) {
         int n = 0;
-        for (; v != 0; v &= v - 1)
-            ++n;
+        for (; v != 0; v &= v - 1) ++n;
         return n;
     }
     static int BitCount(std::uint64_t v) {

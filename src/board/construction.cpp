@@ -41,12 +41,13 @@ constexpr std::array<ShapedLevel, 5> kShapedLevels{{
 
 const ShapedLevel* FindShaped(int levelNumber) {
     for (const ShapedLevel& shaped : kShapedLevels)
-        if (shaped.level == levelNumber)
-            return &shaped;
+        if (shaped.level == levelNumber) return &shaped;
     return nullptr;
 }
 
-bool Lists(const std::vector<int>& slots, int slot) { return std::find(slots.begin(), slots.end(), slot) != slots.end(); }
+bool Lists(const std::vector<int>& slots, int slot) {
+    return std::find(slots.begin(), slots.end(), slot) != slots.end();
+}
 
 // The obstacle a slot starts with, by the first list that names it; isObstacle false for a chain.
 Cell ObstacleFor(const Board& board, int slot, bool& isObstacle) {
@@ -87,8 +88,7 @@ int BackdropIndex(int levelNumber) {
 }
 
 Point BackdropScale(int levelNumber, int cols, int rows) {
-    if (FindShaped(levelNumber))
-        return {1.f, 1.f};
+    if (FindShaped(levelNumber)) return {1.f, 1.f};
     return {static_cast<float>(cols) / 8.f, static_cast<float>(rows) / 9.f};
 }
 
@@ -105,8 +105,7 @@ std::vector<Point> BuildSlots(int levelNumber, int cols, int rows) {
     }
     const std::span<const int> holes = ShapedLevelHoles(levelNumber);
     for (int i = cols * rows - 1; i >= 0; --i)
-        if (std::find(holes.begin(), holes.end(), i) != holes.end())
-            slots.erase(slots.begin() + i);
+        if (std::find(holes.begin(), holes.end(), i) != holes.end()) slots.erase(slots.begin() + i);
     return slots;
 }
 
@@ -152,8 +151,7 @@ Board ConstructBoard(const LevelRecord& record, int levelNumber, std::mt19937& r
     }
 
     for (int g : board.GrassSlots) {
-        if (g < 0 || g >= board.CellCount())
-            continue;  // names no slot of this board
+        if (g < 0 || g >= board.CellCount()) continue;  // names no slot of this board
         GrassPatch grass;
         grass.position = board.Cells[static_cast<std::size_t>(g)].position;
         board.Grass.push_back(grass);

@@ -21,14 +21,22 @@ inline constexpr float kSamePlaceDistance = 5.f;
 // Hidden cells wait here until the refill reuses them.
 inline constexpr Point kParkingPoint{100000.f, 100000.f};
 
-inline float Distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+inline float Distance(Point a, Point b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
-inline bool Touching(Point a, Point b) { return Distance(a, b) <= kTouchDistance; }
+inline bool Touching(Point a, Point b) {
+    return Distance(a, b) <= kTouchDistance;
+}
 
-inline bool SamePlace(Point a, Point b) { return Distance(a, b) < kSamePlaceDistance; }
+inline bool SamePlace(Point a, Point b) {
+    return Distance(a, b) < kSamePlaceDistance;
+}
 
 // The grid sizes the game has an origin for; any other size is treated as 8 x 9. (The origins
 // themselves come with the level lookup: GridOrigin in level_data.h.)
-inline bool IsKnownGridSize(int cols, int rows) { return cols >= 6 && cols <= 8 && rows >= 6 && rows <= 9; }
+inline bool IsKnownGridSize(int cols, int rows) {
+    return cols >= 6 && cols <= 8 && rows >= 6 && rows <= 9;
+}
 
 }  // namespace board

@@ -13,18 +13,16 @@ constexpr std::uint8_t kNoWay = 0;
 // Places used at one place, by the edges it meets: -1 where that is no way to meet it. `ends` is
 // 1 while the free end is still to come; `endsAfter` whether it still is after this place.
 int Gain(bool open, bool isStart, int degree, int ends, int endsAfter) {
-    if (!open)
-        return degree == 0 && endsAfter == ends ? 0 : -1;
-    if (isStart)
-        return degree == 1 && endsAfter == ends ? 1 : -1;
-    if (endsAfter == ends)
-        return degree == 0 ? 0 : degree == 2 ? 1 : -1;
+    if (!open) return degree == 0 && endsAfter == ends ? 0 : -1;
+    if (isStart) return degree == 1 && endsAfter == ends ? 1 : -1;
+    if (endsAfter == ends) return degree == 0 ? 0 : degree == 2 ? 1 : -1;
     return ends == 1 && degree == 1 ? 1 : -1;  // the free end, here
 }
 
 // to[i] = from[i] + gain (`first`), or the larger of that and to[i], for i below `run`: sixteen at
 // a time where the run allows (the compiler's vector types, so any target's vector unit).
-inline void Merge(std::uint8_t* to, const std::uint8_t* from, std::size_t run, std::uint8_t gain, bool first) {
+inline void Merge(std::uint8_t* to, const std::uint8_t* from, std::size_t run, std::uint8_t gain,
+                  bool first) {
     using Bytes = std::uint8_t __attribute__((vector_size(16)));
     if (run % sizeof(Bytes) != 0) {
         for (std::size_t i = 0; i < run; ++i) {
@@ -63,8 +61,7 @@ void GridDegreeBound::Prepare(const GridRegion& region, int start) {
         for (std::size_t e = 0; e < masks; ++e) {
             std::uint16_t r = 0;
             for (int j = 0; j <= width; ++j)
-                if ((e >> j) & 1u)
-                    r = static_cast<std::uint16_t>(r | (1u << (width - j)));
+                if ((e >> j) & 1u) r = static_cast<std::uint16_t>(r | (1u << (width - j)));
             reverse_[e] = r;
         }
         // The next row's frontier is this one a column on; its first layer keeps either layout.
@@ -88,7 +85,8 @@ void GridDegreeBound::Prepare(const GridRegion& region, int start) {
     top[masks] = kZero;
 
     auto openAt = [&](int c, int r) {
-        return c >= 0 && c < width && r >= 0 && r < height && region.open[static_cast<std::size_t>(r * width + c)];
+        return c >= 0 && c < width && r >= 0 && r < height &&
+               region.open[static_cast<std::size_t>(r * width + c)];
     };
     std::vector<std::uint8_t> turned(2 * masks);
     for (int t = places - 1; t >= 0; --t) {
@@ -115,23 +113,23 @@ void GridDegreeBound::Prepare(const GridRegion& region, int start) {
         // in the layers read from here: they are left out.
         std::size_t possible = 0;
         for (int j = 0; j <= width; ++j) {
-            const bool can = j < c ? openAt(j, r) && openAt(j, r + 1)
-                           : j == c ? openAt(c - 1, r) && open
-                                    : openAt(j - 1, r - 1) && openAt(j - 1, r);
-            if (can)
-                possible |= std::size_t{1} << (reversed ? width - j : j);
+            const bool can = j < c    ? openAt(j, r) && openAt(j, r + 1)
+                             : j == c ? openAt(c - 1, r) && open
+                                      : openAt(j - 1, r - 1) && openAt(j - 1, r);
+            if (can) possible |= std::size_t{1} << (reversed ? width - j : j);
         }
         const std::size_t impossible = (masks - 1) & ~possible;
         if (rowEnds || reversed != aboveReversed) {
             // (At the row's end, the sets with an edge going right are never read.) Only the sets
             // read below are copied: those without an impossible edge outside this place's two.
-            const std::uint16_t* from = !rowEnds ? reverse_.data() : aboveReversed ? rowEndReversed_.data() : rowEnd_.data();
+            const std::uint16_t* from = !rowEnds        ? reverse_.data()
+                                        : aboveReversed ? rowEndReversed_.data()
+                                                        : rowEnd_.data();
             const std::size_t read = (masks - 1) & ~(impossible & ~(std::size_t{3} << bit));
             for (std::size_t ends = 0; ends < 2; ++ends)
                 for (std::size_t at = read;; at = (at - 1) & read) {  // every subset of `read`
                     turned[ends * masks + at] = above[ends * masks + from[at]];
-                    if (at == 0)
-                        break;
+                    if (at == 0) break;
                 }
             above = turned.data();
         }
@@ -148,33 +146,33 @@ void GridDegreeBound::Prepare(const GridRegion& region, int start) {
         for (int in = 0; in < 4; ++in) {
             const int degreeIn = (in & 1) + (in >> 1);
             for (int out = 0; out < 4; ++out) {
-                const int first = reversed ? out >> 1 : out & 1;    // up
-                const int second = reversed ? out & 1 : out >> 1;   // right
-                if ((first && !upOpen) || (second && !rightOpen))
-                    continue;
+                const int first = reversed ? out >> 1 : out & 1;   // up
+                const int second = reversed ? out & 1 : out >> 1;  // right
+                if ((first && !upOpen) || (second && !rightOpen)) continue;
                 for (int ends = 0; ends < 2; ++ends)
                     for (int endsAfter = 0; endsAfter <= ends; ++endsAfter) {
                         const int gain = Gain(open, isStart, degreeIn + first + second, ends, endsAfter);
                         if (gain >= 0)
-                            ways[in][ends][wayCount[in][ends]++] = {static_cast<std::uint8_t>(out), static_cast<std::uint8_t>(endsAfter), static_cast<std::uint8_t>(gain)};
+                            ways[in][ends][wayCount[in][ends]++] = {static_cast<std::uint8_t>(out),
+                                                                    static_cast<std::uint8_t>(endsAfter),
+                                                                    static_cast<std::uint8_t>(gain)};
                     }
             }
         }
         const std::size_t fieldImpossible = (impossible >> bit) & 3u;
         for (std::size_t high = 0; high < masks; high += run << 2) {
-            if ((high & impossible) != 0)
-                continue;
+            if ((high & impossible) != 0) continue;
             for (int in = 0; in < 4; ++in) {
-                if ((static_cast<std::size_t>(in) & fieldImpossible) != 0)
-                    continue;
+                if ((static_cast<std::size_t>(in) & fieldImpossible) != 0) continue;
                 for (int ends = 0; ends < 2; ++ends) {
-                    std::uint8_t* to = here + static_cast<std::size_t>(ends) * masks + high + (static_cast<std::size_t>(in) << bit);
+                    std::uint8_t* to = here + static_cast<std::size_t>(ends) * masks + high +
+                                       (static_cast<std::size_t>(in) << bit);
                     const int count = wayCount[in][ends];
-                    if (count == 0)
-                        std::fill(to, to + run, kNoWay);
+                    if (count == 0) std::fill(to, to + run, kNoWay);
                     for (int w = 0; w < count; ++w) {
                         const Way way = ways[in][ends][w];
-                        const std::uint8_t* from = above + way.endsAfter * masks + high + (static_cast<std::size_t>(way.out) << bit);
+                        const std::uint8_t* from =
+                            above + way.endsAfter * masks + high + (static_cast<std::size_t>(way.out) << bit);
                         Merge(to, from, run, way.gain, w == 0);
                     }
                 }

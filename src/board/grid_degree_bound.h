@@ -18,7 +18,7 @@
 namespace board {
 
 class GridDegreeBound {
-public:
+  public:
     static constexpr int kZero = 100;  // bounds are kept in bytes, offset by this
     // Frontiers of up to 10 edges (grids up to 9 places wide) are covered, up to 99 places.
     static bool Covers(const GridRegion& region) {
@@ -36,27 +36,27 @@ public:
         std::array<std::uint16_t, 256> edges{};
         for (unsigned b = 0; b < 256; ++b)
             for (unsigned plug = 0; plug < 4; ++plug)
-                if ((b >> (2 * plug)) & 3u)
-                    edges[b] = static_cast<std::uint16_t>(edges[b] | 1u << plug);
+                if ((b >> (2 * plug)) & 3u) edges[b] = static_cast<std::uint16_t>(edges[b] | 1u << plug);
         return edges;
     }();
 
     // The bounds of one layer, for the many states met there.
     class Layer {
-    public:
+      public:
         // The most places from this layer on (its place and later ones) that a path in state s
         // can still use; negative when it cannot be completed at all.
         int Remaining(frontier::State s) const {
             using frontier::State;
             // A bit per frontier edge in use, four plugs (a byte of the state) at a time.
-            const auto edges = static_cast<std::size_t>((kEdgesOfByte[s & 0xFFu] | kEdgesOfByte[(s >> 8) & 0xFFu] << 4 |
-                                                         kEdgesOfByte[(s >> 16) & 0xFFu] << 8) &
-                                                        mask_);
+            const auto edges =
+                static_cast<std::size_t>((kEdgesOfByte[s & 0xFFu] | kEdgesOfByte[(s >> 8) & 0xFFu] << 4 |
+                                          kEdgesOfByte[(s >> 16) & 0xFFu] << 8) &
+                                         mask_);
             const std::uint8_t* bounds = (s & frontier::kFreeEndPlaced) ? placed_ : toCome_;
             return bounds[reverse_ ? reverse_[edges] : edges] - kZero;
         }
 
-    private:
+      private:
         friend class GridDegreeBound;
         const std::uint8_t* placed_ = nullptr;
         const std::uint8_t* toCome_ = nullptr;
@@ -74,7 +74,7 @@ public:
     }
     int Remaining(int t, frontier::State s) const { return At(t).Remaining(s); }
 
-private:
+  private:
     int width_ = 0;
     int masks_ = 0;  // 2^(width + 1)
     int start_ = -1;
@@ -84,7 +84,7 @@ private:
     // the sets differing only in those edges lie far apart and the rest runs in long strides.
     std::vector<std::uint8_t> best_;  // offset by kZero; below it, no way
     std::vector<std::uint8_t> reversed_;
-    std::vector<std::uint16_t> reverse_;  // the bit-reversed set of each set
+    std::vector<std::uint16_t> reverse_;                  // the bit-reversed set of each set
     std::vector<std::uint16_t> rowEnd_, rowEndReversed_;  // each set moved a column on (and reversed)
 };
 

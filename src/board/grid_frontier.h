@@ -16,15 +16,17 @@ namespace board::frontier {
 using State = std::uint64_t;
 
 constexpr int kNone = 0;
-constexpr int kOpen = 1;    // a piece's end whose partner lies to the right along the frontier
-constexpr int kClose = 2;   // ... to the left
-constexpr int kSingle = 3;  // a piece whose other end is an end of the path
+constexpr int kOpen = 1;         // a piece's end whose partner lies to the right along the frontier
+constexpr int kClose = 2;        // ... to the left
+constexpr int kSingle = 3;       // a piece whose other end is an end of the path
 constexpr std::uint8_t kUp = 1;  // the edges a place takes: to the place above, to its right
 constexpr std::uint8_t kRight = 2;
 constexpr State kStartPlaced = State{1} << 40;
 constexpr State kFreeEndPlaced = State{1} << 41;
 
-inline int PlugAt(State s, int i) { return static_cast<int>((s >> (2 * i)) & 3u); }
+inline int PlugAt(State s, int i) {
+    return static_cast<int>((s >> (2 * i)) & 3u);
+}
 
 inline State WithPlug(State s, int i, int plug) {
     return (s & ~(State{3} << (2 * i))) | (static_cast<State>(plug) << (2 * i));
@@ -41,8 +43,7 @@ inline int Partner(State s, int i, int width) {
             depth += step;
         else if (p == kClose)
             depth -= step;
-        if (depth == 0)
-            return j;
+        if (depth == 0) return j;
     }
     return i;  // unreachable for states the walk builds
 }
@@ -50,8 +51,8 @@ inline int Partner(State s, int i, int width) {
 // One place as the frontier meets it.
 struct Place {
     int column = 0;
-    int width = 0;        // of the grid
-    bool open = false;    // the path may use it
+    int width = 0;      // of the grid
+    bool open = false;  // the path may use it
     bool isStart = false;
     bool upOpen = false;     // the place above may be used
     bool rightOpen = false;  // the place to the right may be used
@@ -68,8 +69,7 @@ template <typename Step, typename Close>
     const int left = PlugAt(s, c);
     const int below = PlugAt(s, c + 1);
     if (!place.open) {
-        if (left == kNone && below == kNone)
-            step(s, 0, 0);
+        if (left == kNone && below == kNone) step(s, 0, 0);
         return;
     }
     const State base = WithPlug(WithPlug(s, c, kNone), c + 1, kNone);
@@ -78,13 +78,10 @@ template <typename Step, typename Close>
     const State endFlag = isStart ? kStartPlaced : kFreeEndPlaced;
 
     if (left == kNone && below == kNone) {
-        if (!isStart)
-            step(s, 0, 0);  // left out
+        if (!isStart) step(s, 0, 0);  // left out
         if (mayEnd) {
-            if (place.upOpen)
-                step(WithPlug(base, c, kSingle) | endFlag, 1, kUp);
-            if (place.rightOpen)
-                step(WithPlug(base, c + 1, kSingle) | endFlag, 1, kRight);
+            if (place.upOpen) step(WithPlug(base, c, kSingle) | endFlag, 1, kUp);
+            if (place.rightOpen) step(WithPlug(base, c + 1, kSingle) | endFlag, 1, kRight);
         }
         if (!isStart && place.upOpen && place.rightOpen)
             step(WithPlug(WithPlug(base, c, kOpen), c + 1, kClose), 1, kUp | kRight);
@@ -92,25 +89,20 @@ template <typename Step, typename Close>
         const int plug = left != kNone ? left : below;
         const int at = left != kNone ? c : c + 1;
         if (!isStart) {  // passing through
-            if (place.upOpen)
-                step(WithPlug(base, c, plug), 1, kUp);
-            if (place.rightOpen)
-                step(WithPlug(base, c + 1, plug), 1, kRight);
+            if (place.upOpen) step(WithPlug(base, c, plug), 1, kUp);
+            if (place.rightOpen) step(WithPlug(base, c + 1, plug), 1, kRight);
         }
         if (mayEnd) {  // the path's end (or its start) is here
             if (plug == kSingle) {
-                if ((base & place.plugMask) == 0)
-                    close(1);  // the whole path is closed
+                if ((base & place.plugMask) == 0) close(1);  // the whole path is closed
             } else {
                 step(WithPlug(base, Partner(s, at, place.width), kSingle) | endFlag, 1, 0);
             }
         }
-    } else if (!isStart) {  // two pieces meet here
-        if (left == kOpen && below == kClose)
-            return;  // one piece: that would close a loop
+    } else if (!isStart) {                             // two pieces meet here
+        if (left == kOpen && below == kClose) return;  // one piece: that would close a loop
         if (left == kSingle && below == kSingle) {
-            if ((base & place.plugMask) == 0)
-                close(1);
+            if ((base & place.plugMask) == 0) close(1);
             return;
         }
         State joined = base;
@@ -130,8 +122,7 @@ template <typename Step, typename Close>
 // The frontier at the start of the next row: an empty edge from the left, the up edges one column on.
 // Only states without a plug going right past the last column carry over.
 inline bool NextRow(State s, int width, State plugMask, State& next) {
-    if (PlugAt(s, width) != kNone)
-        return false;
+    if (PlugAt(s, width) != kNone) return false;
     next = ((s & plugMask) << 2) | (s & ~plugMask);
     return true;
 }

@@ -25,13 +25,12 @@ struct Origin {
 // counts), so a count allocates nothing once the buffers have grown: a count runs up to a few
 // dozen times per tap, and fresh buffers for every position cost more than the states themselves.
 class Layer {
-public:
+  public:
     explicit Layer(std::vector<Origin>& history) : history_(history) { Resize(1024); }
 
     // Starts a new position whose origins follow everything in the history so far.
     void Clear() {
-        for (const Entry& e : entries_)
-            index_[e.slot].entry = -1;
+        for (const Entry& e : entries_) index_[e.slot].entry = -1;
         entries_.clear();
         base_ = history_.size();
     }
@@ -53,8 +52,7 @@ public:
         index_[i] = {s, static_cast<int>(entries_.size())};
         entries_.push_back({s, value, static_cast<std::uint32_t>(i)});
         history_.push_back({from, choice});
-        if (entries_.size() * 2 > index_.size())
-            Resize(index_.size() * 2);
+        if (entries_.size() * 2 > index_.size()) Resize(index_.size() * 2);
     }
 
     template <typename Visit>
@@ -73,7 +71,7 @@ public:
         std::swap(base_, other.base_);
     }
 
-private:
+  private:
     struct Entry {
         State key;
         int value;
@@ -90,8 +88,7 @@ private:
         mask_ = size - 1;
         for (std::size_t k = 0; k < entries_.size(); ++k) {
             std::size_t i = Slot(entries_[k].key);
-            while (index_[i].entry >= 0)
-                i = (i + 1) & mask_;
+            while (index_[i].entry >= 0) i = (i + 1) & mask_;
             index_[i] = {entries_[k].key, static_cast<int>(k)};
             entries_[k].slot = static_cast<std::uint32_t>(i);
         }
@@ -118,14 +115,16 @@ std::vector<int> LongestGridPath(const GridRegion& region, int start, int atLeas
         start < 0 || start >= width * height || !region.open[static_cast<std::size_t>(start)])
         return {};
     auto openAt = [&](int c, int r) {
-        return c >= 0 && c < width && r >= 0 && r < height && region.open[static_cast<std::size_t>(r * width + c)];
+        return c >= 0 && c < width && r >= 0 && r < height &&
+               region.open[static_cast<std::size_t>(r * width + c)];
     };
     const State plugMask = (State{1} << (2 * (width + 1))) - 1;
     // Open places from each place on: a state that could not reach `atLeast` with all of them
     // is dropped.
     std::vector<int> openFrom(static_cast<std::size_t>(width * height) + 1, 0);
     for (int i = width * height - 1; i >= 0; --i)
-        openFrom[static_cast<std::size_t>(i)] = openFrom[static_cast<std::size_t>(i) + 1] + (region.open[static_cast<std::size_t>(i)] ? 1 : 0);
+        openFrom[static_cast<std::size_t>(i)] =
+            openFrom[static_cast<std::size_t>(i) + 1] + (region.open[static_cast<std::size_t>(i)] ? 1 : 0);
     const int usedNeeded = atLeast + 1;  // the start counts as used
 
     // Every layer remembers where its states came from, so the best path can be read back: its
@@ -136,7 +135,7 @@ std::vector<int> LongestGridPath(const GridRegion& region, int start, int atLeas
     history.clear();
     layerBase.clear();
     stepPlace.clear();
-    int best = 1;                // the start alone
+    int best = 1;  // the start alone
     int bestStep = -1;
     int bestFrom = 0;
     auto Finish = [&](int used, int from) {
@@ -155,14 +154,16 @@ std::vector<int> LongestGridPath(const GridRegion& region, int start, int atLeas
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
             next.Clear();
-            const Place place{c, width, openAt(c, r), r * width + c == start, openAt(c, r + 1), openAt(c + 1, r), plugMask};
+            const Place place{
+                c, width, openAt(c, r), r * width + c == start, openAt(c, r + 1), openAt(c + 1, r), plugMask};
             const int stillOpen = openFrom[static_cast<std::size_t>(r * width + c)];
             current.ForEach([&](State s, int value, int from) {
-                if (value + stillOpen < usedNeeded)
-                    return;
+                if (value + stillOpen < usedNeeded) return;
                 StepsAt(
                     s, place,
-                    [&](State following, int used, std::uint8_t edges) { next.Offer(following, value + used, from, edges); },
+                    [&](State following, int used, std::uint8_t edges) {
+                        next.Offer(following, value + used, from, edges);
+                    },
                     [&](int used) { Finish(value + used, from); });
             });
             current.Swap(next);
@@ -173,8 +174,7 @@ std::vector<int> LongestGridPath(const GridRegion& region, int start, int atLeas
         next.Clear();
         current.ForEach([&](State s, int value, int from) {
             State following = 0;
-            if (NextRow(s, width, plugMask, following))
-                next.Offer(following, value, from, 0);
+            if (NextRow(s, width, plugMask, following)) next.Offer(following, value, from, 0);
         });
         current.Swap(next);
         layerBase.push_back(current.Base());
@@ -183,8 +183,7 @@ std::vector<int> LongestGridPath(const GridRegion& region, int start, int atLeas
 
     // Read the edges of the best path back, then walk it from the start.
     std::vector<int> path;
-    if (bestStep < 0)
-        return path;
+    if (bestStep < 0) return path;
     std::vector<std::uint8_t> edges(static_cast<std::size_t>(width * height), 0);
     int at = bestFrom;
     for (int t = bestStep - 1; t >= 0; --t) {
@@ -196,7 +195,9 @@ std::vector<int> LongestGridPath(const GridRegion& region, int start, int atLeas
         at = from;
     }
     // Which edges each place took; a place's edge down or left is its neighbour's up or right.
-    auto took = [&](int place, std::uint8_t edge) { return (edges[static_cast<std::size_t>(place)] & edge) != 0; };
+    auto took = [&](int place, std::uint8_t edge) {
+        return (edges[static_cast<std::size_t>(place)] & edge) != 0;
+    };
     int previous = -1;
     int place = start;
     for (;;) {
@@ -211,8 +212,7 @@ std::vector<int> LongestGridPath(const GridRegion& region, int start, int atLeas
             following = place + 1;
         else if (r + 1 < height && place + width != previous && took(place, kUp))
             following = place + width;
-        if (following < 0)
-            break;
+        if (following < 0) break;
         path.push_back(following);
         previous = place;
         place = following;

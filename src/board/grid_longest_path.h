@@ -10,9 +10,9 @@
 namespace board {
 
 struct GridRegion {
-    int cols = 0;                 // at most 15
+    int cols = 0;  // at most 15
     int rows = 0;
-    std::vector<bool> open;       // cols x rows, row 0 first: places the path may use
+    std::vector<bool> open;  // cols x rows, row 0 first: places the path may use
 };
 
 // A longest simple path that starts at `start` (an open place) and steps between orthogonal

@@ -11,14 +11,14 @@ namespace {
 
 using namespace frontier;
 
-constexpr int kNoPath = -1000000000;  // a value below any real one, safe to add to
+constexpr int kNoPath = -1000000000;                    // a value below any real one, safe to add to
 constexpr State kDone = kStartPlaced | kFreeEndPlaced;  // the path is complete; later places stay out
 
 // The states of the layer being laid out, found by key; cleared by a new stamp per layer. Each
 // key offered keeps its bound, worked out when it was first offered: a key is offered again and
 // again from the states before it, with other values, and may be kept only for some of them.
 class KeyIndex {
-public:
+  public:
     static constexpr int kNotKept = -1;
 
     struct Entry {
@@ -29,8 +29,7 @@ public:
 
     // Room for `more` keys before the next Clear.
     void Reserve(int more) {
-        if (2 * (static_cast<std::size_t>(more) + used_) + 2 > mask_)
-            Grow(more);
+        if (2 * (static_cast<std::size_t>(more) + used_) + 2 > mask_) Grow(more);
     }
 
     // The entry of `key`; `fresh` when it was not offered since the last Clear (its number is
@@ -60,7 +59,7 @@ public:
         }
     }
 
-private:
+  private:
     std::size_t Slot(State s) const {
         const State h = s * 0x9E3779B97F4A7C15ull;
         return static_cast<std::size_t>(h ^ (h >> 29)) & mask_;
@@ -68,12 +67,10 @@ private:
 
     void Grow(int more) {
         std::size_t size = std::max<std::size_t>(1024, slots_.size());
-        while (2 * (static_cast<std::size_t>(more) + used_) + 2 > size - 1)
-            size *= 2;
+        while (2 * (static_cast<std::size_t>(more) + used_) + 2 > size - 1) size *= 2;
         std::vector<Entry> old;
         for (std::size_t k = 0; k < slots_.size(); ++k)
-            if (taken_[k] == stamp_)
-                old.push_back(slots_[k]);
+            if (taken_[k] == stamp_) old.push_back(slots_[k]);
         slots_.assign(size, Entry{});
         taken_.assign(size, 0u);
         mask_ = size - 1;
@@ -87,7 +84,7 @@ private:
 
     std::vector<Entry> slots_;
     std::vector<std::uint32_t> taken_;  // == stamp_ where the slot holds a key of this layer
-    std::size_t used_ = 0;  // keys offered since the last Clear
+    std::size_t used_ = 0;              // keys offered since the last Clear
     std::size_t mask_ = 0;
     std::uint32_t stamp_ = 1;
 };
@@ -125,19 +122,20 @@ bool GridPathTable::Build(const GridRegion& region, int start, int firstStep, in
     firstStep_ = firstStep;
     atLeast_ = atLeast;
     auto openAt = [&](int c, int r) {
-        return c >= 0 && c < width && r >= 0 && r < height && region.open[static_cast<std::size_t>(r * width + c)];
+        return c >= 0 && c < width && r >= 0 && r < height &&
+               region.open[static_cast<std::size_t>(r * width + c)];
     };
     std::vector<int> openFrom(static_cast<std::size_t>(places_) + 1, 0);
     for (int i = places_ - 1; i >= 0; --i)
-        openFrom[static_cast<std::size_t>(i)] = openFrom[static_cast<std::size_t>(i) + 1] + (region.open[static_cast<std::size_t>(i)] ? 1 : 0);
+        openFrom[static_cast<std::size_t>(i)] =
+            openFrom[static_cast<std::size_t>(i) + 1] + (region.open[static_cast<std::size_t>(i)] ? 1 : 0);
     const State plugMask = (State{1} << (2 * (width + 1))) - 1;
 
     // How many places a path can still use from each layer on: the degree bound where it covers
     // the grid, else just the open places left.
     thread_local GridDegreeBound degrees;
     const bool bounded = GridDegreeBound::Covers(region);
-    if (bounded && !degrees.PreparedFor(region, start))
-        degrees.Prepare(region, start);
+    if (bounded && !degrees.PreparedFor(region, start)) degrees.Prepare(region, start);
     thread_local std::vector<State> keys;
     thread_local KeyIndex index;
     keys.assign(1, 0);
@@ -166,8 +164,7 @@ bool GridPathTable::Build(const GridRegion& region, int start, int firstStep, in
                 if (key != kDone && (PlugAt(key, c) != kNone || PlugAt(key, c + 1) != kNone ||
                                      (rowEnds && !NextRow(key, width, plugMask, key))))
                     continue;
-                if (value + remaining(key) < atLeast)
-                    continue;
+                if (value + remaining(key) < atLeast) continue;
                 keys.push_back(key);
                 forward_.push_back(value);
                 steps_.push_back(Step::Of(base + count++, 0, 0));
@@ -195,23 +192,21 @@ bool GridPathTable::Build(const GridRegion& region, int start, int firstStep, in
                         [&](State following, int used, std::uint8_t edges) {
                             next[static_cast<std::size_t>(ways++)] = {following, used, edges};
                         },
-                        [&](int used) { next[static_cast<std::size_t>(ways++)] = {kDone, used, 0}; });
+                        [&](int used) {
+                            next[static_cast<std::size_t>(ways++)] = {kDone, used, 0};
+                        });
                 }
                 for (int w = 0; w < ways; ++w) {
                     State key = next[static_cast<std::size_t>(w)].key;
                     const int used = next[static_cast<std::size_t>(w)].used;
                     const int edges = next[static_cast<std::size_t>(w)].edges;
-                    if ((edges & forcedHere) != forcedHere)
-                        continue;
-                    if (key != kDone && rowEnds && !NextRow(key, width, plugMask, key))
-                        continue;
+                    if ((edges & forcedHere) != forcedHere) continue;
+                    if (key != kDone && rowEnds && !NextRow(key, width, plugMask, key)) continue;
                     bool fresh = false;
                     KeyIndex::Entry& entry = index.Find(key, fresh);
-                    if (fresh)
-                        entry.bound = remaining(key);
+                    if (fresh) entry.bound = remaining(key);
                     const int reached = value + used;
-                    if (reached + entry.bound < atLeast)
-                        continue;
+                    if (reached + entry.bound < atLeast) continue;
                     if (entry.number == KeyIndex::kNotKept) {
                         entry.number = base + count++;
                         keys.push_back(key);
@@ -229,8 +224,7 @@ bool GridPathTable::Build(const GridRegion& region, int start, int firstStep, in
             layerBegin_.clear();
             return false;
         }
-        if (count == 0)
-            break;  // no path holds atLeast places: the table stays empty of paths
+        if (count == 0) break;  // no path holds atLeast places: the table stays empty of paths
     }
     if (layerBegin_.size() < static_cast<std::size_t>(places_) + 2) {
         // Stopped early: the layers left hold nothing, and neither does any other.
@@ -270,10 +264,10 @@ void GridPathTable::KeepUseful(const std::vector<std::uint64_t>& keys) {
     int* const stepBegin = stepBegin_.data();
     Step* const steps = steps_.data();
     int* const number = renumbered.data();
-    int kept = states;                                 // the states kept are [kept, states)
-    int at = static_cast<int>(steps_.size());          // their steps [at, steps_.size())
-    int oldEnd = at;                                   // where the steps of the state after i began
-    int layerEnd = states;                             // where the layer after t began
+    int kept = states;                         // the states kept are [kept, states)
+    int at = static_cast<int>(steps_.size());  // their steps [at, steps_.size())
+    int oldEnd = at;                           // where the steps of the state after i began
+    int layerEnd = states;                     // where the layer after t began
     for (int t = places_; t >= 0; --t) {
         const auto layer = static_cast<std::size_t>(t);
         const int layerStart = layerBegin_[layer];
@@ -322,8 +316,7 @@ void GridPathTable::KeepUseful(const std::vector<std::uint64_t>& keys) {
         steps[k] = Step{(step.bits & 7u) | static_cast<std::uint32_t>(step.To() - shift) << 3};
     }
     stepBegin[count] = stepCount;
-    for (int& begin : layerBegin_)
-        begin -= shift;
+    for (int& begin : layerBegin_) begin -= shift;
     stepBegin_.resize(static_cast<std::size_t>(count) + 1);
     forward_.resize(static_cast<std::size_t>(count));
     backward_.resize(static_cast<std::size_t>(count));
@@ -337,12 +330,10 @@ void GridPathTable::ForwardThrough(int layer) {
     const Step* const steps = steps_.data();
     const int* const stepBegin = stepBegin_.data();
     const std::uint32_t forced = forced_[t];
-    for (int j = layerBegin_[t + 1]; j < layerBegin_[t + 2]; ++j)
-        forward[j] = kNoPath;
+    for (int j = layerBegin_[t + 1]; j < layerBegin_[t + 2]; ++j) forward[j] = kNoPath;
     for (int i = layerBegin_[t]; i < layerBegin_[t + 1]; ++i) {
         const int value = forward[i];
-        if (value < 0)
-            continue;
+        if (value < 0) continue;
         for (int k = stepBegin[i]; k < stepBegin[i + 1]; ++k) {
             const Step step = steps[k];
             const int reached = (step.Edges() & forced) == forced ? value + step.Used() : kNoPath;
@@ -363,8 +354,7 @@ void GridPathTable::BackwardThrough(int layer) {
         for (int k = stepBegin[i]; k < stepBegin[i + 1]; ++k) {
             const Step step = steps[k];
             const int after = backward[step.To()];
-            if (after >= 0 && (step.Edges() & forced) == forced)
-                best = std::max(best, after + step.Used());
+            if (after >= 0 && (step.Edges() & forced) == forced) best = std::max(best, after + step.Used());
         }
         backward[i] = best;
     }
@@ -377,8 +367,7 @@ int GridPathTable::Best(const std::vector<int>& places) {
     for (std::size_t k = 1; k < places.size(); ++k) {
         const int lo = std::min(places[k - 1], places[k]);
         const int hi = std::max(places[k - 1], places[k]);
-        if (lo < 0 || hi >= places_)
-            return -1;
+        if (lo < 0 || hi >= places_) return -1;
         if (hi - lo == 1 && lo / width_ == hi / width_)
             wanted_[static_cast<std::size_t>(lo)] |= kRight;
         else if (hi - lo == width_)
@@ -401,10 +390,8 @@ int GridPathTable::Best(const std::vector<int>& places) {
         meet = std::clamp(end, backwardFrom_, forwardUpTo_);
     } else {
         meet = std::clamp(end, forwardUpTo_, backwardFrom_);
-        for (int t = forwardUpTo_; t < meet; ++t)
-            ForwardThrough(t);
-        for (int t = backwardFrom_ - 1; t >= meet; --t)
-            BackwardThrough(t);
+        for (int t = forwardUpTo_; t < meet; ++t) ForwardThrough(t);
+        for (int t = backwardFrom_ - 1; t >= meet; --t) BackwardThrough(t);
         forwardUpTo_ = meet;
         backwardFrom_ = meet;
     }

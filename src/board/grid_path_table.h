@@ -14,7 +14,7 @@
 namespace board {
 
 class GridPathTable {
-public:
+  public:
     // Lays out the paths from `start` (an open place) on to `firstStep` (an open neighbour of it,
     // or -1 for any) through the open places of `region` that could use at least `atLeast` places,
     // the start included. False, leaving the table empty, when the region is not one the count
@@ -34,20 +34,21 @@ public:
     // beginning.
     int Best(const std::vector<int>& places);
 
-private:
+  private:
     // A step to a state of the next layer, in one word.
     struct Step {
         std::uint32_t bits;  // the state << 3 | used << 2 | edges
         static Step Of(int to, int used, int edges) {
-            return {static_cast<std::uint32_t>(to) << 3 | static_cast<std::uint32_t>(used) << 2 | static_cast<std::uint32_t>(edges)};
+            return {static_cast<std::uint32_t>(to) << 3 | static_cast<std::uint32_t>(used) << 2 |
+                    static_cast<std::uint32_t>(edges)};
         }
         int To() const { return static_cast<int>(bits >> 3); }
         int Used() const { return static_cast<int>((bits >> 2) & 1u); }  // 1 when the place joins the path
-        std::uint32_t Edges() const { return bits & 3u; }                 // frontier::kUp / kRight taken
+        std::uint32_t Edges() const { return bits & 3u; }                // frontier::kUp / kRight taken
     };
 
-    void ForwardThrough(int layer);   // the layer after `layer` from `layer`
-    void BackwardThrough(int layer);  // `layer` from the one after it
+    void ForwardThrough(int layer);                           // the layer after `layer` from `layer`
+    void BackwardThrough(int layer);                          // `layer` from the one after it
     void KeepUseful(const std::vector<std::uint64_t>& keys);  // keys: the states laid out
 
     int width_ = 0;

@@ -18,8 +18,14 @@ inline constexpr int kKindBomb = 15;
 inline constexpr int kKindRocket = 16;
 inline constexpr int kKindFan = 17;
 
-inline constexpr bool IsChainKind(int tag) { return tag >= 0 && tag < kChainColourCount; }
-inline constexpr bool IsBoosterKind(int tag) { return tag >= kKindBomb; }
-inline constexpr bool IsObstacleKind(int tag) { return tag > kKindAnyCell && tag < kKindBomb; }
+inline constexpr bool IsChainKind(int tag) {
+    return tag >= 0 && tag < kChainColourCount;
+}
+inline constexpr bool IsBoosterKind(int tag) {
+    return tag >= kKindBomb;
+}
+inline constexpr bool IsObstacleKind(int tag) {
+    return tag > kKindAnyCell && tag < kKindBomb;
+}
 
 }  // namespace board

@@ -72,7 +72,7 @@ std::pair<int, int> LineAndColumn(std::string_view text, std::size_t offset) {
 }
 
 class EntryReader {
-public:
+  public:
     EntryReader(const json& entry, int level, std::vector<std::string>& faults)
         : entry_(entry), level_(level), faults_(faults) {}
 
@@ -160,15 +160,15 @@ public:
     }
 
     void RejectUnknownKeys() {
-        static const std::set<std::string> known{"level", "moves", "cols",     "rows",  "colours",
-                                                 "goals", "boxes", "eggs",     "balloons", "grass",
+        static const std::set<std::string> known{"level", "moves",       "cols", "rows",     "colours",
+                                                 "goals", "boxes",       "eggs", "balloons", "grass",
                                                  "jugs",  "letterBoxes", "note"};
         for (const auto& [key, value] : entry_.items()) {
             if (!known.contains(key)) Fault(key, "unknown field");
         }
     }
 
-private:
+  private:
     int ReadInt(const json& value, std::string_view field) {
         if (value.is_number_unsigned()) {
             const auto v = value.get<unsigned long long>();
@@ -200,7 +200,9 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Rules.
 
-bool IsGoalKind(int kind) { return (kind >= 0 && kind <= 7) || (kind >= 9 && kind <= 12); }
+bool IsGoalKind(int kind) {
+    return (kind >= 0 && kind <= 7) || (kind >= 9 && kind <= 12);
+}
 
 std::vector<int> Range(int first, int last) {
     std::vector<int> values;
@@ -208,7 +210,8 @@ std::vector<int> Range(int first, int last) {
     return values;
 }
 
-LevelRecord Entry(int level, int moves, int cols, int rows, std::vector<int> colours, std::vector<Goal> goals) {
+LevelRecord Entry(int level, int moves, int cols, int rows, std::vector<int> colours,
+                  std::vector<Goal> goals) {
     LevelRecord record;
     record.level = level;
     record.moves = moves;
@@ -230,17 +233,20 @@ std::vector<LevelRecord> FixedEntries() {
     LevelRecord& l16 = fixed.emplace_back(Entry(16, 15, 6, 7, five, {{1, 7}, {0, 9}, {11, 5}}));
     l16.letterBoxes = {2, 3};
 
-    LevelRecord& l19 = fixed.emplace_back(Entry(19, 21, 7, 9, five, {{4, 15}, {2, 13}, {1, 11}, {0, 13}, {7, 13}}));
+    LevelRecord& l19 =
+        fixed.emplace_back(Entry(19, 21, 7, 9, five, {{4, 15}, {2, 13}, {1, 11}, {0, 13}, {7, 13}}));
     l19.boxes[5] = Range(0, 9);
     l19.boxes[5].insert(l19.boxes[5].end(), {11, 12, 13});
 
-    LevelRecord& l20 = fixed.emplace_back(Entry(20, 25, 8, 6, five, {{4, 11}, {2, 13}, {1, 13}, {0, 11}, {12, 2}}));
+    LevelRecord& l20 =
+        fixed.emplace_back(Entry(20, 25, 8, 6, five, {{4, 11}, {2, 13}, {1, 13}, {0, 11}, {12, 2}}));
     l20.eggs = {8, 15};
 
     LevelRecord& l25 = fixed.emplace_back(Entry(25, 19, 8, 9, five, {{5, 83}, {6, 8}}));
     l25.balloons = Range(0, 7);
 
-    LevelRecord& l26 = fixed.emplace_back(Entry(26, 28, 7, 8, five, {{4, 20}, {1, 15}, {0, 13}, {3, 18}, {10, 7}}));
+    LevelRecord& l26 =
+        fixed.emplace_back(Entry(26, 28, 7, 8, five, {{4, 20}, {1, 15}, {0, 13}, {3, 18}, {10, 7}}));
     l26.jugs = Range(28, 34);
 
     LevelRecord& l33 = fixed.emplace_back(Entry(33, 18, 6, 9, five, {{4, 8}, {2, 13}, {3, 8}, {9, 12}}));
@@ -255,7 +261,8 @@ std::vector<LevelRecord> FixedEntries() {
     l100.eggs = Range(28, 34);
     l100.grass = Range(28, 34);
 
-    LevelRecord& l225 = fixed.emplace_back(Entry(225, 38, 7, 7, five, {{1, 25}, {0, 25}, {7, 12}, {9, 14}, {11, 14}}));
+    LevelRecord& l225 =
+        fixed.emplace_back(Entry(225, 38, 7, 7, five, {{1, 25}, {0, 25}, {7, 12}, {9, 14}, {11, 14}}));
     l225.boxes[3] = {42, 43, 44, 46, 47, 48};
     l225.boxes[4] = {0, 1, 2, 4, 5, 6};
     for (int g = 7; g <= 41; g += 2) l225.grass.push_back(g);
@@ -286,18 +293,23 @@ void CompareFixed(const LevelRecord& expected, const LevelRecord& actual, std::v
     auto differ = [&](const char* field, const std::string& want, const std::string& have) {
         faults.push_back(LevelField(level, field, have + " differs from the fixed entry's " + want));
     };
-    if (expected.moves != actual.moves) differ("moves", std::to_string(expected.moves), std::to_string(actual.moves));
-    if (expected.cols != actual.cols) differ("cols", std::to_string(expected.cols), std::to_string(actual.cols));
-    if (expected.rows != actual.rows) differ("rows", std::to_string(expected.rows), std::to_string(actual.rows));
+    if (expected.moves != actual.moves)
+        differ("moves", std::to_string(expected.moves), std::to_string(actual.moves));
+    if (expected.cols != actual.cols)
+        differ("cols", std::to_string(expected.cols), std::to_string(actual.cols));
+    if (expected.rows != actual.rows)
+        differ("rows", std::to_string(expected.rows), std::to_string(actual.rows));
     if (expected.colours != actual.colours) differ("colours", Join(expected.colours), Join(actual.colours));
     if (expected.goals != actual.goals) differ("goals", GoalsText(expected.goals), GoalsText(actual.goals));
     for (std::size_t c = 0; c < kBoxColours; ++c) {
         if (expected.boxes[c] != actual.boxes[c]) {
-            differ(Format("boxes[%d]", static_cast<int>(c)).c_str(), Join(expected.boxes[c]), Join(actual.boxes[c]));
+            differ(Format("boxes[%d]", static_cast<int>(c)).c_str(), Join(expected.boxes[c]),
+                   Join(actual.boxes[c]));
         }
     }
     if (expected.eggs != actual.eggs) differ("eggs", Join(expected.eggs), Join(actual.eggs));
-    if (expected.balloons != actual.balloons) differ("balloons", Join(expected.balloons), Join(actual.balloons));
+    if (expected.balloons != actual.balloons)
+        differ("balloons", Join(expected.balloons), Join(actual.balloons));
     if (expected.grass != actual.grass) differ("grass", Join(expected.grass), Join(actual.grass));
     if (expected.jugs != actual.jugs) differ("jugs", Join(expected.jugs), Join(actual.jugs));
     if (expected.letterBoxes != actual.letterBoxes) {
@@ -344,11 +356,13 @@ void ValidateEntry(const LevelRecord& r, std::vector<std::string>& faults) {
     // Slot lists: every index on the board, none twice in a list.
     const Shape* shape = FindShape(level);
     if (shape && (r.cols != shape->cols || r.rows != shape->rows)) {
-        fault("cols", Format("a shaped level is %d x %d, not %d x %d", shape->cols, shape->rows, r.cols, r.rows));
+        fault("cols",
+              Format("a shaped level is %d x %d, not %d x %d", shape->cols, shape->rows, r.cols, r.rows));
     }
     const int slots = (colsOk && rowsOk) ? SlotCount(level, r.cols, r.rows) : 8 * 9;
     std::vector<std::pair<std::string, const std::vector<int>*>> lists;
-    for (std::size_t c = 0; c < kBoxColours; ++c) lists.emplace_back(Format("boxes[%d]", static_cast<int>(c)), &r.boxes[c]);
+    for (std::size_t c = 0; c < kBoxColours; ++c)
+        lists.emplace_back(Format("boxes[%d]", static_cast<int>(c)), &r.boxes[c]);
     lists.emplace_back("eggs", &r.eggs);
     lists.emplace_back("balloons", &r.balloons);
     lists.emplace_back("jugs", &r.jugs);
@@ -358,7 +372,8 @@ void ValidateEntry(const LevelRecord& r, std::vector<std::string>& faults) {
         std::set<int> seen;
         for (int slot : *list) {
             if (slot < 0 || slot >= slots) {
-                fault(field, Format("slot %d is outside the %d slots of this %d x %d board", slot, slots, r.cols, r.rows));
+                fault(field, Format("slot %d is outside the %d slots of this %d x %d board", slot, slots,
+                                    r.cols, r.rows));
             }
             if (!seen.insert(slot).second) fault(field, Format("slot %d is listed twice", slot));
         }
@@ -389,7 +404,8 @@ void ValidateEntry(const LevelRecord& r, std::vector<std::string>& faults) {
     // A coloured box breaks only under a path of its colour, so that colour must be dealt.
     for (std::size_t c = 0; c < 5; ++c) {
         if (!r.boxes[c].empty() && !dealt.contains(static_cast<int>(c))) {
-            fault(Format("boxes[%d]", static_cast<int>(c)), Format("box colour %d is not dealt", static_cast<int>(c)));
+            fault(Format("boxes[%d]", static_cast<int>(c)),
+                  Format("box colour %d is not dealt", static_cast<int>(c)));
         }
     }
 
@@ -406,8 +422,10 @@ void ValidateEntry(const LevelRecord& r, std::vector<std::string>& faults) {
                     ++run;
                 } else {
                     if (run >= 5) {
-                        fault("boxes", Format("column %d stacks %d boxes or letter boxes below movable cells; "
-                                              "cells fall over at most 4", c, run));
+                        fault("boxes",
+                              Format("column %d stacks %d boxes or letter boxes below movable cells; "
+                                     "cells fall over at most 4",
+                                     c, run));
                     }
                     run = 0;
                 }
@@ -444,22 +462,33 @@ void ValidateEntry(const LevelRecord& r, std::vector<std::string>& faults) {
         }
         auto supply = [&](const char* what, int available) {
             if (goal.count > available) {
-                fault("goals", Format("goal %d:%d asks for more %s than the %d on the board", goal.kind, goal.count,
-                                      what, available));
+                fault("goals", Format("goal %d:%d asks for more %s than the %d on the board", goal.kind,
+                                      goal.count, what, available));
             }
         };
         switch (goal.kind) {
-            case 6: supply("balloons", valid(r.balloons)); break;
-            case 7: supply("boxes", static_cast<int>(boxSlots.size())); break;
-            case 9: supply("grass", valid(r.grass)); break;
-            case 10: supply("jugs", valid(r.jugs)); break;
-            case 12: supply("eggs", valid(r.eggs)); break;
+            case 6:
+                supply("balloons", valid(r.balloons));
+                break;
+            case 7:
+                supply("boxes", static_cast<int>(boxSlots.size()));
+                break;
+            case 9:
+                supply("grass", valid(r.grass));
+                break;
+            case 10:
+                supply("jugs", valid(r.jugs));
+                break;
+            case 12:
+                supply("eggs", valid(r.eggs));
+                break;
             case 11:
                 if (r.letterBoxes.empty()) fault("goals", "a letter goal needs a letter box");
                 break;
             default:
                 if (goal.kind <= 4 && !dealt.contains(goal.kind)) {
-                    fault("goals", Format("goal kind %d asks for a colour the level does not deal", goal.kind));
+                    fault("goals",
+                          Format("goal kind %d asks for a colour the level does not deal", goal.kind));
                 }
                 break;
         }
@@ -499,12 +528,14 @@ void ValidateBlock(const BlockProfile& profile, const std::map<int, const LevelR
         const LevelRecord& r = *it->second;
         const int goals = static_cast<int>(r.goals.size());
         if (r.moves < profile.minMoves || r.moves > profile.maxMoves) {
-            faults.push_back(LevelField(level, "moves", Format("%d is outside this block's %d to %d", r.moves,
-                                                               profile.minMoves, profile.maxMoves)));
+            faults.push_back(LevelField(
+                level, "moves",
+                Format("%d is outside this block's %d to %d", r.moves, profile.minMoves, profile.maxMoves)));
         }
         if (goals < profile.minGoals || goals > profile.maxGoals) {
-            faults.push_back(LevelField(level, "goals", Format("%d goals; this block has %d to %d per level", goals,
-                                                               profile.minGoals, profile.maxGoals)));
+            faults.push_back(LevelField(level, "goals",
+                                        Format("%d goals; this block has %d to %d per level", goals,
+                                               profile.minGoals, profile.maxGoals)));
         }
         minMoves = std::min(minMoves, r.moves);
         maxMoves = std::max(maxMoves, r.moves);
@@ -519,8 +550,8 @@ void ValidateBlock(const BlockProfile& profile, const std::map<int, const LevelR
         letters += !r.letterBoxes.empty();
     }
     if (minMoves != profile.minMoves || maxMoves != profile.maxMoves) {
-        fault("moves", Format("range %d to %d; the block's range is %d to %d", minMoves, maxMoves, profile.minMoves,
-                              profile.maxMoves));
+        fault("moves", Format("range %d to %d; the block's range is %d to %d", minMoves, maxMoves,
+                              profile.minMoves, profile.maxMoves));
     }
     if (minGoals != profile.minGoals || maxGoals != profile.maxGoals) {
         fault("goals", Format("%d to %d goals per level; the block has %d to %d", minGoals, maxGoals,
@@ -538,7 +569,8 @@ void ValidateBlock(const BlockProfile& profile, const std::map<int, const LevelR
     count("letterBoxes", "have letter boxes", letters, profile.letterBoxes);
 }
 
-void ValidateFirstAppearances(const std::map<int, const LevelRecord*>& byLevel, std::vector<std::string>& faults) {
+void ValidateFirstAppearances(const std::map<int, const LevelRecord*>& byLevel,
+                              std::vector<std::string>& faults) {
     struct First {
         const char* field;
         int level;  // where it must first appear
@@ -563,8 +595,10 @@ void ValidateFirstAppearances(const std::map<int, const LevelRecord*>& byLevel, 
     for (const First& first : firsts) {
         const int found = firstWith(first.has);
         if (found != first.level) {
-            faults.push_back(found ? LevelField(found, first.field, Format("first appears here; it first appears at level %d", first.level))
-                                   : LevelField(first.level, first.field, "never appears; it first appears here"));
+            faults.push_back(
+                found ? LevelField(found, first.field,
+                                   Format("first appears here; it first appears at level %d", first.level))
+                      : LevelField(first.level, first.field, "never appears; it first appears here"));
         }
     }
     // Box colours 1 to 3 arrive one by one between colour 0 (level 21) and colour 4 (level 34).
@@ -573,10 +607,13 @@ void ValidateFirstAppearances(const std::map<int, const LevelRecord*>& byLevel, 
         const int found = firstWith([c](const LevelRecord& r) { return !r.boxes[c].empty(); });
         const std::string field = Format("boxes[%d]", static_cast<int>(c));
         if (found == 0) {
-            faults.push_back(Format("catalogue: %s: box colour %d never appears", field.c_str(), static_cast<int>(c)));
+            faults.push_back(
+                Format("catalogue: %s: box colour %d never appears", field.c_str(), static_cast<int>(c)));
         } else if (found <= previous || found >= 34) {
-            faults.push_back(LevelField(found, field, Format("box colour %d first appears here; it belongs after "
-                                                             "level %d and before level 34", static_cast<int>(c), previous)));
+            faults.push_back(LevelField(found, field,
+                                        Format("box colour %d first appears here; it belongs after "
+                                               "level %d and before level 34",
+                                               static_cast<int>(c), previous)));
         }
         if (found) previous = std::max(previous, found);
     }
@@ -584,7 +621,9 @@ void ValidateFirstAppearances(const std::map<int, const LevelRecord*>& byLevel, 
 
 }  // namespace
 
-bool IsShapedLevel(int level) { return FindShape(level) != nullptr; }
+bool IsShapedLevel(int level) {
+    return FindShape(level) != nullptr;
+}
 
 int SlotCount(int level, int cols, int rows) {
     const Shape* shape = FindShape(level);
@@ -604,8 +643,8 @@ CatalogueLoad ParseCatalogue(std::string_view text, std::string_view sourceName)
         return load;
     }
     if (!document.is_array()) {
-        load.faults.push_back(Format("%.*s: the catalogue is a list of level objects", static_cast<int>(sourceName.size()),
-                                     sourceName.data()));
+        load.faults.push_back(Format("%.*s: the catalogue is a list of level objects",
+                                     static_cast<int>(sourceName.size()), sourceName.data()));
         return load;
     }
     load.readable = true;
@@ -673,8 +712,8 @@ std::vector<std::string> ValidateCatalogue(const std::vector<LevelRecord>& level
     ValidateFirstAppearances(byLevel, faults);
 
     static const std::map<std::pair<int, int>, int> kGridCounts{
-        {{6, 6}, 1},  {{6, 7}, 3},   {{6, 8}, 17}, {{6, 9}, 4},  {{7, 6}, 3},  {{7, 7}, 20},
-        {{7, 8}, 10}, {{7, 9}, 29},  {{8, 6}, 16}, {{8, 7}, 15}, {{8, 8}, 33}, {{8, 9}, 74},
+        {{6, 6}, 1},  {{6, 7}, 3},  {{6, 8}, 17}, {{6, 9}, 4},  {{7, 6}, 3},  {{7, 7}, 20},
+        {{7, 8}, 10}, {{7, 9}, 29}, {{8, 6}, 16}, {{8, 7}, 15}, {{8, 8}, 33}, {{8, 9}, 74},
     };
     std::map<std::pair<int, int>, int> grids;
     for (const auto& [level, record] : byLevel) ++grids[{record->cols, record->rows}];
@@ -696,9 +735,9 @@ std::vector<std::string> CheckCatalogueText(std::string_view text, std::string_v
     if (!load.readable) return faults;  // a file that is not a list has no levels to check
     for (std::string& rule : ValidateCatalogue(load.levels)) {
         // A level that failed to read is reported by its reading fault, not again as missing.
-        const bool unreadLevel = std::any_of(load.unreadLevels.begin(), load.unreadLevels.end(), [&](int level) {
-            return rule == LevelField(level, "level", "missing");
-        });
+        const bool unreadLevel =
+            std::any_of(load.unreadLevels.begin(), load.unreadLevels.end(),
+                        [&](int level) { return rule == LevelField(level, "level", "missing"); });
         if (!unreadLevel) faults.push_back(std::move(rule));
     }
     return faults;

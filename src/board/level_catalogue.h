@@ -28,7 +28,8 @@ CatalogueLoad ParseCatalogue(std::string_view text, std::string_view sourceName 
 std::vector<std::string> ValidateCatalogue(const std::vector<LevelRecord>& levels);
 
 // Both of the above: all faults of a data file's text.
-std::vector<std::string> CheckCatalogueText(std::string_view text, std::string_view sourceName = "levels.json");
+std::vector<std::string> CheckCatalogueText(std::string_view text,
+                                            std::string_view sourceName = "levels.json");
 
 // The catalogue as JSON, one object per level with every list spelled out (six box lists).
 std::string DumpCatalogue(const std::vector<LevelRecord>& levels);

@@ -36,41 +36,51 @@ const LevelRecord* FindLevel(const std::vector<LevelRecord>& catalogue, int leve
         catalogue[static_cast<std::size_t>(level - 1)].level == level) {
         return &catalogue[static_cast<std::size_t>(level - 1)];
     }
-    auto it = std::find_if(catalogue.begin(), catalogue.end(), [&](const LevelRecord& r) { return r.level == level; });
+    auto it = std::find_if(catalogue.begin(), catalogue.end(),
+                           [&](const LevelRecord& r) { return r.level == level; });
     return it == catalogue.end() ? nullptr : &*it;
 }
 
-bool HasOrigin(int cols, int rows) { return cols >= 6 && cols <= 8 && rows >= 6 && rows <= 9; }
+bool HasOrigin(int cols, int rows) {
+    return cols >= 6 && cols <= 8 && rows >= 6 && rows <= 9;
+}
 
 }  // namespace
 
-const std::vector<LevelRecord>& BuiltInCatalogue() { return Loaded().levels; }
-const std::vector<std::string>& BuiltInCatalogueFaults() { return Loaded().faults; }
+const std::vector<LevelRecord>& BuiltInCatalogue() {
+    return Loaded().levels;
+}
+const std::vector<std::string>& BuiltInCatalogueFaults() {
+    return Loaded().faults;
+}
 
 std::vector<int> LevelPool() {
     static constexpr int kLeftOut[] = {104, 105, 108, 109, 110, 114, 115, 121, 124,
                                        132, 149, 152, 153, 154, 157, 163, 190, 197};
     std::vector<int> pool;
     for (int level = 100; level <= kCatalogueSize; ++level) {
-        if (std::find(std::begin(kLeftOut), std::end(kLeftOut), level) == std::end(kLeftOut)) pool.push_back(level);
+        if (std::find(std::begin(kLeftOut), std::end(kLeftOut), level) == std::end(kLeftOut))
+            pool.push_back(level);
     }
     return pool;
 }
 
-std::string LevelRandKey(int levelNumber) { return "Level_" + std::to_string(levelNumber) + "_Rand"; }
+std::string LevelRandKey(int levelNumber) {
+    return "Level_" + std::to_string(levelNumber) + "_Rand";
+}
 
 Origin GridOrigin(int cols, int rows) {
     if (!HasOrigin(cols, rows)) {
         cols = 8;
         rows = 9;
     }
-    static constexpr float kX[] = {134, 99, 60};       // 6, 7, 8 columns
+    static constexpr float kX[] = {134, 99, 60};         // 6, 7, 8 columns
     static constexpr float kY[] = {485, 448, 411, 375};  // 6, 7, 8, 9 rows
     return {kX[cols - 6], kY[rows - 6]};
 }
 
-LevelData GetLevelData(int levelNumber, const std::vector<int>& pool, LevelSettings& settings, std::mt19937& random,
-                       const std::vector<LevelRecord>& catalogue, int fallbackMoves) {
+LevelData GetLevelData(int levelNumber, const std::vector<int>& pool, LevelSettings& settings,
+                       std::mt19937& random, const std::vector<LevelRecord>& catalogue, int fallbackMoves) {
     LevelData data;
     data.levelNumber = levelNumber;
 
@@ -81,7 +91,8 @@ LevelData GetLevelData(int levelNumber, const std::vector<int>& pool, LevelSetti
         if (level != 0 && (level < 1 || level > kCatalogueSize)) {
             // A damaged save must not leave the level without goals (it would be won at once):
             // choose again and keep the new choice.
-            data.warning = key + " held " + std::to_string(level) + ", which is no catalogue level; chose again";
+            data.warning =
+                key + " held " + std::to_string(level) + ", which is no catalogue level; chose again";
             level = 0;
         }
         if (level == 0) {

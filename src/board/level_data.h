@@ -45,15 +45,16 @@ Origin GridOrigin(int cols, int rows);
 struct LevelData {
     int levelNumber = 0;
     int catalogueLevel = 0;  // the entry used; 0 when none was found
-    LevelRecord record;      // moves, grid, colours, goals, obstacle slot lists (record.level = catalogueLevel)
-    Origin origin;           // Slots[0]
-    std::string warning;     // a fault met on the way (bad saved choice, missing entry); empty when none
+    LevelRecord record;   // moves, grid, colours, goals, obstacle slot lists (record.level = catalogueLevel)
+    Origin origin;        // Slots[0]
+    std::string warning;  // a fault met on the way (bad saved choice, missing entry); empty when none
 };
 
 // Looks up `levelNumber`. Above 225 the remembered choice is used, or a pool level is drawn with
 // `random` and saved. An empty `pool` means LevelPool(). With no entry for the catalogue level the
 // record keeps the fallbacks: 8 x 9, the five colours, no goals, and moves = `fallbackMoves`.
-LevelData GetLevelData(int levelNumber, const std::vector<int>& pool, LevelSettings& settings, std::mt19937& random,
-                       const std::vector<LevelRecord>& catalogue = BuiltInCatalogue(), int fallbackMoves = 0);
+LevelData GetLevelData(int levelNumber, const std::vector<int>& pool, LevelSettings& settings,
+                       std::mt19937& random, const std::vector<LevelRecord>& catalogue = BuiltInCatalogue(),
+                       int fallbackMoves = 0);
 
 }  // namespace board

@@ -8,8 +8,7 @@ namespace {
 
 void AppendNew(std::vector<int>& list, const Path& path) {
     for (int cell : path)
-        if (std::find(list.begin(), list.end(), cell) == list.end())
-            list.push_back(cell);
+        if (std::find(list.begin(), list.end(), cell) == list.end()) list.push_back(cell);
 }
 
 }  // namespace
@@ -18,14 +17,16 @@ std::pair<std::size_t, std::size_t> PickLongestAndSecond(const std::vector<int>&
     // When two or more share the longest length, that joins the first and the last of them.
     std::vector<int> sorted = lengths;
     std::sort(sorted.begin(), sorted.end(), std::greater<>());
-    const std::size_t first = static_cast<std::size_t>(std::find(lengths.begin(), lengths.end(), sorted[0]) - lengths.begin());
+    const std::size_t first =
+        static_cast<std::size_t>(std::find(lengths.begin(), lengths.end(), sorted[0]) - lengths.begin());
     const std::size_t second =
-        lengths.size() - 1 - static_cast<std::size_t>(std::find(lengths.rbegin(), lengths.rend(), sorted[1]) - lengths.rbegin());
+        lengths.size() - 1 -
+        static_cast<std::size_t>(std::find(lengths.rbegin(), lengths.rend(), sorted[1]) - lengths.rbegin());
     return {first, second};
 }
 
-std::pair<std::size_t, std::size_t> PickLongestAndSecond(std::vector<LengthSpan>& spans,
-                                                         const std::function<void(std::size_t, int, bool)>& settle) {
+std::pair<std::size_t, std::size_t> PickLongestAndSecond(
+    std::vector<LengthSpan>& spans, const std::function<void(std::size_t, int, bool)>& settle) {
     const std::size_t none = spans.size();
     // The largest length among the spans other than `left out`, settling spans that might reach
     // above the longest known until none can: the highest top first, and among equal tops the one
@@ -38,57 +39,48 @@ std::pair<std::size_t, std::size_t> PickLongestAndSecond(std::vector<LengthSpan>
         for (;;) {
             int best = -1;
             for (std::size_t i = 0; i < spans.size(); ++i)
-                if (i != leftOut)
-                    best = std::max(best, spans[i].atLeast);
+                if (i != leftOut) best = std::max(best, spans[i].atLeast);
             std::size_t highest = none;
             for (std::size_t i = 0; i < spans.size(); ++i) {
-                if (i == leftOut || spans[i].atMost <= best)
-                    continue;
+                if (i == leftOut || spans[i].atMost <= best) continue;
                 if (highest == none || spans[i].atMost > spans[highest].atMost ||
                     (spans[i].atMost == spans[highest].atMost &&
                      (asked[i] < asked[highest] || (asked[i] == asked[highest] && second))))
                     highest = i;
             }
-            if (highest == none)
-                return best;
+            if (highest == none) return best;
             ++asked[highest];
             settle(highest, best + 1, second);
         }
     };
     // Whether span i's length is `level`, none being above it.
     auto reaches = [&](std::size_t i, int level) {
-        while (spans[i].atMost >= level && spans[i].atLeast < level)
-            settle(i, level, true);
+        while (spans[i].atMost >= level && spans[i].atLeast < level) settle(i, level, true);
         return spans[i].atLeast == level;
     };
     const int longest = largest(none);
     std::size_t first = 0;
-    while (!reaches(first, longest))
-        ++first;
+    while (!reaches(first, longest)) ++first;
     // The second entry is the longest length again if another span has it, else the largest of
     // the rest (worked out only then: it may settle more lengths).
     auto lastReaching = [&](int level) {
         for (std::size_t i = spans.size(); i-- > 0;)
-            if (i != first && reaches(i, level))
-                return i;
+            if (i != first && reaches(i, level)) return i;
         return none;
     };
     std::size_t second = lastReaching(longest);
-    if (second == none)
-        second = lastReaching(largest(first));
+    if (second == none) second = lastReaching(largest(first));
     return {first, second == none ? first : second};  // (first twice: fewer than two spans)
 }
 
 std::vector<int> MergeCandidates(const std::vector<Path>& candidates) {
     std::vector<int> cells;
     if (candidates.size() <= 2) {
-        for (const Path& path : candidates)
-            AppendNew(cells, path);
+        for (const Path& path : candidates) AppendNew(cells, path);
         return cells;
     }
     std::vector<int> lengths;
-    for (const Path& path : candidates)
-        lengths.push_back(static_cast<int>(path.size()));
+    for (const Path& path : candidates) lengths.push_back(static_cast<int>(path.size()));
     const auto [first, second] = PickLongestAndSecond(lengths);
     AppendNew(cells, candidates[first]);
     AppendNew(cells, candidates[second]);
@@ -104,8 +96,7 @@ TapChoice ChooseTapPath(const Board& board, int tapped) {
     const IdleGroup found = FindIdleGroup(board, tapped);
     const std::vector<int>& neighbours = found.neighbours;
     choice.wrong = neighbours.empty();
-    if (choice.wrong)
-        return choice;
+    if (choice.wrong) return choice;
     // A path through the whole group is a longest one and, found first, the one the move starts
     // with; whatever the other neighbours give lies inside it, so the move is that path alone.
     const int group = found.size;
@@ -119,8 +110,7 @@ TapChoice ChooseTapPath(const Board& board, int tapped) {
         // With two, the second path is grown next and often as long: the first's work may serve it.
         Path first = neighbours.size() == 2 ? FindIdleBeforeAnother(board, {tapped, neighbours[0]})
                                             : FindIdle(board, {tapped, neighbours[0]});
-        if (neighbours.size() == 1 || static_cast<int>(first.size()) == group)
-            return alone(std::move(first));
+        if (neighbours.size() == 1 || static_cast<int>(first.size()) == group) return alone(std::move(first));
         choice.candidates.push_back(std::move(first));
         choice.candidates.push_back(FindIdle(board, {tapped, neighbours[1]}));
         choice.moveList = MergeCandidates(choice.candidates);
@@ -139,20 +129,20 @@ TapChoice ChooseTapPath(const Board& board, int tapped) {
             const int top = FindIdleLengthTop(board, {tapped, neighbours[i]});
             if (top < lengths[i].atMost) {
                 const LengthSpan quick = FindIdleLengthSpan(board, {tapped, neighbours[i]});
-                lengths[i] = {std::max(lengths[i].atLeast, quick.atLeast), std::max(std::min(top, quick.atMost), lengths[i].atLeast)};
+                lengths[i] = {std::max(lengths[i].atLeast, quick.atLeast),
+                              std::max(std::min(top, quick.atMost), lengths[i].atLeast)};
                 return;
             }
         }
         const LengthSpan settled = FindIdleLengthFrom(board, {tapped, neighbours[i]}, floor, deciding);
-        lengths[i] = {std::max(lengths[i].atLeast, settled.atLeast), std::min(lengths[i].atMost, settled.atMost)};
+        lengths[i] = {std::max(lengths[i].atLeast, settled.atLeast),
+                      std::min(lengths[i].atMost, settled.atMost)};
     };
     for (std::size_t i = 0; i < neighbours.size(); ++i) {
         lengths.push_back(FindIdleLengthSpan(board, {tapped, neighbours[i]}));
         // Every earlier one falls short of the whole group: the first that takes it in is the move.
-        if (lengths[i].atMost == group && !lengths[i].Exact())
-            settle(i, group, true);
-        if (lengths[i].atLeast == group)
-            return alone(FindIdle(board, {tapped, neighbours[i]}));
+        if (lengths[i].atMost == group && !lengths[i].Exact()) settle(i, group, true);
+        if (lengths[i].atLeast == group) return alone(FindIdle(board, {tapped, neighbours[i]}));
     }
     const auto [first, second] = PickLongestAndSecond(lengths, settle);
     const bool asLong =

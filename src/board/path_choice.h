@@ -12,13 +12,13 @@
 namespace board {
 
 struct TapChoice {
-    bool wrong = false;           // no touching chain of the tapped kind: no move is spent
+    bool wrong = false;  // no touching chain of the tapped kind: no move is spent
     // The paths grown through the touching neighbours, in cell order: both of one or two
     // neighbours; of three or more, the two the move joins (the others' lengths decide which).
     // Growing stops at the first path that takes in the tapped chain's whole group: the others
     // can add nothing to the move.
     std::vector<Path> candidates;
-    std::vector<int> moveList;    // the merged cells, path first; empty on a wrong tap
+    std::vector<int> moveList;  // the merged cells, path first; empty on a wrong tap
 };
 
 // The candidates merged: one or two are joined in order without repeats; of three or more, a
@@ -34,8 +34,8 @@ std::pair<std::size_t, std::size_t> PickLongestAndSecond(const std::vector<int>&
 // below it) or at least by lowering its top; asked again, it goes on. `deciding` tells that the
 // answer likely makes that span's path one the move joins. Spans are settled only
 // as far as the pick depends on them; the result is PickLongestAndSecond of the exact lengths.
-std::pair<std::size_t, std::size_t> PickLongestAndSecond(std::vector<LengthSpan>& spans,
-                                                         const std::function<void(std::size_t, int, bool)>& settle);
+std::pair<std::size_t, std::size_t> PickLongestAndSecond(
+    std::vector<LengthSpan>& spans, const std::function<void(std::size_t, int, bool)>& settle);
 
 // The choice for a tap on cell `tapped` (a chain). Reads the board only.
 TapChoice ChooseTapPath(const Board& board, int tapped);

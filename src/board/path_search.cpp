@@ -42,8 +42,8 @@ bool AtMostOne(CellSet s) {
 // ending in e. Only cells that could ever join the path get entries.
 struct Graph {
     std::array<CellSet, CellSet::kCapacity> next{};
-    CellSet colourA;        // one side of the grid's checkerboard (when the graph has two sides)
-    bool bipartite = true;  // false for odd layouts (two cells on one place), which turns parity off
+    CellSet colourA;         // one side of the grid's checkerboard (when the graph has two sides)
+    bool bipartite = true;   // false for odd layouts (two cells on one place), which turns parity off
     bool symmetric = false;  // every step may be taken both ways (the idle rule's steps)
 
     // When the cells lie on one grid of places and step exactly between neighbouring places (any
@@ -55,14 +55,18 @@ struct Graph {
     // When each cell's index is its place on a grid `gridCols` places wide (a board without
     // holes) and the steps are exactly those between neighbouring places, a set's neighbours are
     // its bits shifted (see Beside): whole sets grow and count their cells' ways at once.
-    int gridCols = 0;  // 0 when not so
-    CellSet gridCells;  // the cells of the graph
+    int gridCols = 0;                       // 0 when not so
+    CellSet gridCells;                      // the cells of the graph
     CellSet notFirstColumn, notLastColumn;  // the indices that have a place left / right of them
 };
 
 // A set's cells moved k places up or down the index order (0 < k < 64).
-CellSet ShiftedUp(CellSet s, int k) { return {s.low << k, s.high << k | s.low >> (64 - k)}; }
-CellSet ShiftedDown(CellSet s, int k) { return {s.low >> k | s.high << (64 - k), s.high >> k}; }
+CellSet ShiftedUp(CellSet s, int k) {
+    return {s.low << k, s.high << k | s.low >> (64 - k)};
+}
+CellSet ShiftedDown(CellSet s, int k) {
+    return {s.low >> k | s.high << (64 - k), s.high >> k};
+}
 
 // On a graph with gridCols set: per side, the indices whose neighbour on that side of the grid is
 // in `s` (only the indices of the graph's cells are cells).
@@ -77,7 +81,9 @@ struct Beside {
           above(ShiftedDown(s, graph.gridCols)) {}
 
     CellSet Any() const { return left | right | below | above; }
-    CellSet TwoOrMore() const { return (left & right) | (below & above) | ((left | right) & (below | above)); }
+    CellSet TwoOrMore() const {
+        return (left & right) | (below & above) | ((left | right) & (below | above));
+    }
 };
 
 // On a graph with gridCols set: `seed` and every cell of `within` joined to it through `within`.
@@ -85,8 +91,7 @@ struct Beside {
 [[gnu::always_inline]] inline CellSet GrownByGrid(const Graph& graph, CellSet seed, CellSet within) {
     for (;;) {
         const CellSet grown = (seed | Beside(graph, seed).Any()) & within;
-        if (grown == seed)
-            return seed;
+        if (grown == seed) return seed;
         seed = grown;
     }
 }
@@ -94,15 +99,13 @@ struct Beside {
 // Sets gridCols when the graph's steps are exactly those between neighbouring indices of a grid
 // `cols` places wide.
 void IndexGrid(Graph& graph, CellSet nodes, int cols) {
-    if (!graph.onGrid || cols < 2 || cols > 32)
-        return;
+    if (!graph.onGrid || cols < 2 || cols > 32) return;
     // The steps are those between neighbouring places (onGrid); they are those between neighbouring
     // indices when every index is its place's row times `cols` plus its column, both counted from
     // the same corner for all cells (no row wrapping past the grid's edge).
     const int first = nodes.First();
     const int offset = first - (graph.row[first] * cols + graph.column[first]);
-    if (offset < 0)
-        return;
+    if (offset < 0) return;
     for (CellSet all = nodes; !all.Empty();) {
         const int a = all.PopFirst();
         if (a - (graph.row[a] * cols + graph.column[a]) != offset || graph.column[a] + offset % cols >= cols)
@@ -112,8 +115,7 @@ void IndexGrid(Graph& graph, CellSet nodes, int cols) {
     graph.notLastColumn = graph.notFirstColumn;
     for (int i = 0; i < CellSet::kCapacity; i += cols) {
         graph.notFirstColumn.Erase(i);
-        if (i + cols - 1 < CellSet::kCapacity)
-            graph.notLastColumn.Erase(i + cols - 1);
+        if (i + cols - 1 < CellSet::kCapacity) graph.notLastColumn.Erase(i + cols - 1);
     }
     graph.gridCols = cols;
     graph.gridCells = nodes;
@@ -121,8 +123,7 @@ void IndexGrid(Graph& graph, CellSet nodes, int cols) {
 
 // Places the cells of `nodes` on a grid when their positions and steps allow it.
 void PlaceOnGrid(const Board& board, CellSet nodes, Graph& graph) {
-    if (nodes.Empty())
-        return;
+    if (nodes.Empty()) return;
     float minX = 0.f, minY = 0.f;
     bool firstCell = true;
     for (CellSet all = nodes; !all.Empty();) {
@@ -137,13 +138,11 @@ void PlaceOnGrid(const Board& board, CellSet nodes, Graph& graph) {
         const Point p = board.Cells[cell].position;
         const float c = std::round((p.x - minX) / kCellPitch);
         const float r = std::round((p.y - minY) / kCellPitch);
-        if (c > 14.f || r > 15.f || minX + c * kCellPitch != p.x || minY + r * kCellPitch != p.y)
-            return;
+        if (c > 14.f || r > 15.f || minX + c * kCellPitch != p.x || minY + r * kCellPitch != p.y) return;
         graph.column[cell] = static_cast<std::int8_t>(c);
         graph.row[cell] = static_cast<std::int8_t>(r);
         std::int16_t& place = taken[static_cast<std::size_t>(r * 16.f + c)];
-        if (place != 0)
-            return;  // two cells on one place
+        if (place != 0) return;  // two cells on one place
         place = static_cast<std::int16_t>(cell + 1);
     }
     // Steps must be exactly the moves between neighbouring places (which makes them go both ways).
@@ -154,14 +153,11 @@ void PlaceOnGrid(const Board& board, CellSet nodes, Graph& graph) {
         const int r = graph.row[a];
         const int around[4][2] = {{c - 1, r}, {c + 1, r}, {c, r - 1}, {c, r + 1}};
         for (const auto& place : around) {
-            if (place[0] < 0 || place[0] > 15 || place[1] < 0 || place[1] > 15)
-                continue;
+            if (place[0] < 0 || place[0] > 15 || place[1] < 0 || place[1] > 15) continue;
             const int cell = taken[static_cast<std::size_t>(place[1] * 16 + place[0])] - 1;
-            if (cell >= 0)
-                beside.Insert(cell);
+            if (cell >= 0) beside.Insert(cell);
         }
-        if (!(beside == graph.next[a]))
-            return;
+        if (!(beside == graph.next[a])) return;
     }
     graph.onGrid = true;
 }
@@ -171,7 +167,7 @@ void PlaceOnGrid(const Board& board, CellSet nodes, Graph& graph) {
 // steeply with the width of its frontier; a path is a path either way).
 struct GridPlacing {
     GridRegion region;
-    std::vector<int> cellAt;  // per place, -1 for none
+    std::vector<int> cellAt;                        // per place, -1 for none
     std::array<int, CellSet::kCapacity> placeOf{};  // per cell of the region
 };
 
@@ -207,8 +203,7 @@ GridPlacing PlaceOnRegion(const Graph& graph, CellSet cells) {
 bool CanJoin(const Board& board, Rule rule, int first, int end, int cell) {
     const Cell& c = board.Cells[cell];
     const Cell& e = board.Cells[end];
-    if (rule == Rule::Idle)
-        return c.tag == e.tag;
+    if (rule == Rule::Idle) return c.tag == e.tag;
     const Cell& f = board.Cells[first];
     return c.tag == f.tag && c.rotation == f.rotation;
 }
@@ -221,13 +216,11 @@ bool Steps(const Board& board, Rule rule, int first, int from, int to) {
     if (from == to || std::abs(p.x - q.x) > kTouchDistance || std::abs(p.y - q.y) > kTouchDistance ||
         !board.Touching(from, to))
         return false;
-    if (rule == Rule::Idle)
-        return board.Cells[to].tag == board.Cells[from].tag;
+    if (rule == Rule::Idle) return board.Cells[to].tag == board.Cells[from].tag;
     const Cell& f = board.Cells[first];
     const Cell& a = board.Cells[from];
     const Cell& b = board.Cells[to];
-    if (b.tag != f.tag || b.rotation != f.rotation)
-        return false;
+    if (b.tag != f.tag || b.rotation != f.rotation) return false;
     return f.rotation == 90.f ? b.position.x == a.position.x : b.position.y == a.position.y;
 }
 
@@ -238,8 +231,7 @@ CellSet BuildGraph(const Board& board, Rule rule, const Path& path, Graph& graph
     const int n = board.CellCount();
     CellSet members;
     for (int j = 0; j < n; ++j)
-        if (CanJoin(board, rule, first, end, j))
-            members.Insert(j);
+        if (CanJoin(board, rule, first, end, j)) members.Insert(j);
 
     CellSet nodes = members;
     nodes.Insert(end);
@@ -247,8 +239,7 @@ CellSet BuildGraph(const Board& board, Rule rule, const Path& path, Graph& graph
         const int a = from.PopFirst();
         for (CellSet to = members; !to.Empty();) {
             const int b = to.PopFirst();
-            if (Steps(board, rule, first, a, b))
-                graph.next[a].Insert(b);
+            if (Steps(board, rule, first, a, b)) graph.next[a].Insert(b);
         }
     }
 
@@ -257,22 +248,19 @@ CellSet BuildGraph(const Board& board, Rule rule, const Path& path, Graph& graph
     for (CellSet from = nodes; !from.Empty();) {
         const int a = from.PopFirst();
         around[a] |= graph.next[a];
-        for (CellSet to = graph.next[a]; !to.Empty();)
-            around[to.PopFirst()].Insert(a);
+        for (CellSet to = graph.next[a]; !to.Empty();) around[to.PopFirst()].Insert(a);
     }
     graph.symmetric = true;
     for (CellSet all = nodes; !all.Empty();) {
         const int a = all.PopFirst();
-        if (!(around[a] == graph.next[a]))
-            graph.symmetric = false;
+        if (!(around[a] == graph.next[a])) graph.symmetric = false;
     }
     std::array<std::int8_t, CellSet::kCapacity> side{};
     side.fill(-1);
     std::array<int, CellSet::kCapacity> queue{};
     for (CellSet roots = nodes; !roots.Empty();) {
         const int root = roots.PopFirst();
-        if (side[root] >= 0)
-            continue;
+        if (side[root] >= 0) continue;
         side[root] = 0;
         int head = 0, tail = 0;
         queue[tail++] = root;
@@ -291,8 +279,7 @@ CellSet BuildGraph(const Board& board, Rule rule, const Path& path, Graph& graph
     }
     for (CellSet all = nodes; !all.Empty();) {
         const int a = all.PopFirst();
-        if (side[a] == 0)
-            graph.colourA.Insert(a);
+        if (side[a] == 0) graph.colourA.Insert(a);
     }
     if (rule == Rule::Idle) {
         PlaceOnGrid(board, nodes, graph);
@@ -305,7 +292,7 @@ CellSet BuildGraph(const Board& board, Rule rule, const Path& path, Graph& graph
 // `atLeast` and at most `atMost` cells. Entries of earlier searches are told apart by a stamp, so a
 // search starts without clearing the table.
 class Memo {
-public:
+  public:
     struct Known {
         int atLeast = 0;
         int atMost = CellSet::kCapacity;
@@ -326,10 +313,8 @@ public:
         std::size_t i = Hash(end, reach);
         for (int probe = 0; probe < kProbes; ++probe, i = (i + 1) & kMask) {
             const Entry& e = entries_[i];
-            if (e.stamp != stamp_)
-                break;
-            if (e.end == end && e.reach == reach)
-                return {e.atLeast, e.atMost};
+            if (e.stamp != stamp_) break;
+            if (e.end == end && e.reach == reach) return {e.atLeast, e.atMost};
         }
         return {};
     }
@@ -350,11 +335,12 @@ public:
                 break;
             }
         }
-        entries_[slot] = Entry{reach, stamp_, static_cast<std::int16_t>(end), static_cast<std::int16_t>(known.atLeast),
-                               static_cast<std::int16_t>(known.atMost)};
+        entries_[slot] =
+            Entry{reach, stamp_, static_cast<std::int16_t>(end), static_cast<std::int16_t>(known.atLeast),
+                  static_cast<std::int16_t>(known.atMost)};
     }
 
-private:
+  private:
     struct Entry {
         CellSet reach;
         std::uint32_t stamp = 0;
@@ -383,7 +369,7 @@ private:
 // a path each.
 template <std::size_t N>
 class KeptStates {
-public:
+  public:
     struct Known {
         int end = -1;
         CellSet reach;
@@ -395,8 +381,7 @@ public:
     template <typename Accept>
     const Known* Find(int end, CellSet reach, Accept accept) const {
         for (const Known& k : kept_)
-            if (k.end == end && k.reach == reach && accept(k))
-                return &k;
+            if (k.end == end && k.reach == reach && accept(k)) return &k;
         return nullptr;
     }
 
@@ -411,7 +396,7 @@ public:
         return k;
     }
 
-private:
+  private:
     std::array<Known, N> kept_;
     std::size_t next_ = 0;
 };
@@ -426,7 +411,7 @@ using CountMemo = KeptStates<8>;
 using LongestMemo = KeptStates<4>;
 
 class Search {
-public:
+  public:
     Search(const Graph& graph, Memo& memo, CountMemo& counts, bool countFirst)
         : graph_(graph), memo_(memo), countFirst_(countFirst), counts_(counts) {}
 
@@ -441,8 +426,7 @@ public:
         while (!frontier.Empty()) {
             reached |= frontier;
             CellSet grown;
-            while (!frontier.Empty())
-                grown |= graph_.next[frontier.PopFirst()];
+            while (!frontier.Empty()) grown |= graph_.next[frontier.PopFirst()];
             frontier = (grown & open).Minus(reached);
         }
         return reached;
@@ -451,17 +435,14 @@ public:
     // True when no path from `end` through `reach` adds `need` cells: the cheap tests first.
     bool CannotReach(int end, CellSet reach, int need) const {
         const int total = reach.Count();
-        if (total < need)
-            return true;
+        if (total < need) return true;
         if (graph_.bipartite) {
             const bool endOnA = graph_.colourA.Contains(end);
             const int same = (endOnA ? reach & graph_.colourA : reach.Minus(graph_.colourA)).Count();
             const int other = total - same;
-            if ((other > same ? 2 * same + 1 : 2 * other) < need)
-                return true;
+            if ((other > same ? 2 * same + 1 : 2 * other) < need) return true;
         }
-        if (need <= 2)
-            return false;
+        if (need <= 2) return false;
         return Bound(end, reach, need) < need;
     }
 
@@ -479,8 +460,7 @@ public:
         }
         // A cell with one way in and none on can only be the last one.
         const int deadEnds = DeadEnds(end, reach);
-        if (deadEnds > 1)
-            bound = std::min(bound, total - (deadEnds - 1));
+        if (deadEnds > 1) bound = std::min(bound, total - (deadEnds - 1));
         if (bound > 2 && bound >= need && MayHaveCutCell(end, reach))
             bound = std::min(bound, BlockBound(end, reach));
         if (bound >= need && total > 2 && graph_.bipartite)
@@ -494,15 +474,15 @@ public:
         const CellSet besideEnd = graph_.next[end];
         if (graph_.gridCols > 0) {
             const Beside ways(graph_, reach);
-            return (reach.Minus(ways.TwoOrMore()).Minus(besideEnd)).Count() + (reach.Minus(ways.Any()) & besideEnd).Count();
+            return (reach.Minus(ways.TwoOrMore()).Minus(besideEnd)).Count() +
+                   (reach.Minus(ways.Any()) & besideEnd).Count();
         }
         // (Counted without counting: at most one way is at most one bit, or none beside the end.)
         int deadEnds = 0;
         for (CellSet cells = reach; !cells.Empty();) {
             const int c = cells.PopFirst();
             const CellSet ways = graph_.next[c] & reach;
-            if (besideEnd.Contains(c) ? ways.Empty() : AtMostOne(ways))
-                ++deadEnds;
+            if (besideEnd.Contains(c) ? ways.Empty() : AtMostOne(ways)) ++deadEnds;
         }
         return deadEnds;
     }
@@ -512,8 +492,7 @@ public:
     // cuts nothing when its neighbours join up around it, each next two through the corner between
     // them, with one gap at most.
     bool MayHaveCutCell(int end, CellSet reach) const {
-        if (graph_.gridCols == 0)
-            return true;
+        if (graph_.gridCols == 0) return true;
         CellSet all = reach;
         all.Insert(end);
         const int cols = graph_.gridCols;
@@ -527,7 +506,8 @@ public:
         const CellSet gapRight = side.right.Minus(side.below & belowRight);
         const CellSet gapDown = side.below.Minus(side.left & belowLeft);
         const CellSet gapLeft = side.left.Minus(side.above & aboveLeft);
-        const CellSet twoGaps = (gapUp & gapRight) | (gapDown & gapLeft) | ((gapUp | gapRight) & (gapDown | gapLeft));
+        const CellSet twoGaps =
+            (gapUp & gapRight) | (gapDown & gapLeft) | ((gapUp | gapRight) & (gapDown | gapLeft));
         return !(twoGaps & all).Empty();
     }
 
@@ -547,8 +527,7 @@ public:
         all.Insert(end);
         auto around = [&](int v) {
             CellSet a = graph_.next[v] & all;
-            if (!graph_.symmetric && v != end && graph_.next[end].Contains(v))
-                a.Insert(end);
+            if (!graph_.symmetric && v != end && graph_.next[end].Contains(v)) a.Insert(end);
             return a;
         };
         auto side = [&](int v) { return graph_.colourA.Contains(v) ? 1 : -1; };
@@ -563,12 +542,10 @@ public:
         } else {
             for (CellSet cells = reach; !cells.Empty();) {
                 const int v = cells.PopFirst();
-                if (around(v).CountFew() == 2)
-                    corridor.Insert(v);
+                if (around(v).CountFew() == 2) corridor.Insert(v);
             }
         }
-        if (corridor.Empty())
-            return 0;
+        if (corridor.Empty()) return 0;
         // By the grid: per side of a cell, the cells with a corridor cell on that side.
         const Beside besideCorridor = byGrid ? Beside(graph_, corridor) : Beside{};
         const CellSet& sideA = graph_.colourA;
@@ -609,8 +586,7 @@ public:
                 while (!frontier.Empty()) {
                     part.cells |= frontier;
                     CellSet grown;
-                    for (CellSet f = frontier; !f.Empty();)
-                        grown |= around(f.PopFirst());
+                    for (CellSet f = frontier; !f.Empty();) grown |= around(f.PopFirst());
                     frontier = (grown & rest).Minus(part.cells);
                 }
                 for (CellSet cells = part.cells; !cells.Empty();) {
@@ -625,26 +601,25 @@ public:
             part.hasStart = part.cells.Contains(end);
             part.imbalance += 2 * balance - (part.hasStart ? side(end) : 0);
             if (!fits(part.crossings, part.imbalance, part.hasStart, false)) {
-                if (++misfits == 1)
-                    odd = part;
+                if (++misfits == 1) odd = part;
             }
         }
-        if (misfits == 0)
-            return 0;
-        if (misfits >= 2)
-            return std::max(1, (misfits - 1) / 2);
-        if (fits(odd.crossings, odd.imbalance, odd.hasStart, true))
-            return 0;
+        if (misfits == 0) return 0;
+        if (misfits >= 2) return std::max(1, (misfits - 1) / 2);
+        if (fits(odd.crossings, odd.imbalance, odd.hasStart, true)) return 0;
         // The end on a corridor cell next to this part, leaving that crossing unused.
         if (byGrid) {
             const CellSet beside = odd.cells & besideCorridor.Any();
-            const bool fromA = !(beside & sideA).Empty() && fits(odd.crossings - 1, odd.imbalance + 1, odd.hasStart, false);
-            const bool fromB = !beside.Minus(sideA).Empty() && fits(odd.crossings - 1, odd.imbalance - 1, odd.hasStart, false);
+            const bool fromA =
+                !(beside & sideA).Empty() && fits(odd.crossings - 1, odd.imbalance + 1, odd.hasStart, false);
+            const bool fromB = !beside.Minus(sideA).Empty() &&
+                               fits(odd.crossings - 1, odd.imbalance - 1, odd.hasStart, false);
             return fromA || fromB ? 0 : 1;
         }
         for (CellSet cells = odd.cells; !cells.Empty();) {
             const int x = cells.PopFirst();
-            if (!(around(x) & corridor).Empty() && fits(odd.crossings - 1, odd.imbalance + side(x), odd.hasStart, false))
+            if (!(around(x) & corridor).Empty() &&
+                fits(odd.crossings - 1, odd.imbalance + side(x), odd.hasStart, false))
                 return 0;
         }
         return 1;
@@ -672,15 +647,13 @@ public:
             // kind (a straight run's search), so its steps are mirrored here.
             CellSet Around(int v) const {
                 CellSet around = graph.next[v] & open;
-                if (!graph.symmetric && v != root && graph.next[root].Contains(v))
-                    around.Insert(root);
+                if (!graph.symmetric && v != root && graph.next[root].Contains(v)) around.Insert(root);
                 return around;
             }
 
             int Limit(CellSet block, int top, int exit) const {
                 const int cells = block.Count() - 1;  // the top is already on the path
-                if (!graph.bipartite)
-                    return cells;
+                if (!graph.bipartite) return cells;
                 const bool topOnA = graph.colourA.Contains(top);
                 const int same = (topOnA ? block & graph.colourA : block.Minus(graph.colourA)).Count() - 1;
                 const int other = cells - same;
@@ -703,8 +676,7 @@ public:
                     const int v = around.PopFirst();
                     if (order[v] == 0) {
                         Visit(v);
-                        if (low[v] < low[u])
-                            low[u] = low[v];
+                        if (low[v] < low[u]) low[u] = low[v];
                         if (low[v] >= order[u]) {
                             // u tops a block: everything above v on the stack, and u.
                             CellSet block = CellSet::Of(u);
@@ -722,11 +694,9 @@ public:
                             exits.Erase(u);
                             while (!exits.Empty()) {
                                 const int c = exits.PopFirst();
-                                if (beyond[c] > 0)
-                                    best = std::max(best, Limit(block, u, c) + beyond[c]);
+                                if (beyond[c] > 0) best = std::max(best, Limit(block, u, c) + beyond[c]);
                             }
-                            if (best > beyond[u])
-                                beyond[u] = best;
+                            if (best > beyond[u]) beyond[u] = best;
                         }
                     } else if (order[v] < low[u]) {
                         low[u] = order[v];
@@ -753,7 +723,8 @@ public:
         // First in plain index order on a short leash: when that walks straight through, its path
         // is the one the caller is looking for anyway, and no later step needs another search.
         for (int attempt = -1; attempt < kAttempts; ++attempt) {
-            const int before = reach.Count() >= kCountCostlyFrom ? kAttemptsBeforeCostlyCount : kAttemptsBeforeCount;
+            const int before =
+                reach.Count() >= kCountCostlyFrom ? kAttemptsBeforeCostlyCount : kAttemptsBeforeCount;
             if ((attempt == before || countFirst_) && graph_.onGrid) {
                 if (handBack_) {
                     handedBack_ = true;
@@ -775,8 +746,7 @@ public:
             salt_ = static_cast<std::uint32_t>(attempt + 1);
             aborted_ = false;
             const bool found = Try(end, reach, need, witness);
-            if (!aborted_)
-                return found;
+            if (!aborted_) return found;
             witness.clear();
         }
         budget_ = -1;
@@ -815,9 +785,10 @@ public:
     const Path& ExactLongest(int end, CellSet reach, int need) {
         // A kept count settles `need` if it was asked for at most that (it found the longest), or
         // found at least that many cells anyway.
-        auto settles = [need](const CountMemo::Known& k) { return k.number <= need || static_cast<int>(k.path.size()) >= need; };
-        if (const CountMemo::Known* known = counts_.Find(end, reach, settles))
-            return known->path;
+        auto settles = [need](const CountMemo::Known& k) {
+            return k.number <= need || static_cast<int>(k.path.size()) >= need;
+        };
+        if (const CountMemo::Known* known = counts_.Find(end, reach, settles)) return known->path;
         CellSet all = reach;
         all.Insert(end);
         const GridPlacing grid = PlaceOnRegion(graph_, all);
@@ -827,7 +798,7 @@ public:
         return path;
     }
 
-private:
+  private:
     static constexpr int kAttempts = 10;
     // On the grid the count comes right after the first short try in index order: the tries
     // with a growing budget before it cost more than the count whenever they failed too. Only on
@@ -842,23 +813,20 @@ private:
 
     bool Try(int end, CellSet reach, int need, Path& witness) {
         ++visited_;
-        if (need <= 0)
-            return true;
+        if (need <= 0) return true;
         if (budget_ >= 0 && --budget_ < 0) {
             aborted_ = true;
             return false;
         }
         const Memo::Known known = memo_.Find(end, reach);
-        if (known.atMost < need)
-            return false;
+        if (known.atMost < need) return false;
         // A state's bounds hold whatever is asked of it, and the walk's questions come back to
         // the same states again and again: so they are worked out once and learnt.
         if (known.atMost >= CellSet::kCapacity) {
             if (need > 2) {
                 const int bound = Bound(end, reach, need);
                 memo_.Learn(end, reach, {0, bound});
-                if (bound < need)
-                    return false;
+                if (bound < need) return false;
             } else if (CannotReach(end, reach, need)) {
                 memo_.Learn(end, reach, {0, need - 1});
                 return false;
@@ -888,8 +856,7 @@ private:
         const std::uint32_t salt = salt_;
         if (salt != 0) {
             std::stable_sort(branches, branches + count, [salt](const Branch& a, const Branch& b) {
-                if (a.ways != b.ways)
-                    return a.ways < b.ways;
+                if (a.ways != b.ways) return a.ways < b.ways;
                 return Shuffled(a.step, salt - 1) < Shuffled(b.step, salt - 1);
             });
         }
@@ -898,8 +865,7 @@ private:
                 witness.push_back(branches[i].step);
                 return true;
             }
-            if (aborted_)
-                return false;
+            if (aborted_) return false;
         }
         memo_.Learn(end, reach, {0, need - 1});
         return false;
@@ -907,44 +873,37 @@ private:
 
     // Tie order among equally constrained steps: the cell index itself first, then mixed.
     static std::uint32_t Shuffled(int step, std::uint32_t salt) {
-        if (salt == 0)
-            return static_cast<std::uint32_t>(step);
+        if (salt == 0) return static_cast<std::uint32_t>(step);
         std::uint32_t h = static_cast<std::uint32_t>(step) * 0x9E3779B1u ^ salt * 0x85EBCA77u;
         h ^= h >> 15;
         h *= 0x2C1B3C6Du;
         return h ^ (h >> 12);
     }
 
-public:
-
+  public:
     // The number of cells the best continuation adds, and one such continuation (reversed).
     // Below `floor` the length need not be exact: a result below it is only a bound from above (the
     // length lies between Reached() and it), and no witness comes with it.
     int Longest(int end, CellSet reach, Path& witness, int floor = 0) {
         reached_ = 0;
-        if ((graph_.next[end] & reach).Empty())
-            return 0;
+        if ((graph_.next[end] & reach).Empty()) return 0;
         int length = std::min(Bound(end, reach), memo_.Find(end, reach).atMost);
-        if (length < floor)
-            return length;
+        if (length < floor) return length;
         if (!quick_ && DegreeBoundPays(reach)) {
             length = std::min(length, DegreeBound(end, reach));
-            if (length < floor)
-                return length;
+            if (length < floor) return length;
         }
         // The bound is often reached (on a full board always): that is asked first, but for a
         // quick answer.
         if (!quick_) {
             witness.clear();
-            if (Reaches(end, reach, length, witness))
-                return length;
+            if (Reaches(end, reach, length, witness)) return length;
             if (handedBack_) {
                 reached_ = static_cast<int>(LongPath(end, reach, length).size());
                 handedBackAt_ = length;
                 return -1;
             }
-            if (--length < floor)
-                return length;
+            if (--length < floor) return length;
         }
         // A quick search finds a length reached for certain: only longer ones need a question.
         Path found = LongPath(end, reach, length);
@@ -956,15 +915,13 @@ public:
         }
         for (; length > reached_ && length >= floor; --length) {
             witness.clear();
-            if (Reaches(end, reach, length, witness))
-                return length;
+            if (Reaches(end, reach, length, witness)) return length;
             if (handedBack_) {
                 handedBackAt_ = length;
                 return -1;
             }
         }
-        if (length > reached_)
-            return length;
+        if (length > reached_) return length;
         witness = std::move(found);
         return reached_;
     }
@@ -981,10 +938,8 @@ public:
         Path current, best;
         int budget = kLongPathBudget;
         auto dive = [&](auto& self, int at, CellSet open) -> bool {
-            if (current.size() > best.size())
-                best = current;
-            if (static_cast<int>(best.size()) >= enough || --budget < 0)
-                return true;
+            if (current.size() > best.size()) best = current;
+            if (static_cast<int>(best.size()) >= enough || --budget < 0) return true;
             struct Branch {
                 int step;
                 int order;
@@ -998,18 +953,21 @@ public:
                 rest.Erase(step);
                 rest = Reach(step, rest);
                 const int ways = (graph_.next[step] & rest).CountFew();
-                branches[static_cast<std::size_t>(count++)] = {step, rest.Count() * 8 + (ways == 0 ? 0 : 8 - std::min(ways, 7)), rest};
+                branches[static_cast<std::size_t>(count++)] = {
+                    step, rest.Count() * 8 + (ways == 0 ? 0 : 8 - std::min(ways, 7)), rest};
             }
             for (int i = 1; i < count; ++i)  // a handful: sorted by insertion
-                for (int j = i; j > 0 && branches[static_cast<std::size_t>(j)].order > branches[static_cast<std::size_t>(j - 1)].order; --j)
-                    std::swap(branches[static_cast<std::size_t>(j)], branches[static_cast<std::size_t>(j - 1)]);
+                for (int j = i; j > 0 && branches[static_cast<std::size_t>(j)].order >
+                                             branches[static_cast<std::size_t>(j - 1)].order;
+                     --j)
+                    std::swap(branches[static_cast<std::size_t>(j)],
+                              branches[static_cast<std::size_t>(j - 1)]);
             for (int i = 0; i < count; ++i) {
                 const Branch& branch = branches[static_cast<std::size_t>(i)];
                 if (current.size() + 1 + static_cast<std::size_t>(branch.rest.Count()) <= best.size())
                     continue;  // cannot beat the deepest
                 current.push_back(branch.step);
-                if (self(self, branch.step, branch.rest))
-                    return true;
+                if (self(self, branch.step, branch.rest)) return true;
                 current.pop_back();
             }
             return false;
@@ -1032,11 +990,11 @@ public:
     // States the bounded search has visited so far: how hard its questions were.
     long Visited() const { return visited_; }
 
-private:
+  private:
     const Graph& graph_;
     Memo& memo_;
     bool countFirst_ = false;  // every question straight to the row-by-row count (on the grid)
-    long budget_ = -1;  // states a try may still visit; -1 for no limit
+    long budget_ = -1;         // states a try may still visit; -1 for no limit
     CountMemo& counts_;
     bool aborted_ = false;
     std::uint32_t salt_ = 0;
@@ -1052,15 +1010,17 @@ private:
 // there (see grid_path_table.h): either on to any neighbour (a tap asks for the lengths of all its
 // neighbours' paths) or on to one (a walk along one path: a fraction of the size).
 class StartTable {
-public:
+  public:
     // Whether the table answers for paths that begin with `path`.
     bool BeginsLike(const Path& path) const {
-        return !grid_.Empty() && path.size() >= 2 && path[0] == start_ && (firstStep_ < 0 || path[1] == firstStep_);
+        return !grid_.Empty() && path.size() >= 2 && path[0] == start_ &&
+               (firstStep_ < 0 || path[1] == firstStep_);
     }
     // Whether it was laid out for paths from the same start, through the same first step when
     // `oneStep`, else through any.
     bool SameBeginning(const Path& path, bool oneStep) const {
-        return !grid_.Empty() && path.size() >= 2 && path[0] == start_ && firstStep_ == (oneStep ? path[1] : -1);
+        return !grid_.Empty() && path.size() >= 2 && path[0] == start_ &&
+               firstStep_ == (oneStep ? path[1] : -1);
     }
     void Forget() { grid_.Clear(); }
     int AtLeast() const { return grid_.AtLeast(); }
@@ -1072,8 +1032,7 @@ public:
         CellSet group = CellSet::Of(start);
         for (CellSet frontier = group; !frontier.Empty();) {
             CellSet grown;
-            while (!frontier.Empty())
-                grown |= graph.next[frontier.PopFirst()] & members;
+            while (!frontier.Empty()) grown |= graph.next[frontier.PopFirst()] & members;
             frontier = grown.Minus(group);
             group |= frontier;
         }
@@ -1082,8 +1041,7 @@ public:
         start_ = start;
         firstStep_ = firstStep;
         const int firstPlace = firstStep >= 0 ? placeOf_[static_cast<std::size_t>(firstStep)] : -1;
-        if (firstStep >= 0 && firstPlace < 0)
-            return false;
+        if (firstStep >= 0 && firstPlace < 0) return false;
         return grid_.Build(grid.region, placeOf_[static_cast<std::size_t>(start)], firstPlace, atLeast);
     }
 
@@ -1091,17 +1049,14 @@ public:
     // that is fewer than AtLeast() or the table does not start there.
     int Best(const Path& path, int then = -1) {
         places_.clear();
-        for (int cell : path)
-            places_.push_back(placeOf_[static_cast<std::size_t>(cell)]);
-        if (then >= 0)
-            places_.push_back(placeOf_[static_cast<std::size_t>(then)]);
+        for (int cell : path) places_.push_back(placeOf_[static_cast<std::size_t>(cell)]);
+        if (then >= 0) places_.push_back(placeOf_[static_cast<std::size_t>(then)]);
         for (int place : places_)
-            if (place < 0)
-                return -1;
+            if (place < 0) return -1;
         return grid_.Best(places_);
     }
 
-private:
+  private:
     GridPathTable grid_;
     int start_ = -1;
     int firstStep_ = -1;
@@ -1112,15 +1067,14 @@ private:
 // The tables of the last few beginnings asked about: a tap grows up to four paths from the tapped
 // chain, and its walks come back to the tables their lengths were settled by.
 class StartTables {
-public:
+  public:
     // Of the tables that answer for paths beginning with `path`, the one for the most paths.
     StartTable* Answering(const Path& path) {
         Kept* found = nullptr;
         for (Kept& k : kept_)
             if (k.table.BeginsLike(path) && (!found || k.table.AtLeast() < found->table.AtLeast()))
                 found = &k;
-        if (!found)
-            return nullptr;
+        if (!found) return nullptr;
         found->used = ++clock_;
         return &found->table;
     }
@@ -1133,8 +1087,7 @@ public:
                 slot = &k;
                 break;
             }
-            if (k.used < slot->used)
-                slot = &k;
+            if (k.used < slot->used) slot = &k;
         }
         slot->used = ++clock_;
         return slot->table;
@@ -1151,7 +1104,7 @@ public:
     void LaidOut(int start, int states) { cheapStart_ = states <= kCheapStates ? start : -1; }
     bool CheapFrom(int start) const { return start == cheapStart_; }
 
-private:
+  private:
     static constexpr int kCheapStates = 2000;  // cheaper to lay out than the bounded search's short try
     int cheapStart_ = -1;
 
@@ -1165,7 +1118,7 @@ private:
 
 // The idle graphs of the last board searched, one per kind, and the board they were built from.
 class IdleCache {
-public:
+  public:
     struct Entry {
         int tag = 0;
         std::uint64_t memoSearch = 0;  // the memo's search that learns for this graph, 0 for none
@@ -1192,12 +1145,10 @@ public:
         }
         const int tag = board.Cells[static_cast<std::size_t>(path.back())].tag;
         for (std::size_t i = 0; i < used_; ++i)
-            if (entries_[i]->tag == tag)
-                return *entries_[i];
+            if (entries_[i]->tag == tag) return *entries_[i];
         // Past the kinds kept, the first slot is rebuilt.
         const std::size_t slot = used_ < entries_.size() ? used_++ : 0;
-        if (!entries_[slot])
-            entries_[slot] = std::make_unique<Entry>();
+        if (!entries_[slot]) entries_[slot] = std::make_unique<Entry>();
         Entry& e = *entries_[slot];
         e.tag = tag;
         e.memoSearch = 0;
@@ -1210,14 +1161,12 @@ public:
         return e;
     }
 
-private:
+  private:
     bool SameBoard(const Board& board) const {
-        if (static_cast<int>(tags_.size()) != board.CellCount())
-            return false;
+        if (static_cast<int>(tags_.size()) != board.CellCount()) return false;
         for (std::size_t i = 0; i < tags_.size(); ++i) {
             const Cell& c = board.Cells[i];
-            if (c.tag != tags_[i] || !(c.position == places_[i]))
-                return false;
+            if (c.tag != tags_[i] || !(c.position == places_[i])) return false;
         }
         return true;
     }
@@ -1240,8 +1189,7 @@ void GrowPlain(const Board& board, Rule rule, Path& path, std::vector<bool>& use
     const int end = path.back();
     bool grew = false;
     for (int j = 0; j < board.CellCount(); ++j) {
-        if (used[j] || !Steps(board, rule, path.front(), end, j))
-            continue;
+        if (used[j] || !Steps(board, rule, path.front(), end, j)) continue;
         grew = true;
         used[j] = true;
         path.push_back(j);
@@ -1249,16 +1197,13 @@ void GrowPlain(const Board& board, Rule rule, Path& path, std::vector<bool>& use
         path.pop_back();
         used[j] = false;
     }
-    if (!grew && path.size() > best.size())
-        best = path;
+    if (!grew && path.size() > best.size()) best = path;
 }
 
 bool IsSearchable(const Board& board, const Path& path) {
-    if (path.empty())
-        return false;
+    if (path.empty()) return false;
     for (int cell : path)
-        if (cell < 0 || cell >= board.CellCount())
-            return false;
+        if (cell < 0 || cell >= board.CellCount()) return false;
     return true;
 }
 
@@ -1269,19 +1214,16 @@ bool IsSearchable(const Board& board, const Path& path) {
 bool WalkStraight(const Board& board, Path& path) {
     const int first = path.front();
     std::vector<bool> taken(board.Cells.size(), false);
-    for (int cell : path)
-        taken[static_cast<std::size_t>(cell)] = true;
+    for (int cell : path) taken[static_cast<std::size_t>(cell)] = true;
     for (;;) {
         int next = -1;
         for (int j = 0; j < board.CellCount(); ++j) {
             if (taken[static_cast<std::size_t>(j)] || !Steps(board, Rule::Default, first, path.back(), j))
                 continue;
-            if (next >= 0)
-                return false;
+            if (next >= 0) return false;
             next = j;
         }
-        if (next < 0)
-            return true;
+        if (next < 0) return true;
         taken[static_cast<std::size_t>(next)] = true;
         path.push_back(next);
     }
@@ -1296,9 +1238,9 @@ enum class Settle { Usual, CountFirst, TableFirst };
 
 // For Want::Length, how exact the length must be.
 struct LengthQuestion {
-    int floor = 0;       // below this many cells, bounds will do
-    bool quick = false;  // bounds will do wherever the bounded search does not settle the length
-    bool walkNext = false;  // the path is likely grown next
+    int floor = 0;             // below this many cells, bounds will do
+    bool quick = false;        // bounds will do wherever the bounded search does not settle the length
+    bool walkNext = false;     // the path is likely grown next
     bool sharedStart = false;  // for Want::Path: another path from this start, likely as long, follows
 };
 
@@ -1330,8 +1272,8 @@ constexpr int kBelowLowest = -2;    // no path holds `lowest` cells
 // top down: for `atMost` cells, then one fewer, until a path holds that many.
 // A table laid out afresh takes the path's first step as given when `oneStep` (for a walk).
 // `answered` is the table that answered, if any.
-int AskTable(StartTables& tables, const Graph& graph, CellSet members, const Path& path, int atMost, int lowest, bool oneStep,
-             StartTable*& answered) {
+int AskTable(StartTables& tables, const Graph& graph, CellSet members, const Path& path, int atMost,
+             int lowest, bool oneStep, StartTable*& answered) {
     if (StartTable* known = tables.Answering(path)) {
         const int best = known->Best(path);
         if (best >= 0) {
@@ -1346,8 +1288,7 @@ int AskTable(StartTables& tables, const Graph& graph, CellSet members, const Pat
         const bool built = table.Build(graph, members, path[0], oneStep ? path[1] : -1, atLeast);
         laid = std::max(laid, table.Laid());
         tables.LaidOut(path[0], laid);
-        if (!built)
-            return kTableTooLarge;
+        if (!built) return kTableTooLarge;
         const int best = table.Best(path);
         if (best >= 0) {
             answered = &table;
@@ -1359,7 +1300,8 @@ int AskTable(StartTables& tables, const Graph& graph, CellSet members, const Pat
 
 // The rest of a walk to `total` cells, each step asked of the table: the lowest next cell with
 // which a path still holds `total` cells (the last one left needs no question).
-void WalkByTable(StartTable& table, const Graph& graph, const Search& search, Path& path, CellSet reach, int total) {
+void WalkByTable(StartTable& table, const Graph& graph, const Search& search, Path& path, CellSet reach,
+                 int total) {
     while (static_cast<int>(path.size()) < total) {
         int step = -1;
         for (CellSet steps = graph.next[static_cast<std::size_t>(path.back())] & reach; !steps.Empty();) {
@@ -1369,8 +1311,7 @@ void WalkByTable(StartTable& table, const Graph& graph, const Search& search, Pa
                 break;
             }
         }
-        if (step < 0)
-            return;  // only if the table were wrong
+        if (step < 0) return;  // only if the table were wrong
         path.push_back(step);
         reach.Erase(step);
         reach = search.Reach(step, reach);
@@ -1387,20 +1328,16 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
         const int length = static_cast<int>(p.size());
         return Grown{std::move(p), length, length};
     };
-    if (!IsSearchable(board, path))
-        return done(std::move(path));
+    if (!IsSearchable(board, path)) return done(std::move(path));
     if (rule == Rule::Default) {
         const float r = board.Cells[path.front()].rotation;
-        if (r != 0.f && r != 90.f)
-            return done(std::move(path));
-        if (WalkStraight(board, path))
-            return done(std::move(path));
+        if (r != 0.f && r != 90.f) return done(std::move(path));
+        if (WalkStraight(board, path)) return done(std::move(path));
     }
 
     if (board.CellCount() > CellSet::kCapacity) {
         std::vector<bool> used(board.CellCount(), false);
-        for (int cell : path)
-            used[cell] = true;
+        for (int cell : path) used[cell] = true;
         Path best;
         GrowPlain(board, rule, path, used, best);
         return done(std::move(best));
@@ -1430,14 +1367,14 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
         graph = own.get();
         memo.NewSearch();
     }
-    for (int cell : path)
-        open.Erase(cell);
+    for (int cell : path) open.Erase(cell);
 
     CountMemo ownCounts;
     Search search(*graph, memo, kept ? kept->counts : ownCounts, settle == Settle::CountFirst);
-    StartTables* tables = kept && graph->onGrid && settle != Settle::CountFirst && path.size() >= 2 && IsGraphPath(*graph, path)
-                              ? &kept->tables
-                              : nullptr;
+    StartTables* tables =
+        kept && graph->onGrid && settle != Settle::CountFirst && path.size() >= 2 && IsGraphPath(*graph, path)
+            ? &kept->tables
+            : nullptr;
     StartTable* const tableKnown = tables ? tables->Answering(path) : nullptr;
     StartTable* answered = nullptr;  // the table the length came from
     const int size = static_cast<int>(path.size());
@@ -1446,7 +1383,8 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
     // from this start, likely as long, is walked by it too).
     const bool hardWalkNext = question.walkNext && kept && kept->hardStart == path[0];
     // A table for this path alone, unless the next path from the start can use it too.
-    const bool oneStep = ((want == Want::Path && !question.sharedStart) || question.walkNext) && !hardWalkNext;
+    const bool oneStep =
+        ((want == Want::Path && !question.sharedStart) || question.walkNext) && !hardWalkNext;
 
     // Longest length first, then walk it: at each step the lowest cell that still allows a
     // continuation of the full length. A known continuation (the witness, reversed) answers for
@@ -1456,8 +1394,7 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
     CellSet reach = search.Reach(end, open);
     if (want == Want::Top) {
         int top = std::min(search.Bound(end, reach), reach.Count());
-        if (search.DegreeBoundPays(reach))
-            top = std::min(top, search.DegreeBound(end, reach));
+        if (search.DegreeBoundPays(reach)) top = std::min(top, search.DegreeBound(end, reach));
         return {std::move(path), size + top, size};
     }
     Path witness;
@@ -1473,15 +1410,17 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
     const bool memoOk = kept && settle != Settle::TableFirst;
     // Continuations shorter than `floor` need only bounds; `bounds` returns them.
     const int floor = std::max(0, question.floor - size);
-    auto bounds = [&](int atLeast, int atMost) { return Grown{std::move(path), size + atMost, size + atLeast}; };
+    auto bounds = [&](int atLeast, int atMost) {
+        return Grown{std::move(path), size + atMost, size + atLeast};
+    };
     const int fromKnown = tableKnown ? tableKnown->Best(path) : -1;
     // A table from this start that holds no path beginning so is a bound the searches can use.
-    if (tableKnown && fromKnown < 0)
-        memo.Learn(end, reach, {0, tableKnown->AtLeast() - 1 - size});
+    if (tableKnown && fromKnown < 0) memo.Learn(end, reach, {0, tableKnown->AtLeast() - 1 - size});
     // Where the tables from this start have been cheap (or a hard length is walked next, above), a
     // question goes to them straight away.
-    const bool tableFirst = tables && (settle == Settle::TableFirst ||
-                                       (settle == Settle::Usual && !question.quick && (tables->CheapFrom(path[0]) || hardWalkNext)));
+    const bool tableFirst =
+        tables && (settle == Settle::TableFirst || (settle == Settle::Usual && !question.quick &&
+                                                    (tables->CheapFrom(path[0]) || hardWalkNext)));
     if ((graph->next[static_cast<std::size_t>(end)] & reach).Empty()) {
         longest = 0;  // (the path table holds no path of a start alone)
     } else if (want == Want::Path && fromKnown >= 0) {
@@ -1499,12 +1438,11 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
         return bounds(0, tableKnown->AtLeast() - 1 - size);
     } else if (tableFirst) {
         int atMost = std::min(search.Bound(end, reach), reach.Count());
-        if (search.DegreeBoundPays(reach))
-            atMost = std::min(atMost, search.DegreeBound(end, reach));
+        if (search.DegreeBoundPays(reach)) atMost = std::min(atMost, search.DegreeBound(end, reach));
         const int reached = static_cast<int>(search.LongPath(end, reach, atMost).size());
-        const int best = AskTable(*tables, *graph, kept->members, path, size + atMost, size + std::max(reached, floor), oneStep, answered);
-        if (best == kBelowLowest)
-            return bounds(reached, floor - 1);
+        const int best = AskTable(*tables, *graph, kept->members, path, size + atMost,
+                                  size + std::max(reached, floor), oneStep, answered);
+        if (best == kBelowLowest) return bounds(reached, floor - 1);
         fromTable(best);
     }
     if (longest < 0) {
@@ -1512,13 +1450,12 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
         longest = search.Longest(end, reach, witness, floor);
         if (search.HandedBack()) {
             const int reached = search.Reached();
-            if (question.quick)
-                return bounds(reached, search.HandedBackAt());
-            const int best = tables ? AskTable(*tables, *graph, kept->members, path, size + search.HandedBackAt(),
-                                               size + std::max(reached, floor), oneStep, answered)
-                                    : kTableTooLarge;
-            if (best == kBelowLowest)
-                return bounds(reached, floor - 1);
+            if (question.quick) return bounds(reached, search.HandedBackAt());
+            const int best =
+                tables ? AskTable(*tables, *graph, kept->members, path, size + search.HandedBackAt(),
+                                  size + std::max(reached, floor), oneStep, answered)
+                       : kTableTooLarge;
+            if (best == kBelowLowest) return bounds(reached, floor - 1);
             fromTable(best);
             if (!byTable) {
                 search.HandBackCounts(false);
@@ -1527,13 +1464,10 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
         }
         if (!byTable && longest < floor && longest > search.Reached())
             return bounds(search.Reached(), longest);
-        if (kept && !byTable)
-            kept->longest.Keep(end, reach, longest).path = witness;
-        if (tables && search.Visited() > kHardLength)
-            kept->hardStart = path[0];
+        if (kept && !byTable) kept->longest.Keep(end, reach, longest).path = witness;
+        if (tables && search.Visited() > kHardLength) kept->hardStart = path[0];
     }
-    if (want == Want::Length)
-        return {std::move(path), size + longest, size + longest};
+    if (want == Want::Length) return {std::move(path), size + longest, size + longest};
     if (byTable) {
         WalkByTable(*answered, *graph, search, path, reach, size + longest);
         return done(std::move(path));
@@ -1553,10 +1487,8 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
     // question back and the table takes over, `switched` says so and the walk is done.
     bool switched = false;
     auto reaches = [&](int candidate, CellSet rest, int need, Path& other) {
-        if (search.Reaches(candidate, rest, need, other))
-            return true;
-        if (!search.HandedBack())
-            return false;
+        if (search.Reaches(candidate, rest, need, other)) return true;
+        if (!search.HandedBack()) return false;
         const int total = static_cast<int>(path.size()) + need + 1;
         if (AskTable(*tables, *graph, kept->members, path, total, total, oneStep, answered) == total) {
             WalkByTable(*answered, *graph, search, path, reach, total);
@@ -1571,8 +1503,7 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
         int step = known;
         for (CellSet lower = graph->next[end] & reach; !lower.Empty();) {
             const int candidate = lower.PopFirst();
-            if (candidate >= known)
-                break;
+            if (candidate >= known) break;
             CellSet rest = reach;
             rest.Erase(candidate);
             rest = search.Reach(candidate, rest);
@@ -1583,8 +1514,7 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
                 witness.push_back(candidate);
                 break;
             }
-            if (switched)
-                return done(std::move(path));
+            if (switched) return done(std::move(path));
         }
         witness.pop_back();
         path.push_back(step);
@@ -1597,7 +1527,9 @@ Grown Grow(const Board& board, Rule rule, Path path, Want want = Want::Path, Set
 
 }  // namespace
 
-Path FindIdle(const Board& board, Path path) { return Grow(board, Rule::Idle, std::move(path)).path; }
+Path FindIdle(const Board& board, Path path) {
+    return Grow(board, Rule::Idle, std::move(path)).path;
+}
 
 Path FindIdleBeforeAnother(const Board& board, Path path) {
     return Grow(board, Rule::Idle, std::move(path), Want::Path, Settle::Usual, {0, false, false, true}).path;
@@ -1617,14 +1549,14 @@ int FindIdleLengthTop(const Board& board, Path path) {
 }
 
 LengthSpan FindIdleLengthFrom(const Board& board, Path path, int floor, bool walkNext) {
-    const Grown grown = Grow(board, Rule::Idle, std::move(path), Want::Length, Settle::Usual, {floor, false, walkNext});
+    const Grown grown =
+        Grow(board, Rule::Idle, std::move(path), Want::Length, Settle::Usual, {floor, false, walkNext});
     return {grown.atLeast, grown.length};
 }
 
 IdleGroup FindIdleGroup(const Board& board, int cell) {
     IdleGroup group;
-    if (cell < 0 || cell >= board.CellCount())
-        return group;
+    if (cell < 0 || cell >= board.CellCount()) return group;
     if (board.CellCount() > CellSet::kCapacity) {
         // Beyond the bit sets' reach: the plain pairwise tests.
         std::vector<bool> seen(board.Cells.size(), false);
@@ -1635,20 +1567,17 @@ IdleGroup FindIdleGroup(const Board& board, int cell) {
                 if (!seen[static_cast<std::size_t>(j)] && Steps(board, Rule::Idle, cell, queue[head], j)) {
                     seen[static_cast<std::size_t>(j)] = true;
                     queue.push_back(j);
-                    if (head == 0)
-                        group.neighbours.push_back(j);
+                    if (head == 0) group.neighbours.push_back(j);
                 }
         group.size = static_cast<int>(queue.size());
         return group;
     }
     const Graph& graph = SharedIdleCache().For(board, Rule::Idle, {cell}).graph;
-    for (CellSet next = graph.next[cell]; !next.Empty();)
-        group.neighbours.push_back(next.PopFirst());
+    for (CellSet next = graph.next[cell]; !next.Empty();) group.neighbours.push_back(next.PopFirst());
     CellSet reached = CellSet::Of(cell);
     for (CellSet frontier = reached; !frontier.Empty();) {
         CellSet grown;
-        while (!frontier.Empty())
-            grown |= graph.next[frontier.PopFirst()];
+        while (!frontier.Empty()) grown |= graph.next[frontier.PopFirst()];
         frontier = grown.Minus(reached);
         reached |= frontier;
     }
@@ -1656,7 +1585,9 @@ IdleGroup FindIdleGroup(const Board& board, int cell) {
     return group;
 }
 
-Path FindDefault(const Board& board, Path path) { return Grow(board, Rule::Default, std::move(path)).path; }
+Path FindDefault(const Board& board, Path path) {
+    return Grow(board, Rule::Default, std::move(path)).path;
+}
 
 Path FindIdleCountingFirst(const Board& board, Path path) {
     return Grow(board, Rule::Idle, std::move(path), Want::Path, Settle::CountFirst).path;

@@ -7,7 +7,7 @@ namespace {
 
 // No host at all, as in tools and tests that never install one: every method is missing.
 class AbsentHost final : public HostActivity {
-public:
+  public:
     void CallVoid(const char* method) override { Skip(method, "()V"); }
     bool CallBool(const char* method) override {
         Skip(method, "()Z");
@@ -17,7 +17,7 @@ public:
         Skip(method, "(Ljava/lang/String;)V");
     }
 
-private:
+  private:
     static void Skip(const char* method, const char* signature) {
         engine::Log("host: no host activity; %s%s skipped", method, signature);
     }
@@ -36,6 +36,8 @@ HostActivity& Host() {
     return installed ? *installed : static_cast<HostActivity&>(absent);
 }
 
-void InstallHost(std::unique_ptr<HostActivity> activity) { Installed() = std::move(activity); }
+void InstallHost(std::unique_ptr<HostActivity> activity) {
+    Installed() = std::move(activity);
+}
 
 }  // namespace host

@@ -11,7 +11,7 @@
 namespace host {
 
 class HostActivity {
-public:
+  public:
     virtual ~HostActivity() = default;
 
     // "()V"

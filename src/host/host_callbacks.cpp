@@ -8,7 +8,9 @@
 namespace host::callbacks {
 namespace {
 
-void OnMain(std::function<void()> work) { engine::MainQueue().Post(std::move(work)); }
+void OnMain(std::function<void()> work) {
+    engine::MainQueue().Post(std::move(work));
+}
 
 // The host names its networks 1 and 2; anything else is not a network and keeps what we had.
 void StoreNetwork(int& slot, int network) {

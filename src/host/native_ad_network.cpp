@@ -48,7 +48,9 @@ void WriteInt(const char* key, int value) {
 }
 
 // Entry keys are the sequence's prefix followed by the entry number ("bannerAd_0").
-std::string EntryKey(const char* entryPrefix, int index) { return entryPrefix + std::to_string(index); }
+std::string EntryKey(const char* entryPrefix, int index) {
+    return entryPrefix + std::to_string(index);
+}
 
 // Reads one network sequence, or stores the defaults when none has been stored yet.
 std::vector<std::string> LoadSequence(const char* countKey, const char* entryPrefix,
@@ -67,15 +69,17 @@ std::vector<std::string> LoadSequence(const char* countKey, const char* entryPre
         return sequence;
     }
     if (count > kMostSequenceEntries) {
-        engine::Log("host: settings key %s holds %d network entries; only the first %d are used",
-                    countKey, count, kMostSequenceEntries);
+        engine::Log("host: settings key %s holds %d network entries; only the first %d are used", countKey,
+                    count, kMostSequenceEntries);
         count = kMostSequenceEntries;
     }
     for (int i = 0; i < count; ++i) sequence.push_back(settings.GetString(EntryKey(entryPrefix, i)));
     return sequence;
 }
 
-void LogViewScale() { engine::Log("Cur View Scale %f", double{engine::Settings().GetFloat("AdScale")}); }
+void LogViewScale() {
+    engine::Log("Cur View Scale %f", double{engine::Settings().GetFloat("AdScale")});
+}
 
 }  // namespace
 
@@ -100,8 +104,12 @@ NativeAdNetwork* NativeAdNetwork::getInstance() {
     return instance;
 }
 
-void NativeAdNetwork::SetSceneScaler(SceneScaler scaler) { ScalerSlot() = std::move(scaler); }
-void NativeAdNetwork::SetClock(Clock clock) { ClockSlot() = std::move(clock); }
+void NativeAdNetwork::SetSceneScaler(SceneScaler scaler) {
+    ScalerSlot() = std::move(scaler);
+}
+void NativeAdNetwork::SetClock(Clock clock) {
+    ClockSlot() = std::move(clock);
+}
 
 // ---- preload ----
 
@@ -127,7 +135,9 @@ bool NativeAdNetwork::IsAdmobBannerAdsVisible() {
     return host::Host().CallBool("Is_Banner_Visible");
 }
 
-void NativeAdNetwork::AllShowBannerAd() { getInstance()->BannerAdsShow(); }
+void NativeAdNetwork::AllShowBannerAd() {
+    getInstance()->BannerAdsShow();
+}
 
 void NativeAdNetwork::BannerRefresh() {
     if (IsAdmobBannerAdsVisible()) return;
@@ -162,7 +172,9 @@ void NativeAdNetwork::BannerAdGetSequence() {
     }
 }
 
-void NativeAdNetwork::bannerAdNotShow() { getInstance()->BannerAdGetSequence(); }
+void NativeAdNetwork::bannerAdNotShow() {
+    getInstance()->BannerAdGetSequence();
+}
 
 void NativeAdNetwork::AllHideBannerAd() {
     HideBannerAdmob();
@@ -220,12 +232,14 @@ void NativeAdNetwork::openadCloseAnroid() {
 
 void NativeAdNetwork::FullAdShow() {
     NativeAdNetwork* self = getInstance();
-    engine::Log("Full Ad Time Diffrent : %ld", static_cast<long>(self->FullAdDisplayTime - self->FullAdCloseTime));
+    engine::Log("Full Ad Time Diffrent : %ld",
+                static_cast<long>(self->FullAdDisplayTime - self->FullAdCloseTime));
     engine::Log("SECOND_AFTER_AD : %d", SECOND_AFTER_AD);
     const std::int64_t now = Now();
     self->FullAdDisplayTime = now;
     engine::Log("FullAdDisplayTime____ : %ld", static_cast<long>(self->FullAdDisplayTime));
-    engine::Log("Full Ad Time Diffrent : %ld", static_cast<long>(self->FullAdDisplayTime - self->FullAdCloseTime));
+    engine::Log("Full Ad Time Diffrent : %ld",
+                static_cast<long>(self->FullAdDisplayTime - self->FullAdCloseTime));
     // Two interstitials too close together drive players away: keep a gap after the last close.
     const std::int64_t sinceClose = now - self->FullAdCloseTime;
     if (sinceClose < SECOND_AFTER_AD) {

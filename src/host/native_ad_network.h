@@ -28,7 +28,7 @@ extern std::vector<std::string> FullAd;
 extern std::vector<std::string> RewardAd;
 
 class NativeAdNetwork {
-public:
+  public:
     // The process-wide instance, created (and the sequences loaded) on first use.
     static NativeAdNetwork* getInstance();
 
@@ -100,7 +100,7 @@ public:
     std::int64_t FullAdDisplayTime = 0;
     std::int32_t RewardAdResult = 0;
 
-private:
+  private:
     NativeAdNetwork();
 
     void BannerAdsShow();

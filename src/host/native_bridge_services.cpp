@@ -20,18 +20,24 @@ constexpr float kMuted = 0.0001f;
 
 }  // namespace
 
-bool NativeBridge::InternetConnected() { return host::InternetConnected(); }
+bool NativeBridge::InternetConnected() {
+    return host::InternetConnected();
+}
 
 void NativeBridge::InternetConnectedError() {
     engine::Log("Internet Connected Error");
     host::Host().CallVoid("internetConnectedError");
 }
 
-void NativeBridge::ShareMenuOpen(const char* text) { host::Host().CallWithText("gameImageShare", text ? text : ""); }
+void NativeBridge::ShareMenuOpen(const char* text) {
+    host::Host().CallWithText("gameImageShare", text ? text : "");
+}
 
 void NativeBridge::shareComplate() {}
 
-void NativeBridge::ExitGame() { host::Host().CallVoid("exitGame"); }
+void NativeBridge::ExitGame() {
+    host::Host().CallVoid("exitGame");
+}
 
 void NativeBridge::SoundOff() {
     engine::Audio().SetMusicVolume(kMuted);

@@ -7,7 +7,9 @@
 
 namespace host {
 
-bool InternetConnected() { return Host().CallBool("internetConnected"); }
+bool InternetConnected() {
+    return Host().CallBool("internetConnected");
+}
 
 std::string AnalyticsEventName(const std::string& name, bool amazonVariant, bool testEvents) {
     std::string event = (amazonVariant ? "AS_" : "PS_") + name;

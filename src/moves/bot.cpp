@@ -29,9 +29,9 @@ struct Yield {
     int anyCells = 0;             // everything taken out, for the any-cell goal
     int letters = 0;
     int grass = 0;
-    int eggCracks = 0;            // eggs advanced without hatching
-    int boosterMade = 0;          // 0 none, 1 fan, 2 rocket, 3 bomb
-    int fans = 0;                 // fans that will fly to a target
+    int eggCracks = 0;    // eggs advanced without hatching
+    int boosterMade = 0;  // 0 none, 1 fan, 2 rocket, 3 bomb
+    int fans = 0;         // fans that will fly to a target
     int pathLength = 0;
 };
 
@@ -50,28 +50,28 @@ ValueScratch& Scratch() {
 
 bool GrassUnder(const Board& b, board::Point at) {
     for (const board::GrassPatch& g : b.Grass)
-        if (g.visible && DistanceSquared(g.position, at) < 25.f)
-            return true;
+        if (g.visible && DistanceSquared(g.position, at) < 25.f) return true;
     return false;
 }
 
 // `cells` is the board's own cell list or a changed copy of it (BoosterPotential).
-void HitObstacle(const std::vector<Cell>& cells, int cell, int colour, bool byBooster, std::vector<char>& hit, Yield& y) {
-    if (hit[static_cast<std::size_t>(cell)])
-        return;
+void HitObstacle(const std::vector<Cell>& cells, int cell, int colour, bool byBooster, std::vector<char>& hit,
+                 Yield& y) {
+    if (hit[static_cast<std::size_t>(cell)]) return;
     const Cell& c = cells[static_cast<std::size_t>(cell)];
     switch (c.tag) {
-    case board::kKindBox: {
-        const int boxColour = c.name.empty() ? 5 : c.name[0] - '0';
-        if (!byBooster && boxColour != colour && boxColour != 5)
+        case board::kKindBox: {
+            const int boxColour = c.name.empty() ? 5 : c.name[0] - '0';
+            if (!byBooster && boxColour != colour && boxColour != 5) return;
+            break;
+        }
+        case board::kKindBalloon:
+        case board::kKindJug:
+        case board::kKindLetterBox:
+        case board::kKindEgg:
+            break;
+        default:
             return;
-        break;
-    }
-    case board::kKindBalloon:
-    case board::kKindJug:
-    case board::kKindLetterBox:
-    case board::kKindEgg: break;
-    default: return;
     }
     hit[static_cast<std::size_t>(cell)] = 1;
     if (c.tag == board::kKindLetterBox) {
@@ -101,15 +101,15 @@ Yield PathYield(const Board& b, const std::vector<int>& path, const TouchingPair
         const board::Point at = b.Cells[static_cast<std::size_t>(p)].position;
         // The path cell itself is a chain, which a hit leaves alone.
         if (near) {
-            for (int k = near->nearFirst[static_cast<std::size_t>(p)]; k < near->nearFirst[static_cast<std::size_t>(p) + 1]; ++k)
+            for (int k = near->nearFirst[static_cast<std::size_t>(p)];
+                 k < near->nearFirst[static_cast<std::size_t>(p) + 1]; ++k)
                 HitObstacle(b.Cells, near->near[static_cast<std::size_t>(k)], colour, false, hit, y);
         } else {
             for (int c = 0; c < b.CellCount(); ++c)
                 if (DistanceSquared(b.Cells[static_cast<std::size_t>(c)].position, at) <= kTouchSquared)
                     HitObstacle(b.Cells, c, colour, false, hit, y);
         }
-        if (GrassUnder(b, at))
-            ++y.grass;
+        if (GrassUnder(b, at)) ++y.grass;
     }
     return y;
 }
@@ -128,12 +128,10 @@ void CollectArea(const std::vector<Cell>& cells, int booster, std::vector<char>&
             area = q.x == t.position.x;
         else
             area = static_cast<int>(q.y) == static_cast<int>(t.position.y);
-        if (!area || in[static_cast<std::size_t>(i)])
-            continue;
+        if (!area || in[static_cast<std::size_t>(i)]) continue;
         in[static_cast<std::size_t>(i)] = 1;
         list.push_back(i);
-        if (cells[static_cast<std::size_t>(i)].IsBooster())
-            CollectArea(cells, i, in, list);
+        if (cells[static_cast<std::size_t>(i)].IsBooster()) CollectArea(cells, i, in, list);
     }
 }
 
@@ -156,23 +154,25 @@ Yield BoosterYield(const Board& b, const std::vector<Cell>& cells, int booster) 
             ++y.anyCells;
         } else if (c.IsBooster()) {
             ++y.anyCells;
-            if (c.tag == board::kKindFan)
-                ++y.fans;
+            if (c.tag == board::kKindFan) ++y.fans;
         } else {
             HitObstacle(cells, i, -1, true, hit, y);
         }
-        if ((c.IsChain() || c.IsBooster()) && GrassUnder(b, c.position))
-            ++y.grass;
+        if ((c.IsChain() || c.IsBooster()) && GrassUnder(b, c.position)) ++y.grass;
     }
     return y;
 }
 
-Yield BoosterYield(const Board& b, int booster) { return BoosterYield(b, b.Cells, booster); }
+Yield BoosterYield(const Board& b, int booster) {
+    return BoosterYield(b, b.Cells, booster);
+}
 
 // A unit of an obstacle goal (box, balloon, jug, bird, letter, grass) comes one or two a move, a
 // unit of a colour goal three or four: the scarce ones are worth more. (Tried 10, 15, 20, 30, 40
 // and 60 on the hardest given levels; 30 played best.)
-double UnitValue(int kind) { return kind > board::kKindAnyCell ? 30.0 : 10.0; }
+double UnitValue(int kind) {
+    return kind > board::kKindAnyCell ? 30.0 : 10.0;
+}
 
 // Goal progress first: a unit of an open goal is worth far more than anything else. Then boosters
 // made, then length. An egg hit short of the hatch counts as much as the hatch: a bird takes three
@@ -183,8 +183,7 @@ double Value(const Board& b, const Yield& y) {
     bool anyGoalOpen = false;
     for (std::size_t g = 0; g < b.GoalKinds.size(); ++g) {
         const int need = b.GoalCounts[g];
-        if (need <= 0)
-            continue;
+        if (need <= 0) continue;
         anyGoalOpen = true;
         const int kind = b.GoalKinds[g];
         int progress = 0;
@@ -197,19 +196,16 @@ double Value(const Board& b, const Yield& y) {
             progress = y.grass;
         else if (kind >= 0 && kind < static_cast<int>(y.taken.size()))
             progress = y.taken[static_cast<std::size_t>(kind)];
-        if (kind == board::kKindEgg)
-            partial = y.eggCracks;
+        if (kind == board::kKindEgg) partial = y.eggCracks;
         value += UnitValue(kind) * (std::min(progress, need) + partial);
     }
     // Fans find open obstacle and colour goals by themselves: each is about half a scarce unit.
-    if (anyGoalOpen)
-        value += 15.0 * y.fans;
+    if (anyGoalOpen) value += 15.0 * y.fans;
     static constexpr double kBoosterValue[] = {0, 4, 5, 6};
     value += kBoosterValue[y.boosterMade];
     value += 0.3 * y.pathLength;
     value += 0.5 * (y.taken[board::kKindBox] + y.taken[board::kKindBalloon] + y.taken[board::kKindJug]);
-    if (!anyGoalOpen)
-        value += y.anyCells;
+    if (!anyGoalOpen) value += y.anyCells;
     return value;
 }
 
@@ -219,14 +215,12 @@ std::vector<int> SensibleTaps(const Board& b) {
     std::vector<int> taps;
     for (int i = 0; i < b.CellCount(); ++i) {
         const Cell& c = b.Cells[static_cast<std::size_t>(i)];
-        if (!c.visible || c.opacity != board::kOpacityInPlay)
-            continue;
+        if (!c.visible || c.opacity != board::kOpacityInPlay) continue;
         if (c.IsBooster()) {
             taps.push_back(i);
             continue;
         }
-        if (!c.IsChain())
-            continue;
+        if (!c.IsChain()) continue;
         for (int j = 0; j < b.CellCount(); ++j) {
             const Cell& o = b.Cells[static_cast<std::size_t>(j)];
             if (j != i && o.tag == c.tag && DistanceSquared(o.position, c.position) <= kTouchSquared) {
@@ -246,12 +240,10 @@ double BoosterPotential(const Board& b, const std::vector<int>& path, int booste
     std::vector<Cell>& after = Scratch().after;
     after = b.Cells;
     constexpr int kNothing = 99;
-    for (std::size_t i = 1; i < path.size(); ++i)
-        after[static_cast<std::size_t>(path[i])].tag = kNothing;
+    for (std::size_t i = 1; i < path.size(); ++i) after[static_cast<std::size_t>(path[i])].tag = kNothing;
     Cell& booster = after[static_cast<std::size_t>(path[0])];
     booster.tag = kKinds[boosterMade];
-    if (booster.tag != board::kKindRocket)
-        booster.rotation = 0.f;
+    if (booster.tag != board::kKindRocket) booster.rotation = 0.f;
     Yield y = BoosterYield(b, after, path[0]);
     y.boosterMade = 0;
     y.pathLength = 0;
@@ -263,23 +255,23 @@ double GreedyValue(const Board& b, int cell) {
     return GreedyValue(b, cell, choice);
 }
 
-double GreedyValue(const Board& b, int cell, board::TapChoice& choice) { return GreedyValue(b, cell, choice, nullptr); }
+double GreedyValue(const Board& b, int cell, board::TapChoice& choice) {
+    return GreedyValue(b, cell, choice, nullptr);
+}
 
-double GreedyValue(const Board& b, int cell, board::TapChoice& choice, const TouchingPairs* near, const board::TapChoice* known) {
+double GreedyValue(const Board& b, int cell, board::TapChoice& choice, const TouchingPairs* near,
+                   const board::TapChoice* known) {
     const Cell& c = b.Cells[static_cast<std::size_t>(cell)];
-    if (c.IsBooster())
-        return Value(b, BoosterYield(b, cell));
+    if (c.IsBooster()) return Value(b, BoosterYield(b, cell));
     if (known)
         choice = *known;
     else
         choice = board::ChooseTapPath(b, cell);
-    if (choice.wrong)
-        return -1;
+    if (choice.wrong) return -1;
     const Yield y = PathYield(b, choice.moveList, near);
     double value = Value(b, y);
     // A booster is a move saved for later: count part of what it would take out from here.
-    if (y.boosterMade > 0)
-        value += 0.5 * BoosterPotential(b, choice.moveList, y.boosterMade);
+    if (y.boosterMade > 0) value += 0.5 * BoosterPotential(b, choice.moveList, y.boosterMade);
     return value;
 }
 
@@ -288,7 +280,8 @@ double GreedyValue(const Board& b, int cell, board::TapChoice& choice, const Tou
 // what the boosters on the board afterwards would take out.
 // `like` holds the seed of all play-outs of a choice, so each starts from it; `rules` run on a board
 // that holds a copy of `b` on entry.
-static double PlayOut(const Board& b, int cell, const board::TapChoice& choice, const MoveRules& like, MoveRules& rules) {
+static double PlayOut(const Board& b, int cell, const board::TapChoice& choice, const MoveRules& like,
+                      MoveRules& rules) {
     rules.RestartLike(like);
     Board& copy = rules.Board();
     VirtualClock clock;
@@ -310,17 +303,17 @@ static double PlayOut(const Board& b, int cell, const board::TapChoice& choice, 
         int cracks = 0;
         for (std::size_t i = 0; i < b.Cells.size(); ++i) {
             const Cell& before = b.Cells[i];
-            if (before.tag != board::kKindEgg || !before.visible)
-                continue;
+            if (before.tag != board::kKindEgg || !before.visible) continue;
             const Cell& after = copy.Cells[i];
-            cracks += after.tag == board::kKindEgg && after.visible ? stage(after) - stage(before) : 3 - stage(before);
+            cracks += after.tag == board::kKindEgg && after.visible ? stage(after) - stage(before)
+                                                                    : 3 - stage(before);
         }
         score += UnitValue(board::kKindEgg) * cracks;
     }
-    if (cycle.Phase() == CyclePhase::Won)
-        score += 1000;
+    if (cycle.Phase() == CyclePhase::Won) score += 1000;
     for (int i = 0; i < copy.CellCount(); ++i)
-        if (copy.Cells[static_cast<std::size_t>(i)].IsBooster() && copy.Cells[static_cast<std::size_t>(i)].visible)
+        if (copy.Cells[static_cast<std::size_t>(i)].IsBooster() &&
+            copy.Cells[static_cast<std::size_t>(i)].visible)
             score += 0.5 * Value(copy, BoosterYield(copy, i));
     return score;
 }
@@ -350,8 +343,7 @@ static void TouchingChains(const Board& b, TouchingPairs& t, std::vector<CellPai
         const bool near = d2 <= kTouchSquared;
         // The board measures the distance itself; it can only disagree close to the limit.
         const bool touch = d2 < 6300.f ? true : d2 > 6500.f ? false : b.Touching(a, c);
-        if (near || touch)
-            pairs.push_back({std::min(a, c), std::max(a, c), near, touch});
+        if (near || touch) pairs.push_back({std::min(a, c), std::max(a, c), near, touch});
     };
     // Cells in squares a little wider than the touching distance: two cells that touch lie in the
     // same square or in squares side by side, so each cell is measured against a few others only.
@@ -368,8 +360,7 @@ static void TouchingChains(const Board& b, TouchingPairs& t, std::vector<CellPai
     if (!(spanX < 256.f && spanY < 256.f)) {
         // Cells spread far apart (never on a real board): every two measured.
         for (int i = 0; i < n; ++i)
-            for (int j = i + 1; j < n; ++j)
-                measure(i, j);
+            for (int j = i + 1; j < n; ++j) measure(i, j);
     } else {
         const int cols = static_cast<int>(spanX) + 1;
         const int rows = static_cast<int>(spanY) + 1;
@@ -395,9 +386,9 @@ static void TouchingChains(const Board& b, TouchingPairs& t, std::vector<CellPai
             for (const auto& d : kAhead) {
                 const int ax = sx + d[0];
                 const int ay = sy + d[1];
-                if (ax < 0 || ay < 0 || ax >= cols || ay >= rows)
-                    continue;
-                for (int j = t.head[static_cast<std::size_t>(ax + ay * cols)]; j >= 0; j = t.next[static_cast<std::size_t>(j)])
+                if (ax < 0 || ay < 0 || ax >= cols || ay >= rows) continue;
+                for (int j = t.head[static_cast<std::size_t>(ax + ay * cols)]; j >= 0;
+                     j = t.next[static_cast<std::size_t>(j)])
                     measure(i, j);
             }
         }
@@ -406,19 +397,16 @@ static void TouchingChains(const Board& b, TouchingPairs& t, std::vector<CellPai
         first.assign(size + 1, 0);
         std::size_t kept = 0;
         for (const CellPair& p : pairs) {
-            if (!keep(p))
-                continue;
+            if (!keep(p)) continue;
             ++first[static_cast<std::size_t>(p.a) + 1];
             ++first[static_cast<std::size_t>(p.b) + 1];
             ++kept;
         }
-        for (std::size_t i = 0; i < size; ++i)
-            first[i + 1] += first[i];
+        for (std::size_t i = 0; i < size; ++i) first[i + 1] += first[i];
         list.resize(kept * 2);
         t.fill.assign(first.begin(), first.end() - 1);
         for (const CellPair& p : pairs) {
-            if (!keep(p))
-                continue;
+            if (!keep(p)) continue;
             list[static_cast<std::size_t>(t.fill[static_cast<std::size_t>(p.a)]++)] = p.b;
             list[static_cast<std::size_t>(t.fill[static_cast<std::size_t>(p.b)]++)] = p.a;
         }
@@ -440,14 +428,16 @@ static void PathGroups(const Board& b, TouchingPairs& t) {
     t.pathGroup.assign(static_cast<std::size_t>(n), -1);
     int groups = 0;
     for (int start = 0; start < n; ++start) {
-        if (t.pathGroup[static_cast<std::size_t>(start)] >= 0 || !b.Cells[static_cast<std::size_t>(start)].IsChain())
+        if (t.pathGroup[static_cast<std::size_t>(start)] >= 0 ||
+            !b.Cells[static_cast<std::size_t>(start)].IsChain())
             continue;
         t.pathGroup[static_cast<std::size_t>(start)] = groups;
         t.stack.assign(1, start);
         while (!t.stack.empty()) {
             const int cell = t.stack.back();
             t.stack.pop_back();
-            for (int k = t.groupFirst[static_cast<std::size_t>(cell)]; k < t.groupFirst[static_cast<std::size_t>(cell) + 1]; ++k) {
+            for (int k = t.groupFirst[static_cast<std::size_t>(cell)];
+                 k < t.groupFirst[static_cast<std::size_t>(cell) + 1]; ++k) {
                 const int j = t.groupPartners[static_cast<std::size_t>(k)];
                 if (t.pathGroup[static_cast<std::size_t>(j)] < 0) {
                     t.pathGroup[static_cast<std::size_t>(j)] = groups;
@@ -467,17 +457,20 @@ static void PathGroups(const Board& b, TouchingPairs& t) {
     t.fill.assign(t.memberFirst.begin(), t.memberFirst.end() - 1);
     for (int i = 0; i < n; ++i)
         if (t.pathGroup[static_cast<std::size_t>(i)] >= 0)
-            t.members[static_cast<std::size_t>(t.fill[static_cast<std::size_t>(t.pathGroup[static_cast<std::size_t>(i)])]++)] = i;
+            t.members[static_cast<std::size_t>(
+                t.fill[static_cast<std::size_t>(t.pathGroup[static_cast<std::size_t>(i)])]++)] = i;
 }
 
 // What the path choice reads of a group: its members and their kinds, places and rotations.
 static void GroupState(const Board& b, const TouchingPairs& t, int cell, std::vector<float>& state) {
     state.clear();
     const int g = t.pathGroup[static_cast<std::size_t>(cell)];
-    for (int k = t.memberFirst[static_cast<std::size_t>(g)]; k < t.memberFirst[static_cast<std::size_t>(g) + 1]; ++k) {
+    for (int k = t.memberFirst[static_cast<std::size_t>(g)];
+         k < t.memberFirst[static_cast<std::size_t>(g) + 1]; ++k) {
         const int m = t.members[static_cast<std::size_t>(k)];
         const Cell& c = b.Cells[static_cast<std::size_t>(m)];
-        state.insert(state.end(), {static_cast<float>(m), static_cast<float>(c.tag), c.position.x, c.position.y, c.rotation});
+        state.insert(state.end(), {static_cast<float>(m), static_cast<float>(c.tag), c.position.x,
+                                   c.position.y, c.rotation});
     }
 }
 
@@ -486,8 +479,7 @@ static std::vector<int> SensibleTaps(const Board& b, const TouchingPairs& t) {
     std::vector<int> taps;
     for (int i = 0; i < b.CellCount(); ++i) {
         const Cell& c = b.Cells[static_cast<std::size_t>(i)];
-        if (!c.visible || c.opacity != board::kOpacityInPlay)
-            continue;
+        if (!c.visible || c.opacity != board::kOpacityInPlay) continue;
         if (c.IsBooster() ||
             (c.IsChain() && t.first[static_cast<std::size_t>(i) + 1] > t.first[static_cast<std::size_t>(i)]))
             taps.push_back(i);
@@ -502,7 +494,8 @@ static std::vector<int> ChainGroups(const Board& b, const TouchingPairs& t, std:
     groupSize.clear();
     std::vector<int> stack;
     for (int start = 0; start < n; ++start) {
-        if (group[static_cast<std::size_t>(start)] >= 0 || !b.Cells[static_cast<std::size_t>(start)].IsChain())
+        if (group[static_cast<std::size_t>(start)] >= 0 ||
+            !b.Cells[static_cast<std::size_t>(start)].IsChain())
             continue;
         const int id = static_cast<int>(groupSize.size());
         groupSize.push_back(0);
@@ -512,7 +505,8 @@ static std::vector<int> ChainGroups(const Board& b, const TouchingPairs& t, std:
             const int cell = stack.back();
             stack.pop_back();
             ++groupSize.back();
-            for (int k = t.first[static_cast<std::size_t>(cell)]; k < t.first[static_cast<std::size_t>(cell) + 1]; ++k) {
+            for (int k = t.first[static_cast<std::size_t>(cell)];
+                 k < t.first[static_cast<std::size_t>(cell) + 1]; ++k) {
                 const int j = t.partners[static_cast<std::size_t>(k)];
                 if (group[static_cast<std::size_t>(j)] < 0) {
                     group[static_cast<std::size_t>(j)] = id;
@@ -529,11 +523,11 @@ int Bot::ChooseTap(const Board& b) {
     TouchingChains(b, touching, pairs_);
     PathGroups(b, touching);
     const std::vector<int> taps = SensibleTaps(b, touching);
-    if (taps.empty())
-        return -1;
+    if (taps.empty()) return -1;
     lastChoiceCell_ = -1;
     if (policy_ == Policy::Random)
-        return taps[static_cast<std::size_t>(board::DrawUniform(random_, 0, static_cast<int>(taps.size()) - 1))];
+        return taps[static_cast<std::size_t>(
+            board::DrawUniform(random_, 0, static_cast<int>(taps.size()) - 1))];
     // In a group of two or three every tap takes the whole group and leaves no booster, so one
     // tap stands for all; in larger groups the tapped cell decides the path and the booster's place.
     std::vector<int> groupSize;
@@ -548,8 +542,7 @@ int Bot::ChooseTap(const Board& b) {
     for (int cell : taps) {
         const int g = group[static_cast<std::size_t>(cell)];
         if (g >= 0 && groupSize[static_cast<std::size_t>(g)] <= 3) {
-            if (groupTried[static_cast<std::size_t>(g)])
-                continue;
+            if (groupTried[static_cast<std::size_t>(g)]) continue;
             groupTried[static_cast<std::size_t>(g)] = true;
         }
         Ranked r{0.0, cell, {}};
@@ -557,12 +550,10 @@ int Bot::ChooseTap(const Board& b) {
         const board::TapChoice* known = nullptr;
         KnownPath* kept = nullptr;
         if (b.Cells[static_cast<std::size_t>(cell)].IsChain()) {
-            if (knownPaths_.size() != b.Cells.size())
-                knownPaths_.assign(b.Cells.size(), {});
+            if (knownPaths_.size() != b.Cells.size()) knownPaths_.assign(b.Cells.size(), {});
             kept = &knownPaths_[static_cast<std::size_t>(cell)];
             GroupState(b, touching, cell, groupState_);
-            if (kept->valid && kept->group == groupState_)
-                known = &kept->choice;
+            if (kept->valid && kept->group == groupState_) known = &kept->choice;
         }
         r.value = GreedyValue(b, cell, r.choice, &touching, known);
         if (kept && !known) {
@@ -573,7 +564,8 @@ int Bot::ChooseTap(const Board& b) {
         ranked.push_back(std::move(r));
     }
     // Best first; equal values keep the lower cell first.
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& x, const Ranked& y) { return x.value > y.value; });
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Ranked& x, const Ranked& y) { return x.value > y.value; });
     std::size_t best = 0;
     if (lookahead_ > 1 && ranked.size() >= 2) {
         const std::uint32_t rolloutSeed = random_();
@@ -591,12 +583,11 @@ int Bot::ChooseTap(const Board& b) {
         double bestScore = -1e9;
         const std::size_t tries = std::min<std::size_t>(ranked.size(), static_cast<std::size_t>(lookahead_));
         for (std::size_t i = 0; i < tries; ++i) {
-            if (i > 0)
-                playOutBoard_ = b;  // the last play-out changed it
+            if (i > 0) playOutBoard_ = b;  // the last play-out changed it
             // A quarter of the ranking's value keeps what the play-out does not score: where the
             // booster lies, what it would take out, the path's length.
-            const double score =
-                PlayOut(b, ranked[i].cell, ranked[i].choice, *rules.like, *rules.runner) + 0.25 * ranked[i].value;
+            const double score = PlayOut(b, ranked[i].cell, ranked[i].choice, *rules.like, *rules.runner) +
+                                 0.25 * ranked[i].value;
             if (score > bestScore) {
                 bestScore = score;
                 best = i;
@@ -609,7 +600,8 @@ int Bot::ChooseTap(const Board& b) {
 }
 
 const board::TapChoice* Bot::ChoiceFor(int cell, const Board& b) const {
-    if (cell != lastChoiceCell_ || cell < 0 || !b.Cells[static_cast<std::size_t>(cell)].IsChain() || lastChoice_.wrong)
+    if (cell != lastChoiceCell_ || cell < 0 || !b.Cells[static_cast<std::size_t>(cell)].IsChain() ||
+        lastChoice_.wrong)
         return nullptr;
     return &lastChoice_;
 }

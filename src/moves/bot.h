@@ -55,7 +55,7 @@ struct TouchingPairs {
 };
 
 class Bot {
-public:
+  public:
     // The greedy policy plays out its best few taps before it chooses (docs/bot.md).
     static constexpr int kGreedyPlayOuts = 3;
 
@@ -67,7 +67,7 @@ public:
     // need not search again; null when there is none.
     const board::TapChoice* ChoiceFor(int cell, const board::Board& board) const;
 
-private:
+  private:
     Policy policy_;
     std::mt19937 random_;  // the bot's own: it never touches the rules' randomness
     int lookahead_ = 0;    // greedy: how many of the best taps are played out on a copy first

@@ -26,8 +26,8 @@ struct SoundEffect {
 };
 
 struct ParticleEffect {
-    std::string file;     // the property-list file
-    Point position;       // in `layer` coordinates
+    std::string file;  // the property-list file
+    Point position;    // in `layer` coordinates
     Layer layer = Layer::Board;
     int z = 5;
     std::string texture;  // replaces the file's own texture; empty keeps it
@@ -36,17 +36,19 @@ struct ParticleEffect {
 };
 
 enum class CellAnim {
-    Hide,            // hidden at once
-    HideAndPark,     // hidden at once, parked after `delay2`
-    Park,            // placed at the parking point at once (the refill parks before it reuses)
-    LetterBounce,    // ease-back-out scale to 1.2 in 0.2 s, scale to 1.0 in 0.3 s
-    EggCrack,        // texture "PA_Egg%i.png" of `stage`; bounce 1.2 in 0.2 s, 1.0 in 0.1 s (+0.2 s wait after a path)
-    BoosterBirth,    // becomes the booster `kind` with `texture` and `rotation`; z 5 for 0.4 s
-    DropTo,          // stop actions; ease-back-out move to `to` in 0.3 s
-    RefillFromAbove, // kind/texture/rotation set, placed at `from`, shown, ease-back-out move to `to` in 0.2 s
-    Recolour,        // ease-back-in scale to 0 in 0.5 s, new `kind`/`texture`, ease-back-out to 1 in 0.5 s
-    Shake,           // a wrong tap: x -3 in 0.05 s, +6 in 0.1 s, -3 in 0.05 s
-    SnapTo,          // placed exactly at `to`
+    Hide,          // hidden at once
+    HideAndPark,   // hidden at once, parked after `delay2`
+    Park,          // placed at the parking point at once (the refill parks before it reuses)
+    LetterBounce,  // ease-back-out scale to 1.2 in 0.2 s, scale to 1.0 in 0.3 s
+    EggCrack,  // texture "PA_Egg%i.png" of `stage`; bounce 1.2 in 0.2 s, 1.0 in 0.1 s (+0.2 s wait after a
+               // path)
+    BoosterBirth,     // becomes the booster `kind` with `texture` and `rotation`; z 5 for 0.4 s
+    DropTo,           // stop actions; ease-back-out move to `to` in 0.3 s
+    RefillFromAbove,  // kind/texture/rotation set, placed at `from`, shown, ease-back-out move to `to` in 0.2
+                      // s
+    Recolour,         // ease-back-in scale to 0 in 0.5 s, new `kind`/`texture`, ease-back-out to 1 in 0.5 s
+    Shake,            // a wrong tap: x -3 in 0.05 s, +6 in 0.1 s, -3 in 0.05 s
+    SnapTo,           // placed exactly at `to`
 };
 
 struct CellAnimation {
@@ -63,24 +65,24 @@ struct CellAnimation {
 };
 
 enum class FlightKind {
-    Letter,      // "PA_Letter.png" with a streak; cubic Bezier, `curve` 0 or 1
-    Grass,       // "PA_Grass.png", straight
-    Bird,        // "PA_EggAn1.png" flapping; cubic Bezier, `curve` 0 or 1
-    FanCircle,   // a fan takes off at `start` and circles with period `duration`
-    FanToTarget, // the circling fan number `fan` flies to `end` (cell `cell`) and lands
-    RocketHalf,  // half `half` (1 or 2) of a rocket: "PA_Rocket%i.png", rotation, by `end - start`
-    BombBlast,   // "PA_HintUse2.png" blast picture at `start`
+    Letter,       // "PA_Letter.png" with a streak; cubic Bezier, `curve` 0 or 1
+    Grass,        // "PA_Grass.png", straight
+    Bird,         // "PA_EggAn1.png" flapping; cubic Bezier, `curve` 0 or 1
+    FanCircle,    // a fan takes off at `start` and circles with period `duration`
+    FanToTarget,  // the circling fan number `fan` flies to `end` (cell `cell`) and lands
+    RocketHalf,   // half `half` (1 or 2) of a rocket: "PA_Rocket%i.png", rotation, by `end - start`
+    BombBlast,    // "PA_HintUse2.png" blast picture at `start`
 };
 
 struct Flight {
     FlightKind kind = FlightKind::Letter;
-    Point start;         // board coordinates
-    Point end;           // board coordinates, for flights that end on the board
-    int goal = -1;       // Letter, Grass, Bird: the goal whose icon it flies to
-    int curve = -1;      // Letter, Bird: which control points (r of the Bezier), 0 or 1
-    int fan = -1;        // FanCircle, FanToTarget: index of the fan in the waiting list
-    int cell = -1;       // FanToTarget: the target cell
-    int half = 0;        // RocketHalf: 1 or 2
+    Point start;     // board coordinates
+    Point end;       // board coordinates, for flights that end on the board
+    int goal = -1;   // Letter, Grass, Bird: the goal whose icon it flies to
+    int curve = -1;  // Letter, Bird: which control points (r of the Bezier), 0 or 1
+    int fan = -1;    // FanCircle, FanToTarget: index of the fan in the waiting list
+    int cell = -1;   // FanToTarget: the target cell
+    int half = 0;    // RocketHalf: 1 or 2
     float rotation = 0.f;
     float duration = 0.f;  // FanCircle: one circle's duration
     float delay = 0.f;
@@ -104,7 +106,7 @@ struct FlyOffJoint {
 };
 
 struct PathFlyOff {
-    Point groupPosition;  // the first path chain's position
+    Point groupPosition;         // the first path chain's position
     float groupRotation = 90.f;  // +90 or -90 over 1.0 s after 0.5 s, with the move by (0, -800)
     std::vector<FlyOffCopy> copies;
     std::vector<FlyOffJoint> joints;
@@ -122,9 +124,10 @@ struct BoostedChainCopy {
 
 // Goal panel changes.
 enum class GoalChange {
-    Label,         // label text becomes `count` ("%i")
-    Met,           // label hidden, icon opacity 100, tick shown with a jump from 2.0 (sound reported apart)
-    IconArrival,   // a flight reached the icon: pulse 1.2 / 1.0, then the label shows `count`, or the tick when 0
+    Label,        // label text becomes `count` ("%i")
+    Met,          // label hidden, icon opacity 100, tick shown with a jump from 2.0 (sound reported apart)
+    IconArrival,  // a flight reached the icon: pulse 1.2 / 1.0, then the label shows `count`, or the tick
+                  // when 0
 };
 
 struct GoalEffect {
@@ -153,7 +156,7 @@ struct PopupEffect {
 // The play screen implements this; every method has an empty default so a view can take only what
 // it draws. The simulator passes none.
 class RulesObserver {
-public:
+  public:
     virtual ~RulesObserver() = default;
     virtual void OnSound(const SoundEffect&) {}
     virtual void OnVibrate(float /*delay*/) {}

@@ -20,8 +20,7 @@ std::vector<std::string> CheckEndOfMove(const MoveRules& rules, int cellCount) {
         const board::Cell& c = b.Cells[static_cast<std::size_t>(i)];
         const std::string name = "cell " + std::to_string(i);
         if (c.position == board::kParkingPoint) {
-            if (c.visible)
-                faults.push_back(name + " waits at the parking point but is visible");
+            if (c.visible) faults.push_back(name + " waits at the parking point but is visible");
             continue;
         }
         const auto it = slotOf.find({c.position.x, c.position.y});
@@ -32,25 +31,23 @@ std::vector<std::string> CheckEndOfMove(const MoveRules& rules, int cellCount) {
         }
         int& h = holder[static_cast<std::size_t>(it->second)];
         if (h >= 0)
-            faults.push_back(name + " shares slot " + std::to_string(it->second) + " with cell " + std::to_string(h));
+            faults.push_back(name + " shares slot " + std::to_string(it->second) + " with cell " +
+                             std::to_string(h));
         h = i;
-        if (!c.visible)
-            faults.push_back(name + " rests on a slot hidden");
-        if (c.HasRemovalMark())
-            faults.push_back(name + " rests with the removal mark");
+        if (!c.visible) faults.push_back(name + " rests on a slot hidden");
+        if (c.HasRemovalMark()) faults.push_back(name + " rests with the removal mark");
         if (c.IsChain() && c.rotation != 0.f && c.rotation != 90.f)
             faults.push_back(name + " is a chain at rotation " + std::to_string(c.rotation));
-        if (static_cast<std::size_t>(i) < b.HomePositions.size() && !(b.HomePositions[static_cast<std::size_t>(i)] == c.position))
+        if (static_cast<std::size_t>(i) < b.HomePositions.size() &&
+            !(b.HomePositions[static_cast<std::size_t>(i)] == c.position))
             faults.push_back(name + " has a home apart from where it rests");
     }
     for (std::size_t s = 0; s < holder.size(); ++s)
-        if (holder[s] < 0)
-            faults.push_back("slot " + std::to_string(s) + " is empty");
+        if (holder[s] < 0) faults.push_back("slot " + std::to_string(s) + " is empty");
     for (std::size_t g = 0; g < b.GoalCounts.size(); ++g)
         if (b.GoalCounts[g] < 0)
             faults.push_back("goal " + std::to_string(g) + " count is " + std::to_string(b.GoalCounts[g]));
-    if (b.movesLeft < 0)
-        faults.push_back("moves left is " + std::to_string(b.movesLeft));
+    if (b.movesLeft < 0) faults.push_back("moves left is " + std::to_string(b.movesLeft));
     if (!b.MoveList.empty())
         faults.push_back("MoveList holds " + std::to_string(b.MoveList.size()) + " cells");
     if (!b.PendingFans.empty())

@@ -21,7 +21,7 @@ enum class CyclePhase {
 };
 
 class MoveCycle {
-public:
+  public:
     MoveCycle(MoveRules& rules, StepScheduler& scheduler) : rules_(rules), scheduler_(scheduler) {}
 
     // The level start: the first CheckLast after `delay` seconds settles the board and makes it ready.
@@ -43,7 +43,7 @@ public:
     // Called after every CheckLast, with its outcome (the fuzzer checks the board there).
     std::function<void(Outcome)> onCheckLast;
 
-private:
+  private:
     void Schedule(Next next);
     void Run(Step step);
 

@@ -45,13 +45,17 @@ std::string Numbered(const char* prefix, int value, const char* suffix = ".png")
     return std::string(prefix) + std::to_string(value) + suffix;
 }
 
-std::string ChainTexture(int colour) { return Numbered("PA_Chain1", colour); }
+std::string ChainTexture(int colour) {
+    return Numbered("PA_Chain1", colour);
+}
 
 bool Contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-Point Midpoint(Point a, Point b) { return {(a.x + b.x) / 2.f, (a.y + b.y) / 2.f}; }
+Point Midpoint(Point a, Point b) {
+    return {(a.x + b.x) / 2.f, (a.y + b.y) / 2.f};
+}
 
 }  // namespace
 
@@ -74,15 +78,18 @@ MoveRules::MoveRules(board::Board& board, std::uint32_t seed, RulesObserver* obs
         slotAt_.assign(static_cast<std::size_t>(grid_.cols * grid_.rows), -1);
         for (int s = 0; s < static_cast<int>(board_.Slots.size()); ++s) {
             const int place = PlaceIndex(board_.Slots[static_cast<std::size_t>(s)]);
-            if (place >= 0)
-                slotAt_[static_cast<std::size_t>(place)] = s;
+            if (place >= 0) slotAt_[static_cast<std::size_t>(place)] = s;
         }
     }
 }
 
 MoveRules::MoveRules(board::Board& board, const MoveRules& like, RulesObserver* observer)
-    : board_(board), observer_(observer), random_(like.random_), cosmeticSeed_(like.cosmeticSeed_),
-      grid_(like.grid_), slotAt_(like.slotAt_) {
+    : board_(board),
+      observer_(observer),
+      random_(like.random_),
+      cosmeticSeed_(like.cosmeticSeed_),
+      grid_(like.grid_),
+      slotAt_(like.slotAt_) {
     labelVisible_.assign(board_.GoalKinds.size(), true);
 }
 
@@ -99,8 +106,7 @@ void MoveRules::RestartLike(const MoveRules& like) {
 }
 
 bool MoveRules::FirstBounce(int cell, board::CellSet& bouncing) {
-    if (bouncing.Contains(cell))
-        return false;
+    if (bouncing.Contains(cell)) return false;
     bouncing.Insert(cell);
     return true;
 }
@@ -152,8 +158,7 @@ void MoveRules::ForgetPlay() {
 
 std::mt19937& MoveRules::Cosmetic() {
     // Seeded on first use: a board nobody watches never needs it.
-    if (!cosmetic_)
-        cosmetic_.emplace(cosmeticSeed_);
+    if (!cosmetic_) cosmetic_.emplace(cosmeticSeed_);
     return *cosmetic_;
 }
 
@@ -161,19 +166,18 @@ std::mt19937& MoveRules::Cosmetic() {
 
 bool MoveRules::PlayOnce(OnceSound which, const char* file, float gain, float delay) {
     bool& played = soundPlayed_[static_cast<std::size_t>(which)];
-    if (played)
-        return false;
+    if (played) return false;
     played = true;
     Sound(file, gain, delay);
     return true;
 }
 
 void MoveRules::Sound(const char* file, float gain, float delay) {
-    if (observer_)
-        observer_->OnSound({file, gain, delay});
+    if (observer_) observer_->OnSound({file, gain, delay});
 }
 
-void MoveRules::Particle(const char* file, Point at, const std::string& texture, float delay, float rotation) {
+void MoveRules::Particle(const char* file, Point at, const std::string& texture, float delay,
+                         float rotation) {
     if (observer_) {
         ParticleEffect p;
         p.file = file;
@@ -186,8 +190,7 @@ void MoveRules::Particle(const char* file, Point at, const std::string& texture,
 }
 
 void MoveRules::Animate(const CellAnimation& animation) {
-    if (observer_)
-        observer_->OnCell(animation);
+    if (observer_) observer_->OnCell(animation);
 }
 
 void MoveRules::AnimateSimple(int cell, CellAnim anim) {
@@ -217,38 +220,31 @@ void MoveRules::HideAndPark(int cell, float parkDelay) {
 
 TapResult MoveRules::Tap(int cell, Next& next, const board::TapChoice* known) {
     next = {};
-    if (!board_.IsReady() || cell < 0 || cell >= board_.CellCount())
-        return TapResult::Refused;
+    if (!board_.IsReady() || cell < 0 || cell >= board_.CellCount()) return TapResult::Refused;
     Cell& c = board_.Cells[static_cast<std::size_t>(cell)];
-    if (c.opacity != kOpacityInPlay || !c.visible)
-        return TapResult::Refused;
+    if (c.opacity != kOpacityInPlay || !c.visible) return TapResult::Refused;
 
     if (c.IsBooster()) {
         board_.MoveList.clear();
         --board_.movesLeft;
-        if (observer_)
-            observer_->OnMovesChanged(board_.movesLeft);
+        if (observer_) observer_->OnMovesChanged(board_.movesLeft);
         c.visible = false;
         AnimateSimple(cell, CellAnim::Hide);
         board_.boardBackOpacity = board::kBoardBusy;
-        if (observer_)
-            observer_->OnBoardReady(false);
+        if (observer_) observer_->OnBoardReady(false);
         board_.MoveList = {cell};
         c.opacity = kOpacityRemovalMark;
         BoostTap(cell);
         // Each fan's take-off callback comes after its two pulses; the fly sound plays only when a
         // single fan is waiting then.
-        if (board_.PendingFans.size() == 1)
-            Sound("PA_FanFlySnd.mp3", 0.5f, 1.0f);
+        if (board_.PendingFans.size() == 1) Sound("PA_FanFlySnd.mp3", 0.5f, 1.0f);
         next = {Step::BoostBlast, 1.0f};
         return TapResult::Booster;
     }
-    if (!c.IsChain())
-        return TapResult::Refused;
+    if (!c.IsChain()) return TapResult::Refused;
 
     board_.boardBackOpacity = board::kBoardBusy;
-    if (observer_)
-        observer_->OnBoardReady(false);
+    if (observer_) observer_->OnBoardReady(false);
     board::TapChoice choice = known ? *known : board::ChooseTapPath(board_, cell);
     if (choice.wrong) {
         Sound("wrong_key.mp3", 1.0f);
@@ -258,11 +254,9 @@ TapResult MoveRules::Tap(int cell, Next& next, const board::TapChoice* known) {
     }
     board_.MoveList.clear();
     --board_.movesLeft;
-    if (observer_)
-        observer_->OnMovesChanged(board_.movesLeft);
+    if (observer_) observer_->OnMovesChanged(board_.movesLeft);
     board_.MoveList = std::move(choice.moveList);
-    for (int m : board_.MoveList)
-        board_.Cells[static_cast<std::size_t>(m)].opacity = kOpacityRemovalMark;
+    for (int m : board_.MoveList) board_.Cells[static_cast<std::size_t>(m)].opacity = kOpacityRemovalMark;
     next = {Step::TouchBlast, 0.1f};
     return TapResult::PathBlast;
 }
@@ -270,18 +264,19 @@ TapResult MoveRules::Tap(int cell, Next& next, const board::TapChoice* known) {
 // ---- path blast ----
 
 Next MoveRules::TouchBlast() {
-    if (observer_)
-        observer_->OnJointsParked();
+    if (observer_) observer_->OnJointsParked();
     jointsShown_ = 0;
     // A copy: the hits below add boxes and balloons to MoveList.
     std::vector<int>& path = pathScratch_;
     path = board_.MoveList;
     const int n = static_cast<int>(path.size());
-    board_.BoosterType = n == 4 ? board::kBoosterFan : n == 5 ? board::kBoosterRocket : n >= 6 ? board::kBoosterBomb : 0;
+    board_.BoosterType = n == 4   ? board::kBoosterFan
+                         : n == 5 ? board::kBoosterRocket
+                         : n >= 6 ? board::kBoosterBomb
+                                  : 0;
 
     Sound("PA_ChainSnd.mp3", 0.3f);
-    if (observer_)
-        observer_->OnVibrate(0.f);
+    if (observer_) observer_->OnVibrate(0.f);
 
     if (observer_ && n > 0) {
         PathFlyOff fly;
@@ -295,7 +290,8 @@ Next MoveRules::TouchBlast() {
             copy.rotation = cur.rotation;
             copy.texture = ChainTexture(cur.tag);
             if (i >= 1) {
-                const Cell& prev = board_.Cells[static_cast<std::size_t>(path[static_cast<std::size_t>(i) - 1])];
+                const Cell& prev =
+                    board_.Cells[static_cast<std::size_t>(path[static_cast<std::size_t>(i) - 1])];
                 const Cell& first = board_.Cells[static_cast<std::size_t>(path[0])];
                 const Point p = prev.position;
                 const Point q = cur.position;
@@ -322,7 +318,8 @@ Next MoveRules::TouchBlast() {
                     joint.customAnchor = true;
                     const bool prevGreater = joint.rotation == 0.f ? p.x > q.x : p.y > q.y;
                     const bool currentFlat = cur.rotation == 0.f;
-                    joint.anchorX = currentFlat ? (prevGreater ? 0.42f : 0.58f) : (prevGreater ? 0.58f : 0.42f);
+                    joint.anchorX =
+                        currentFlat ? (prevGreater ? 0.42f : 0.58f) : (prevGreater ? 0.58f : 0.42f);
                 }
                 fly.joints.push_back(joint);
             }
@@ -378,42 +375,38 @@ void MoveRules::PathHit(int cell, int chainColour, board::CellSet& bouncing) {
     Cell& c = board_.Cells[static_cast<std::size_t>(cell)];
     const bool marked = c.HasRemovalMark();
     switch (c.tag) {
-    case kKindBox: {
-        const int boxColour = c.name.empty() ? -1 : c.name[0] - '0';
-        if (marked || (boxColour != chainColour && boxColour != 5))
+        case kKindBox: {
+            const int boxColour = c.name.empty() ? -1 : c.name[0] - '0';
+            if (marked || (boxColour != chainColour && boxColour != 5)) return;
+            board_.MoveList.push_back(cell);
+            c.opacity = kOpacityRemovalMark;
+            BoxBreak(cell);
+            HideAndPark(cell, 0.5f);
             return;
-        board_.MoveList.push_back(cell);
-        c.opacity = kOpacityRemovalMark;
-        BoxBreak(cell);
-        HideAndPark(cell, 0.5f);
-        return;
-    }
-    case kKindBalloon:
-    case kKindJug:
-        if (marked)
+        }
+        case kKindBalloon:
+        case kKindJug:
+            if (marked) return;
+            board_.MoveList.push_back(cell);
+            c.opacity = kOpacityRemovalMark;
+            Play_Particle(c.tag, c.position);
+            HideAndPark(cell, 0.5f);
             return;
-        board_.MoveList.push_back(cell);
-        c.opacity = kOpacityRemovalMark;
-        Play_Particle(c.tag, c.position);
-        HideAndPark(cell, 0.5f);
-        return;
-    case kKindLetterBox:
-        if (FirstBounce(cell, bouncing))
-            LetterBounce(cell);
-        return;
-    case kKindEgg:
-        if (FirstBounce(cell, bouncing))
-            HitEgg(cell, 0.5f, true);
-        return;
-    default: return;  // chains and boosters next to a path are never affected
+        case kKindLetterBox:
+            if (FirstBounce(cell, bouncing)) LetterBounce(cell);
+            return;
+        case kKindEgg:
+            if (FirstBounce(cell, bouncing)) HitEgg(cell, 0.5f, true);
+            return;
+        default:
+            return;  // chains and boosters next to a path are never affected
     }
 }
 
 void MoveRules::BoxBreak(int cell) {
     const Cell& c = board_.Cells[static_cast<std::size_t>(cell)];
     PlayOnce(OnceSound::Box, "PA_BoxBreakSnd.mp3", 1.0f);
-    if (!observer_)
-        return;
+    if (!observer_) return;
     const int colour = c.name.empty() ? 5 : c.name[0] - '0';
     Particle("PA_BreakPar.plist", c.position, Numbered("PA_Box", colour, "Piece1.png"));
     Particle("PA_BreakPar.plist", c.position, Numbered("PA_Box", colour, "Piece2.png"));
@@ -431,42 +424,41 @@ void MoveRules::CollectGrassAt(Point at) {
 void MoveRules::Play_Particle(int kind, Point position) {
     const int goals = static_cast<int>(board_.GoalKinds.size());
     switch (kind) {
-    case kKindLetterBox:
-        for (int g = 0; g < goals; ++g) {
-            if (board_.GoalKinds[static_cast<std::size_t>(g)] != kKindLetterBox ||
-                board_.GoalCounts[static_cast<std::size_t>(g)] < 1)
-                continue;
-            --board_.GoalCounts[static_cast<std::size_t>(g)];
-            LetterFlight(g, position);
-        }
-        return;
-    case kKindGrass:
-        for (int g = 0; g < goals; ++g) {
-            if (board_.GoalKinds[static_cast<std::size_t>(g)] != kKindGrass ||
-                board_.GoalCounts[static_cast<std::size_t>(g)] < 1)
-                continue;
-            PlayOnce(OnceSound::Grass, "PA_GrassSnd.mp3", 0.5f);
-            Particle("PA_GrassPar.plist", position);
-            --board_.GoalCounts[static_cast<std::size_t>(g)];
-            GrassFlight(g, position);
-        }
-        return;
-    case kKindJug:
-        PlayOnce(OnceSound::Jug, "JugBreakSnd.mp3", 1.0f);
-        Particle("PA_BreakPar.plist", position);
-        Particle("PA_BreakPar.plist", position);
-        return;
-    case kKindBalloon:
-        PlayOnce(OnceSound::Balloon, "PA_BallonPopSnd.mp3", 0.5f);
-        if (observer_) {
-            Particle("PA_BreakPar.plist", position, "PA_BalonPiece1.png");
-            Particle("PA_BreakPar.plist", position, "PA_BalonPiece2.png");
-        }
-        return;
-    default:
-        if (board::IsChainKind(kind))
-            Particle("PA_ChainPar.plist", position);
-        return;
+        case kKindLetterBox:
+            for (int g = 0; g < goals; ++g) {
+                if (board_.GoalKinds[static_cast<std::size_t>(g)] != kKindLetterBox ||
+                    board_.GoalCounts[static_cast<std::size_t>(g)] < 1)
+                    continue;
+                --board_.GoalCounts[static_cast<std::size_t>(g)];
+                LetterFlight(g, position);
+            }
+            return;
+        case kKindGrass:
+            for (int g = 0; g < goals; ++g) {
+                if (board_.GoalKinds[static_cast<std::size_t>(g)] != kKindGrass ||
+                    board_.GoalCounts[static_cast<std::size_t>(g)] < 1)
+                    continue;
+                PlayOnce(OnceSound::Grass, "PA_GrassSnd.mp3", 0.5f);
+                Particle("PA_GrassPar.plist", position);
+                --board_.GoalCounts[static_cast<std::size_t>(g)];
+                GrassFlight(g, position);
+            }
+            return;
+        case kKindJug:
+            PlayOnce(OnceSound::Jug, "JugBreakSnd.mp3", 1.0f);
+            Particle("PA_BreakPar.plist", position);
+            Particle("PA_BreakPar.plist", position);
+            return;
+        case kKindBalloon:
+            PlayOnce(OnceSound::Balloon, "PA_BallonPopSnd.mp3", 0.5f);
+            if (observer_) {
+                Particle("PA_BreakPar.plist", position, "PA_BalonPiece1.png");
+                Particle("PA_BreakPar.plist", position, "PA_BalonPiece2.png");
+            }
+            return;
+        default:
+            if (board::IsChainKind(kind)) Particle("PA_ChainPar.plist", position);
+            return;
     }
 }
 
@@ -521,8 +513,7 @@ void MoveRules::FlushArrivals() {
             count = 0;
             labelVisible_[static_cast<std::size_t>(g)] = false;
         }
-        if (observer_)
-            observer_->OnGoal({g, GoalChange::IconArrival, count, 0.8f});
+        if (observer_) observer_->OnGoal({g, GoalChange::IconArrival, count, 0.8f});
     }
     pendingArrivals_.clear();
 }
@@ -549,53 +540,54 @@ void MoveRules::BoostTap(int cell) {
     Cell& c = board_.Cells[static_cast<std::size_t>(cell)];
     const Point p = c.position;
     switch (c.tag) {
-    case kKindFan: {
-        c.visible = false;
-        AnimateSimple(cell, CellAnim::Hide);
-        AddFlyingFan(p);
-        const int first = board_.MoveList.empty() ? -1 : board_.MoveList.front();
-        if (board_.PendingFans.size() == 2 && first >= 0 && board_.Cells[static_cast<std::size_t>(first)].tag == kKindFan)
+        case kKindFan: {
+            c.visible = false;
+            AnimateSimple(cell, CellAnim::Hide);
             AddFlyingFan(p);
-        AreaCollect(p, kKindFan, 0.f);
-        return;
-    }
-    case kKindRocket: {
-        c.visible = false;
-        AnimateSimple(cell, CellAnim::Hide);
-        const float r = c.rotation;
-        for (int half = 1; half <= 2; ++half) {
-            if (!observer_)
-                break;
-            Flight f;
-            f.kind = FlightKind::RocketHalf;
-            f.start = p;
-            f.half = half;
-            f.rotation = r;
-            const Point by = r == 0.f ? Point{half == 1 ? 1000.f : -1000.f, 0.f}
-                                      : Point{0.f, half == 1 ? -1000.f : 1000.f};
-            f.end = {p.x + by.x, p.y + by.y};
-            observer_->OnFlight(f);
+            const int first = board_.MoveList.empty() ? -1 : board_.MoveList.front();
+            if (board_.PendingFans.size() == 2 && first >= 0 &&
+                board_.Cells[static_cast<std::size_t>(first)].tag == kKindFan)
+                AddFlyingFan(p);
+            AreaCollect(p, kKindFan, 0.f);
+            return;
         }
-        Sound("RocketFlySnd.mp3", 1.0f, 0.3f);
-        AreaCollect(p, kKindRocket, r);
-        return;
-    }
-    case kKindBomb: {
-        c.visible = false;
-        AnimateSimple(cell, CellAnim::Hide);
-        if (observer_) {
-            Flight f;
-            f.kind = FlightKind::BombBlast;
-            f.start = p;
-            observer_->OnFlight(f);
-            observer_->OnBoardJolt(1.0f);
+        case kKindRocket: {
+            c.visible = false;
+            AnimateSimple(cell, CellAnim::Hide);
+            const float r = c.rotation;
+            for (int half = 1; half <= 2; ++half) {
+                if (!observer_) break;
+                Flight f;
+                f.kind = FlightKind::RocketHalf;
+                f.start = p;
+                f.half = half;
+                f.rotation = r;
+                const Point by = r == 0.f ? Point{half == 1 ? 1000.f : -1000.f, 0.f}
+                                          : Point{0.f, half == 1 ? -1000.f : 1000.f};
+                f.end = {p.x + by.x, p.y + by.y};
+                observer_->OnFlight(f);
+            }
+            Sound("RocketFlySnd.mp3", 1.0f, 0.3f);
+            AreaCollect(p, kKindRocket, r);
+            return;
         }
-        Sound("bomb.mp3", 1.0f, 1.0f);
-        Particle("BombSmoke.plist", p, {}, 1.0f);
-        AreaCollect(p, kKindBomb, 0.f);
-        return;
-    }
-    default: return;
+        case kKindBomb: {
+            c.visible = false;
+            AnimateSimple(cell, CellAnim::Hide);
+            if (observer_) {
+                Flight f;
+                f.kind = FlightKind::BombBlast;
+                f.start = p;
+                observer_->OnFlight(f);
+                observer_->OnBoardJolt(1.0f);
+            }
+            Sound("bomb.mp3", 1.0f, 1.0f);
+            Particle("BombSmoke.plist", p, {}, 1.0f);
+            AreaCollect(p, kKindBomb, 0.f);
+            return;
+        }
+        default:
+            return;
     }
 }
 
@@ -611,25 +603,21 @@ void MoveRules::AreaCollect(Point at, int boosterKind, float rotation) {
             inArea = q.x == at.x;
         else
             inArea = std::trunc(q.y) == std::trunc(at.y);
-        if (!inArea || Contains(board_.MoveList, i))
-            continue;
+        if (!inArea || Contains(board_.MoveList, i)) continue;
         board_.MoveList.push_back(i);
         Cell& c = board_.Cells[static_cast<std::size_t>(i)];
         c.opacity = kOpacityRemovalMark;
-        if (c.IsBooster())
-            BoostTap(i);
+        if (c.IsBooster()) BoostTap(i);
     }
 }
 
 Next MoveRules::BoostBlast() {
     board_.BoosterType = 0;
-    if (observer_)
-        observer_->OnJointsParked();
+    if (observer_) observer_->OnJointsParked();
     jointsShown_ = 0;
     if (board_.MoveList.size() >= 2) {
         Sound("PA_ChainBlastSnd.mp3", 1.0f);
-        if (observer_)
-            observer_->OnVibrate(0.f);
+        if (observer_) observer_->OnVibrate(0.f);
     }
     board::CellSet bouncing;
     const std::vector<int> list = board_.MoveList;
@@ -661,26 +649,24 @@ Next MoveRules::BoostBlast() {
 void MoveRules::BoosterHit(int cell, board::CellSet& bouncing) {
     Cell& c = board_.Cells[static_cast<std::size_t>(cell)];
     switch (c.tag) {
-    case kKindBox:
-        BoxBreak(cell);
-        HideAndPark(cell, 0.7f);
-        return;
-    case kKindBalloon:
-    case kKindJug:
-        Play_Particle(c.tag, c.position);
-        HideAndPark(cell, 0.7f);
-        return;
-    case kKindLetterBox:
-        if (FirstBounce(cell, bouncing))
-            LetterBounce(cell);
-        return;
-    case kKindEgg:
-        if (FirstBounce(cell, bouncing))
-            HitEgg(cell, 0.7f, false);
-        return;
-    default:
-        CollectGrassAt(c.position);
-        return;
+        case kKindBox:
+            BoxBreak(cell);
+            HideAndPark(cell, 0.7f);
+            return;
+        case kKindBalloon:
+        case kKindJug:
+            Play_Particle(c.tag, c.position);
+            HideAndPark(cell, 0.7f);
+            return;
+        case kKindLetterBox:
+            if (FirstBounce(cell, bouncing)) LetterBounce(cell);
+            return;
+        case kKindEgg:
+            if (FirstBounce(cell, bouncing)) HitEgg(cell, 0.7f, false);
+            return;
+        default:
+            CollectGrassAt(c.position);
+            return;
     }
 }
 
@@ -710,8 +696,7 @@ Next MoveRules::DropChain() {
                 break;
             }
         }
-        if (hasFalls)
-            break;
+        if (hasFalls) break;
     }
 
     // Places a falling cell must jump over: unmarked boxes and letter boxes (they never move).
@@ -720,8 +705,7 @@ Next MoveRules::DropChain() {
     for (const Cell& c : board_.Cells) {
         if (isFixed(c) && !c.HasRemovalMark()) {
             const int place = PlaceIndex(c.position);
-            if (place >= 0)
-                fixedAt[static_cast<std::size_t>(place)] = 1;
+            if (place >= 0) fixedAt[static_cast<std::size_t>(place)] = 1;
         }
     }
 
@@ -729,11 +713,11 @@ Next MoveRules::DropChain() {
     fell.assign(board_.Cells.size(), 0);
     for (int p : list) {
         const Point home = board_.HomePositions[static_cast<std::size_t>(p)];
-        if (!board_.Cells[static_cast<std::size_t>(p)].HasRemovalMark())
-            continue;
+        if (!board_.Cells[static_cast<std::size_t>(p)].HasRemovalMark()) continue;
         for (int k = 0; k < board_.CellCount(); ++k) {
             const Cell& cell = board_.Cells[static_cast<std::size_t>(k)];
-            if (cell.position.x != home.x || cell.HasRemovalMark() || cell.position.y <= home.y || isFixed(cell))
+            if (cell.position.x != home.x || cell.HasRemovalMark() || cell.position.y <= home.y ||
+                isFixed(cell))
                 continue;
             // One step down, over fixed obstacles. Holes are jumped too, and a cell never lands
             // below the board: it always ends on a slot.
@@ -741,10 +725,8 @@ Next MoveRules::DropChain() {
             for (int d = 1;; ++d) {
                 const Point target{kHome.x, kHome.y - static_cast<float>(d) * board_.CellPitch};
                 const int place = PlaceIndex(target);
-                if (place < 0)
-                    break;
-                if (!IsSlotPlace(place) || fixedAt[static_cast<std::size_t>(place)])
-                    continue;
+                if (place < 0) break;
+                if (!IsSlotPlace(place) || fixedAt[static_cast<std::size_t>(place)]) continue;
                 kHome = board_.Slots[static_cast<std::size_t>(slotAt_[static_cast<std::size_t>(place)])];
                 fell[static_cast<std::size_t>(k)] = 1;
                 break;
@@ -752,8 +734,7 @@ Next MoveRules::DropChain() {
         }
     }
     for (int k = 0; k < board_.CellCount(); ++k) {
-        if (!fell[static_cast<std::size_t>(k)])
-            continue;
+        if (!fell[static_cast<std::size_t>(k)]) continue;
         Cell& cell = board_.Cells[static_cast<std::size_t>(k)];
         cell.position = board_.HomePositions[static_cast<std::size_t>(k)];
         if (observer_) {
@@ -770,8 +751,7 @@ Next MoveRules::DropChain() {
 void MoveRules::GoalMet(int goal) {
     board_.GoalCounts[static_cast<std::size_t>(goal)] = 0;
     labelVisible_[static_cast<std::size_t>(goal)] = false;
-    if (observer_)
-        observer_->OnGoal({goal, GoalChange::Met, 0, 0.f});
+    if (observer_) observer_->OnGoal({goal, GoalChange::Met, 0, 0.f});
     Sound("GoalTickSnd.mp3", 1.0f);
 }
 
@@ -791,18 +771,15 @@ Next MoveRules::GenerateNumber() {
                 observer_->OnGoal({g, GoalChange::Label, count, 0.f});
         };
         if (kind == board::kKindAnyCell) {
-            if (labelVisible_[gi])
-                subtract(static_cast<int>(list.size()));
+            if (labelVisible_[gi]) subtract(static_cast<int>(list.size()));
             continue;
         }
         for (int cell : list)
-            if (labelVisible_[gi] && board_.Cells[static_cast<std::size_t>(cell)].tag == kind)
-                subtract(1);
+            if (labelVisible_[gi] && board_.Cells[static_cast<std::size_t>(cell)].tag == kind) subtract(1);
     }
 
     // The refill.
-    if (board_.BoosterType > 0 && !list.empty())
-        list.erase(list.begin());
+    if (board_.BoosterType > 0 && !list.empty()) list.erase(list.begin());
     for (int cell : list) {
         board_.Cells[static_cast<std::size_t>(cell)].position = kParkingPoint;
         AnimateSimple(cell, CellAnim::Park);
@@ -830,8 +807,7 @@ Next MoveRules::GenerateNumber() {
     std::vector<int>& empty = emptyScratch_;
     empty.clear();
     for (int s = 0; s < static_cast<int>(board_.Slots.size()); ++s)
-        if (!occupied[static_cast<std::size_t>(s)])
-            empty.push_back(s);
+        if (!occupied[static_cast<std::size_t>(s)]) empty.push_back(s);
 
     const float topY = board_.Slots.empty() ? 0.f : board_.Slots.back().y;
     const int colours = static_cast<int>(board_.LevelColours.size());
@@ -845,7 +821,8 @@ Next MoveRules::GenerateNumber() {
             continue;
         }
         const Point slot = board_.Slots[static_cast<std::size_t>(empty[i])];
-        const int colour = colours > 0 ? board_.LevelColours[static_cast<std::size_t>(Draw(random_, 0, colours - 1))] : 0;
+        const int colour =
+            colours > 0 ? board_.LevelColours[static_cast<std::size_t>(Draw(random_, 0, colours - 1))] : 0;
         c.tag = colour;
         c.rotation = Draw(random_, 0, 1) == 0 ? 0.f : 90.f;
         c.name.clear();
@@ -868,20 +845,17 @@ Next MoveRules::GenerateNumber() {
     }
     list.clear();
     for (Cell& c : board_.Cells)
-        if (c.IsChain())
-            c.name.clear();
+        if (c.IsChain()) c.name.clear();
     return {Step::CheckLast, 0.35f};
 }
 
 // ---- end of move ----
 
 int MoveRules::CellBeside(int cell, int dc, int dr) const {
-    if (placeOfCell_[static_cast<std::size_t>(cell)] < 0)
-        return -1;
+    if (placeOfCell_[static_cast<std::size_t>(cell)] < 0) return -1;
     const int col = colOfCell_[static_cast<std::size_t>(cell)] + dc;
     const int row = rowOfCell_[static_cast<std::size_t>(cell)] + dr;
-    if (col < 0 || row < 0 || col >= grid_.cols || row >= grid_.rows)
-        return -1;
+    if (col < 0 || row < 0 || col >= grid_.cols || row >= grid_.rows) return -1;
     return cellAtPlace_[static_cast<std::size_t>(col + row * grid_.cols)];
 }
 
@@ -889,11 +863,9 @@ int MoveRules::CellBeside(int cell, int dc, int dr) const {
 bool MoveRules::AnyChainHasPartner() const {
     for (int a = 0; a < board_.CellCount(); ++a) {
         const Cell& ca = board_.Cells[static_cast<std::size_t>(a)];
-        if (!ca.IsChain())
-            continue;
+        if (!ca.IsChain()) continue;
         for (const int b : {CellBeside(a, 1, 0), CellBeside(a, 0, 1)})
-            if (b >= 0 && board_.Cells[static_cast<std::size_t>(b)].tag == ca.tag)
-                return true;
+            if (b >= 0 && board_.Cells[static_cast<std::size_t>(b)].tag == ca.tag) return true;
     }
     return false;
 }
@@ -903,11 +875,9 @@ bool MoveRules::AnyChainHasPartner() const {
 // (boosters and hint tools still work there).
 bool MoveRules::AnyChainsTouch() const {
     for (int a = 0; a < board_.CellCount(); ++a) {
-        if (!board_.Cells[static_cast<std::size_t>(a)].IsChain())
-            continue;
+        if (!board_.Cells[static_cast<std::size_t>(a)].IsChain()) continue;
         for (const int b : {CellBeside(a, 1, 0), CellBeside(a, 0, 1)})
-            if (b >= 0 && board_.Cells[static_cast<std::size_t>(b)].IsChain())
-                return true;
+            if (b >= 0 && board_.Cells[static_cast<std::size_t>(b)].IsChain()) return true;
     }
     return false;
 }
@@ -923,23 +893,19 @@ void MoveRules::MapLinks() {
             l[0] = other;
         } else {
             l[1] = other;
-            if (l[1] < l[0])
-                std::swap(l[0], l[1]);
+            if (l[1] < l[0]) std::swap(l[0], l[1]);
         }
     };
     for (int c = 0; c < board_.CellCount(); ++c) {
         const std::size_t ci = static_cast<std::size_t>(c);
         const Cell& cc = board_.Cells[ci];
         const int place = placeOfCell_[ci];
-        if (!cc.IsChain() || place < 0 || (cc.rotation != 0.f && cc.rotation != 90.f))
-            continue;
+        if (!cc.IsChain() || place < 0 || (cc.rotation != 0.f && cc.rotation != 90.f)) continue;
         const bool column = cc.rotation == 90.f;
         const int along = column ? rowOfCell_[ci] : colOfCell_[ci];
-        if (along + 1 >= (column ? grid_.rows : grid_.cols))
-            continue;
+        if (along + 1 >= (column ? grid_.rows : grid_.cols)) continue;
         const int n = cellAtPlace_[static_cast<std::size_t>(place + (column ? grid_.cols : 1))];
-        if (n < 0)
-            continue;
+        if (n < 0) continue;
         const Cell& cn = board_.Cells[static_cast<std::size_t>(n)];
         const bool inLine = column ? cn.position.x == cc.position.x : cn.position.y == cc.position.y;
         if (cn.tag == cc.tag && cn.rotation == cc.rotation && inLine) {
@@ -949,18 +915,18 @@ void MoveRules::MapLinks() {
     }
 }
 
-int MoveRules::DrawReward() { return Draw(random_, 5, board_.levelNumber < 11 ? 10 : 15); }
+int MoveRules::DrawReward() {
+    return Draw(random_, 5, board_.levelNumber < 11 ? 10 : 15);
+}
 
 void MoveRules::SetBoardReady() {
     board_.boardBackOpacity = board::kBoardReady;
-    if (observer_)
-        observer_->OnBoardReady(true);
+    if (observer_) observer_->OnBoardReady(true);
 }
 
 void MoveRules::ResumeWithMoves(int moves) {
     board_.movesLeft = moves;
-    if (observer_)
-        observer_->OnMovesChanged(moves);
+    if (observer_) observer_->OnMovesChanged(moves);
 }
 
 CheckLastResult MoveRules::CheckLast() {
@@ -975,9 +941,9 @@ CheckLastResult MoveRules::CheckLast() {
         int col = 0, row = 0;
         const int place = grid.Index(c.position, col, row);
         if (IsSlotPlace(place)) {
-            const Point slot = board_.Slots[static_cast<std::size_t>(slotAt_[static_cast<std::size_t>(place)])];
-            if (DistanceSquared(c.position, slot) < kSameSquared)
-                c.position = slot;
+            const Point slot =
+                board_.Slots[static_cast<std::size_t>(slotAt_[static_cast<std::size_t>(place)])];
+            if (DistanceSquared(c.position, slot) < kSameSquared) c.position = slot;
         }
         board_.HomePositions[static_cast<std::size_t>(i)] = c.position;
         // Which cell rests on which place: settling never moves a cell to another place, so the
@@ -990,15 +956,15 @@ CheckLastResult MoveRules::CheckLast() {
         }
     }
 
-    if (!board_.PendingFans.empty())
-        return {Outcome::FanFlight, FanFlight()};
+    if (!board_.PendingFans.empty()) return {Outcome::FanFlight, FanFlight()};
 
     for (std::size_t i = board_.Grass.size(); i-- > 0;)
         if (!board_.Grass[i].visible)
             board_.Grass.erase(board_.Grass.begin() + static_cast<std::ptrdiff_t>(i));
 
-    const bool allMet = !board_.GoalCounts.empty() &&
-                        std::all_of(board_.GoalCounts.begin(), board_.GoalCounts.end(), [](int c) { return c == 0; });
+    const bool allMet =
+        !board_.GoalCounts.empty() &&
+        std::all_of(board_.GoalCounts.begin(), board_.GoalCounts.end(), [](int c) { return c == 0; });
     if (allMet) {
         lastReward_ = DrawReward();
         Sound("LevelCompSnd.mp3", 1.0f);
@@ -1039,8 +1005,7 @@ CheckLastResult MoveRules::CheckLast() {
         const int colours = static_cast<int>(board_.LevelColours.size());
         for (int i = 0; i < board_.CellCount(); ++i) {
             Cell& c = board_.Cells[static_cast<std::size_t>(i)];
-            if (!c.IsChain() || colours == 0)
-                continue;
+            if (!c.IsChain() || colours == 0) continue;
             c.tag = board_.LevelColours[static_cast<std::size_t>(Draw(random_, 0, colours - 1))];
             if (observer_) {
                 CellAnimation a;
@@ -1062,26 +1027,21 @@ CheckLastResult MoveRules::CheckLast() {
     // A connected run of three or more blasts by itself, without a move.
     for (int c = 0; c < board_.CellCount(); ++c) {
         const Cell& cc = board_.Cells[static_cast<std::size_t>(c)];
-        if (!cc.IsChain())
-            continue;
+        if (!cc.IsChain()) continue;
         board_.MoveList.clear();
         // A run of three through c needs a second neighbour of c or one beyond its only one;
         // without that every candidate is the pair itself, which never blasts.
         const std::array<int, 2> sides = links_[static_cast<std::size_t>(c)];
-        if (sides[0] < 0)
-            continue;
+        if (sides[0] < 0) continue;
         if (sides[1] < 0) {
             const std::array<int, 2> beyond = links_[static_cast<std::size_t>(sides[0])];
-            if (beyond[1] < 0)
-                continue;
+            if (beyond[1] < 0) continue;
         }
         std::vector<board::Path>& candidates = candidateScratch_;
         candidates.clear();
         for (const int n : sides)
-            if (n >= 0)
-                candidates.push_back(board::FindDefault(board_, {c, n}));
-        if (candidates.empty())
-            continue;
+            if (n >= 0) candidates.push_back(board::FindDefault(board_, {c, n}));
+        if (candidates.empty()) continue;
         board_.MoveList = board::MergeCandidates(candidates);
         if (board_.MoveList.size() >= 3) {
             for (int m : board_.MoveList)
@@ -1096,16 +1056,13 @@ CheckLastResult MoveRules::CheckLast() {
 }
 
 void MoveRules::LinksAndReady() {
-    if (observer_)
-        observer_->OnJointsParked();
+    if (observer_) observer_->OnJointsParked();
     int k = 0;
     for (int j = 0; j < board_.CellCount(); ++j) {
         Cell& cj = board_.Cells[static_cast<std::size_t>(j)];
-        if (!cj.IsChain() || !cj.name.empty())
-            continue;
+        if (!cj.IsChain() || !cj.name.empty()) continue;
         for (const int l : links_[static_cast<std::size_t>(j)]) {
-            if (l < 0)
-                continue;
+            if (l < 0) continue;
             Cell& cl = board_.Cells[static_cast<std::size_t>(l)];
             // The pool has 50 joints; a pair beyond them is left without one.
             if (k < kJointPoolSize) {
@@ -1125,8 +1082,7 @@ void MoveRules::LinksAndReady() {
     }
     jointsShown_ = k;
     board_.boardBackOpacity = board::kBoardReady;
-    if (observer_)
-        observer_->OnBoardReady(true);
+    if (observer_) observer_->OnBoardReady(true);
 }
 
 Next MoveRules::FanFlight() {
@@ -1137,13 +1093,13 @@ Next MoveRules::FanFlight() {
         const int kind = b.GoalKinds[static_cast<std::size_t>(g)];
         if (kind > board::kKindAnyCell && b.GoalCounts[static_cast<std::size_t>(g)] > 0)
             for (int i = 0; i < b.CellCount(); ++i)
-                if (b.Cells[static_cast<std::size_t>(i)].tag == kind)
-                    candidates.push_back(i);
+                if (b.Cells[static_cast<std::size_t>(i)].tag == kind) candidates.push_back(i);
     }
     for (int i = 0; i < b.CellCount(); ++i) {
         const Point at = b.Cells[static_cast<std::size_t>(i)].position;
         for (const board::GrassPatch& grass : b.Grass) {
-            if (grass.tag == kKindGrass && grass.visible && DistanceSquared(grass.position, at) < kSameSquared) {
+            if (grass.tag == kKindGrass && grass.visible &&
+                DistanceSquared(grass.position, at) < kSameSquared) {
                 candidates.push_back(i);
                 break;
             }
@@ -1154,8 +1110,7 @@ Next MoveRules::FanFlight() {
         const int kind = b.GoalKinds[static_cast<std::size_t>(g)];
         if (board::IsChainKind(kind) && b.GoalCounts[static_cast<std::size_t>(g)] > 0)
             for (int i = 0; i < b.CellCount(); ++i)
-                if (b.Cells[static_cast<std::size_t>(i)].tag == kind)
-                    candidates.push_back(i);
+                if (b.Cells[static_cast<std::size_t>(i)].tag == kind) candidates.push_back(i);
     }
     const std::size_t bEnd = candidates.size();
     for (int i = 0; i < b.CellCount(); ++i)
@@ -1174,17 +1129,14 @@ Next MoveRules::FanFlight() {
         for (int tier = c < a ? 0 : c < bEnd ? 1 : 2; tier < 3 && target < 0; ++tier) {
             std::vector<std::size_t> open;
             for (std::size_t e = bounds[tier]; e < bounds[tier + 1]; ++e)
-                if (!Contains(chosen, candidates[e]))
-                    open.push_back(e);
-            if (open.empty())
-                continue;
+                if (!Contains(chosen, candidates[e])) open.push_back(e);
+            if (open.empty()) continue;
             // Uniform over the tier's entries that are still free, as redrawing until a free one
             // comes up would give.
             const int pick = Draw(random_, 0, static_cast<int>(open.size()) - 1);
             target = candidates[open[static_cast<std::size_t>(pick)]];
         }
-        if (target >= 0)
-            chosen.push_back(target);
+        if (target >= 0) chosen.push_back(target);
 
         Flight f;
         f.kind = FlightKind::FanToTarget;
@@ -1201,8 +1153,7 @@ Next MoveRules::FanFlight() {
         } else {
             f.end = f.start;
         }
-        if (observer_)
-            observer_->OnFlight(f);
+        if (observer_) observer_->OnFlight(f);
     }
     board_.PendingFans.clear();
     return {Step::BoostBlast, 1.15f};

@@ -57,7 +57,7 @@ enum class OnceSound { Box, Balloon, Jug, Grass, Letter, EggCrack, Count };
 inline constexpr int kJointPoolSize = 50;
 
 class MoveRules {
-public:
+  public:
     MoveRules(board::Board& board, std::uint32_t seed, RulesObserver* observer = nullptr);
     // The rules for `board`, a copy of the board `like` was made for, taken before `like` ran any
     // step: the place grid is taken over instead of measured again and the generators start where
@@ -104,7 +104,7 @@ public:
     // The reward drawn at the last win.
     int LastReward() const { return lastReward_; }
 
-private:
+  private:
     // Clears what the moves played so far left behind (sounds this move, labels, arrivals, joints
     // shown, shortfalls, the last reward), for a restart on a new seed.
     void ForgetPlay();
@@ -119,7 +119,8 @@ private:
 
     bool PlayOnce(OnceSound which, const char* file, float gain, float delay = 0.f);
     void Sound(const char* file, float gain, float delay = 0.f);
-    void Particle(const char* file, Point at, const std::string& texture = {}, float delay = 0.f, float rotation = 0.f);
+    void Particle(const char* file, Point at, const std::string& texture = {}, float delay = 0.f,
+                  float rotation = 0.f);
     void Animate(const CellAnimation& animation);
     void AnimateSimple(int cell, CellAnim anim);
     void HideAndPark(int cell, float parkDelay);
@@ -140,8 +141,8 @@ private:
     bool AnyChainHasPartner() const;
     bool AnyChainsTouch() const;
     int CellBeside(int cell, int dc, int dr) const;  // by the last CheckLast's place map; -1 when none
-    void MapLinks();  // links_ from the place map
-    int PlaceIndex(Point p) const {  // grid place under p, -1 when none
+    void MapLinks();                                 // links_ from the place map
+    int PlaceIndex(Point p) const {                  // grid place under p, -1 when none
         int col = 0, row = 0;
         return grid_.Index(p, col, row);
     }
@@ -155,7 +156,7 @@ private:
     std::uint32_t cosmeticSeed_ = 0;
     std::optional<std::mt19937> cosmetic_;
     std::array<bool, static_cast<std::size_t>(OnceSound::Count)> soundPlayed_{};
-    std::vector<bool> labelVisible_;  // per goal: hidden once met, which stops its counting
+    std::vector<bool> labelVisible_;    // per goal: hidden once met, which stops its counting
     std::vector<int> pendingArrivals_;  // goals whose icon a flight reaches in this step
     int jointsShown_ = 0;
     int refillShortfalls_ = 0;
@@ -173,8 +174,7 @@ private:
 
         // The place under p (a cell within 5 units of it), with its column and row; -1 when none.
         int Index(Point p, int& col, int& row) const {
-            if (cols == 0)
-                return -1;
+            if (cols == 0) return -1;
             const float fc = (p.x - origin.x) * invPitch + 0.5f;
             const float fr = (p.y - origin.y) * invPitch + 0.5f;
             if (!(fc >= 0.f && fr >= 0.f && fc < static_cast<float>(cols) && fr < static_cast<float>(rows)))
@@ -183,8 +183,7 @@ private:
             row = static_cast<int>(fr);
             const float dx = p.x - (origin.x + pitch * static_cast<float>(col));
             const float dy = p.y - (origin.y + pitch * static_cast<float>(row));
-            if (dx * dx + dy * dy >= 5.f * 5.f)
-                return -1;
+            if (dx * dx + dy * dy >= 5.f * 5.f) return -1;
             return col + row * cols;
         }
     };
@@ -194,7 +193,8 @@ private:
     std::vector<int> placeOfCell_;
     std::vector<int> colOfCell_;  // the column and row of placeOfCell_
     std::vector<int> rowOfCell_;
-    std::vector<std::array<int, 2>> links_;  // per chain, its connected neighbours, lower index first (CheckLast)
+    std::vector<std::array<int, 2>>
+        links_;  // per chain, its connected neighbours, lower index first (CheckLast)
 
     // Working buffers of the steps, kept so that a move allocates little.
     std::vector<int> pathScratch_;

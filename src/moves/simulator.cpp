@@ -36,8 +36,7 @@ GameResult PlayGame(const board::LevelRecord& record, const GameOptions& options
             if (outcome != Outcome::Ready && outcome != Outcome::Won && outcome != Outcome::OutOfMoves)
                 return;
             for (std::string& f : CheckEndOfMove(rules, cells))
-                if (result.faults.size() < 20)
-                    result.faults.push_back(std::move(f));
+                if (result.faults.size() < 20) result.faults.push_back(std::move(f));
         };
     }
     cycle.StartLevel(0.f);
@@ -71,8 +70,7 @@ std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& 
                                          std::uint32_t seed, Policy policy, int jobs,
                                          const std::function<void(long, long)>& progress) {
     std::vector<LevelSummary> summaries(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i)
-        summaries[i].level = records[i].level;
+    for (std::size_t i = 0; i < records.size(); ++i) summaries[i].level = records[i].level;
     const long total = static_cast<long>(records.size()) * games;
     std::atomic<long> next{0};
     std::atomic<long> done{0};
@@ -83,8 +81,7 @@ std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& 
         std::vector<LevelSummary> local(records.size());
         for (;;) {
             const long start = next.fetch_add(kChunk);
-            if (start >= total)
-                break;
+            if (start >= total) break;
             const long end = std::min(total, start + kChunk);
             for (long k = start; k < end; ++k) {
                 const std::size_t li = static_cast<std::size_t>(k / games);
@@ -97,8 +94,7 @@ std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& 
                 ++s.games;
                 s.wins += r.won ? 1 : 0;
                 s.movesUsedSum += r.movesUsed;
-                if (r.won)
-                    s.movesLeftSum += r.movesLeft;
+                if (r.won) s.movesLeftSum += r.movesLeft;
                 s.stalls += r.stalled ? 1 : 0;
             }
             done.fetch_add(end - start);
@@ -115,8 +111,7 @@ std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& 
 
     const int threads = std::max(1, jobs);
     std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(worker);
+    for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
     if (progress) {
         // The calling thread reports while the others play, then joins in.
         std::thread reporter([&] {
@@ -131,8 +126,7 @@ std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& 
     } else {
         worker();
     }
-    for (std::thread& t : pool)
-        t.join();
+    for (std::thread& t : pool) t.join();
     return summaries;
 }
 

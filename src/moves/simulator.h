@@ -16,9 +16,9 @@ namespace moves {
 struct GameResult {
     bool won = false;
     int movesUsed = 0;
-    int movesLeft = 0;  // at the win; 0 on a loss
-    int taps = 0;       // taps the bot made (wrong taps included)
-    bool stalled = false;  // the cycle never settled or the bot found nothing to tap
+    int movesLeft = 0;                // at the win; 0 on a loss
+    int taps = 0;                     // taps the bot made (wrong taps included)
+    bool stalled = false;             // the cycle never settled or the bot found nothing to tap
     std::vector<std::string> faults;  // end-of-move faults, when checking
 };
 
@@ -26,7 +26,7 @@ struct GameOptions {
     Policy policy = Policy::Greedy;
     std::uint32_t seed = 1;
     bool checkInvariants = false;
-    int levelNumber = 0;  // the level number played; 0 uses the record's own
+    int levelNumber = 0;                  // the level number played; 0 uses the record's own
     int playOuts = Bot::kGreedyPlayOuts;  // greedy: taps played out before choosing (1: ranking only)
 };
 

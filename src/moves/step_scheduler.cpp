@@ -22,8 +22,7 @@ void VirtualClock::Advance(double seconds) {
 
 bool VirtualClock::RunUntilIdle(int limit) {
     for (int ran = 0; !queue_.empty(); ++ran) {
-        if (ran >= limit)
-            return false;
+        if (ran >= limit) return false;
         auto node = queue_.extract(queue_.begin());
         now_ = node.key().at;
         node.mapped()();

@@ -10,7 +10,7 @@
 namespace moves {
 
 class StepScheduler {
-public:
+  public:
     virtual ~StepScheduler() = default;
     // Runs `work` once, `delay` seconds from now.
     virtual void ScheduleOnce(float delay, std::function<void()> work) = 0;
@@ -19,7 +19,7 @@ public:
 // Time that passes only when asked to. Work scheduled for the same moment runs in the order it
 // was scheduled.
 class VirtualClock : public StepScheduler {
-public:
+  public:
     void ScheduleOnce(float delay, std::function<void()> work) override;
 
     double Now() const { return now_; }
@@ -29,7 +29,7 @@ public:
     // Runs until nothing is scheduled; returns false if `limit` pieces of work ran first.
     bool RunUntilIdle(int limit = 100000);
 
-private:
+  private:
     struct Key {
         double at;
         std::uint64_t order;

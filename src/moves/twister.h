@@ -13,7 +13,7 @@
 namespace moves {
 
 class Twister {
-public:
+  public:
     // The standard engine's result type, so that a distribution takes the same path for both.
     using result_type = unsigned long;
 
@@ -21,7 +21,8 @@ public:
         x_[0] = seed;
         for (int i = 1; i < kN; ++i) {
             const std::uint32_t prev = x_[static_cast<std::size_t>(i - 1)];
-            x_[static_cast<std::size_t>(i)] = 1812433253u * (prev ^ (prev >> 30)) + static_cast<std::uint32_t>(i);
+            x_[static_cast<std::size_t>(i)] =
+                1812433253u * (prev ^ (prev >> 30)) + static_cast<std::uint32_t>(i);
         }
     }
 
@@ -29,12 +30,12 @@ public:
     static constexpr result_type max() { return 0xffffffffu; }
 
     result_type operator()() {
-        if (next_ == kN)
-            next_ = 0;
+        if (next_ == kN) next_ = 0;
         const int i = next_++;
         const std::uint32_t y = (x_[static_cast<std::size_t>(i)] & 0x80000000u) |
                                 (x_[static_cast<std::size_t>(i + 1 < kN ? i + 1 : 0)] & 0x7fffffffu);
-        std::uint32_t w = x_[static_cast<std::size_t>((i + kM) % kN)] ^ (y >> 1) ^ ((y & 1u) ? 0x9908b0dfu : 0u);
+        std::uint32_t w =
+            x_[static_cast<std::size_t>((i + kM) % kN)] ^ (y >> 1) ^ ((y & 1u) ? 0x9908b0dfu : 0u);
         x_[static_cast<std::size_t>(i)] = w;
         w ^= w >> 11;
         w ^= (w << 7) & 0x9d2c5680u;
@@ -43,12 +44,12 @@ public:
         return w;
     }
 
-private:
+  private:
     static constexpr int kN = 624;
     static constexpr int kM = 397;
 
     std::array<std::uint32_t, kN> x_{};
-    int next_ = 0;    // the next word to regenerate and draw
+    int next_ = 0;  // the next word to regenerate and draw
 };
 
 }  // namespace moves

@@ -110,6 +110,8 @@ void StopAutoplay() {
     Director::Get().GetScheduler().Unschedule(&s, "autoplay");
 }
 
-int AutoplayTaps() { return State().taps; }
+int AutoplayTaps() {
+    return State().taps;
+}
 
 }  // namespace play

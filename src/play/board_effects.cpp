@@ -10,7 +10,9 @@ using namespace engine;
 
 namespace {
 
-ActionPtr Swell(float big, float seconds) { return Sequence(ScaleTo(seconds, big), ScaleTo(seconds, 1.0f)); }
+ActionPtr Swell(float big, float seconds) {
+    return Sequence(ScaleTo(seconds, big), ScaleTo(seconds, 1.0f));
+}
 
 // Runs `action` on `node` after `delay` (at once when there is none).
 void RunAfter(Node* node, float delay, ActionPtr action) {
@@ -79,7 +81,8 @@ void BoardEffects::OnVibrate(float delay) {
 }
 
 ParticleSystem* BoardEffects::AddParticle(const moves::ParticleEffect& p) {
-    Node* parent = p.layer == moves::Layer::Board ? static_cast<Node*>(area_.BoardLayer) : static_cast<Node*>(&area_);
+    Node* parent =
+        p.layer == moves::Layer::Board ? static_cast<Node*>(area_.BoardLayer) : static_cast<Node*>(&area_);
     if (!parent) return nullptr;
     auto system = parent->AddChild(ParticleSystem::Create(p.file), p.z);
     system->SetPosition(p.layer == moves::Layer::Board ? ToVec(p.position) : Pos(p.position.x, p.position.y));
@@ -140,8 +143,8 @@ void BoardEffects::OnPathFlyOff(const moves::PathFlyOff& flyOff) {
     if (!layer) return;
     auto group = layer->AddChild(Sprite::CreateEmpty(), 2);
     group->SetPosition(ToVec(flyOff.groupPosition));
-    group->RunAction(Sequence(Delay(0.5f), Spawn(MoveBy(1.0f, {0, -800}), RotateBy(1.0f, flyOff.groupRotation)),
-                              RemoveSelf()));
+    group->RunAction(Sequence(
+        Delay(0.5f), Spawn(MoveBy(1.0f, {0, -800}), RotateBy(1.0f, flyOff.groupRotation)), RemoveSelf()));
     for (const moves::FlyOffCopy& c : flyOff.copies) {
         auto copy = group->AddChild(Sprite::Create(c.texture));
         // Covers the chain exactly: board space to the world, then into the group.
@@ -170,8 +173,8 @@ void BoardEffects::OnBoostedChain(const moves::BoostedChainCopy& c) {
     copy->SetPosition(ToVec(c.position));
     copy->SetRotation(c.rotation);
     copy->RunAction(RepeatForever(RotateBy(0.05f, static_cast<float>(c.spinStep))));
-    copy->RunAction(
-        Sequence(JumpBy(0.5f, {static_cast<float>(c.jumpX), 0}, 150, 1), MoveBy(0.75f, {0, -1000}), RemoveSelf()));
+    copy->RunAction(Sequence(JumpBy(0.5f, {static_cast<float>(c.jumpX), 0}, 150, 1),
+                             MoveBy(0.75f, {0, -1000}), RemoveSelf()));
 }
 
 // ---------------------------------------------------------------- cells
@@ -204,7 +207,8 @@ void BoardEffects::PlayCell(const moves::CellAnimation& a) {
             s->SetTexture(a.texture.empty() ? Numbered("PA_Egg", a.stage, ".png") : a.texture);
             // After a path the egg stays busy a moment longer, so one path cracks it once.
             if (a.delay2 > 0)
-                s->RunAction(Sequence(EaseBackOut(ScaleTo(0.2f, 1.2f)), ScaleTo(0.1f, 1.0f), Delay(a.delay2)));
+                s->RunAction(
+                    Sequence(EaseBackOut(ScaleTo(0.2f, 1.2f)), ScaleTo(0.1f, 1.0f), Delay(a.delay2)));
             else
                 s->RunAction(Sequence(EaseBackOut(ScaleTo(0.2f, 1.2f)), ScaleTo(0.1f, 1.0f)));
             break;
@@ -214,11 +218,14 @@ void BoardEffects::PlayCell(const moves::CellAnimation& a) {
             s->SetOpacity(board::kOpacityInPlay);
             if (a.kind == board::kKindFan) {
                 s->SetRotation(0);
-                s->RunAction(Spawn(JumpBy(0.4f, {0, 0}, 50, 1),
-                                   Sequence(Delay(0.2f), Animate({"PA_FanAn5.png", "PA_FanAn2.png", "PA_FanAn1.png"}, 0.1f))));
+                s->RunAction(
+                    Spawn(JumpBy(0.4f, {0, 0}, 50, 1),
+                          Sequence(Delay(0.2f),
+                                   Animate({"PA_FanAn5.png", "PA_FanAn2.png", "PA_FanAn1.png"}, 0.1f))));
             } else if (a.kind == board::kKindRocket) {
                 s->SetRotation(a.rotation);
-                s->RunAction(Sequence(Spawn(Swell(1.5f, 0.2f), RotateBy(0.4f, 360)), RotateTo(0, a.rotation)));
+                s->RunAction(
+                    Sequence(Spawn(Swell(1.5f, 0.2f), RotateBy(0.4f, 360)), RotateTo(0, a.rotation)));
             } else {
                 s->SetRotation(0);
                 s->RunAction(Swell(1.3f, 0.2f));
@@ -244,7 +251,8 @@ void BoardEffects::PlayCell(const moves::CellAnimation& a) {
             break;
         case moves::CellAnim::Recolour: {
             const std::string picture = a.texture;
-            s->RunAction(Sequence(EaseBackIn(ScaleTo(0.5f, 0)), Call([s, picture] { s->SetTexture(picture); }),
+            s->RunAction(Sequence(EaseBackIn(ScaleTo(0.5f, 0)),
+                                  Call([s, picture] { s->SetTexture(picture); }),
                                   EaseBackOut(ScaleTo(0.5f, 1.0f))));
             break;
         }
@@ -265,7 +273,8 @@ Vec2 BoardEffects::BoardToScreen(board::Point p) const {
 }
 
 Vec2 BoardEffects::GoalTarget(int goal) const {
-    if (goal < 0 || goal >= static_cast<int>(area_.GoalIcons.size()) || !area_.GoalPanel) return Pos(320, 1035);
+    if (goal < 0 || goal >= static_cast<int>(area_.GoalIcons.size()) || !area_.GoalPanel)
+        return Pos(320, 1035);
     Sprite* icon = area_.GoalIcons[static_cast<std::size_t>(goal)];
     return area_.ToNode(area_.GoalPanel->ToWorld(icon->Position()));
 }
@@ -281,21 +290,23 @@ void BoardEffects::PlayFlight(const moves::Flight& f) {
             const Vec2 from = BoardToScreen(f.start), to = GoalTarget(f.goal);
             const float side = f.curve == 1 ? 1.f : -1.f;
             const Vec2 c1{from.x + 100 * side, from.y + 50}, c2{from.x - 100 * side, from.y + 100};
-            auto streak = area_.AddChild(MotionStreak::Create(0.2f, 3, 15, Color::White(), "CloseNormal.png"), 5);
+            auto streak =
+                area_.AddChild(MotionStreak::Create(0.2f, 3, 15, Color::White(), "CloseNormal.png"), 5);
             streak->SetPosition(from);
             streak->RunAction(Sequence(Delay(0.3f), BezierTo(0.5f, c1, c2, to), RemoveSelf()));
             auto letter = area_.AddChild(Sprite::Create("PA_Letter.png"), 5);
             letter->SetPosition(from);
             letter->SetScale(0);
-            letter->RunAction(Sequence(ScaleTo(0.3f, 0.75f), BezierTo(0.5f, c1, c2, to), ScaleTo(0.15f, 0), RemoveSelf()));
+            letter->RunAction(
+                Sequence(ScaleTo(0.3f, 0.75f), BezierTo(0.5f, c1, c2, to), ScaleTo(0.15f, 0), RemoveSelf()));
             break;
         }
         case moves::FlightKind::Grass: {
             auto grass = area_.AddChild(Sprite::Create("PA_Grass.png"), 5);
             grass->SetPosition(BoardToScreen(f.start));
             grass->SetScale(0);
-            grass->RunAction(
-                Sequence(ScaleTo(0.3f, 0.75f), MoveTo(0.5f, GoalTarget(f.goal)), ScaleTo(0.15f, 0), RemoveSelf()));
+            grass->RunAction(Sequence(ScaleTo(0.3f, 0.75f), MoveTo(0.5f, GoalTarget(f.goal)),
+                                      ScaleTo(0.15f, 0), RemoveSelf()));
             break;
         }
         case moves::FlightKind::Bird: {
@@ -305,7 +316,8 @@ void BoardEffects::PlayFlight(const moves::Flight& f) {
             auto bird = area_.AddChild(Sprite::Create("PA_EggAn1.png"), 5);
             bird->SetPosition(from);
             bird->RunAction(RepeatForever(Animate({"PA_EggAn2.png", "PA_EggAn1.png"}, 0.05f)));
-            bird->RunAction(Sequence(BezierTo(1.0f, c1, c2, GoalTarget(f.goal)), ScaleTo(0.15f, 0), RemoveSelf()));
+            bird->RunAction(
+                Sequence(BezierTo(1.0f, c1, c2, GoalTarget(f.goal)), ScaleTo(0.15f, 0), RemoveSelf()));
             break;
         }
         case moves::FlightKind::FanCircle: {
@@ -314,7 +326,8 @@ void BoardEffects::PlayFlight(const moves::Flight& f) {
             fan->SetPosition(ToVec(f.start));
             fan->RunAction(Sequence(Repeat(Swell(1.2f, 0.25f), 2),
                                     RepeatForever(BezierBy(f.duration, {80, -80}, {-80, -80}, {0, 0}))));
-            if (static_cast<std::size_t>(f.fan) >= flyingFans_.size()) flyingFans_.resize(static_cast<std::size_t>(f.fan) + 1);
+            if (static_cast<std::size_t>(f.fan) >= flyingFans_.size())
+                flyingFans_.resize(static_cast<std::size_t>(f.fan) + 1);
             flyingFans_[static_cast<std::size_t>(f.fan)] = fan;
             break;
         }
@@ -339,7 +352,8 @@ void BoardEffects::PlayFlight(const moves::Flight& f) {
             Sprite* h = half;
             half->RunAction(Sequence(ScaleTo(0.3f, 0.8f), Call([this, h] {
                                          // The trail rides on the half.
-                                         auto trail = h->AddChild(ParticleSystem::Create("PA_RocketPar.plist"), -1);
+                                         auto trail =
+                                             h->AddChild(ParticleSystem::Create("PA_RocketPar.plist"), -1);
                                          trail->SetPosition(32, 20);
                                          ++particlesStarted_;
                                      }),
@@ -359,8 +373,8 @@ void BoardEffects::PlayFlight(const moves::Flight& f) {
                 p->SetPosition(85, 75);
                 ++particlesStarted_;
             }
-            bomb->RunAction(Sequence(ScaleTo(0.5f, 1.2f), ScaleTo(0.25f, 0.75f), Delay(0.25f), ScaleTo(0.1f, 1.25f),
-                                     Hide(), RemoveSelf()));
+            bomb->RunAction(Sequence(ScaleTo(0.5f, 1.2f), ScaleTo(0.25f, 0.75f), Delay(0.25f),
+                                     ScaleTo(0.1f, 1.25f), Hide(), RemoveSelf()));
             break;
         }
     }

@@ -17,7 +17,7 @@ namespace play {
 class PlayArea;
 
 class BoardEffects : public moves::RulesObserver {
-public:
+  public:
     explicit BoardEffects(PlayArea& area) : area_(area) {}
 
     void OnSound(const moves::SoundEffect& sound) override;
@@ -51,7 +51,7 @@ public:
     engine::Vec2 BoardToScreen(board::Point p) const;
     engine::Vec2 GoalTarget(int goal) const;
 
-private:
+  private:
     // Runs `fn` now, or `delay` seconds from now on the play screen's timers.
     void Later(float delay, std::function<void()> fn);
     engine::Sprite* CellSprite(int cell) const;
@@ -67,7 +67,11 @@ private:
 };
 
 // Conversion between the rules' points and the engine's.
-inline engine::Vec2 ToVec(board::Point p) { return {p.x, p.y}; }
-inline board::Point ToPoint(engine::Vec2 v) { return {v.x, v.y}; }
+inline engine::Vec2 ToVec(board::Point p) {
+    return {p.x, p.y};
+}
+inline board::Point ToPoint(engine::Vec2 v) {
+    return {v.x, v.y};
+}
 
 }  // namespace play

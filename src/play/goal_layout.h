@@ -7,7 +7,7 @@
 namespace play {
 
 struct GoalLayout {
-    std::vector<float> x;   // per goal, in the panel's space, in goal order
+    std::vector<float> x;    // per goal, in the panel's space, in goal order
     float iconScale = 1.0f;  // below 1 only when the goals would not fit side by side
 };
 

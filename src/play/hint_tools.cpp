@@ -21,7 +21,9 @@ constexpr float kBombRadius = 105.0f;  // the chain and its eight neighbours on 
 
 HintTools::HintTools(PlayArea& area, PopupShell& shell) : area_(area), shell_(shell) {}
 
-bool HintTools::Unlocked(int k) const { return area_.levelNumber >= kHintTools[static_cast<std::size_t>(k)].unlockLevel; }
+bool HintTools::Unlocked(int k) const {
+    return area_.levelNumber >= kHintTools[static_cast<std::size_t>(k)].unlockLevel;
+}
 
 void HintTools::BuildButtons() {
     for (int k = 0; k < 2; ++k) {
@@ -74,8 +76,12 @@ void HintTools::BuildOverlay() {
     HintText->SetPosition(0, -35);
 }
 
-int HintTools::ShadeOpacity() const { return HintShade ? HintShade->Opacity() : 0; }
-bool HintTools::Placing() const { return ShadeOpacity() == 255; }
+int HintTools::ShadeOpacity() const {
+    return HintShade ? HintShade->Opacity() : 0;
+}
+bool HintTools::Placing() const {
+    return ShadeOpacity() == 255;
+}
 
 void HintTools::ButtonTapped(int k) {
     const std::size_t i = static_cast<std::size_t>(k);
@@ -92,7 +98,8 @@ void HintTools::ButtonTapped(int k) {
     // Locked: the unlock level rises from the button, once per second at most.
     if (button->IsRunningAction()) return;
     button->RunAction(Delay(1.0f));
-    Label* note = area_.AddChild(Label::Create(Numbered("Unlock at\nLevel ", kHintTools[i].unlockLevel), kFont, 25));
+    Label* note =
+        area_.AddChild(Label::Create(Numbered("Unlock at\nLevel ", kHintTools[i].unlockLevel), kFont, 25));
     note->SetOutline(Color::Black(), 1);
     note->SetAlignment(TextAlign::Center);
     note->SetPosition(button->Position());
@@ -154,7 +161,8 @@ bool HintTools::Hammer(Vec2 boardPoint) {
     int cell = -1;
     for (int i = 0; i < static_cast<int>(area_.Cells.size()); ++i) {
         const int kind = area_.Cells[static_cast<std::size_t>(i)]->Tag();
-        if (kind <= 14 && kind != board::kKindEgg && area_.Cells[static_cast<std::size_t>(i)]->BoundingBox().Contains(boardPoint)) {
+        if (kind <= 14 && kind != board::kKindEgg &&
+            area_.Cells[static_cast<std::size_t>(i)]->BoundingBox().Contains(boardPoint)) {
             cell = i;
             break;
         }
@@ -174,15 +182,15 @@ bool HintTools::Hammer(Vec2 boardPoint) {
     hammer->SetAnchor({0.25f, 0.15f});
     hammer->SetScale(0);
     PlayArea& area = area_;
-    hammer->RunAction(Sequence(
-        ScaleTo(0.25f, 1.0f), JumpTo(0.25f, target, 50, 1), RotateBy(0.2f, -25), RotateBy(0.1f, 25),
-        RotateBy(0.2f, -25), RotateBy(0.1f, 25),
-        Spawn(Sequence(RotateBy(0.3f, -40), RotateBy(0.15f, 40)), Sequence(ScaleTo(0.3f, 1.5f), ScaleTo(0.15f, 1.0f))),
-        Call([&area] {
-            PlaySound("HammerTap.mp3");
-            area.Rules().Cycle().StartBoostBlast(0);
-        }),
-        Delay(0.2f), Hide(), RemoveSelf()));
+    hammer->RunAction(Sequence(ScaleTo(0.25f, 1.0f), JumpTo(0.25f, target, 50, 1), RotateBy(0.2f, -25),
+                               RotateBy(0.1f, 25), RotateBy(0.2f, -25), RotateBy(0.1f, 25),
+                               Spawn(Sequence(RotateBy(0.3f, -40), RotateBy(0.15f, 40)),
+                                     Sequence(ScaleTo(0.3f, 1.5f), ScaleTo(0.15f, 1.0f))),
+                               Call([&area] {
+                                   PlaySound("HammerTap.mp3");
+                                   area.Rules().Cycle().StartBoostBlast(0);
+                               }),
+                               Delay(0.2f), Hide(), RemoveSelf()));
     CloseOverlay(0.2f);
     return true;
 }
@@ -218,7 +226,8 @@ bool HintTools::Bomb(Vec2 boardPoint) {
     Layer* layer = area_.BoardLayer;
     bomb->RunAction(Sequence(ScaleTo(0.5f, 1.2f), ScaleTo(0.25f, 0.75f), Delay(0.25f), Call([layer, bomb] {
                                  PlaySound("bomb.mp3");
-                                 ParticleSystem* smoke = layer->AddChild(ParticleSystem::Create("BombSmoke.plist"), 5);
+                                 ParticleSystem* smoke =
+                                     layer->AddChild(ParticleSystem::Create("BombSmoke.plist"), 5);
                                  smoke->SetPosition(bomb->Position());
                                  smoke->RunAction(Sequence(ScaleTo(0.05f, 1.1f), ScaleTo(0.05f, 1.0f)));
                              }),

@@ -24,7 +24,7 @@ inline constexpr std::array<HintToolInfo, 2> kHintTools{{
 inline constexpr int kNoHint = 5;
 
 class HintTools {
-public:
+  public:
     HintTools(PlayArea& area, PopupShell& shell);
 
     void BuildButtons();
@@ -49,7 +49,7 @@ public:
     engine::Label* HintPrompt = nullptr;
     engine::Label* HintText = nullptr;
 
-private:
+  private:
     void OpenOverlay(int k);
     void CloseOverlay(float shadeSeconds);
     void Cancel();

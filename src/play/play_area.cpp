@@ -25,7 +25,7 @@ constexpr Color kOutline{114, 41, 14, 255};
 
 // The play screen's scene: knows its screen so the running one can be found.
 class PlayScene : public Scene {
-public:
+  public:
     PlayArea* area = nullptr;
 };
 
@@ -40,15 +40,24 @@ struct StoreLevelSettings : board::LevelSettings {
 std::string CellPicture(const board::Cell& cell) {
     if (cell.IsChain()) return Numbered("PA_Chain1", cell.tag, ".png");
     switch (cell.tag) {
-        case board::kKindBalloon: return "PA_Ballon.png";
-        case board::kKindBox: return "PA_Box" + (cell.name.empty() ? std::string("0") : cell.name) + ".png";
-        case board::kKindJug: return "PA_Jug1.png";
-        case board::kKindLetterBox: return "PA_Post.png";
-        case board::kKindEgg: return "PA_Egg" + (cell.name.empty() ? std::string("1") : cell.name) + ".png";
-        case board::kKindBomb: return "PA_Bomb.png";
-        case board::kKindRocket: return "PA_Rocket0.png";
-        case board::kKindFan: return "PA_FanAn5.png";
-        default: return "PA_Chain10.png";
+        case board::kKindBalloon:
+            return "PA_Ballon.png";
+        case board::kKindBox:
+            return "PA_Box" + (cell.name.empty() ? std::string("0") : cell.name) + ".png";
+        case board::kKindJug:
+            return "PA_Jug1.png";
+        case board::kKindLetterBox:
+            return "PA_Post.png";
+        case board::kKindEgg:
+            return "PA_Egg" + (cell.name.empty() ? std::string("1") : cell.name) + ".png";
+        case board::kKindBomb:
+            return "PA_Bomb.png";
+        case board::kKindRocket:
+            return "PA_Rocket0.png";
+        case board::kKindFan:
+            return "PA_FanAn5.png";
+        default:
+            return "PA_Chain10.png";
     }
 }
 
@@ -86,11 +95,13 @@ void PlayArea::Build() {
     backListener_ = AddKeyListener(KeyHandlers{[](Key) {}, [](Key) {}});
     backListener_->SetEnabled(false);
     ScheduleOnce("back key", 1.5f, [this] { backListener_->SetEnabled(true); });
-    touchListener_ = AddTouchListener(TouchAllAtOnce{
-        [this](const std::vector<Touch>& touches) {
-            if (!touches.empty()) OnTouchBegan(touches.front().location);
-        },
-        {}, {}, {}});
+    touchListener_ = AddTouchListener(TouchAllAtOnce{[this](const std::vector<Touch>& touches) {
+                                                         if (!touches.empty())
+                                                             OnTouchBegan(touches.front().location);
+                                                     },
+                                                     {},
+                                                     {},
+                                                     {}});
 
     // 3. A store that lost its keys reads level 0: play level 1 rather than a board with no goals.
     levelNumber = SavedInt("LevelNumber");
@@ -99,7 +110,7 @@ void PlayArea::Build() {
         levelNumber = 1;
     }
 
-    BuildHud();   // 4
+    BuildHud();     // 4
     LayOutGoals();  // 5 (the level is loaded inside)
 
     // 6. Hint buttons: their content belongs to the hint tools.
@@ -190,7 +201,8 @@ void PlayArea::LayOutGoals() {
     ShowMoves();
 
     const int goalCount = static_cast<int>(model.GoalKinds.size());
-    const float iconWidth = goalCount > 0 ? LoadTexture(Numbered("PA_Goal", model.GoalKinds[0], ".png"))->PixelSize().width : 0;
+    const float iconWidth =
+        goalCount > 0 ? LoadTexture(Numbered("PA_Goal", model.GoalKinds[0], ".png"))->PixelSize().width : 0;
     const GoalLayout layout = LayOutGoalIcons(goalCount, GoalPanel->ContentSize().width, iconWidth);
     const std::vector<float>& xs = layout.x;
     const float iconY = GoalPanel->ContentSize().height * 0.5f;
@@ -249,7 +261,8 @@ void PlayArea::BuildBoardSprites() {
 }
 
 void PlayArea::BuildFirstLevelHint() {
-    FirstLevelHint = AddChild(Label::Create("Tap on the Chain to connect it with\nnearBy same color chain !", kFont, 30));
+    FirstLevelHint =
+        AddChild(Label::Create("Tap on the Chain to connect it with\nnearBy same color chain !", kFont, 30));
     FirstLevelHint->SetOutline(Color::Black(), 1);
     FirstLevelHint->SetAlignment(TextAlign::Center);
     FirstLevelHint->SetPosition(Pos(320, 300));
@@ -287,8 +300,12 @@ void PlayArea::set_touch_on() {
     touchListener_->SetEnabled(true);
 }
 
-bool PlayArea::TouchEnabled() const { return touchListener_ && touchListener_->Enabled(); }
-bool PlayArea::BackKeyEnabled() const { return backListener_ && backListener_->Enabled(); }
+bool PlayArea::TouchEnabled() const {
+    return touchListener_ && touchListener_->Enabled();
+}
+bool PlayArea::BackKeyEnabled() const {
+    return backListener_ && backListener_->Enabled();
+}
 
 void PlayArea::OnTouchBegan(Vec2 worldPoint) {
     // Another class's popup (tutorial, rate us) is open: it handles its own touches.
@@ -302,7 +319,8 @@ void PlayArea::OnTouchBegan(Vec2 worldPoint) {
     }
     if (shell_->HintShadeOpacity(*this) != 0 || PopupBackdrop->Opacity() != 0 || !BoardReady()) return;
     for (int k = 0; k < 2; ++k) {
-        if (HintButtons[k] && HintButtons[k]->BoundingBox().Contains(screenPoint)) shell_->HintButtonTapped(*this, k);
+        if (HintButtons[k] && HintButtons[k]->BoundingBox().Contains(screenPoint))
+            shell_->HintButtonTapped(*this, k);
     }
     // The same point goes on to the board; the buttons lie outside it, so it finds no cell there.
     BoardTap(BoardLayer->ToNode(worldPoint));
@@ -325,7 +343,8 @@ void PlayArea::BoardTap(Vec2 boardPoint) {
     const int cell = CellUnder(boardPoint);
     if (cell < 0) return;
     // Chains and boosters start a move; a chain with no partner shakes; obstacles do nothing.
-    if (rules_->Tap(cell) && levelNumber == 1 && board::IsChainKind(Cells[static_cast<std::size_t>(cell)]->Tag()))
+    if (rules_->Tap(cell) && levelNumber == 1 &&
+        board::IsChainKind(Cells[static_cast<std::size_t>(cell)]->Tag()))
         AdvanceFirstLevelHint();
 }
 
@@ -333,10 +352,11 @@ void PlayArea::AdvanceFirstLevelHint() {
     if (!FirstLevelHint) return;
     if (FirstLevelHint->Tag() == 1) {
         Label* hint = FirstLevelHint;
-        hint->RunAction(Sequence(FadeOut(0.25f), Call([hint] {
-                                     hint->SetText("Try to connect as long as possible to\ngenerate various boosters !");
-                                 }),
-                                 Delay(0.5f), FadeIn(0.25f)));
+        hint->RunAction(
+            Sequence(FadeOut(0.25f), Call([hint] {
+                         hint->SetText("Try to connect as long as possible to\ngenerate various boosters !");
+                     }),
+                     Delay(0.5f), FadeIn(0.25f)));
         hint->SetTag(2);
     } else if (FirstLevelHint->Tag() == 2) {
         FirstLevelHint->RunAction(FadeOut(0.25f));
@@ -353,7 +373,8 @@ void PlayShell::OpenSettings(PlayArea& area) {
 }
 
 void PlayShell::OpenLevelComplete(PlayArea&, const moves::PopupEffect& popup) {
-    Log("play: level complete (reward %d); the level-complete popup is not part of this build yet", popup.reward);
+    Log("play: level complete (reward %d); the level-complete popup is not part of this build yet",
+        popup.reward);
 }
 
 void PlayShell::OpenAddMoves(PlayArea&) {
@@ -369,9 +390,11 @@ PlayShellFactory g_shellFactory = nullptr;
     ModeScene::SetAutoplayStarter([] { StartAutoplay(); });
     return true;
 }();
-}
+}  // namespace
 
-void SetPlayShellFactory(PlayShellFactory factory) { g_shellFactory = factory; }
+void SetPlayShellFactory(PlayShellFactory factory) {
+    g_shellFactory = factory;
+}
 
 std::unique_ptr<PlayShell> MakePlayShell() {
     if (g_shellFactory) return g_shellFactory();

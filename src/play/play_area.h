@@ -23,7 +23,7 @@ class BoardEffects;
 class RulesLink;
 
 class PlayArea : public engine::Layer {
-public:
+  public:
     PlayArea();
     ~PlayArea() override;
 
@@ -94,7 +94,7 @@ public:
     // Shows the moves counter of the model on the moves label (text and tag).
     void ShowMoves();
 
-private:
+  private:
     void BuildHud();
     void LayOutGoals();
     void BuildBoardSprites();

@@ -55,7 +55,9 @@ bool HitNode(const Node* node, Vec2 world) {
     return node->BoundingBox().Contains(toWorld.Inverse().Apply(world));
 }
 
-bool Armed(const Node* node) { return node && node->Opacity() == kArmed; }
+bool Armed(const Node* node) {
+    return node && node->Opacity() == kArmed;
+}
 
 PlayPopups::PlayPopups(PlayArea& area, PopupShell& shell) : area_(area), shell_(shell) {}
 
@@ -78,8 +80,8 @@ void PlayPopups::Gate(float seconds, Node* button) {
 void PlayPopups::OpenAnimation(Sprite* popup) {
     area_.PopupBackdrop->RunAction(FadeIn(0.25f));
     popup->SetVisible(true);
-    popup->RunAction(Sequence(Delay(0.25f), Call([] { PlaySound("PopOpenSnd.mp3"); }),
-                              EaseBackOut(ScaleTo(0.25f, 1.0f))));
+    popup->RunAction(
+        Sequence(Delay(0.25f), Call([] { PlaySound("PopOpenSnd.mp3"); }), EaseBackOut(ScaleTo(0.25f, 1.0f))));
 }
 
 void PlayPopups::CloseAnimation(Sprite* popup) {
@@ -182,7 +184,8 @@ void PlayPopups::BuildLevelComplete() {
     CompleteRays = AddSprite(p, "LvlCompB.png", {size.width / 2, size.height / 2}, -1);
     CompleteRays->RunAction(RepeatForever(RotateBy(0.25f, 5)));
 
-    CompleteTitle = p->AddChild(Label::Create(Numbered("Level ", area_.levelNumber, "\nYour reward"), kFont, 40));
+    CompleteTitle =
+        p->AddChild(Label::Create(Numbered("Level ", area_.levelNumber, "\nYour reward"), kFont, 40));
     CompleteTitle->SetTextColor(kRewardYellow);
     CompleteTitle->SetAlignment(TextAlign::Center);
     CompleteTitle->SetPosition(0.5f * size.width, -lyd);
@@ -216,8 +219,8 @@ void PlayPopups::OpenLevelComplete(const moves::PopupEffect& popup) {
     const bool interstitial = popup.interstitial;
     const bool rateUs = popup.rateUsCheck;
     LevelCompletePopup->RunAction(Sequence(Delay(0.4f), EaseBackOut(ScaleTo(0.25f, 1.0f)), Delay(0.5f),
-                                           Call([this, interstitial] { RewardCallback(interstitial); }), Delay(0.5f),
-                                           Call([this, rateUs] { RatingCallback(rateUs); })));
+                                           Call([this, interstitial] { RewardCallback(interstitial); }),
+                                           Delay(0.5f), Call([this, rateUs] { RatingCallback(rateUs); })));
 }
 
 void PlayPopups::RewardCallback(bool interstitial) {
@@ -226,7 +229,8 @@ void PlayPopups::RewardCallback(bool interstitial) {
     RewardLabel->RunAction(Sequence(Delay(0.2f), Show(), ScaleTo(0.1f, 1.0f)));
     Sprite* bonus = BonusVideoButton;
     ArmLater(bonus, Sequence(Delay(0.3f), Show(), ScaleTo(0.1f, 1.0f), Call([bonus] {
-                                 bonus->RunAction(RepeatForever(Sequence(ScaleTo(0.4f, 1.05f), ScaleTo(0.4f, 1.0f))));
+                                 bonus->RunAction(
+                                     RepeatForever(Sequence(ScaleTo(0.4f, 1.05f), ScaleTo(0.4f, 1.0f))));
                              })));
     ArmLater(ContinueButton, Sequence(Delay(0.5f), Show(), ScaleTo(0.1f, 1.0f)));
 }
@@ -306,7 +310,8 @@ void PlayPopups::ThreeMovesFlight(float curveSeconds, int coinCharge) {
 void PlayPopups::BuildLevelFailed() {
     LevelFailedPopup = AddSprite(&area_, "LevelFailedPop.png", Pos(320, 720), 5);
     const Size size = LevelFailedPopup->ContentSize();
-    Label* label = LevelFailedPopup->AddChild(Label::Create(Numbered("Level ", area_.levelNumber), kFont, 35));
+    Label* label =
+        LevelFailedPopup->AddChild(Label::Create(Numbered("Level ", area_.levelNumber), kFont, 35));
     // Dark text: the popup's name plate is light.
     label->SetTextColor({130, 51, 47, 255});
     label->SetPosition(0.5f * size.width, 0.5f * size.height);
@@ -374,13 +379,15 @@ bool PlayPopups::TakesTouchBeforeHints(Vec2 world) {
             }
         } else if (Armed(AddMovesVideo) && HitNode(AddMovesVideo, world)) {
             Gate(0.25f, AddMovesVideo);
-            AddMovesVideo->RunAction(
-                Sequence(Delay(0.25f), Call([this] { shell_.Coins().RequestRewardVideo(kRewardThreeMoves); })));
+            AddMovesVideo->RunAction(Sequence(
+                Delay(0.25f), Call([this] { shell_.Coins().RequestRewardVideo(kRewardThreeMoves); })));
         }
         return true;
     }
     if (LevelFailedPopup->Visible()) {
-        auto ready = [world](const Sprite* b) { return b->Visible() && !b->IsRunningAction() && HitNode(b, world); };
+        auto ready = [world](const Sprite* b) {
+            return b->Visible() && !b->IsRunningAction() && HitNode(b, world);
+        };
         if (ready(RestartButton)) {
             Gate(0.25f, RestartButton);
             PlayArea::Start(0.25f);
@@ -393,8 +400,8 @@ bool PlayPopups::TakesTouchBeforeHints(Vec2 world) {
     if (FreeCoinsPopup->Visible()) {
         if (HitNode(WatchButton, world)) {
             Gate(0.5f, WatchButton);
-            WatchButton->RunAction(
-                Sequence(Delay(0.25f), Call([this] { shell_.Coins().RequestRewardVideo(kRewardFreeCoins); })));
+            WatchButton->RunAction(Sequence(
+                Delay(0.25f), Call([this] { shell_.Coins().RequestRewardVideo(kRewardFreeCoins); })));
             CloseAnimation(FreeCoinsPopup);
         } else if (HitNode(FreeCoinsClose, world)) {
             Gate(0.5f, FreeCoinsClose);
@@ -438,9 +445,10 @@ bool PlayPopups::AutoplayTap(Vec2& world) const {
         return true;
     };
     if (AddMovesPopup->Visible())
-        return !AddMovesPopup->IsRunningAction() && !AddMovesClose->IsRunningAction() && AddMovesClose->Scale() >= 1.0f &&
-               at(AddMovesClose);
-    if (LevelFailedPopup->Visible()) return RestartButton->Visible() && !RestartButton->IsRunningAction() && at(RestartButton);
+        return !AddMovesPopup->IsRunningAction() && !AddMovesClose->IsRunningAction() &&
+               AddMovesClose->Scale() >= 1.0f && at(AddMovesClose);
+    if (LevelFailedPopup->Visible())
+        return RestartButton->Visible() && !RestartButton->IsRunningAction() && at(RestartButton);
     if (FreeCoinsPopup->Visible()) return !FreeCoinsPopup->IsRunningAction() && at(FreeCoinsClose);
     if (SettingsPopup->Visible()) return !SettingsPopup->IsRunningAction() && at(SettingsClose);
     if (LevelCompletePopup->Visible())

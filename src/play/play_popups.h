@@ -12,7 +12,7 @@ class PlayArea;
 class PopupShell;
 
 class PlayPopups {
-public:
+  public:
     PlayPopups(PlayArea& area, PopupShell& shell);
 
     void Build();
@@ -83,7 +83,7 @@ public:
     bool LeavingLevel() const { return leaving_; }
     void ClaimLeaving() { leaving_ = true; }
 
-private:
+  private:
     void BuildSettings();
     void BuildLevelComplete();
     void BuildAddMoves();

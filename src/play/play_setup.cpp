@@ -14,10 +14,16 @@ TutorialHooks g_tutorialHooks;
 }  // namespace
 
 // The shared generator, so --seed reproduces the boards and the moves.
-std::mt19937& RulesRandom() { return engine::SharedRandom(); }
-void SeedRules(std::uint32_t seed) { engine::SeedRandom(seed); }
+std::mt19937& RulesRandom() {
+    return engine::SharedRandom();
+}
+void SeedRules(std::uint32_t seed) {
+    engine::SeedRandom(seed);
+}
 
-void SetBoardForNextScreen(board::Board board) { NextBoard() = std::move(board); }
+void SetBoardForNextScreen(board::Board board) {
+    NextBoard() = std::move(board);
+}
 
 std::optional<board::Board> TakeBoardForNextScreen() {
     std::optional<board::Board> taken = std::move(NextBoard());
@@ -28,10 +34,16 @@ std::optional<board::Board> TakeBoardForNextScreen() {
 bool PopupOfOtherClassOpen() {
     return (g_otherPopupCheck && g_otherPopupCheck()) || (g_tutorialHooks.isOpen && g_tutorialHooks.isOpen());
 }
-void SetOtherPopupCheck(bool (*check)()) { g_otherPopupCheck = check; }
+void SetOtherPopupCheck(bool (*check)()) {
+    g_otherPopupCheck = check;
+}
 
-void SetTutorialHooks(const TutorialHooks& hooks) { g_tutorialHooks = hooks; }
-const TutorialHooks& Tutorial() { return g_tutorialHooks; }
+void SetTutorialHooks(const TutorialHooks& hooks) {
+    g_tutorialHooks = hooks;
+}
+const TutorialHooks& Tutorial() {
+    return g_tutorialHooks;
+}
 void OpenTutorialIndex(PlayArea& area) {
     if (g_tutorialHooks.openIndex) g_tutorialHooks.openIndex(area);
 }

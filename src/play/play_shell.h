@@ -14,7 +14,7 @@ namespace play {
 class PlayArea;
 
 class PlayShell {
-public:
+  public:
     virtual ~PlayShell() = default;
 
     // Build steps: the hint buttons' content and the placing overlay (on the board layer), and the

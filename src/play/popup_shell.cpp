@@ -13,7 +13,9 @@ void PopupShell::Ensure(PlayArea& area) {
     if (!parts_) parts_ = std::make_unique<Parts>(area, *this);
 }
 
-PopupShell* PopupShell::Of(PlayArea& area) { return dynamic_cast<PopupShell*>(&area.Shell()); }
+PopupShell* PopupShell::Of(PlayArea& area) {
+    return dynamic_cast<PopupShell*>(&area.Shell());
+}
 
 void PopupShell::BuildHintButtons(PlayArea& area) {
     Ensure(area);
@@ -42,7 +44,9 @@ bool PopupShell::TakesTouch(PlayArea& area, Vec2 screenPoint) {
     return Popups().TakesTouchAfterHints(world);
 }
 
-int PopupShell::HintShadeOpacity(const PlayArea&) const { return parts_ ? parts_->hints.ShadeOpacity() : 0; }
+int PopupShell::HintShadeOpacity(const PlayArea&) const {
+    return parts_ ? parts_->hints.ShadeOpacity() : 0;
+}
 
 void PopupShell::OpenSettings(PlayArea& area) {
     Ensure(area);

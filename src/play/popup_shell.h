@@ -12,7 +12,7 @@
 namespace play {
 
 class PopupShell : public PlayShell {
-public:
+  public:
     PopupShell() = default;
 
     void BuildHintButtons(PlayArea&) override;
@@ -34,9 +34,10 @@ public:
     // The shell of a play screen, when it is this one.
     static PopupShell* Of(PlayArea& area);
 
-private:
+  private:
     struct Parts {
-        Parts(PlayArea& area, PopupShell& shell) : popups(area, shell), wallet(area, shell), hints(area, shell) {}
+        Parts(PlayArea& area, PopupShell& shell)
+            : popups(area, shell), wallet(area, shell), hints(area, shell) {}
         PlayPopups popups;
         Wallet wallet;
         HintTools hints;

@@ -14,7 +14,7 @@ namespace {
 // The move cycle waits on the play screen's own timers, so a replaced screen takes its pending
 // steps with it. After every step the sprites take the model's marks.
 class ScreenScheduler : public moves::StepScheduler {
-public:
+  public:
     explicit ScreenScheduler(PlayArea& area) : area_(area) {}
     void ScheduleOnce(float delay, std::function<void()> work) override {
         area_.ScheduleOnce(Numbered("rules step ", next_++), delay, [this, work = std::move(work)] {
@@ -25,7 +25,7 @@ public:
     }
     int Steps() const { return steps_; }
 
-private:
+  private:
     PlayArea& area_;
     int next_ = 0;
     int steps_ = 0;
@@ -53,7 +53,9 @@ struct RulesLink::Impl {
 RulesLink::RulesLink(PlayArea& area) : impl_(std::make_unique<Impl>(area)) {}
 RulesLink::~RulesLink() = default;
 
-void RulesLink::ScheduleFirstCheck(float delay) { impl_->Cycle().StartLevel(delay); }
+void RulesLink::ScheduleFirstCheck(float delay) {
+    impl_->Cycle().StartLevel(delay);
+}
 
 bool RulesLink::Tap(int cell) {
     const moves::TapResult result = impl_->Cycle().Tap(cell);
@@ -61,8 +63,12 @@ bool RulesLink::Tap(int cell) {
     return result == moves::TapResult::PathBlast || result == moves::TapResult::Booster;
 }
 
-int RulesLink::StepsRun() const { return impl_->scheduler.Steps(); }
+int RulesLink::StepsRun() const {
+    return impl_->scheduler.Steps();
+}
 
-moves::MoveCycle& RulesLink::Cycle() { return impl_->Cycle(); }
+moves::MoveCycle& RulesLink::Cycle() {
+    return impl_->Cycle();
+}
 
 }  // namespace play

@@ -13,7 +13,7 @@ namespace play {
 class PlayArea;
 
 class RulesLink {
-public:
+  public:
     explicit RulesLink(PlayArea& area);
     ~RulesLink();
     RulesLink(const RulesLink&) = delete;
@@ -31,7 +31,7 @@ public:
     // The cycle itself, for the hint tools and the add-moves offer.
     moves::MoveCycle& Cycle();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -11,27 +11,61 @@ namespace play {
 
 using namespace engine;
 
-Vec2 Pos(float x, float y) { return ScaledPos(x, y); }
-Vec2 LayerOffset() { return ::LayerOffset(); }
-float LongScreenDiff() { return LongdeviceScaleYDiff; }
-bool WideScreen() { return isPad; }
+Vec2 Pos(float x, float y) {
+    return ScaledPos(x, y);
+}
+Vec2 LayerOffset() {
+    return ::LayerOffset();
+}
+float LongScreenDiff() {
+    return LongdeviceScaleYDiff;
+}
+bool WideScreen() {
+    return isPad;
+}
 
-void PlaySound(const std::string& file, float gain) { GameHelper::PlayEffect(file, gain); }
-void TapSound() { GameHelper::Tap_sound(); }
-void Pulse(Node* node) { GameHelper::Scale_in_out_once(node); }
-void Buzz() { GameHelper::Vibrate(); }
+void PlaySound(const std::string& file, float gain) {
+    GameHelper::PlayEffect(file, gain);
+}
+void TapSound() {
+    GameHelper::Tap_sound();
+}
+void Pulse(Node* node) {
+    GameHelper::Scale_in_out_once(node);
+}
+void Buzz() {
+    GameHelper::Vibrate();
+}
 
-bool SoundOn() { return SOUND; }
-bool MusicOn() { return MUSIC; }
-void SetSoundSwitch(bool on) { GameHelper::SetSoundSwitch(on); }
-void SetMusicSwitch(bool on) { GameHelper::SetMusicSwitch(on); }
-void ApplyVolumesFromSwitches() { GameHelper::ApplySwitchVolumes(); }
+bool SoundOn() {
+    return SOUND;
+}
+bool MusicOn() {
+    return MUSIC;
+}
+void SetSoundSwitch(bool on) {
+    GameHelper::SetSoundSwitch(on);
+}
+void SetMusicSwitch(bool on) {
+    GameHelper::SetMusicSwitch(on);
+}
+void ApplyVolumesFromSwitches() {
+    GameHelper::ApplySwitchVolumes();
+}
 
-int SavedInt(const std::string& key) { return NativeBridge::GetUserDefaultInt(key); }
-bool SavedBool(const std::string& key) { return NativeBridge::GetUserDefaultBool(key); }
-void SaveInt(const std::string& key, int value) { NativeBridge::SetUserDefaultInt(key, value); }
+int SavedInt(const std::string& key) {
+    return NativeBridge::GetUserDefaultInt(key);
+}
+bool SavedBool(const std::string& key) {
+    return NativeBridge::GetUserDefaultBool(key);
+}
+void SaveInt(const std::string& key, int value) {
+    NativeBridge::SetUserDefaultInt(key, value);
+}
 
-void RefreshBanner() { NativeAdNetwork::BannerRefresh(); }
+void RefreshBanner() {
+    NativeAdNetwork::BannerRefresh();
+}
 
 // The store pages are settings of this build.
 constexpr char kGameStorePage[] = "https://play.google.com/store/apps/details?id=org.linkloop.game";
@@ -44,6 +78,8 @@ void OpenRateLink() {
         NativeAdNetwork::Rate_Us_Native();
 }
 
-void OpenMoreGames() { OpenLink(kDeveloperStorePage); }
+void OpenMoreGames() {
+    OpenLink(kDeveloperStorePage);
+}
 
 }  // namespace play

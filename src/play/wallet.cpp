@@ -19,14 +19,20 @@ constexpr char kPollKey[] = "Get_Rewards_Ads";
 
 Wallet::Wallet(PlayArea& area, PopupShell& shell) : area_(area), shell_(shell) {}
 
-int Wallet::Coins() { return SavedInt(keys::TotalCoins); }
-void Wallet::SetCoins(int coins) { SaveInt(keys::TotalCoins, coins); }
+int Wallet::Coins() {
+    return SavedInt(keys::TotalCoins);
+}
+void Wallet::SetCoins(int coins) {
+    SaveInt(keys::TotalCoins, coins);
+}
 
 void Wallet::Build() {
     if (area_.CoinLabel) area_.CoinLabel->SetTag(Coins());
 }
 
-int Wallet::Shown() const { return area_.CoinLabel ? area_.CoinLabel->Tag() : Coins(); }
+int Wallet::Shown() const {
+    return area_.CoinLabel ? area_.CoinLabel->Tag() : Coins();
+}
 
 void Wallet::ShowNumber(int n) {
     Label* label = area_.CoinLabel;
@@ -57,14 +63,17 @@ void Wallet::CoinDecrease(int amount, float seconds) {
         return;
     }
     Label* label = area_.CoinLabel;
-    RunCount(Sequence(Repeat(Sequence(Call([this, label] { ShowNumber(label->Tag() - 1); }), Delay(seconds / amount)),
-                             amount),
-                      Call([this] { ShowNumber(Coins()); })));
+    RunCount(Sequence(
+        Repeat(Sequence(Call([this, label] { ShowNumber(label->Tag() - 1); }), Delay(seconds / amount)),
+               amount),
+        Call([this] { ShowNumber(Coins()); })));
 }
 
 void Wallet::Earn(int amount, int from, float stepSeconds, std::function<void()> done) {
     SetCoins(Coins() + amount);
-    if (done) area_.ScheduleOnce("count ended", kCountPause + stepSeconds * static_cast<float>(amount), std::move(done));
+    if (done)
+        area_.ScheduleOnce("count ended", kCountPause + stepSeconds * static_cast<float>(amount),
+                           std::move(done));
     if (!area_.CoinLabel) return;
     Label* label = area_.CoinLabel;
     label->SetTag(from);
@@ -72,9 +81,10 @@ void Wallet::Earn(int amount, int from, float stepSeconds, std::function<void()>
         RunCount(Sequence(Delay(kCountPause), Call([this] { ShowNumber(Coins()); })));
         return;
     }
-    RunCount(Sequence(Delay(kCountPause),
-                      Repeat(Sequence(Call([this, label] { ShowNumber(label->Tag() + 1); }), Delay(stepSeconds)), amount),
-                      Call([this] { ShowNumber(Coins()); })));
+    RunCount(Sequence(
+        Delay(kCountPause),
+        Repeat(Sequence(Call([this, label] { ShowNumber(label->Tag() + 1); }), Delay(stepSeconds)), amount),
+        Call([this] { ShowNumber(Coins()); })));
 }
 
 // ---------------------------------------------------------------- the coin burst
@@ -147,7 +157,9 @@ void Wallet::RequestRewardVideo(int purpose) {
     area_.ScheduleEvery(kPollKey, 0, [this](float) { Get_Rewards_Ads(); });
 }
 
-bool Wallet::VideoPending() const { return area_.IsScheduled(kPollKey); }
+bool Wallet::VideoPending() const {
+    return area_.IsScheduled(kPollKey);
+}
 
 void Wallet::Get_Rewards_Ads() {
     const int result = NativeAdNetwork::getInstance()->RewardAdResult;
@@ -197,7 +209,8 @@ void Wallet::Grant() {
             Earn(total, Shown(), 0.3f / static_cast<float>(total), [&popups] { popups.NextLevel(); });
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

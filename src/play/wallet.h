@@ -16,7 +16,7 @@ class PopupShell;
 enum RewardKind { kRewardNothing = 0, kRewardFreeCoins = 1, kRewardThreeMoves = 2, kRewardLevelBonus = 3 };
 
 class Wallet {
-public:
+  public:
     Wallet(PlayArea& area, PopupShell& shell);
 
     // The wallet's saved value.
@@ -52,7 +52,7 @@ public:
     // The level reward (the continue button): burst, wallet + reward, count-up.
     void PayLevelReward(int reward);
 
-private:
+  private:
     void ShowNumber(int n);
     void Grant();
     void RunCount(engine::ActionPtr count);

@@ -19,10 +19,16 @@ constexpr int kKindFan = 17;
 
 constexpr int kHandTag = 71;  // the hand's tap-and-leave action, apart from its breathing
 
-std::string ChainPicture(int colour) { return "PA_Chain1" + std::to_string(colour) + ".png"; }
+std::string ChainPicture(int colour) {
+    return "PA_Chain1" + std::to_string(colour) + ".png";
+}
 
-int ColumnOf(int cell) { return cell % kDemoCols; }
-int RowOf(int cell) { return cell / kDemoCols; }
+int ColumnOf(int cell) {
+    return cell % kDemoCols;
+}
+int RowOf(int cell) {
+    return cell / kDemoCols;
+}
 
 // A cubic curve from `from` to `to` bowed `bend` units to one side (negative: the other side).
 ActionPtr Curve(float seconds, Vec2 from, Vec2 to, float bend) {
@@ -42,7 +48,8 @@ struct Joint {
     bool cornerAnchor = false;
 };
 
-Joint JointBetween(Vec2 first, Vec2 previous, float previousRotation, Vec2 current, float currentRotation, int colour) {
+Joint JointBetween(Vec2 first, Vec2 previous, float previousRotation, Vec2 current, float currentRotation,
+                   int colour) {
     const char* base = "PA_Chain3";
     if (previousRotation == 0.f && currentRotation == 0.f && previous.x == current.x)
         base = "PA_Chain4";
@@ -65,7 +72,9 @@ Joint JointBetween(Vec2 first, Vec2 previous, float previousRotation, Vec2 curre
 
 }  // namespace
 
-Vec2 DemoHome(int i) { return {40 + kDemoPitch * ColumnOf(i), 277 - kDemoPitch * RowOf(i)}; }
+Vec2 DemoHome(int i) {
+    return {40 + kDemoPitch * ColumnOf(i), 277 - kDemoPitch * RowOf(i)};
+}
 
 std::unique_ptr<DemoFrame> DemoFrame::Create(int topic, Label* text, std::uint32_t seed) {
     std::unique_ptr<DemoFrame> frame(new DemoFrame());
@@ -81,7 +90,9 @@ std::unique_ptr<DemoFrame> DemoFrame::Create(int topic, Label* text, std::uint32
     return frame;
 }
 
-int DemoFrame::RandomInt(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+int DemoFrame::RandomInt(int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(random_);
+}
 
 void DemoFrame::BuildBoard() {
     // The grass of its topic lies under the pieces.
@@ -179,10 +190,21 @@ void DemoFrame::ApplyObstacleLayout() {
     // The row of three and the pair the balloon-like topics tap.
     const std::vector<Chain> rowAndPair{{10, 0, 0}, {11, 0, 0}, {12, 0, 90}, {13, 1, 0}, {14, 1, 90}};
     switch (topic_) {
-        case 0: chains = rowAndPair; obstacles(15, 19, "PA_Ballon.png", kKindBalloon); break;
-        case 5: chains = rowAndPair; obstacles(15, 19, "PA_Jug1.png", kKindJug); break;
-        case 6: chains = rowAndPair; obstacles(15, 19, "PA_Post.png", kKindLetterBox); break;
-        case 4: chains = rowAndPair; break;
+        case 0:
+            chains = rowAndPair;
+            obstacles(15, 19, "PA_Ballon.png", kKindBalloon);
+            break;
+        case 5:
+            chains = rowAndPair;
+            obstacles(15, 19, "PA_Jug1.png", kKindJug);
+            break;
+        case 6:
+            chains = rowAndPair;
+            obstacles(15, 19, "PA_Post.png", kKindLetterBox);
+            break;
+        case 4:
+            chains = rowAndPair;
+            break;
         case 1:
             chains = rowAndPair;
             chains.push_back({8, 0, 0});
@@ -195,12 +217,13 @@ void DemoFrame::ApplyObstacleLayout() {
             obstacles(18, 19, "PA_Box5.png", kKindBox);
             break;
         case 3:
-            chains = {{3, 2, -1},  {8, 2, -1},  {5, 0, -1},  {10, 0, -1}, {15, 0, -1}, {6, 3, -1},
-                      {7, 3, -1},  {13, 1, -1}, {18, 1, -1}, {0, 4, -1},  {1, 4, -1},  {2, 4, -1},
-                      {4, 4, -1},  {9, 4, -1},  {14, 4, -1}, {19, 4, -1}};
+            chains = {{3, 2, -1}, {8, 2, -1},  {5, 0, -1},  {10, 0, -1}, {15, 0, -1}, {6, 3, -1},
+                      {7, 3, -1}, {13, 1, -1}, {18, 1, -1}, {0, 4, -1},  {1, 4, -1},  {2, 4, -1},
+                      {4, 4, -1}, {9, 4, -1},  {14, 4, -1}, {19, 4, -1}};
             for (int covered : {11, 12, 16, 17}) named.push_back(covered);
             break;
-        default: break;
+        default:
+            break;
     }
     for (const Chain& c : chains) {
         SetChain(c.piece, c.colour, c.rotation);
@@ -263,23 +286,43 @@ void DemoFrame::BuildObstacleTopic() {
     };
     switch (topic_) {
         case 0:
-            moves = {{{10, 11, 12}, 0, 11, burstAll({15, 16, 17}, "PA_BalonPiece1.png", "PA_BalonPiece2.png")},
-                     {{13, 14}, 1, 14, burstAll({18, 19}, "PA_BalonPiece1.png", "PA_BalonPiece2.png")}};
+            moves = {
+                {{10, 11, 12}, 0, 11, burstAll({15, 16, 17}, "PA_BalonPiece1.png", "PA_BalonPiece2.png")},
+                {{13, 14}, 1, 14, burstAll({18, 19}, "PA_BalonPiece1.png", "PA_BalonPiece2.png")}};
             break;
         case 5:
             moves = {{{10, 11, 12}, 0, 11, burstAll({15, 16, 17}, nullptr, nullptr)},
                      {{13, 14}, 1, 14, burstAll({18, 19}, nullptr, nullptr)}};
             break;
         case 6:
-            moves = {{{10, 11, 12}, 0, 11, [this] { for (int i : {15, 16, 17}) SendLetter(i); }},
-                     {{13, 14}, 1, 14, [this] { for (int i : {18, 19}) SendLetter(i); }}};
+            moves = {{{10, 11, 12},
+                      0,
+                      11,
+                      [this] {
+                          for (int i : {15, 16, 17}) SendLetter(i);
+                      }},
+                     {{13, 14}, 1, 14, [this] {
+                          for (int i : {18, 19}) SendLetter(i);
+                      }}};
             break;
         case 4:
-            moves = {{{10, 11, 12}, 0, 11, [this] { for (int g : {0, 1, 2}) CollectGrass(g); }},
-                     {{13, 14}, 1, 14, [this] { for (int g : {3, 4}) CollectGrass(g); }}};
+            moves = {{{10, 11, 12},
+                      0,
+                      11,
+                      [this] {
+                          for (int g : {0, 1, 2}) CollectGrass(g);
+                      }},
+                     {{13, 14}, 1, 14, [this] {
+                          for (int g : {3, 4}) CollectGrass(g);
+                      }}};
             break;
         case 1:
-            moves = {{{10, 11, 12}, 0, 11, [this] { for (int i : {5, 6, 7}) CrackEgg(i, "PA_Egg2.png"); }},
+            moves = {{{10, 11, 12},
+                      0,
+                      11,
+                      [this] {
+                          for (int i : {5, 6, 7}) CrackEgg(i, "PA_Egg2.png");
+                      }},
                      {{13, 14}, 1, 14, [this] { CrackEgg(7, "PA_Egg3.png"); }},
                      {{8, 9}, 0, 8, [this] { FreeChick(7); }}};
             break;
@@ -293,7 +336,8 @@ void DemoFrame::BuildObstacleTopic() {
                      {{13, 18}, 1, 18, [this] { PutOutBulb(1); }},
                      {{3, 8}, 2, 8, [this] { PutOutBulb(2); }}};
             break;
-        default: break;
+        default:
+            break;
     }
     ApplyObstacleLayout();
 
@@ -422,8 +466,8 @@ void DemoFrame::createChain(const std::vector<int>& path, int colour, int keep) 
         glow->RunAction(Sequence(Delay(1.0f), FadeIn(0.1f), Delay(0.3f), FadeOut(0.1f)));
         if (i >= 1) {
             const Sprite* previous = pieces_[static_cast<std::size_t>(path[i - 1])];
-            const Joint j = JointBetween(origin, previous->Position(), previous->Rotation(), piece->Position(),
-                                         piece->Rotation(), colour);
+            const Joint j = JointBetween(origin, previous->Position(), previous->Rotation(),
+                                         piece->Position(), piece->Rotation(), colour);
             auto joint = holder->AddChild(Sprite::Create(j.picture));
             joint->SetPosition(j.position - origin);
             joint->SetRotation(j.rotation);
@@ -439,7 +483,8 @@ void DemoFrame::createChain(const std::vector<int>& path, int colour, int keep) 
         }
         Park(p);
     }
-    holder->RunAction(Sequence(Delay(1.5f), Spawn(MoveBy(0.5f, {0, -200}), RotateBy(0.5f, 90)), RemoveSelf()));
+    holder->RunAction(
+        Sequence(Delay(1.5f), Spawn(MoveBy(0.5f, {0, -200}), RotateBy(0.5f, 90)), RemoveSelf()));
 }
 
 void DemoFrame::ParkLater(int piece) {
@@ -474,7 +519,8 @@ void DemoFrame::Refill() {
                 pieceAt_[static_cast<std::size_t>(cell)] = -1;
                 pieceAt_[static_cast<std::size_t>(to)] = piece;
                 cellOf_[static_cast<std::size_t>(piece)] = to;
-                pieces_[static_cast<std::size_t>(piece)]->RunAction(Sequence(Delay(0.15f), MoveTo(0.2f, DemoHome(to))));
+                pieces_[static_cast<std::size_t>(piece)]->RunAction(
+                    Sequence(Delay(0.15f), MoveTo(0.2f, DemoHome(to))));
             }
             --target;
         }
@@ -529,7 +575,9 @@ void DemoFrame::CrackEgg(int piece, const char* picture) {
     p->RunAction(Sequence(ScaleTo(0.2f, 1.2f), ScaleTo(0.0f, 1.0f)));
 }
 
-Vec2 DemoFrame::GoalCorner() const { return homes_[0] + Vec2{38, 100}; }
+Vec2 DemoFrame::GoalCorner() const {
+    return homes_[0] + Vec2{38, 100};
+}
 
 void DemoFrame::FreeChick(int piece) {
     Sprite* egg = pieces_[static_cast<std::size_t>(piece)];
@@ -537,12 +585,14 @@ void DemoFrame::FreeChick(int piece) {
     chick->SetPosition(egg->Position());
     chick->RunAction(RepeatForever(Animate({"PA_EggAn2.png", "PA_EggAn1.png"}, 0.05f)));
     const float bend = RandomInt(0, 1) == 0 ? 50.f : -50.f;
-    chick->RunAction(Sequence(Curve(1.0f, egg->Position(), GoalCorner(), bend), ScaleTo(0.15f, 0), RemoveSelf()));
+    chick->RunAction(
+        Sequence(Curve(1.0f, egg->Position(), GoalCorner(), bend), ScaleTo(0.15f, 0), RemoveSelf()));
     Park(piece);
 }
 
 void DemoFrame::PutOutBulb(int bulb) {
-    bulbs_[static_cast<std::size_t>(bulb)]->RunAction(Sequence(ScaleTo(0.1f, 1.1f), FadeTo(0, 0), ScaleTo(0.1f, 1.0f)));
+    bulbs_[static_cast<std::size_t>(bulb)]->RunAction(
+        Sequence(ScaleTo(0.1f, 1.1f), FadeTo(0, 0), ScaleTo(0.1f, 1.0f)));
 }
 
 void DemoFrame::CollectGrass(int grass) {
@@ -560,8 +610,8 @@ void DemoFrame::SendLetter(int piece) {
     auto letter = AddChild(Sprite::Create("PA_Letter.png"), 5);
     letter->SetPosition(from);
     letter->SetScale(0);
-    letter->RunAction(Sequence(ScaleTo(0.3f, 0.75f), Curve(0.75f, from, GoalCorner(), bend), ScaleTo(0.15f, 0),
-                               RemoveSelf()));
+    letter->RunAction(Sequence(ScaleTo(0.3f, 0.75f), Curve(0.75f, from, GoalCorner(), bend),
+                               ScaleTo(0.15f, 0), RemoveSelf()));
     auto streak = AddChild(MotionStreak::Create(0.2f, 3, 15, Color::White(), "CloseNormal.png"), 5);
     streak->SetPosition(from);
     streak->RunAction(Sequence(Delay(0.3f), Curve(0.75f, from, GoalCorner(), bend), RemoveSelf()));
@@ -574,8 +624,8 @@ void DemoFrame::KnockOut(int piece) {
     ParkLater(piece);
     const float x = p->X();
     const float rotation = p->Rotation();
-    p->RunAction(Sequence(Spawn(JumpBy(0.5f, {0, 0}, 50, 1), RotateBy(0.5f, 360)), MoveBy(0.5f, {0, -300}), Hide(),
-                          Call([p, x, rotation] {
+    p->RunAction(Sequence(Spawn(JumpBy(0.5f, {0, 0}, 50, 1), RotateBy(0.5f, 360)), MoveBy(0.5f, {0, -300}),
+                          Hide(), Call([p, x, rotation] {
                               p->SetRotation(rotation);
                               p->SetPosition(x, kDemoParkY);
                           })));
@@ -628,11 +678,12 @@ void DemoFrame::TriggerRocket() {
         const float sign = half == 1 ? 1.f : -1.f;
         const Vec2 away = rotation == 0.f ? Vec2{1000 * sign, 0} : Vec2{0, -1000 * sign};
         Sprite* raw = h;
-        h->RunAction(Sequence(ScaleTo(0.3f, 0.8f), Delay(0.5f), Call([raw] {
-                                  auto trail = raw->AddChild(ParticleSystem::Create("PA_RocketPar.plist"), -1);
-                                  trail->SetPosition(32, 20);
-                              }),
-                              ScaleTo(0.45f, 1.0f), MoveBy(1.0f, away), Place(kDemoParkingPoint), RemoveSelf()));
+        h->RunAction(
+            Sequence(ScaleTo(0.3f, 0.8f), Delay(0.5f), Call([raw] {
+                         auto trail = raw->AddChild(ParticleSystem::Create("PA_RocketPar.plist"), -1);
+                         trail->SetPosition(32, 20);
+                     }),
+                     ScaleTo(0.45f, 1.0f), MoveBy(1.0f, away), Place(kDemoParkingPoint), RemoveSelf()));
     }
 }
 

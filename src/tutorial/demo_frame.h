@@ -32,7 +32,7 @@ inline constexpr engine::Vec2 kDemoParkingPoint{100000, 100000};
 engine::Vec2 DemoHome(int i);
 
 class DemoFrame : public engine::Sprite {
-public:
+  public:
     // Builds the frame, the hand and the board for `topic` (0 to 6, or 10 for the general
     // tutorial) and starts the script. `text` is the popup's text label, which the general
     // tutorial rewrites as it goes (may be null).
@@ -50,7 +50,7 @@ public:
     // The length of one pass of the script, in seconds.
     float PassSeconds() const { return passSeconds_; }
 
-private:
+  private:
     DemoFrame() = default;
 
     struct Chain {
@@ -82,8 +82,8 @@ private:
     void PointHand(int piece);
     // Link and clear of a path; `keep` is the piece that stays in its cell as a booster (-1: none).
     void createChain(const std::vector<int>& path, int colour, int keep = -1);
-    void Park(int piece);          // hidden at once, waits above its column
-    void ParkLater(int piece);     // leaves its cell now; the caller's animation hides it
+    void Park(int piece);       // hidden at once, waits above its column
+    void ParkLater(int piece);  // leaves its cell now; the caller's animation hides it
     void Refill();
     void Burst(int piece, const char* pieceA, const char* pieceB);
     void CrackEgg(int piece, const char* picture);

@@ -26,7 +26,9 @@ void OpenIndex(play::PlayArea& area) {
     OpenTutorialPopup(area);
 }
 
-bool IsOpen() { return isTutorialPop; }
+bool IsOpen() {
+    return isTutorialPop;
+}
 
 bool CloseTap(engine::Vec2& world) {
     play::PlayArea* area = play::PlayArea::Running();

@@ -31,7 +31,9 @@ bool Hit(const Sprite* button, Vec2 world) {
 
 }  // namespace
 
-void SetDemoSeed(std::uint32_t seed) { Seeder().seed(seed); }
+void SetDemoSeed(std::uint32_t seed) {
+    Seeder().seed(seed);
+}
 
 std::unique_ptr<TutorialPopup> TutorialPopup::Create() {
     std::unique_ptr<TutorialPopup> popup(new TutorialPopup());
@@ -119,8 +121,8 @@ void TutorialPopup::Build() {
     createTutos(DemoNum);
     ShowTopic(DemoNum, 1.0f);
     TopicPage->SetVisible(true);
-    TopicPage->RunAction(Sequence(Show(), Delay(0.25f), Call([] { GameHelper::PlayEffect("PopOpenSnd.mp3"); }),
-                                  ScaleTo(0.25f, 1.0f)));
+    TopicPage->RunAction(Sequence(
+        Show(), Delay(0.25f), Call([] { GameHelper::PlayEffect("PopOpenSnd.mp3"); }), ScaleTo(0.25f, 1.0f)));
     Sprite* background = Background;
     Background->RunAction(Sequence(FadeIn(0.25f), Call([background] { background->SetZOrder(2); })));
 }
@@ -143,8 +145,12 @@ void TutorialPopup::ShowTopic(int topic, float textScale) {
     TextLabel->SetScale(textScale);
 }
 
-bool TutorialPopup::TopicShown() const { return TopicPage->Visible(); }
-bool TutorialPopup::IndexShown() const { return !TopicShown() && IndexPage->Scale() > 0; }
+bool TutorialPopup::TopicShown() const {
+    return TopicPage->Visible();
+}
+bool TutorialPopup::IndexShown() const {
+    return !TopicShown() && IndexPage->Scale() > 0;
+}
 
 bool TutorialPopup::Idle() const {
     if (closing_ || IsRunningAction()) return false;
@@ -152,7 +158,9 @@ bool TutorialPopup::Idle() const {
     return !IndexPage->IsRunningAction() && IndexPage->Scale() > 0;
 }
 
-Sprite* TutorialPopup::ActiveCloseButton() const { return TopicShown() ? TopicClose : IndexClose; }
+Sprite* TutorialPopup::ActiveCloseButton() const {
+    return TopicShown() ? TopicClose : IndexClose;
+}
 
 void TutorialPopup::OnTouchBegan(Vec2 world) {
     if (closing_ || IsRunningAction()) return;
@@ -184,7 +192,8 @@ void TutorialPopup::OnTouchBegan(Vec2 world) {
         ShowTopic(i, IndexTextScale(i));
         TopicPage->SetScale(0);
         TopicPage->SetVisible(true);
-        TopicPage->RunAction(Sequence(Show(), Delay(0.1f), Call([] { GameHelper::PlayEffect("PopOpenSnd.mp3"); }),
+        TopicPage->RunAction(Sequence(Show(), Delay(0.1f),
+                                      Call([] { GameHelper::PlayEffect("PopOpenSnd.mp3"); }),
                                       ScaleTo(0.25f, 1.0f)));
         Sprite* background = Background;
         Background->RunAction(Sequence(Delay(0.1f), Call([background] { background->SetZOrder(2); })));
@@ -220,7 +229,9 @@ void TutorialPopup::closeFun() {
                        Call([] { isTutorialPop = false; }), RemoveSelf()));
 }
 
-TutorialPopup* OpenTutorialPopup(Node& screen) { return screen.AddChild(TutorialPopup::Create(), kScreenZ); }
+TutorialPopup* OpenTutorialPopup(Node& screen) {
+    return screen.AddChild(TutorialPopup::Create(), kScreenZ);
+}
 
 TutorialPopup* FindTutorialPopup(const Node& screen) {
     for (const auto& child : screen.Children()) {

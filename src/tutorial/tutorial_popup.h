@@ -18,7 +18,7 @@ namespace tutorial {
 class DemoFrame;
 
 class TutorialPopup : public engine::Layer {
-public:
+  public:
     // A built popup for the current `DemoNum` (sets `isTutorialPop`).
     static std::unique_ptr<TutorialPopup> Create();
     // The same popup in a scene of its own.
@@ -55,7 +55,7 @@ public:
     engine::Label* TextLabel = nullptr;
     DemoFrame* Demo = nullptr;
 
-private:
+  private:
     TutorialPopup() = default;
     void Build();
     void ShowTopic(int topic, float textScale);

@@ -24,8 +24,11 @@ const std::array<TopicEntry, kTopicTableSize>& Topics() {
         std::array<TopicEntry, kTopicTableSize> t{};
         t[0] = {"Balloon", "Link next to the Balloon to\ncollect and pop it!"};
         t[1] = {"Bird", "Link close to the Egg 3 times\nto free the Chicken!"};
-        t[2] = {"Box", "Link near to the Box to break it!\nRed coloured chain can\nbreak ONLY red coloured box"};
-        t[3] = {"Bulb", "Link same colour of the chain as\nthe bulb's colour next to\nthe BulbBox to clear that bulb!"};
+        t[2] = {"Box",
+                "Link near to the Box to break it!\nRed coloured chain can\nbreak ONLY red coloured box"};
+        t[3] = {
+            "Bulb",
+            "Link same colour of the chain as\nthe bulb's colour next to\nthe BulbBox to clear that bulb!"};
         t[4] = {"Grass", "To collect the Grass, Link\nover it!"};
         t[5] = {"Jug", "Link close to the Jug to\nremove it!"};
         t[6] = {"Letter", "Link next to the Letterbox and\ncollect the Letter!"};
@@ -43,21 +46,37 @@ const TopicEntry& Entry(int topic) {
 
 }  // namespace
 
-const std::string& TopicTitle(int topic) { return Entry(topic).title; }
-const std::string& TopicText(int topic) { return Entry(topic).text; }
+const std::string& TopicTitle(int topic) {
+    return Entry(topic).title;
+}
+const std::string& TopicText(int topic) {
+    return Entry(topic).text;
+}
 
-std::string TopicIconPicture(int topic) { return "TutPop2Btn" + std::to_string(topic + 1) + ".png"; }
-std::string TopicButtonPicture(int topic) { return "TutPop1Btn" + std::to_string(topic + 1) + ".png"; }
+std::string TopicIconPicture(int topic) {
+    return "TutPop2Btn" + std::to_string(topic + 1) + ".png";
+}
+std::string TopicButtonPicture(int topic) {
+    return "TutPop1Btn" + std::to_string(topic + 1) + ".png";
+}
 
 IndexPlace TopicButtonPlace(int topic) {
     static const std::array<IndexPlace, kObstacleTopics> places{{
-        {95, 250}, {375, 400}, {235, 400}, {235, 100}, {375, 250}, {235, 250}, {95, 400},
+        {95, 250},
+        {375, 400},
+        {235, 400},
+        {235, 100},
+        {375, 250},
+        {235, 250},
+        {95, 400},
     }};
     if (topic < 0 || topic >= kObstacleTopics) return {0, 0};
     return places[static_cast<std::size_t>(topic)];
 }
 
-float IndexTextScale(int topic) { return topic == 2 || topic == 3 ? 1.0f : 1.2f; }
+float IndexTextScale(int topic) {
+    return topic == 2 || topic == 3 ? 1.0f : 1.2f;
+}
 
 int ClaimFirstAppearanceTopic(const board::Board& level) {
     if (!NativeBridge::GetUserDefaultBool(keys::Demo_First)) {

@@ -16,7 +16,9 @@ inline std::vector<std::string>& CapturedLog() {
     return lines;
 }
 
-inline void CaptureLine(const std::string& line) { CapturedLog().push_back(line); }
+inline void CaptureLine(const std::string& line) {
+    CapturedLog().push_back(line);
+}
 
 // True when some captured line contains every one of `parts`.
 inline bool LogHas(std::initializer_list<std::string> parts) {
@@ -29,7 +31,7 @@ inline bool LogHas(std::initializer_list<std::string> parts) {
 }
 
 class TempDirTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "linkloop-app-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -45,7 +47,8 @@ protected:
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(dir_)) out.push_back(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(dir_))
+            out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }

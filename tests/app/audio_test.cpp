@@ -14,7 +14,7 @@ using engine::RecordingAudio;
 using Op = RecordingAudio::Op;
 
 class AudioTest : public apptest::TempDirTest {
-protected:
+  protected:
     // A short mono 16-bit tone, so the device backend has something real to decode and resample.
     void WriteTone(const std::string& name) {
         const int rate = 22050, frames = 2205;
@@ -33,7 +33,8 @@ protected:
         u16(16);
         out.write("data", 4);
         u32(frames * 2);
-        for (int i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>(std::lround(8000 * std::sin(i * 0.1))));
+        for (int i = 0; i < frames; ++i)
+            u16(static_cast<std::uint16_t>(std::lround(8000 * std::sin(i * 0.1))));
     }
     void UseDriver(const char* driver) { setenv("SDL_AUDIODRIVER", driver, 1); }
     void TearDown() override {
@@ -104,7 +105,8 @@ TEST_F(AudioTest, AMissingSoundIsLoggedOnceByName) {
     for (int i = 0; i < 3; ++i) a->PlayEffect("PopCloseSnd.mp3", false, 1.0f, 0.0f, 1.0f);
     a->PlayMusic("BGSound.mp3", true);
     int lines = 0;
-    for (const std::string& line : apptest::CapturedLog()) lines += line.find("PopCloseSnd.mp3") != std::string::npos;
+    for (const std::string& line : apptest::CapturedLog())
+        lines += line.find("PopCloseSnd.mp3") != std::string::npos;
     EXPECT_EQ(lines, 1);
     EXPECT_TRUE(apptest::LogHas({"BGSound.mp3"}));
     EXPECT_TRUE(a->IsMusicPlaying());  // the game's state follows the call even without the file

@@ -36,7 +36,8 @@ TEST_F(GameHelperTest, TapSoundIsOneButtonEffectAtUnitGainEvenWithSoundOff) {
 TEST_F(GameHelperTest, VolumeRules) {
     for (bool music : {false, true}) {
         for (bool sound : {false, true}) {
-            SCOPED_TRACE(std::string("music ") + (music ? "on" : "off") + ", sound " + (sound ? "on" : "off"));
+            SCOPED_TRACE(std::string("music ") + (music ? "on" : "off") + ", sound " +
+                         (sound ? "on" : "off"));
             MUSIC = music;
             SOUND = sound;
             audio_->SetMusicVolume(0.5f);
@@ -49,7 +50,7 @@ TEST_F(GameHelperTest, VolumeRules) {
             GameHelper::QuietForBackground();
             EXPECT_EQ(audio_->MusicVolume(), 0.0001f);
             EXPECT_EQ(audio_->EffectsVolume(), 0.0001f);
-            
+
             GameHelper::RestoreFromBackground();
             EXPECT_EQ(audio_->MusicVolume(), music ? 0.15f : 0.0001f);
             EXPECT_EQ(audio_->EffectsVolume(), sound ? 1.0f : 0.0001f);
@@ -105,9 +106,7 @@ TEST_F(GameHelperTest, ApplicationQuietsAndRestoresOnBackgroundAndForeground) {
 }
 
 TEST_F(GameHelperTest, ApplicationShutsTheAudioDown) {
-    {
-        Application app;
-    }
+    { Application app; }
     EXPECT_EQ(audio_->CallsOf(Op::Shutdown).size(), 1u);
 }
 
@@ -127,7 +126,8 @@ TEST_F(GameHelperTest, PulseStopsOtherActionsAndRestartsFromTheCurrentScale) {
     auto scene = engine::Scene::Create();
     auto* button = scene->AddChild(engine::Layer::Create());
     engine::Director::Get().RunScene(std::move(scene));
-    button->RunAction(engine::RepeatForever(engine::Sequence(engine::ScaleTo(1.0f, 0.5f), engine::ScaleTo(1.0f, 1.0f))));
+    button->RunAction(
+        engine::RepeatForever(engine::Sequence(engine::ScaleTo(1.0f, 0.5f), engine::ScaleTo(1.0f, 1.0f))));
     button->RunAction(engine::MoveBy(10.0f, {100, 0}));
     Run(0.5f);
     ASSERT_LT(button->Scale(), 0.9f);

@@ -23,9 +23,9 @@ TEST(GameOptionsTest, DefaultsWithoutArguments) {
 }
 
 TEST(GameOptionsTest, EveryOptionIsRead) {
-    const auto r = ParseGameOptions({"--headless", "--window", "1080x2160", "--data-dir", "/tmp/x", "--speed=2.5",
-                                     "--seed", "4294967295", "--screenshot", "a.png", "--at", "2", "--screenshot=b.png",
-                                     "--at=0", "--quit-after", "6"});
+    const auto r = ParseGameOptions({"--headless", "--window", "1080x2160", "--data-dir", "/tmp/x",
+                                     "--speed=2.5", "--seed", "4294967295", "--screenshot", "a.png", "--at",
+                                     "2", "--screenshot=b.png", "--at=0", "--quit-after", "6"});
     ASSERT_TRUE(r.ok) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -104,12 +104,24 @@ TEST(GameOptionsTest, DataFolderFollowsTheOverrideThenXdgThenHome) {
         {nullptr, nullptr, "", ""},
     };
     for (const auto& c : cases) {
-        if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1); else unsetenv("XDG_DATA_HOME");
-        if (c.home) setenv("HOME", c.home, 1); else unsetenv("HOME");
+        if (c.xdg)
+            setenv("XDG_DATA_HOME", c.xdg, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        if (c.home)
+            setenv("HOME", c.home, 1);
+        else
+            unsetenv("HOME");
         EXPECT_EQ(linkloop::DataFolder(c.override), c.expected);
     }
-    if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
-    if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+    if (oldXdg)
+        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    if (oldHome)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 }  // namespace

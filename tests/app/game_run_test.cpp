@@ -13,13 +13,14 @@
 namespace {
 
 class GameRunTest : public apptest::TempDirTest {
-protected:
+  protected:
     struct Result {
         int code = -1;
         std::string out, err;
     };
     Result Run(const std::string& exe, const std::string& args) {
-        const std::string cmd = "'" + exe + "' " + args + " >'" + Path("out.txt") + "' 2>'" + Path("err.txt") + "'";
+        const std::string cmd =
+            "'" + exe + "' " + args + " >'" + Path("out.txt") + "' 2>'" + Path("err.txt") + "'";
         const int status = std::system(cmd.c_str());
         Result r;
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -16,16 +16,16 @@ struct Case {
 
 // Worked examples of the common phone and tablet shapes, and the two edges of the classes.
 const Case kCases[] = {
-    {1080, 1920, true, false, 640, 1137.78f, 0, 0.889f, 1.0016f, 0, 0.001f},   // just narrower than the frame
-    {1080, 2160, true, false, 640, 1280, 0, 72, 1.1268f, 40, 0.001f},          // 18:9
-    {1536, 2048, false, true, 852, 1136, 106, 0, 1.3313f, 0, 0.001f},          // 4:3 tablet
-    {640, 1136, true, false, 640, 1136, 0, 0, 1, 0, 0},                        // exactly the frame's shape
-    {1280, 2272, true, false, 640, 1136, 0, 0, 1, 0, 0},                       // the same shape, larger
-    {640, 1171, true, false, 640, 1171, 0, 17.5f, 1171.f / 1136, 0, 0},        // 35 units over: not yet long
-    {1280, 2342, true, false, 640, 1171, 0, 17.5f, 1171.f / 1136, 0, 0},       // the same, scaled
-    {640, 1172, true, false, 640, 1172, 0, 18, 1172.f / 1136, 40, 0},          // just over: long
-    {641, 1136, false, true, 641, 1136, 0.5f, 0, 641.f / 640, 0, 0.0001f},     // a hair wider than the frame
-    {540, 960, true, false, 640, 1137.78f, 0, 0.889f, 1.0016f, 0, 0.001f},     // the desktop default window
+    {1080, 1920, true, false, 640, 1137.78f, 0, 0.889f, 1.0016f, 0, 0.001f},  // just narrower than the frame
+    {1080, 2160, true, false, 640, 1280, 0, 72, 1.1268f, 40, 0.001f},         // 18:9
+    {1536, 2048, false, true, 852, 1136, 106, 0, 1.3313f, 0, 0.001f},         // 4:3 tablet
+    {640, 1136, true, false, 640, 1136, 0, 0, 1, 0, 0},                       // exactly the frame's shape
+    {1280, 2272, true, false, 640, 1136, 0, 0, 1, 0, 0},                      // the same shape, larger
+    {640, 1171, true, false, 640, 1171, 0, 17.5f, 1171.f / 1136, 0, 0},       // 35 units over: not yet long
+    {1280, 2342, true, false, 640, 1171, 0, 17.5f, 1171.f / 1136, 0, 0},      // the same, scaled
+    {640, 1172, true, false, 640, 1172, 0, 18, 1172.f / 1136, 40, 0},         // just over: long
+    {641, 1136, false, true, 641, 1136, 0.5f, 0, 641.f / 640, 0, 0.0001f},    // a hair wider than the frame
+    {540, 960, true, false, 640, 1137.78f, 0, 0.889f, 1.0016f, 0, 0.001f},    // the desktop default window
 };
 
 TEST(ScreenAdaptationTest, WorkedShapes) {

@@ -30,7 +30,8 @@ Child Start(const std::string& store, int firstRound) {
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
         close(fds[1]);
-        execl(SETTINGS_WRITER_CHILD, SETTINGS_WRITER_CHILD, store.c_str(), first.c_str(), static_cast<char*>(nullptr));
+        execl(SETTINGS_WRITER_CHILD, SETTINGS_WRITER_CHILD, store.c_str(), first.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -74,11 +75,13 @@ TEST_F(SettingsDurabilityTest, EveryFlushedRoundSurvivesAKill) {
         // The child writes without pause, so once it has reported a round every kill lands
         // somewhere inside a round: in its sets or in its flush.
         ASSERT_TRUE(WaitForFirstLine(child.out, buffer));
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(rng)));
         ASSERT_EQ(::kill(child.pid, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself: " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child ended by itself: " << status;
         const int reported = LastReported(child.out, buffer);
         close(child.out);
         ASSERT_GE(reported, nextRound);

@@ -13,7 +13,7 @@ using apptest::LogHas;
 using engine::OpenSettingsFile;
 
 class SettingsStoreTest : public apptest::TempDirTest {
-protected:
+  protected:
     std::string Store() const { return Path("settings.db"); }
 
     void WriteBytes(const std::string& path, const std::string& bytes) {
@@ -135,9 +135,10 @@ TEST_F(SettingsStoreTest, AFileThatIsNotAStoreIsMovedAsideAndAFreshStoreStarts) 
 TEST_F(SettingsStoreTest, AnotherProgramsDatabaseIsNotTakenForTheStore) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(Store().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('a', 'b')",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('a', 'b')",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
     auto s = OpenSettingsFile(Store());
     EXPECT_FALSE(DamagedName().empty());

@@ -14,7 +14,7 @@
 namespace apptest {
 
 class ShellTest : public TempDirTest {
-protected:
+  protected:
     void SetUp() override {
         TempDirTest::SetUp();
         engine::Director::Get().Reset();
@@ -37,7 +37,8 @@ protected:
         TempDirTest::TearDown();
     }
     static void Run(float seconds) {
-        for (float t = 0; t < seconds - 1e-4f; t += 1.0f / 60.0f) engine::Director::Get().RunFrame(1.0f / 60.0f);
+        for (float t = 0; t < seconds - 1e-4f; t += 1.0f / 60.0f)
+            engine::Director::Get().RunFrame(1.0f / 60.0f);
     }
 
     engine::RecordingAudio* audio_ = nullptr;

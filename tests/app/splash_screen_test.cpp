@@ -14,7 +14,7 @@ using engine::Settings;
 using Op = RecordingAudio::Op;
 
 class SplashScreenTest : public apptest::ShellTest {
-protected:
+  protected:
     // Launches as the game does, on a frame of the splash art's shape.
     void Launch() {
         app_ = std::make_unique<Application>();
@@ -131,7 +131,8 @@ TEST_F(SplashScreenTest, ShowsBothPicturesCentredAndLeavesAfterFourAndAHalfSecon
         EXPECT_EQ(sprite->Position(), ScaledPos(320, 568));
         pictures.push_back(sprite->GetTexture() ? sprite->GetTexture()->Name() : "");
     }
-    EXPECT_EQ(pictures, (std::vector<std::string>{"portrait-splash-screen.png", "portrait_splash_screen.png"}));
+    EXPECT_EQ(pictures,
+              (std::vector<std::string>{"portrait-splash-screen.png", "portrait_splash_screen.png"}));
 
     // Taps and the back key all through the splash change nothing.
     const auto before = Settings().All();

@@ -11,7 +11,8 @@ using assets::AssetKind;
 
 TEST(AssetList, ReadsEveryKindAndReportsEachBrokenLine) {
     std::string error;
-    const auto entries = assets::ReadAssetList(std::string(LINKLOOP_TEST_FIXTURES) + "/assets/names_with_faults.txt", &error);
+    const auto entries =
+        assets::ReadAssetList(std::string(LINKLOOP_TEST_FIXTURES) + "/assets/names_with_faults.txt", &error);
     ASSERT_EQ(entries.size(), 6u);
     struct Expected {
         AssetKind kind;
@@ -29,7 +30,8 @@ TEST(AssetList, ReadsEveryKindAndReportsEachBrokenLine) {
         EXPECT_EQ(entries[i].width, expected[i].width) << i;
         EXPECT_EQ(entries[i].height, expected[i].height) << i;
     }
-    for (const char* line : {":9:", ":10:", ":11:"}) EXPECT_NE(error.find(line), std::string::npos) << line << " in " << error;
+    for (const char* line : {":9:", ":10:", ":11:"})
+        EXPECT_NE(error.find(line), std::string::npos) << line << " in " << error;
     EXPECT_EQ(error.find(":2:"), std::string::npos) << error;
 }
 

@@ -72,36 +72,130 @@ TEST(AssetSet, TheListHoldsEveryNameTheGameNeeds) {
         int first, last;
     };
     const Pattern patterns[] = {
-        {"PA_Chain1%d.png", 0, 4}, {"PA_Chain2%d.png", 0, 4}, {"PA_Chain3%d.png", 0, 4}, {"PA_Chain4%d.png", 0, 4},
-        {"PA_Back%d.png", 0, 5},   {"PA_Box%d.png", 0, 5},    {"PA_Box%dPiece1.png", 0, 5}, {"PA_Box%dPiece2.png", 0, 5},
-        {"PA_Egg%d.png", 1, 3},    {"PA_Goal%d.png", 0, 7},   {"PA_Goal%d.png", 9, 12},  {"PA_Rocket%d.png", 0, 2},
-        {"PA_HintBtn%d.png", 1, 2}, {"PA_HintBtnPrice%d.png", 1, 2}, {"PA_HintUse%d.png", 1, 2}, {"PA_Bulb%d.png", 0, 3},
-        {"TutPop1Btn%d.png", 1, 7}, {"TutPop2Btn%d.png", 1, 7}, {"TutPop2Btn%d.png", 11, 11},
+        {"PA_Chain1%d.png", 0, 4},    {"PA_Chain2%d.png", 0, 4},       {"PA_Chain3%d.png", 0, 4},
+        {"PA_Chain4%d.png", 0, 4},    {"PA_Back%d.png", 0, 5},         {"PA_Box%d.png", 0, 5},
+        {"PA_Box%dPiece1.png", 0, 5}, {"PA_Box%dPiece2.png", 0, 5},    {"PA_Egg%d.png", 1, 3},
+        {"PA_Goal%d.png", 0, 7},      {"PA_Goal%d.png", 9, 12},        {"PA_Rocket%d.png", 0, 2},
+        {"PA_HintBtn%d.png", 1, 2},   {"PA_HintBtnPrice%d.png", 1, 2}, {"PA_HintUse%d.png", 1, 2},
+        {"PA_Bulb%d.png", 0, 3},      {"TutPop1Btn%d.png", 1, 7},      {"TutPop2Btn%d.png", 1, 7},
+        {"TutPop2Btn%d.png", 11, 11},
     };
     const char* fixed[] = {
-        "PA_Box.png", "PA_EggAn1.png", "PA_EggAn2.png", "PA_FanAn1.png", "PA_FanAn2.png", "PA_FanAn5.png",
-        "PA_Ballon.png", "PA_BalonPiece1.png", "PA_BalonPiece2.png", "PA_Jug1.png", "PA_Post.png", "PA_Letter.png",
-        "PA_Grass.png", "PA_Bomb.png", "PA_ChainGlow.png", "PA_BG.png", "PA_TopPnl1.png", "PA_MoveB.png",
-        "PA_CoinPnl.png", "PA_GoalB.png", "PA_SettingBtn.png", "PA_GoalTick.png", "PA_CoinTrim.png",
-        "PA_HintBtnB.png", "PA_HintBtnLock.png", "PA_HintBG.png", "PA_HintBack.png", "PA_HintRays.png",
-        "PA_BulbBox.png", "PA_BulbB.png", "DDBlack_Part.png", "Bg_Transparent.png", "CloseNormal.png",
-        "PopCloseBtn.png", "SetPopB.png", "SetPopSound1.png", "SetPopSound2.png", "SetPopMusic1.png",
-        "SetPopMusic2.png", "SetPopHaptic1.png", "SetPopHaptic2.png", "SetPopToggleOn.png", "SetPopToggleOff.png",
-        "SetPopRate.png", "SetPopHome.png", "SetPopGameTut.png", "LvlCompF.png", "LvlCompB.png", "LvlCompCoin.png",
-        "LvlCompGetCoin.png", "LvlCompContinue.png", "AddMovePop.png", "AddMove+3.png", "AddMoveCoin.png",
-        "AddMoveVideo.png", "LevelFailedPop.png", "LevelFailedRestart.png", "LevelFailedHome.png", "FreeCoinPop.png",
-        "FreeCoinWatchBtn.png", "portrait-splash-screen.png", "portrait_splash_screen.png", "ModeBG.png",
-        "ModeTitle.png", "ModePlay.png", "ModeLvlB.png", "ModeRateUs.png", "ModeMoreGames.png", "ModeMusicOn.png",
-        "ModeMusicOff.png", "ModeSoundOn.png", "ModeSoundOff.png", "RatePopB.png", "RatePopRateBtn.png",
-        "TutPop1.png", "TutPop2.png", "TutPop2F.png", "TutPopHand.png",
-        "PA_ChainPar.plist", "PA_BreakPar.plist", "PA_GrassPar.plist", "PA_FanPar.plist", "PA_FanPlacedPar.plist",
-        "PA_RocketPar.plist", "PA_BombPar1.plist", "PA_BombPar2.plist", "BombSmoke.plist", "PA_LvlCmpStar.plist",
+        "PA_Box.png",
+        "PA_EggAn1.png",
+        "PA_EggAn2.png",
+        "PA_FanAn1.png",
+        "PA_FanAn2.png",
+        "PA_FanAn5.png",
+        "PA_Ballon.png",
+        "PA_BalonPiece1.png",
+        "PA_BalonPiece2.png",
+        "PA_Jug1.png",
+        "PA_Post.png",
+        "PA_Letter.png",
+        "PA_Grass.png",
+        "PA_Bomb.png",
+        "PA_ChainGlow.png",
+        "PA_BG.png",
+        "PA_TopPnl1.png",
+        "PA_MoveB.png",
+        "PA_CoinPnl.png",
+        "PA_GoalB.png",
+        "PA_SettingBtn.png",
+        "PA_GoalTick.png",
+        "PA_CoinTrim.png",
+        "PA_HintBtnB.png",
+        "PA_HintBtnLock.png",
+        "PA_HintBG.png",
+        "PA_HintBack.png",
+        "PA_HintRays.png",
+        "PA_BulbBox.png",
+        "PA_BulbB.png",
+        "DDBlack_Part.png",
+        "Bg_Transparent.png",
+        "CloseNormal.png",
+        "PopCloseBtn.png",
+        "SetPopB.png",
+        "SetPopSound1.png",
+        "SetPopSound2.png",
+        "SetPopMusic1.png",
+        "SetPopMusic2.png",
+        "SetPopHaptic1.png",
+        "SetPopHaptic2.png",
+        "SetPopToggleOn.png",
+        "SetPopToggleOff.png",
+        "SetPopRate.png",
+        "SetPopHome.png",
+        "SetPopGameTut.png",
+        "LvlCompF.png",
+        "LvlCompB.png",
+        "LvlCompCoin.png",
+        "LvlCompGetCoin.png",
+        "LvlCompContinue.png",
+        "AddMovePop.png",
+        "AddMove+3.png",
+        "AddMoveCoin.png",
+        "AddMoveVideo.png",
+        "LevelFailedPop.png",
+        "LevelFailedRestart.png",
+        "LevelFailedHome.png",
+        "FreeCoinPop.png",
+        "FreeCoinWatchBtn.png",
+        "portrait-splash-screen.png",
+        "portrait_splash_screen.png",
+        "ModeBG.png",
+        "ModeTitle.png",
+        "ModePlay.png",
+        "ModeLvlB.png",
+        "ModeRateUs.png",
+        "ModeMoreGames.png",
+        "ModeMusicOn.png",
+        "ModeMusicOff.png",
+        "ModeSoundOn.png",
+        "ModeSoundOff.png",
+        "RatePopB.png",
+        "RatePopRateBtn.png",
+        "TutPop1.png",
+        "TutPop2.png",
+        "TutPop2F.png",
+        "TutPopHand.png",
+        "PA_ChainPar.plist",
+        "PA_BreakPar.plist",
+        "PA_GrassPar.plist",
+        "PA_FanPar.plist",
+        "PA_FanPlacedPar.plist",
+        "PA_RocketPar.plist",
+        "PA_BombPar1.plist",
+        "PA_BombPar2.plist",
+        "BombSmoke.plist",
+        "PA_LvlCmpStar.plist",
         "full_particle.plist",
-        "BGSound.mp3", "PA_ChainSnd.mp3", "PA_ChainBlastSnd.mp3", "PA_BoxBreakSnd.mp3", "PA_BallonPopSnd.mp3",
-        "JugBreakSnd.mp3", "PA_GrassSnd.mp3", "PA_EggCrackSnd.mp3", "PA_BirdFlySnd.mp3", "PA_FastWhooshSnd.mp3",
-        "PA_FanFlySnd.mp3", "RocketFlySnd.mp3", "bomb.mp3", "hit5.mp3", "HammerTap.mp3", "GoalTickSnd.mp3",
-        "LevelCompSnd.mp3", "LevelFailedSnd.mp3", "PopOpenSnd.mp3", "PopCloseSnd.mp3", "button_common.mp3",
-        "correct_1.mp3", "wrong_key.mp3", "coin go effect.mp3", "buy_dressup_coin.mp3", "JELLEE-ROMAN.TTF",
+        "BGSound.mp3",
+        "PA_ChainSnd.mp3",
+        "PA_ChainBlastSnd.mp3",
+        "PA_BoxBreakSnd.mp3",
+        "PA_BallonPopSnd.mp3",
+        "JugBreakSnd.mp3",
+        "PA_GrassSnd.mp3",
+        "PA_EggCrackSnd.mp3",
+        "PA_BirdFlySnd.mp3",
+        "PA_FastWhooshSnd.mp3",
+        "PA_FanFlySnd.mp3",
+        "RocketFlySnd.mp3",
+        "bomb.mp3",
+        "hit5.mp3",
+        "HammerTap.mp3",
+        "GoalTickSnd.mp3",
+        "LevelCompSnd.mp3",
+        "LevelFailedSnd.mp3",
+        "PopOpenSnd.mp3",
+        "PopCloseSnd.mp3",
+        "button_common.mp3",
+        "correct_1.mp3",
+        "wrong_key.mp3",
+        "coin go effect.mp3",
+        "buy_dressup_coin.mp3",
+        "JELLEE-ROMAN.TTF",
     };
     const std::set<std::string> listed = AllNames();
     std::vector<std::string> absent;
@@ -133,8 +227,8 @@ TEST(AssetSet, PicturesDecodeAtTheirListedSizeAndShowSomething) {
         SDL_FreeSurface(loaded);
         ASSERT_NE(s, nullptr);
         if (s->w != e.width || s->h != e.height) {
-            faults.push_back(e.name + ": " + std::to_string(s->w) + " x " + std::to_string(s->h) + ", listed as " +
-                             std::to_string(e.width) + " x " + std::to_string(e.height));
+            faults.push_back(e.name + ": " + std::to_string(s->w) + " x " + std::to_string(s->h) +
+                             ", listed as " + std::to_string(e.width) + " x " + std::to_string(e.height));
         }
         // A picture must draw something: enough pixels that are not fully transparent.
         long visible = 0;
@@ -159,7 +253,7 @@ struct Decoded {
 };
 
 class Sounds : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
@@ -207,7 +301,8 @@ TEST_F(Sounds, EffectsAreShortAudibleAndUnclipped) {
         }
         const double seconds = d.Seconds();
         const int peak = Peak(d.samples, 0, d.samples.size());
-        if (seconds < 0.04 || seconds >= 1.5) faults.push_back(e.name + ": lasts " + std::to_string(seconds) + " s");
+        if (seconds < 0.04 || seconds >= 1.5)
+            faults.push_back(e.name + ": lasts " + std::to_string(seconds) + " s");
         if (peak < 8000) faults.push_back(e.name + ": too quiet, peak " + std::to_string(peak));
         if (peak >= 32767) faults.push_back(e.name + ": clipped");
     }
@@ -321,7 +416,8 @@ TEST(AssetSet, NamePatternsAndLiteralsAreReadAsTheCodeWritesThem) {
     EXPECT_TRUE(MatchesPattern("%s%i.png", "PA_Chain20.png"));
     EXPECT_FALSE(MatchesPattern("PA_Chain1%i.png", "PA_Chain1.png"));
     EXPECT_FALSE(MatchesPattern("PA_Box%iPiece1.png", "PA_Box2Piece2.png"));
-    const auto found = AssetLiterals("Load(\"PA_Box.png\"); Log(\"no file \\\"x.png\\\"\"); f(\"a.txt\", \"coin go effect.mp3\");");
+    const auto found = AssetLiterals(
+        "Load(\"PA_Box.png\"); Log(\"no file \\\"x.png\\\"\"); f(\"a.txt\", \"coin go effect.mp3\");");
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0], "PA_Box.png");
     EXPECT_EQ(found[1], "coin go effect.mp3");
@@ -355,7 +451,8 @@ TEST(AssetSet, EveryAssetNameInTheCodeIsListed) {
                 }
                 if (!letters && name.find('%') != std::string::npos) continue;
                 const bool known = std::any_of(listed.begin(), listed.end(), [&](const std::string& n) {
-                    const bool tail = n.size() > name.size() && n.compare(n.size() - name.size(), name.size(), name) == 0;
+                    const bool tail =
+                        n.size() > name.size() && n.compare(n.size() - name.size(), name.size(), name) == 0;
                     return n == name || tail || MatchesPattern(name.c_str(), n.c_str());
                 });
                 if (!known) unknown.push_back(name + " (" + entry.path().filename().string() + ")");

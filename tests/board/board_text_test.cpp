@@ -18,12 +18,12 @@ TEST(BoardText, NumbersSlotsFromTheBottomRowAndSkipsHoles) {
         float rotation;
         const char* name;
     };
-    for (const Expect e : {Expect{0, kKindBox, 0, "0"}, Expect{1, kKindEgg, 0, "3"}, Expect{2, 4, 90, ""},
-                           Expect{3, 4, 0, ""}, Expect{4, kKindBomb, 0, ""}, Expect{5, kKindRocket, 0, ""},
-                           Expect{6, kKindRocket, 90, ""}, Expect{7, kKindFan, 0, ""}, Expect{8, 3, 0, ""},
-                           Expect{9, kKindEgg, 0, "1"}, Expect{10, kKindBalloon, 0, ""}, Expect{11, kKindJug, 0, ""},
-                           Expect{12, kKindLetterBox, 0, ""}, Expect{13, 2, 90, ""}, Expect{14, 0, 0, ""},
-                           Expect{15, 1, 90, ""}, Expect{16, kKindBox, 0, "5"}}) {
+    for (const Expect e :
+         {Expect{0, kKindBox, 0, "0"}, Expect{1, kKindEgg, 0, "3"}, Expect{2, 4, 90, ""}, Expect{3, 4, 0, ""},
+          Expect{4, kKindBomb, 0, ""}, Expect{5, kKindRocket, 0, ""}, Expect{6, kKindRocket, 90, ""},
+          Expect{7, kKindFan, 0, ""}, Expect{8, 3, 0, ""}, Expect{9, kKindEgg, 0, "1"},
+          Expect{10, kKindBalloon, 0, ""}, Expect{11, kKindJug, 0, ""}, Expect{12, kKindLetterBox, 0, ""},
+          Expect{13, 2, 90, ""}, Expect{14, 0, 0, ""}, Expect{15, 1, 90, ""}, Expect{16, kKindBox, 0, "5"}}) {
         EXPECT_EQ(board.Cells[e.cell].tag, e.tag) << e.cell;
         EXPECT_EQ(board.Cells[e.cell].rotation, e.rotation) << e.cell;
         EXPECT_EQ(board.Cells[e.cell].name, e.name) << e.cell;
@@ -41,8 +41,7 @@ TEST(BoardText, NumbersSlotsFromTheBottomRowAndSkipsHoles) {
 
 TEST(BoardText, GameSizesUseTheirOwnOrigin) {
     std::string text = "size 6 6\n";
-    for (int r = 0; r < 6; ++r)
-        text += "0- 1- 2- 3- 4- 0|\n";
+    for (int r = 0; r < 6; ++r) text += "0- 1- 2- 3- 4- 0|\n";
     const BoardTextResult parsed = ParseBoardText(text);
     ASSERT_TRUE(parsed.ok) << parsed.error;
     EXPECT_EQ(parsed.board.Cells.front().position, (Point{134.f, 485.f}));
@@ -50,7 +49,8 @@ TEST(BoardText, GameSizesUseTheirOwnOrigin) {
 }
 
 TEST(BoardText, FormatsWhatItReads) {
-    const std::string text = "size 5 4\n.. 0- 1| b5* ..\ne1 bl* jg lb 2|\nbm rk- rk| fn 3-*\nb0 e3 4| 4- ..\n";
+    const std::string text =
+        "size 5 4\n.. 0- 1| b5* ..\ne1 bl* jg lb 2|\nbm rk- rk| fn 3-*\nb0 e3 4| 4- ..\n";
     const BoardTextResult parsed = ParseBoardText("# a comment\n" + text);
     ASSERT_TRUE(parsed.ok) << parsed.error;
     EXPECT_EQ(FormatBoardText(parsed.board), text);

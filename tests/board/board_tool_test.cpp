@@ -24,28 +24,27 @@ ToolRun Tool(const std::string& arguments) {
         std::string(LINKLOOP_BINARY_DIR) + "/board_tool_test." + std::to_string(getpid()) + ".err";
     const std::string command = std::string("'") + LINKLOOP_TOOL + "' " + arguments + " 2>'" + errFile + "'";
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
+    if (!pipe) return run;
     char buffer[4096];
     std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (FILE* err = std::fopen(errFile.c_str(), "r")) {
-        while ((n = std::fread(buffer, 1, sizeof buffer, err)) > 0)
-            run.err.append(buffer, n);
+        while ((n = std::fread(buffer, 1, sizeof buffer, err)) > 0) run.err.append(buffer, n);
         std::fclose(err);
     }
     std::remove(errFile.c_str());
     return run;
 }
 
-std::string Fixture(const std::string& name) { return std::string(LINKLOOP_TEST_FIXTURES) + "/board/" + name; }
+std::string Fixture(const std::string& name) {
+    return std::string(LINKLOOP_TEST_FIXTURES) + "/board/" + name;
+}
 #endif
 
 class BoardTool : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
 #ifndef LINKLOOP_TOOL
         GTEST_SKIP() << "linkloop-tool is not part of this build";
@@ -90,13 +89,16 @@ TEST_F(BoardTool, BadInputExitsWithTwoAndSaysWhere) {
     };
     const Case cases[] = {
         {"path idle --board " + Fixture("t_fork.txt") + " 2 3", "start 2 3 is not a pair of touching chains"},
-        {"path default --board " + Fixture("ring.txt") + " 0 1", "start 0 1 is not a pair of connected chains"},
-        {"path idle --board " + Fixture("ring.txt") + " 0 9", "cell 9 is out of range (the board has 9 cells)"},
+        {"path default --board " + Fixture("ring.txt") + " 0 1",
+         "start 0 1 is not a pair of connected chains"},
+        {"path idle --board " + Fixture("ring.txt") + " 0 9",
+         "cell 9 is out of range (the board has 9 cells)"},
         {"tap --board " + Fixture("ring.txt") + " -1", "cell -1 is out of range"},
         {"tap --board " + Fixture("shaped_mix.txt") + " 0", "cell 0 is not a chain"},
         {"tap --board " + Fixture("no_such_board.txt") + " 0", "no_such_board.txt: cannot be read"},
         {"tap --board " + Fixture("bad_token.txt") + " 0", "bad_token.txt:4:4: unknown token \"b9\""},
-        {"path idle --board " + Fixture("short_row.txt") + " 0 1", "short_row.txt:3:3: expected 2 cells, found 1"},
+        {"path idle --board " + Fixture("short_row.txt") + " 0 1",
+         "short_row.txt:3:3: expected 2 cells, found 1"},
         {"levels show 0", "level 0 is not a level number"},
     };
     for (const Case& c : cases) {

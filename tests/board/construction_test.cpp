@@ -32,8 +32,7 @@ TEST(Construction, LevelFourIsATriangleOfFortyThreeSlotsStartingInColumnFour) {
     // Row 4 (y = 375 + 4 x 74) is full: seven slots from x = 99.
     std::vector<float> rowFour;
     for (Point p : board.Slots)
-        if (p.y == 375.f + 4 * 74.f)
-            rowFour.push_back(p.x);
+        if (p.y == 375.f + 4 * 74.f) rowFour.push_back(p.x);
     EXPECT_EQ(rowFour, (std::vector<float>{99, 173, 247, 321, 395, 469, 543}));
 }
 
@@ -52,8 +51,9 @@ TEST(Construction, ShapedLevelsHaveTheirSlotCountsAndBackdrops) {
         std::size_t slots;
         int backdrop;
     };
-    for (const Case c : {Case{4, 7, 9, 43, 3}, Case{8, 7, 9, 51, 1}, Case{11, 8, 8, 40, 2}, Case{13, 7, 9, 39, 4},
-                         Case{15, 7, 9, 39, 5}, Case{14, 7, 9, 63, 0}, Case{226, 7, 9, 63, 0}}) {
+    for (const Case c :
+         {Case{4, 7, 9, 43, 3}, Case{8, 7, 9, 51, 1}, Case{11, 8, 8, 40, 2}, Case{13, 7, 9, 39, 4},
+          Case{15, 7, 9, 39, 5}, Case{14, 7, 9, 63, 0}, Case{226, 7, 9, 63, 0}}) {
         EXPECT_EQ(BuildSlots(c.level, c.cols, c.rows).size(), c.slots) << "level " << c.level;
         EXPECT_EQ(BackdropIndex(c.level), c.backdrop) << "level " << c.level;
     }
@@ -82,7 +82,8 @@ TEST(Construction, EndsBusyWithEveryCellInPlayOnItsSlot) {
         EXPECT_EQ(cell.opacity, kOpacityInPlay);
         EXPECT_TRUE(cell.visible);
         EXPECT_TRUE(cell.rotation == 0.f || cell.rotation == 90.f);
-        EXPECT_NE(std::find(board.LevelColours.begin(), board.LevelColours.end(), cell.tag), board.LevelColours.end());
+        EXPECT_NE(std::find(board.LevelColours.begin(), board.LevelColours.end(), cell.tag),
+                  board.LevelColours.end());
     }
 }
 
@@ -101,8 +102,8 @@ TEST(Construction, ObstaclesTakeTheFirstListThatNamesTheirSlot) {
         const char* name;
     };
     for (const Expect e : {Expect{0, kKindBox, "4"}, Expect{1, kKindBox, "4"}, Expect{2, kKindBox, "5"},
-                           Expect{3, kKindEgg, "1"}, Expect{4, kKindBalloon, ""}, Expect{5, kKindLetterBox, ""},
-                           Expect{6, kKindJug, ""}}) {
+                           Expect{3, kKindEgg, "1"}, Expect{4, kKindBalloon, ""},
+                           Expect{5, kKindLetterBox, ""}, Expect{6, kKindJug, ""}}) {
         EXPECT_EQ(board.Cells[e.slot].tag, e.tag) << "slot " << e.slot;
         EXPECT_EQ(board.Cells[e.slot].name, e.name) << "slot " << e.slot;
         EXPECT_EQ(board.Cells[e.slot].rotation, 0.f) << "slot " << e.slot;
@@ -118,7 +119,8 @@ TEST(Construction, ObstaclesTakeTheFirstListThatNamesTheirSlot) {
 
 TEST(Construction, LevelHundredThirtyFiveMakesItsDoublyListedSlotsColourFourBoxes) {
     const std::vector<LevelRecord>& catalogue = BuiltInCatalogue();
-    const auto entry = std::find_if(catalogue.begin(), catalogue.end(), [](const LevelRecord& r) { return r.level == 135; });
+    const auto entry =
+        std::find_if(catalogue.begin(), catalogue.end(), [](const LevelRecord& r) { return r.level == 135; });
     ASSERT_NE(entry, catalogue.end());
     std::vector<int> both;
     for (int slot : entry->boxes[4])

@@ -73,15 +73,16 @@ TEST(GridLongestPath, AgreesWithTheLiteralSearchOnRandomRegions) {
         }
         const Board board = testing::BoardFrom(text);
         for (int start = 0; start < cols * rows; ++start) {
-            if (!region.open[static_cast<std::size_t>(start)])
-                continue;
+            if (!region.open[static_cast<std::size_t>(start)]) continue;
             const int literal = static_cast<int>(testing::LiteralFindIdle(board, {start}).size()) - 1;
             const std::vector<int> path = LongestGridPath(region, start);
             ASSERT_EQ(static_cast<int>(path.size()), literal) << text << "start " << start;
             ExpectRealPath(region, start, path);
             // Asked for at least the longest length it still finds it; asked for more, it cannot.
-            EXPECT_EQ(static_cast<int>(LongestGridPath(region, start, literal).size()), literal) << text << start;
-            EXPECT_LE(static_cast<int>(LongestGridPath(region, start, literal + 1).size()), literal) << text << start;
+            EXPECT_EQ(static_cast<int>(LongestGridPath(region, start, literal).size()), literal)
+                << text << start;
+            EXPECT_LE(static_cast<int>(LongestGridPath(region, start, literal + 1).size()), literal)
+                << text << start;
         }
     }
 }

@@ -80,14 +80,13 @@ TEST(TapChoice, GrowingOnlyThePathsTheMoveJoinsGivesTheSameMove) {
         }
         const Board board = BoardFrom(text);
         for (int cell = 0; cell < board.CellCount(); ++cell) {
-            if (!board.Cells[cell].IsChain())
-                continue;
+            if (!board.Cells[cell].IsChain()) continue;
             const TapChoice choice = ChooseTapPath(board, cell);
             ASSERT_EQ(choice.moveList, MergeOfEveryNeighbour(board, cell)) << "cell " << cell << "\n" << text;
-            if (!choice.wrong && choice.candidates.size() < 2 && MergeOfEveryNeighbour(board, cell).size() > 1)
+            if (!choice.wrong && choice.candidates.size() < 2 &&
+                MergeOfEveryNeighbour(board, cell).size() > 1)
                 ++shortened;
-            if (choice.candidates.size() == 2 && Neighbours(board, cell) >= 3)
-                ++picked;
+            if (choice.candidates.size() == 2 && Neighbours(board, cell) >= 3) ++picked;
         }
     }
     // Both shortcuts were really taken.
@@ -111,8 +110,7 @@ TEST(TapChoice, OnLargeOneColourGroupsTheMoveIsTheOneTheRowByRowCountGives) {
         }
         const Board board = BoardFrom(text);
         for (int cell = round; cell < board.CellCount(); cell += 5) {
-            if (!board.Cells[cell].IsChain())
-                continue;
+            if (!board.Cells[cell].IsChain()) continue;
             const TapChoice choice = ChooseTapPath(board, cell);
             FindIdle(other, {0, 1});
             std::vector<Path> all;
@@ -203,8 +201,7 @@ TEST(MergeCandidates, ThreeOrMoreJoinTheFirstLongestAndTheLastOfTheSecondLength)
         {"overlap_is_not_repeated", {{0, 1, 2, 3}, {0, 4}, {0, 3, 2, 5}}, {0, 1, 2, 3, 5}},
         {"all_short", {{0, 1}, {0, 2}, {0, 3}}, {0, 1, 3}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(MergeCandidates(c.candidates), c.expected) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(MergeCandidates(c.candidates), c.expected) << c.name;
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ TEST_P(PathSearchCases, ReturnsTheLongestPathWithTheLowerIndexWinningTies) {
     const Path found = c.idle ? FindIdle(board, c.start) : FindDefault(board, c.start);
     EXPECT_EQ(found, c.expected);
     // The reference procedure agrees on every case of the table.
-    const Path literal = c.idle ? testing::LiteralFindIdle(board, c.start) : testing::LiteralFindDefault(board, c.start);
+    const Path literal =
+        c.idle ? testing::LiteralFindIdle(board, c.start) : testing::LiteralFindDefault(board, c.start);
     EXPECT_EQ(literal, c.expected);
 }
 
@@ -53,31 +54,31 @@ constexpr const char* kObstacles = "size 4 1\n0- b0 0- 0-\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PathSearchCases,
-    ::testing::Values(SearchCase{"lone_pair", kPair, true, {0, 1}, {0, 1}},
-                      SearchCase{"square_along_bottom", kSquare, true, {0, 1}, {0, 1, 3, 2}},
-                      SearchCase{"square_up_first", kSquare, true, {0, 2}, {0, 2, 3, 1}},
-                      SearchCase{"diagonals_never_join", kDiagonal, true, {1, 2}, {1, 2}},
-                      SearchCase{"fork_takes_longer_arm", "t_fork.txt", true, {2, 8}, {2, 8, 14, 15, 16, 17}},
-                      SearchCase{"fork_tie_takes_lower_index", "t_even.txt", true, {2, 8}, {2, 8, 14, 13, 12}},
-                      SearchCase{"ring_ends_beside_its_start", "ring.txt", true, {0, 1}, {0, 1, 2, 5, 8, 7, 6, 3}},
-                      SearchCase{"ring_other_way", "ring.txt", true, {0, 3}, {0, 3, 6, 7, 8, 5, 2, 1}},
-                      SearchCase{"idle_ignores_rotation", kMixedRow, true, {0, 1}, {0, 1, 2, 3}},
-                      SearchCase{"default_stops_at_other_rotation", kMixedRow, false, {0, 1}, {0, 1}},
-                      SearchCase{"default_runs_ahead_only", kRowOfFive, false, {1, 2}, {1, 2, 3, 4}},
-                      SearchCase{"default_vertical_row_is_not_a_run", kRowOfFive, false, {6, 7}, {6, 7}},
-                      SearchCase{"default_column", kColumn, false, {2, 4}, {2, 4, 6}},
-                      SearchCase{"default_column_broken_by_rotation", kColumn, false, {4, 2}, {4, 2}},
-                      SearchCase{"default_keeps_to_its_row", kTwoRows, false, {0, 1}, {0, 1, 2}},
-                      SearchCase{"idle_snakes_both_rows", kTwoRows, true, {0, 1}, {0, 1, 2, 5, 4, 3}},
-                      SearchCase{"single_cell_start_picks_longer_side", kRowOfFive, false, {1}, {1, 2, 3, 4}},
-                      SearchCase{"obstacles_break_a_path", kObstacles, true, {2, 3}, {2, 3}}),
+    ::testing::Values(
+        SearchCase{"lone_pair", kPair, true, {0, 1}, {0, 1}},
+        SearchCase{"square_along_bottom", kSquare, true, {0, 1}, {0, 1, 3, 2}},
+        SearchCase{"square_up_first", kSquare, true, {0, 2}, {0, 2, 3, 1}},
+        SearchCase{"diagonals_never_join", kDiagonal, true, {1, 2}, {1, 2}},
+        SearchCase{"fork_takes_longer_arm", "t_fork.txt", true, {2, 8}, {2, 8, 14, 15, 16, 17}},
+        SearchCase{"fork_tie_takes_lower_index", "t_even.txt", true, {2, 8}, {2, 8, 14, 13, 12}},
+        SearchCase{"ring_ends_beside_its_start", "ring.txt", true, {0, 1}, {0, 1, 2, 5, 8, 7, 6, 3}},
+        SearchCase{"ring_other_way", "ring.txt", true, {0, 3}, {0, 3, 6, 7, 8, 5, 2, 1}},
+        SearchCase{"idle_ignores_rotation", kMixedRow, true, {0, 1}, {0, 1, 2, 3}},
+        SearchCase{"default_stops_at_other_rotation", kMixedRow, false, {0, 1}, {0, 1}},
+        SearchCase{"default_runs_ahead_only", kRowOfFive, false, {1, 2}, {1, 2, 3, 4}},
+        SearchCase{"default_vertical_row_is_not_a_run", kRowOfFive, false, {6, 7}, {6, 7}},
+        SearchCase{"default_column", kColumn, false, {2, 4}, {2, 4, 6}},
+        SearchCase{"default_column_broken_by_rotation", kColumn, false, {4, 2}, {4, 2}},
+        SearchCase{"default_keeps_to_its_row", kTwoRows, false, {0, 1}, {0, 1, 2}},
+        SearchCase{"idle_snakes_both_rows", kTwoRows, true, {0, 1}, {0, 1, 2, 5, 4, 3}},
+        SearchCase{"single_cell_start_picks_longer_side", kRowOfFive, false, {1}, {1, 2, 3, 4}},
+        SearchCase{"obstacles_break_a_path", kObstacles, true, {2, 3}, {2, 3}}),
     [](const ::testing::TestParamInfo<SearchCase>& param) { return std::string(param.param.name); });
 
 TEST(FindDefault, FromARotationOtherThanRowOrColumnReturnsTheStart) {
     Board board = BoardFrom(kRowOfFive);
     for (float rotation : {45.f, 30.f, 180.f}) {
-        for (Cell& cell : board.Cells)
-            cell.rotation = rotation;
+        for (Cell& cell : board.Cells) cell.rotation = rotation;
         EXPECT_EQ(FindDefault(board, {1, 2}), (Path{1, 2})) << rotation;
     }
 }
@@ -99,7 +100,7 @@ TEST(FindIdleGroup, NeighboursInCellOrderAndTheWholeTouchingGroup) {
         {6, {2, 5, 7}, 7},
         {11, {7}, 7},  // reached round the box
         {0, {}, 1},
-        {1, {}, 1},    // 4 is its diagonal neighbour only
+        {1, {}, 1},  // 4 is its diagonal neighbour only
     };
     for (const Case& c : cases) {
         const IdleGroup group = FindIdleGroup(board, c.cell);
@@ -119,8 +120,7 @@ TEST(FindIdle, OneColourBoardGivesAPathThroughEveryCell) {
     // The full 8 x 9 board: the literal walk needs hours here. 72 cells are even, so a path
     // through all of them exists from every start; check it is a real path of touching cells.
     std::string text = "size 8 9\n";
-    for (int r = 0; r < 9; ++r)
-        text += "3- 3- 3- 3- 3- 3- 3- 3-\n";
+    for (int r = 0; r < 9; ++r) text += "3- 3- 3- 3- 3- 3- 3- 3-\n";
     const Board board = BoardFrom(text);
     for (const Path& start : {Path{0, 1}, Path{27, 35}, Path{36, 28}, Path{71, 63}}) {
         const Path path = FindIdle(board, start);
@@ -139,8 +139,7 @@ TEST(FindIdle, OneColourBoardGivesAPathThroughEveryCell) {
     // serpentine: every row in turn, reversing direction.
     Path serpentine;
     for (int r = 0; r < 9; ++r)
-        for (int c = 0; c < 8; ++c)
-            serpentine.push_back(r * 8 + (r % 2 == 0 ? c : 7 - c));
+        for (int c = 0; c < 8; ++c) serpentine.push_back(r * 8 + (r % 2 == 0 ? c : 7 - c));
     EXPECT_EQ(FindIdle(board, {0, 1}), serpentine);
 }
 
@@ -148,11 +147,13 @@ TEST(FindIdle, OneColourBoardGivesAPathThroughEveryCell) {
 // holes, rotations mostly 0 / 90 with an odd one, and now and then cells parked on one point (all
 // touching each other, which the search must survive).
 // A board of one colour, `cols` x `rows`, each place `gap` instead of `chain` one time in `oneIn`.
-std::string OneColourText(std::mt19937& random, int cols, int rows, int oneIn, const char* gap = "..", const char* chain = "0-") {
+std::string OneColourText(std::mt19937& random, int cols, int rows, int oneIn, const char* gap = "..",
+                          const char* chain = "0-") {
     std::string text = "size " + std::to_string(cols) + " " + std::to_string(rows) + "\n";
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c)
-            text += std::string(std::uniform_int_distribution<int>(0, oneIn - 1)(random) == 0 ? gap : chain) + " ";
+            text += std::string(std::uniform_int_distribution<int>(0, oneIn - 1)(random) == 0 ? gap : chain) +
+                    " ";
         text += '\n';
     }
     return text;
@@ -162,8 +163,7 @@ std::string OneColourText(std::mt19937& random, int cols, int rows, int oneIn, c
 std::vector<int> Partners(const Board& board, int a) {
     std::vector<int> partners;
     for (int b = 0; b < board.CellCount(); ++b)
-        if (b != a && board.Touching(a, b) && board.Cells[a].tag == board.Cells[b].tag)
-            partners.push_back(b);
+        if (b != a && board.Touching(a, b) && board.Cells[a].tag == board.Cells[b].tag) partners.push_back(b);
     return partners;
 }
 
@@ -191,8 +191,7 @@ Board RandomBoard(std::mt19937& random) {
     std::string text = "size " + std::to_string(cols) + " " + std::to_string(rows) + "\n";
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            if (c > 0)
-                text += ' ';
+            if (c > 0) text += ' ';
             if (draw(0, 9) == 0) {
                 text += obstacles[draw(0, 7)];
                 continue;
@@ -225,7 +224,8 @@ TEST(PathSearchOracle, AgreesWithTheLiteralProcedureOnRandomBoards) {
         const int n = board.CellCount();
         for (int a = 0; a < n; ++a) {
             // Single-cell starts, and every touching pair of one kind.
-            ASSERT_EQ(FindIdle(board, {a}), testing::LiteralFindIdle(board, {a})) << "round " << round << " start " << a;
+            ASSERT_EQ(FindIdle(board, {a}), testing::LiteralFindIdle(board, {a}))
+                << "round " << round << " start " << a;
             ASSERT_EQ(FindDefault(board, {a}), testing::LiteralFindDefault(board, {a}))
                 << "round " << round << " start " << a;
             for (int b : Partners(board, a)) {
@@ -234,9 +234,11 @@ TEST(PathSearchOracle, AgreesWithTheLiteralProcedureOnRandomBoards) {
                 const Path literal = testing::LiteralFindIdle(board, {a, b});
                 ASSERT_EQ(FindIdleLength(board, {a, b}), static_cast<int>(literal.size()));
                 ASSERT_EQ(FindIdle(board, {a, b}), literal)
-                    << "round " << round << " start " << a << " " << b << "\n" << FormatBoardText(board);
+                    << "round " << round << " start " << a << " " << b << "\n"
+                    << FormatBoardText(board);
                 ASSERT_EQ(FindDefault(board, {a, b}), testing::LiteralFindDefault(board, {a, b}))
-                    << "round " << round << " start " << a << " " << b << "\n" << FormatBoardText(board);
+                    << "round " << round << " start " << a << " " << b << "\n"
+                    << FormatBoardText(board);
             }
         }
     }
@@ -255,7 +257,6 @@ TEST(PathSearchOracle, AgreesOnLongerStartsAndOneColourGroupsOfTwentyCells) {
     }
 }
 
-
 TEST(PathSearchOracle, RowByRowCountAnswersAgreeWithTheLiteralProcedure) {
     // On groups this small the bounded search settles nearly every question itself, so the
     // count's answers (its region turned on its side when wider than high, its "at least" cut,
@@ -264,10 +265,12 @@ TEST(PathSearchOracle, RowByRowCountAnswersAgreeWithTheLiteralProcedure) {
     for (int round = 0; round < 1500; ++round) {
         const Board board = RandomBoard(random);
         for (int a = 0; a < board.CellCount(); ++a) {
-            ASSERT_EQ(FindIdleCountingFirst(board, {a}), testing::LiteralFindIdle(board, {a})) << FormatBoardText(board);
+            ASSERT_EQ(FindIdleCountingFirst(board, {a}), testing::LiteralFindIdle(board, {a}))
+                << FormatBoardText(board);
             for (int b : Partners(board, a))
                 ASSERT_EQ(FindIdleCountingFirst(board, {a, b}), testing::LiteralFindIdle(board, {a, b}))
-                    << "start " << a << " " << b << "\n" << FormatBoardText(board);
+                    << "start " << a << " " << b << "\n"
+                    << FormatBoardText(board);
         }
     }
     // One-colour groups of up to twenty cells with holes, wider than high and higher than wide.
@@ -277,11 +280,11 @@ TEST(PathSearchOracle, RowByRowCountAnswersAgreeWithTheLiteralProcedure) {
             const Board board = BoardFrom(text);
             for (int a = 0; a < board.CellCount(); ++a)
                 for (int b : Partners(board, a))
-                    ASSERT_EQ(FindIdleCountingFirst(board, {a, b}), testing::LiteralFindIdle(board, {a, b})) << text;
+                    ASSERT_EQ(FindIdleCountingFirst(board, {a, b}), testing::LiteralFindIdle(board, {a, b}))
+                        << text;
         }
     }
 }
-
 
 TEST(PathSearchOracle, PathTableAnswersAgreeWithTheLiteralProcedure) {
     // Every question asked of the tapped chain's path table from the first: its layers laid out
@@ -293,12 +296,15 @@ TEST(PathSearchOracle, PathTableAnswersAgreeWithTheLiteralProcedure) {
         for (int a = 0; a < board.CellCount(); ++a) {
             const Path alone = testing::LiteralFindIdle(board, {a});
             ASSERT_EQ(FindIdleByTable(board, {a}), alone) << FormatBoardText(board);
-            ASSERT_EQ(FindIdleLengthByTable(board, {a}), static_cast<int>(alone.size())) << FormatBoardText(board);
+            ASSERT_EQ(FindIdleLengthByTable(board, {a}), static_cast<int>(alone.size()))
+                << FormatBoardText(board);
             for (int b : Partners(board, a)) {
                 const Path literal = testing::LiteralFindIdle(board, {a, b});
                 ASSERT_EQ(FindIdleLengthByTable(board, {a, b}), static_cast<int>(literal.size()))
-                    << "start " << a << " " << b << "\n" << FormatBoardText(board);
-                ASSERT_EQ(FindIdleByTable(board, {a, b}), literal) << "start " << a << " " << b << "\n" << FormatBoardText(board);
+                    << "start " << a << " " << b << "\n"
+                    << FormatBoardText(board);
+                ASSERT_EQ(FindIdleByTable(board, {a, b}), literal) << "start " << a << " " << b << "\n"
+                                                                   << FormatBoardText(board);
             }
         }
     }
@@ -320,11 +326,11 @@ TEST(PathSearchOracle, PathTableAndRowByRowCountAgreeOnFullSizeBoards) {
         const std::string text = OneColourText(random, 8, 9, 10, "b5", "0|");
         const Board board = BoardFrom(text);
         for (int a = 0; a < board.CellCount(); a += 11) {
-            if (!board.Cells[a].IsChain())
-                continue;
+            if (!board.Cells[a].IsChain()) continue;
             for (int b : Partners(board, a)) {
                 const Path counted = FindIdleCountingFirst(board, {a, b});
-                ASSERT_EQ(FindIdleByTable(board, {a, b}), counted) << "start " << a << " " << b << "\n" << text;
+                ASSERT_EQ(FindIdleByTable(board, {a, b}), counted) << "start " << a << " " << b << "\n"
+                                                                   << text;
                 ASSERT_EQ(FindIdle(board, {a, b}), counted) << "start " << a << " " << b << "\n" << text;
             }
         }
@@ -339,8 +345,7 @@ TEST(PathSearchOracle, LargeOneColourGroupsWithPocketsGiveTheLongestPath) {
         const std::string text = OneColourText(random, 8, 9, 10, "b5", "0|");
         const Board board = BoardFrom(text);
         for (int a = 0; a < board.CellCount(); a += 7) {
-            if (!board.Cells[a].IsChain())
-                continue;
+            if (!board.Cells[a].IsChain()) continue;
             for (int b : Partners(board, a)) {
                 const Path path = FindIdle(board, {a, b});
                 GridRegion region{8, 9, std::vector<bool>(72)};

@@ -51,7 +51,9 @@ int FirstLevel(const json& document, int from, const std::function<bool(const js
     throw std::runtime_error("no matching level");
 }
 
-bool FiveColours(const json& e) { return e["colours"].size() == 5; }
+bool FiveColours(const json& e) {
+    return e["colours"].size() == 5;
+}
 
 TEST(CatalogueFile, TheBuiltInCatalogueHasAll225LevelsAndNoFaults) {
     EXPECT_THAT(BuiltInCatalogueFaults(), IsEmpty());
@@ -65,7 +67,8 @@ TEST(CatalogueFile, TheBuiltInCatalogueIsTheSourceFile) {
     EXPECT_THAT(load.faults, IsEmpty());
     ASSERT_EQ(load.levels.size(), BuiltInCatalogue().size());
     for (std::size_t i = 0; i < load.levels.size(); ++i) {
-        EXPECT_TRUE(load.levels[i] == BuiltInCatalogue()[i]) << "level " << load.levels[i].level << " differs";
+        EXPECT_TRUE(load.levels[i] == BuiltInCatalogue()[i])
+            << "level " << load.levels[i].level << " differs";
     }
 }
 
@@ -75,8 +78,8 @@ TEST(CatalogueFile, DumpReadsBackAsTheSameCatalogue) {
     EXPECT_THAT(again.faults, IsEmpty());
     EXPECT_TRUE(again.levels == BuiltInCatalogue());
     const json first = json::parse(dumped).at(0);
-    for (const char* key : {"level", "moves", "cols", "rows", "colours", "goals", "boxes", "eggs", "balloons", "grass",
-                            "jugs", "letterBoxes"}) {
+    for (const char* key : {"level", "moves", "cols", "rows", "colours", "goals", "boxes", "eggs", "balloons",
+                            "grass", "jugs", "letterBoxes"}) {
         EXPECT_TRUE(first.contains(key)) << key;
     }
     EXPECT_EQ(first["boxes"].size(), 6u);
@@ -122,25 +125,37 @@ TEST_P(CatalogueCheck, NamesTheLevelAndTheField) {
     EXPECT_THAT(faults, Contains(::testing::AllOfArray(parts))) << ::testing::PrintToString(faults);
 }
 
-const json& Doc() { return SourceCatalogue(); }
+const json& Doc() {
+    return SourceCatalogue();
+}
 
 INSTANTIATE_TEST_SUITE_P(
     BrokenFields, CatalogueCheck,
     ::testing::Values(
-        BrokenCopy{"FixedEntryMoves", [](json& d) { Level(d, 19)["moves"] = 22; },
+        BrokenCopy{"FixedEntryMoves",
+                   [](json& d) { Level(d, 19)["moves"] = 22; },
                    {"level 19: moves: 22 differs from the fixed entry's 21"}},
-        BrokenCopy{"FixedEntrySlots", [](json& d) { Level(d, 225)["letterBoxes"] = {3, 44}; },
+        BrokenCopy{"FixedEntrySlots",
+                   [](json& d) {
+                       Level(d, 225)["letterBoxes"] = {3, 44};
+                   },
                    {"level 225: letterBoxes:", "fixed entry's [3, 45]"}},
-        BrokenCopy{"MovesOutOfRange", [](json& d) { Level(d, 57)["moves"] = 60; },
+        BrokenCopy{"MovesOutOfRange",
+                   [](json& d) { Level(d, 57)["moves"] = 60; },
                    {"level 57: moves: 60 is outside 14 to 50"}},
-        BrokenCopy{"MovesOutsideTheBlock", [](json& d) { Level(d, 57)["moves"] = 45; },
+        BrokenCopy{"MovesOutsideTheBlock",
+                   [](json& d) { Level(d, 57)["moves"] = 45; },
                    {"level 57: moves: 45 is outside this block's 20 to 40"}},
-        BrokenCopy{"Columns", [](json& d) { Level(d, 30)["cols"] = 9; }, {"level 30: cols: 9 is not 6, 7 or 8"}},
-        BrokenCopy{"GoalKind8", [](json& d) { Level(d, 40)["goals"][0][0] = 8; },
+        BrokenCopy{
+            "Columns", [](json& d) { Level(d, 30)["cols"] = 9; }, {"level 30: cols: 9 is not 6, 7 or 8"}},
+        BrokenCopy{"GoalKind8",
+                   [](json& d) { Level(d, 40)["goals"][0][0] = 8; },
                    {"level 40: goals: goal kind 8 is not one of"}},
-        BrokenCopy{"GoalCountTooSmall", [](json& d) { Level(d, 40)["goals"][0][1] = 1; },
+        BrokenCopy{"GoalCountTooSmall",
+                   [](json& d) { Level(d, 40)["goals"][0][1] = 1; },
                    {"level 40: goals:", "count outside 2 to 100"}},
-        BrokenCopy{"GoalCountTooLarge", [](json& d) { Level(d, 40)["goals"][0][1] = 101; },
+        BrokenCopy{"GoalCountTooLarge",
+                   [](json& d) { Level(d, 40)["goals"][0][1] = 101; },
                    {"level 40: goals:", "count outside 2 to 100"}},
         BrokenCopy{"GoalKindTwice",
                    [](json& d) {
@@ -148,28 +163,43 @@ INSTANTIATE_TEST_SUITE_P(
                        goals[1][0] = goals[0][0];
                    },
                    {"level 2: goals: goal kind 4 appears twice"}},
-        BrokenCopy{"BoxGoalAboveSupply", [](json& d) { Level(d, 19)["goals"][4][1] = 14; },
+        BrokenCopy{"BoxGoalAboveSupply",
+                   [](json& d) { Level(d, 19)["goals"][4][1] = 14; },
                    {"level 19: goals: goal 7:14 asks for more boxes than the 13 on the board"}},
-        BrokenCopy{"EggGoalAboveSupply", [](json& d) { Level(d, 20)["goals"][4][1] = 3; },
+        BrokenCopy{"EggGoalAboveSupply",
+                   [](json& d) { Level(d, 20)["goals"][4][1] = 3; },
                    {"level 20: goals: goal 12:3 asks for more eggs than the 2 on the board"}},
-        BrokenCopy{"ColourGoalNotDealt", [](json& d) { Level(d, 1)["goals"] = {{3, 10}}; },
+        BrokenCopy{"ColourGoalNotDealt",
+                   [](json& d) {
+                       Level(d, 1)["goals"] = {{3, 10}};
+                   },
                    {"level 1: goals: goal kind 3 asks for a colour the level does not deal"}},
         BrokenCopy{"LetterGoalWithoutLetterBoxes",
                    [](json& d) {
-                       const int level = FirstLevel(Doc(), 26, [](const json& e) { return !e.contains("letterBoxes"); });
+                       const int level =
+                           FirstLevel(Doc(), 26, [](const json& e) { return !e.contains("letterBoxes"); });
                        Level(d, level)["goals"].push_back({11, 4});
                        Level(d, level)["note"] = std::to_string(level);
                    },
                    {"goals: a letter goal needs a letter box"}},
-        BrokenCopy{"SlotOutsideTheGrid", [](json& d) { Level(d, 20)["eggs"] = {8, 48}; },
+        BrokenCopy{"SlotOutsideTheGrid",
+                   [](json& d) {
+                       Level(d, 20)["eggs"] = {8, 48};
+                   },
                    {"level 20: eggs: slot 48 is outside the 48 slots of this 8 x 6 board"}},
-        BrokenCopy{"SlotOutsideAShape", [](json& d) { Level(d, 11)["grass"] = {45}; },
+        BrokenCopy{"SlotOutsideAShape",
+                   [](json& d) { Level(d, 11)["grass"] = {45}; },
                    {"level 11: grass: slot 45 is outside the 40 slots"}},
-        BrokenCopy{"ObstacleOnAShapedLevel", [](json& d) { Level(d, 13)["jugs"] = {0, 1}; },
+        BrokenCopy{"ObstacleOnAShapedLevel",
+                   [](json& d) {
+                       Level(d, 13)["jugs"] = {0, 1};
+                   },
                    {"level 13: obstacles: a shaped level carries no obstacles"}},
-        BrokenCopy{"SlotTwiceInAList", [](json& d) { Level(d, 25)["balloons"][1] = 0; },
+        BrokenCopy{"SlotTwiceInAList",
+                   [](json& d) { Level(d, 25)["balloons"][1] = 0; },
                    {"level 25: balloons: slot 0 is listed twice"}},
-        BrokenCopy{"SlotInTwoCellLists", [](json& d) { Level(d, 100)["eggs"][0] = 35; },
+        BrokenCopy{"SlotInTwoCellLists",
+                   [](json& d) { Level(d, 100)["eggs"][0] = 35; },
                    {"level 100: eggs: slot 35 is also in boxes[1]"}},
         BrokenCopy{"Level135LosesADoubleListing",
                    [](json& d) {
@@ -181,7 +211,10 @@ INSTANTIATE_TEST_SUITE_P(
                        }
                    },
                    {"level 135: boxes[5]: 5 slots are also colour-4 boxes"}},
-        BrokenCopy{"BoxColourNotDealt", [](json& d) { Level(d, 2)["boxes"] = {{"1", {0, 1}}}; },
+        BrokenCopy{"BoxColourNotDealt",
+                   [](json& d) {
+                       Level(d, 2)["boxes"] = {{"1", {0, 1}}};
+                   },
                    {"level 2: boxes[1]: box colour 1 is not dealt"}},
         BrokenCopy{"TooTallAStackOfFixedCells",
                    [](json& d) {
@@ -189,18 +222,23 @@ INSTANTIATE_TEST_SUITE_P(
                        level["boxes"]["0"] = {0, 8, 16, 24, 32};
                    },
                    {"level 21: boxes: column 0 stacks 5 boxes or letter boxes"}},
-        BrokenCopy{"LetterBoxesTooEarly", [](json& d) { Level(d, 10)["letterBoxes"] = {0, 5}; },
+        BrokenCopy{"LetterBoxesTooEarly",
+                   [](json& d) {
+                       Level(d, 10)["letterBoxes"] = {0, 5};
+                   },
                    {"level 10: letterBoxes: first appears here; it first appears at level 16"}},
-        BrokenCopy{"GrassNeverWhereItShouldFirstAppear", [](json& d) { Level(d, 33).erase("grass"); },
+        BrokenCopy{"GrassNeverWhereItShouldFirstAppear",
+                   [](json& d) { Level(d, 33).erase("grass"); },
                    {"level 33: grass"}},
-        BrokenCopy{"ColourFourBoxesTooEarly", [](json& d) { Level(d, 28)["boxes"]["4"] = {62}; },
+        BrokenCopy{"ColourFourBoxesTooEarly",
+                   [](json& d) { Level(d, 28)["boxes"]["4"] = {62}; },
                    {"level 28: boxes[4]: first appears here; it first appears at level 34"}},
         BrokenCopy{"GridSizeCounts",
                    [](json& d) {
                        const int level = FirstLevel(Doc(), 27, [](const json& e) {
-                           return e["cols"] == 8 && e["rows"] == 9 && !e.contains("boxes") && !e.contains("grass") &&
-                                  !e.contains("eggs") && !e.contains("balloons") && !e.contains("jugs") &&
-                                  !e.contains("letterBoxes");
+                           return e["cols"] == 8 && e["rows"] == 9 && !e.contains("boxes") &&
+                                  !e.contains("grass") && !e.contains("eggs") && !e.contains("balloons") &&
+                                  !e.contains("jugs") && !e.contains("letterBoxes");
                        });
                        Level(d, level)["rows"] = 8;
                    },
@@ -222,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCopy{"BlockObstacleCount",
                    [](json& d) {
                        // Grass on one more level of the last block.
-                       const int level = FirstLevel(Doc(), 201, [](const json& e) { return !e.contains("grass"); });
+                       const int level =
+                           FirstLevel(Doc(), 201, [](const json& e) { return !e.contains("grass"); });
                        Level(d, level)["grass"] = {0};
                    },
                    {"levels 201-225: grass: 25 levels have grass; the block has 24"}},
@@ -233,8 +272,10 @@ INSTANTIATE_TEST_SUITE_P(
                        }
                    },
                    {"levels 201-225: moves: range", "the block's range is 25 to 50"}},
-        BrokenCopy{"MissingField", [](json& d) { Level(d, 50).erase("moves"); }, {"level 50: moves: missing"}},
-        BrokenCopy{"MistypedField", [](json& d) { Level(d, 50)["moves"] = "30"; },
+        BrokenCopy{
+            "MissingField", [](json& d) { Level(d, 50).erase("moves"); }, {"level 50: moves: missing"}},
+        BrokenCopy{"MistypedField",
+                   [](json& d) { Level(d, 50)["moves"] = "30"; },
                    {"level 50: moves: not a whole number"}},
         BrokenCopy{"UnknownField",
                    [](json& d) {
@@ -243,14 +284,17 @@ INSTANTIATE_TEST_SUITE_P(
                        level.erase("balloons");
                    },
                    {"level 25: ballons: unknown field"}},
-        BrokenCopy{"BadBoxColourKey", [](json& d) { Level(d, 19)["boxes"]["6"] = {20}; },
+        BrokenCopy{"BadBoxColourKey",
+                   [](json& d) { Level(d, 19)["boxes"]["6"] = {20}; },
                    {"level 19: boxes: box colour \"6\" is not one of"}},
-        BrokenCopy{"LevelTwice", [](json& d) { d.push_back(Level(d, 5)); }, {"level 5: level: appears twice"}},
+        BrokenCopy{
+            "LevelTwice", [](json& d) { d.push_back(Level(d, 5)); }, {"level 5: level: appears twice"}},
         BrokenCopy{"LevelMissing", [](json& d) { d.erase(d.begin() + 6); }, {"level 7: level: missing"}}),
     [](const ::testing::TestParamInfo<BrokenCopy>& param) { return std::string(param.param.name); });
 
 TEST(CatalogueCheckText, ASyntaxFaultNamesTheFileLineAndColumn) {
-    const std::vector<std::string> faults = CheckCatalogueText("[\n{\"level\": 1,\n \"moves\": 22,,}\n]", "levels.json");
+    const std::vector<std::string> faults =
+        CheckCatalogueText("[\n{\"level\": 1,\n \"moves\": 22,,}\n]", "levels.json");
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_THAT(faults[0], HasSubstr("levels.json:3:"));
     EXPECT_THAT(faults[0], HasSubstr("not valid JSON"));

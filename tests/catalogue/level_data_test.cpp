@@ -16,7 +16,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 class MapSettings : public LevelSettings {
-public:
+  public:
     int GetInt(const std::string& key) const override {
         auto it = values.find(key);
         return it == values.end() ? 0 : it->second;
@@ -179,8 +179,9 @@ TEST(GridOrigin, EachGridSizeIsCentredOnTheBoard) {
         int cols, rows;
         float x, y;
     };
-    for (const Case& c : {Case{6, 6, 134, 485}, Case{6, 9, 134, 375}, Case{7, 7, 99, 448}, Case{7, 8, 99, 411},
-                          Case{8, 6, 60, 485}, Case{8, 9, 60, 375}, Case{9, 9, 60, 375}, Case{6, 5, 60, 375}}) {
+    for (const Case& c :
+         {Case{6, 6, 134, 485}, Case{6, 9, 134, 375}, Case{7, 7, 99, 448}, Case{7, 8, 99, 411},
+          Case{8, 6, 60, 485}, Case{8, 9, 60, 375}, Case{9, 9, 60, 375}, Case{6, 5, 60, 375}}) {
         const Origin origin = GridOrigin(c.cols, c.rows);
         EXPECT_EQ(origin.x, c.x) << c.cols << " x " << c.rows;
         EXPECT_EQ(origin.y, c.y) << c.cols << " x " << c.rows;

@@ -35,7 +35,9 @@ ToolRun Execute(const std::string& program, const std::string& arguments) {
 }
 
 #ifdef LINKLOOP_TOOL
-ToolRun Tool(const std::string& arguments) { return Execute(LINKLOOP_TOOL, arguments); }
+ToolRun Tool(const std::string& arguments) {
+    return Execute(LINKLOOP_TOOL, arguments);
+}
 #endif
 
 std::filesystem::path WriteCopy(const std::string& name, const std::string& text) {
@@ -54,7 +56,8 @@ std::string SourceCatalogue() {
 }
 
 TEST(LevelsBuildCheck, PassesTheDataFileAndFailsABrokenCopyWithItsFaults) {
-    const ToolRun good = Execute(LINKLOOP_LEVELS_VALIDATOR, "'" + std::string(LINKLOOP_SOURCE_DIR) + "/src/board/levels.json'");
+    const ToolRun good = Execute(LINKLOOP_LEVELS_VALIDATOR,
+                                 "'" + std::string(LINKLOOP_SOURCE_DIR) + "/src/board/levels.json'");
     EXPECT_EQ(good.exitCode, 0) << good.output;
     EXPECT_EQ(good.output, "");
 
@@ -67,7 +70,7 @@ TEST(LevelsBuildCheck, PassesTheDataFileAndFailsABrokenCopyWithItsFaults) {
 }
 
 class LevelsTool : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
 #ifndef LINKLOOP_TOOL
         GTEST_SKIP() << "linkloop-tool is not part of this build";
@@ -107,12 +110,14 @@ TEST_F(LevelsTool, DumpPrintsEveryLevelWithEveryField) {
     EXPECT_EQ(level34["level"], 34);
     EXPECT_EQ(level34["moves"], 22);
     EXPECT_EQ(level34["goals"], nlohmann::json::parse("[[4, 8], [2, 8], [1, 8], [7, 10]]"));
-    EXPECT_EQ(level34["boxes"], nlohmann::json::parse("[[29, 31], [28, 30], [36, 27], [33, 35], [32, 34], []]"));
+    EXPECT_EQ(level34["boxes"],
+              nlohmann::json::parse("[[29, 31], [28, 30], [36, 27], [33, 35], [32, 34], []]"));
     EXPECT_EQ(level34["letterBoxes"], nlohmann::json::array());
 }
 
 TEST_F(LevelsTool, DumpRefusesAFileItCannotRead) {
-    const ToolRun run = Tool("levels dump --file '" + WriteCopy("truncated.json", "[{\"level\": 1,").string() + "'");
+    const ToolRun run =
+        Tool("levels dump --file '" + WriteCopy("truncated.json", "[{\"level\": 1,").string() + "'");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_THAT(run.output, HasSubstr("not valid JSON"));
 }

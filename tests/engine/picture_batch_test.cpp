@@ -40,8 +40,8 @@ struct Shot {
     std::vector<Uint32> pixels;
     Color At(int x, int y) const {
         const Uint32 p = pixels[static_cast<size_t>(y * kWidth + x)];
-        return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p),
-                255};
+        return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                static_cast<std::uint8_t>(p), 255};
     }
 };
 
@@ -97,7 +97,8 @@ Vec2 ExpectedCentre(const Transform& toTarget, int channel) {
     int n = 0;
     for (int i = 0; i < 32 * 8; ++i)
         for (int j = 0; j < 16 * 8; ++j) {
-            const float tx = (static_cast<float>(i) + 0.5f) / 8, ty = (static_cast<float>(j) + 0.5f) / 8;  // from top-left
+            const float tx = (static_cast<float>(i) + 0.5f) / 8,
+                        ty = (static_cast<float>(j) + 0.5f) / 8;  // from top-left
             const int colour = tx < 16 ? 0 : (tx >= 24 && ty < 8 ? 1 : 2);
             if (colour != channel) continue;
             const Vec2 p = toTarget.Apply({tx, 16 - ty});

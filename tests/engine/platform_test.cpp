@@ -49,7 +49,8 @@ TEST_F(PlatformTest, LinkGoesToTheOpenerAsOneArgumentWithoutAShell) {
     OpenLink(url);
     setenv("PATH", oldPath.c_str(), 1);
 
-    for (int i = 0; i < 500 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !fs::exists(record); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(record);
     std::string count, arg;
     std::getline(in, count);

@@ -20,7 +20,7 @@ using host::OverlayAdPresenter;
 void Quiet(const std::string&) {}
 
 class AdOverlaysTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::SetLogSink(&Quiet);
         engine::Director::Get().Reset();
@@ -106,16 +106,20 @@ TEST_F(AdOverlaysTest, BackKeyOrALeavingSceneEndsTheVideoEarly) {
 
 TEST_F(AdOverlaysTest, TouchesUnderAnOverlayDoNotReachTheScreen) {
     int screenTouches = 0;
-    engine::Director::Get().RunningScene()->AddTouchListener(engine::TouchOneByOne{
-        .began = [&screenTouches](const engine::Touch&) { return ++screenTouches > 0; },
-        .moved = nullptr, .ended = nullptr, .cancelled = nullptr, .swallow = false});
+    engine::Director::Get().RunningScene()->AddTouchListener(
+        engine::TouchOneByOne{.began = [&screenTouches](const engine::Touch&) { return ++screenTouches > 0; },
+                              .moved = nullptr,
+                              .ended = nullptr,
+                              .cancelled = nullptr,
+                              .swallow = false});
     NativeAdNetwork::RewardAdShow();
     Run(0.1f);
     const engine::Vec2 pixel = engine::Director::Get().WorldToScreen().Apply({320, 300});
     engine::Director::Get().TouchBeganAt(0, pixel);
     engine::Director::Get().TouchEndedAt(0, pixel);
     EXPECT_EQ(screenTouches, 0);
-    EXPECT_NE(Overlay(OverlayAdPresenter::kRewardedName), nullptr) << "a tap beside the button does not close it";
+    EXPECT_NE(Overlay(OverlayAdPresenter::kRewardedName), nullptr)
+        << "a tap beside the button does not close it";
 }
 
 TEST_F(AdOverlaysTest, InterstitialCloseReportsTheClose) {

@@ -26,7 +26,7 @@ struct Shown {
 };
 
 class RecordingPresenter final : public host::AdPresenter {
-public:
+  public:
     explicit RecordingPresenter(Shown& shown) : shown_(shown) {}
     void ShowRewarded(const char* network, std::function<void(bool)> completion) override {
         shown_.events.push_back(std::string("rewarded ") + network);
@@ -36,28 +36,33 @@ public:
         shown_.events.push_back(std::string("interstitial ") + network);
         shown_.interstitial = std::move(closed);
     }
-    void ShowBanner(const char* network) override { shown_.events.push_back(std::string("banner ") + network); }
+    void ShowBanner(const char* network) override {
+        shown_.events.push_back(std::string("banner ") + network);
+    }
     void HideBanner() override { shown_.events.push_back("banner hidden"); }
     void AskReview(std::function<void(bool)> completion) override {
         shown_.events.push_back("review");
         shown_.review = std::move(completion);
     }
 
-private:
+  private:
     Shown& shown_;
 };
 
 std::vector<std::string> g_log;
-void CaptureLog(const std::string& line) { g_log.push_back(line); }
+void CaptureLog(const std::string& line) {
+    g_log.push_back(line);
+}
 
 class DesktopHostTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_log.clear();
         engine::SetLogSink(&CaptureLog);
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("linkloop_desktop_host_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                    "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir_ =
+            std::filesystem::temp_directory_path() /
+            ("linkloop_desktop_host_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir_);
     }
     void TearDown() override {
@@ -75,7 +80,8 @@ protected:
         options.dataDir = dataDir_.string();
         options.exitGame = [this] { ++exits_; };
         options.copyToClipboard = [this](const std::string& text) { clipboard_ = text; };
-        auto owned = std::make_unique<host::DesktopHost>(options, std::make_unique<RecordingPresenter>(shown_));
+        auto owned =
+            std::make_unique<host::DesktopHost>(options, std::make_unique<RecordingPresenter>(shown_));
         host::DesktopHost& desktop = *owned;
         host::InstallHost(std::move(owned));
         return desktop;
@@ -175,7 +181,8 @@ TEST_F(DesktopHostTest, RewardedVideoOutcomesReachTheMediation) {
             EXPECT_TRUE(shown_.events.empty());
         }
         engine::MainQueue().Drain();
-        EXPECT_EQ(NativeAdNetwork::getInstance()->RewardAdResult, c.result) << (c.shownOn ? c.shownOn : "no fill");
+        EXPECT_EQ(NativeAdNetwork::getInstance()->RewardAdResult, c.result)
+            << (c.shownOn ? c.shownOn : "no fill");
     }
 }
 

@@ -80,29 +80,59 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM*, void*) {
     return JNI_VERSION_1_6;
 }
 
-JNIEXPORT void JNICALL PROBE(runFrame)(JNIEnv*, jclass) { engine::MainQueue().Drain(); }
-JNIEXPORT jboolean JNICALL PROBE(queueEmpty)(JNIEnv*, jclass) { return engine::MainQueue().Empty(); }
+JNIEXPORT void JNICALL PROBE(runFrame)(JNIEnv*, jclass) {
+    engine::MainQueue().Drain();
+}
+JNIEXPORT jboolean JNICALL PROBE(queueEmpty)(JNIEnv*, jclass) {
+    return engine::MainQueue().Empty();
+}
 
-JNIEXPORT void JNICALL PROBE(allLoadAd)(JNIEnv*, jclass) { NativeAdNetwork::AllLoadAd(); }
-JNIEXPORT void JNICALL PROBE(androidBannerAdLoad)(JNIEnv*, jclass) { NativeAdNetwork::AndroidBannerAdLoad(); }
-JNIEXPORT void JNICALL PROBE(allShowBannerAd)(JNIEnv*, jclass) { NativeAdNetwork::AllShowBannerAd(); }
-JNIEXPORT void JNICALL PROBE(bannerRefresh)(JNIEnv*, jclass) { NativeAdNetwork::BannerRefresh(); }
-JNIEXPORT void JNICALL PROBE(fullAdShow)(JNIEnv*, jclass) { NativeAdNetwork::FullAdShow(); }
-JNIEXPORT void JNICALL PROBE(rewardAdShow)(JNIEnv*, jclass) { NativeAdNetwork::RewardAdShow(); }
-JNIEXPORT jint JNICALL PROBE(rewardAdResult)(JNIEnv*, jclass) { return NativeAdNetwork::getInstance()->RewardAdResult; }
-JNIEXPORT void JNICALL PROBE(rateUsNative)(JNIEnv*, jclass) { NativeAdNetwork::Rate_Us_Native(); }
+JNIEXPORT void JNICALL PROBE(allLoadAd)(JNIEnv*, jclass) {
+    NativeAdNetwork::AllLoadAd();
+}
+JNIEXPORT void JNICALL PROBE(androidBannerAdLoad)(JNIEnv*, jclass) {
+    NativeAdNetwork::AndroidBannerAdLoad();
+}
+JNIEXPORT void JNICALL PROBE(allShowBannerAd)(JNIEnv*, jclass) {
+    NativeAdNetwork::AllShowBannerAd();
+}
+JNIEXPORT void JNICALL PROBE(bannerRefresh)(JNIEnv*, jclass) {
+    NativeAdNetwork::BannerRefresh();
+}
+JNIEXPORT void JNICALL PROBE(fullAdShow)(JNIEnv*, jclass) {
+    NativeAdNetwork::FullAdShow();
+}
+JNIEXPORT void JNICALL PROBE(rewardAdShow)(JNIEnv*, jclass) {
+    NativeAdNetwork::RewardAdShow();
+}
+JNIEXPORT jint JNICALL PROBE(rewardAdResult)(JNIEnv*, jclass) {
+    return NativeAdNetwork::getInstance()->RewardAdResult;
+}
+JNIEXPORT void JNICALL PROBE(rateUsNative)(JNIEnv*, jclass) {
+    NativeAdNetwork::Rate_Us_Native();
+}
 JNIEXPORT void JNICALL PROBE(addAnalyticsData1)(JNIEnv* env, jclass, jstring name) {
     NativeAdNetwork::addAnalyticsData1(Text(env, name));
 }
-JNIEXPORT jboolean JNICALL PROBE(isNetworkConnected)(JNIEnv*, jclass) { return NativeAdNetwork::Is_Network_Connected(); }
+JNIEXPORT jboolean JNICALL PROBE(isNetworkConnected)(JNIEnv*, jclass) {
+    return NativeAdNetwork::Is_Network_Connected();
+}
 JNIEXPORT jboolean JNICALL PROBE(isAdmobBannerAdsVisible)(JNIEnv*, jclass) {
     return NativeAdNetwork::IsAdmobBannerAdsVisible();
 }
 
-JNIEXPORT jint JNICALL PROBE(whichBanner)(JNIEnv*, jclass) { return Check_Which_Ads_Banner_Globle; }
-JNIEXPORT jint JNICALL PROBE(whichInterstitial)(JNIEnv*, jclass) { return Check_Which_Ads_Interstitial_Globle; }
-JNIEXPORT jboolean JNICALL PROBE(rewardsAvailable)(JNIEnv*, jclass) { return Rewards_Ads_Valable; }
-JNIEXPORT jboolean JNICALL PROBE(appOpenFlag)(JNIEnv*, jclass) { return isAppOpenAdsTrue; }
+JNIEXPORT jint JNICALL PROBE(whichBanner)(JNIEnv*, jclass) {
+    return Check_Which_Ads_Banner_Globle;
+}
+JNIEXPORT jint JNICALL PROBE(whichInterstitial)(JNIEnv*, jclass) {
+    return Check_Which_Ads_Interstitial_Globle;
+}
+JNIEXPORT jboolean JNICALL PROBE(rewardsAvailable)(JNIEnv*, jclass) {
+    return Rewards_Ads_Valable;
+}
+JNIEXPORT jboolean JNICALL PROBE(appOpenFlag)(JNIEnv*, jclass) {
+    return isAppOpenAdsTrue;
+}
 
 JNIEXPORT void JNICALL PROBE(setClock)(JNIEnv*, jclass, jlong seconds) {
     g_clock = seconds;
@@ -164,14 +194,24 @@ JNIEXPORT void JNICALL PROBE(setVolumes)(JNIEnv*, jclass, jfloat music, jfloat e
     engine::Audio().SetMusicVolume(music);
     engine::Audio().SetEffectsVolume(effects);
 }
-JNIEXPORT jfloat JNICALL PROBE(musicVolume)(JNIEnv*, jclass) { return engine::Audio().MusicVolume(); }
-JNIEXPORT jfloat JNICALL PROBE(effectsVolume)(JNIEnv*, jclass) { return engine::Audio().EffectsVolume(); }
+JNIEXPORT jfloat JNICALL PROBE(musicVolume)(JNIEnv*, jclass) {
+    return engine::Audio().MusicVolume();
+}
+JNIEXPORT jfloat JNICALL PROBE(effectsVolume)(JNIEnv*, jclass) {
+    return engine::Audio().EffectsVolume();
+}
 JNIEXPORT void JNICALL PROBE(shareMenuOpen)(JNIEnv* env, jclass, jstring text) {
     NativeBridge::ShareMenuOpen(Text(env, text).c_str());
 }
-JNIEXPORT void JNICALL PROBE(exitGame)(JNIEnv*, jclass) { NativeBridge::ExitGame(); }
-JNIEXPORT void JNICALL PROBE(internetConnectedError)(JNIEnv*, jclass) { NativeBridge::InternetConnectedError(); }
-JNIEXPORT jboolean JNICALL PROBE(internetConnected)(JNIEnv*, jclass) { return NativeBridge::InternetConnected(); }
+JNIEXPORT void JNICALL PROBE(exitGame)(JNIEnv*, jclass) {
+    NativeBridge::ExitGame();
+}
+JNIEXPORT void JNICALL PROBE(internetConnectedError)(JNIEnv*, jclass) {
+    NativeBridge::InternetConnectedError();
+}
+JNIEXPORT jboolean JNICALL PROBE(internetConnected)(JNIEnv*, jclass) {
+    return NativeBridge::InternetConnected();
+}
 #endif
 
 }  // extern "C"

@@ -11,7 +11,7 @@
 #include "src/host/host_activity.h"
 
 class RecordingHost final : public host::HostActivity {
-public:
+  public:
     void CallVoid(const char* method) override { calls.emplace_back(method); }
     bool CallBool(const char* method) override {
         calls.emplace_back(method);

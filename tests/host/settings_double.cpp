@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 class MapSettings final : public SettingsStore {
-public:
+  public:
     int GetInt(const std::string& key) const override { return Get<int>(key, 0); }
     bool GetBool(const std::string& key) const override { return Get<bool>(key, false); }
     float GetFloat(const std::string& key) const override { return Get<float>(key, 0.0f); }
@@ -21,7 +21,7 @@ public:
     void Flush() override {}
     std::map<std::string, SettingValue> All() const override { return values_; }
 
-private:
+  private:
     template <typename T>
     T Get(const std::string& key, T absent) const {
         auto found = values_.find(key);
@@ -39,8 +39,14 @@ std::unique_ptr<SettingsStore>& Installed() {
 
 }  // namespace
 
-std::unique_ptr<SettingsStore> MakeMemorySettings() { return std::make_unique<MapSettings>(); }
-SettingsStore& Settings() { return *Installed(); }
-void InstallSettings(std::unique_ptr<SettingsStore> store) { Installed() = std::move(store); }
+std::unique_ptr<SettingsStore> MakeMemorySettings() {
+    return std::make_unique<MapSettings>();
+}
+SettingsStore& Settings() {
+    return *Installed();
+}
+void InstallSettings(std::unique_ptr<SettingsStore> store) {
+    Installed() = std::move(store);
+}
 
 }  // namespace engine

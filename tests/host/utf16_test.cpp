@@ -12,22 +12,22 @@ struct Utf16Case {
 
 class Utf16FromUtf8Test : public testing::TestWithParam<Utf16Case> {};
 
-TEST_P(Utf16FromUtf8Test, Converts) { EXPECT_EQ(host::Utf16FromUtf8(GetParam().utf8), GetParam().utf16); }
+TEST_P(Utf16FromUtf8Test, Converts) {
+    EXPECT_EQ(host::Utf16FromUtf8(GetParam().utf8), GetParam().utf16);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf16FromUtf8Test,
-    testing::Values(
-        Utf16Case{"empty", "", u""},
-        Utf16Case{"ascii", "PS_Level_5", u"PS_Level_5"},
-        Utf16Case{"embedded_nul", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
-        Utf16Case{"two_and_three_bytes", "caf\xC3\xA9 \xE2\x9C\x93", u"caf\u00E9 \u2713"},
-        Utf16Case{"outside_basic_plane", "\xF0\x9F\x98\x80!", u"\U0001F600!"},
-        Utf16Case{"stray_continuation", "a\x80z", u"a\uFFFDz"},
-        Utf16Case{"truncated_at_end", "ok\xE2\x9C", u"ok\uFFFD\uFFFD"},
-        Utf16Case{"overlong_slash", "\xC0\xAF", u"\uFFFD\uFFFD"},
-        Utf16Case{"encoded_surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
-        Utf16Case{"above_unicode", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        Utf16Case{"invalid_lead", "\xFFx", u"\uFFFDx"}),
+    testing::Values(Utf16Case{"empty", "", u""}, Utf16Case{"ascii", "PS_Level_5", u"PS_Level_5"},
+                    Utf16Case{"embedded_nul", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+                    Utf16Case{"two_and_three_bytes", "caf\xC3\xA9 \xE2\x9C\x93", u"caf\u00E9 \u2713"},
+                    Utf16Case{"outside_basic_plane", "\xF0\x9F\x98\x80!", u"\U0001F600!"},
+                    Utf16Case{"stray_continuation", "a\x80z", u"a\uFFFDz"},
+                    Utf16Case{"truncated_at_end", "ok\xE2\x9C", u"ok\uFFFD\uFFFD"},
+                    Utf16Case{"overlong_slash", "\xC0\xAF", u"\uFFFD\uFFFD"},
+                    Utf16Case{"encoded_surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+                    Utf16Case{"above_unicode", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+                    Utf16Case{"invalid_lead", "\xFFx", u"\uFFFDx"}),
     [](const testing::TestParamInfo<Utf16Case>& param) { return std::string(param.param.name); });
 
 }  // namespace

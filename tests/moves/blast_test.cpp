@@ -10,7 +10,7 @@ struct LengthCase {
     const char* row;  // one row; the path is the run of colour 0 from the left
     int pathLength;
     int boosterType;
-    int tagAfter;     // of the tapped cell
+    int tagAfter;  // of the tapped cell
     float rotationAfter;
 };
 
@@ -52,15 +52,15 @@ TEST_P(BoosterByLength, TappedChainBecomesTheBoosterOfItsPathLength) {
     EXPECT_TRUE(s.board.MoveList.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, BoosterByLength,
-    ::testing::Values(LengthCase{"0| 0| 1| 2| 3| 4| 1|", 2, 0, 0, 90.f},
-                      LengthCase{"0| 0| 0| 1| 2| 3| 4|", 3, 0, 0, 90.f},
-                      LengthCase{"0| 0| 0| 0| 1| 2| 3|", 4, 1, 17, 0.f},
-                      LengthCase{"0| 0| 0| 0| 0| 1| 2|", 5, 2, 16, 90.f},   // a rocket keeps its rotation
-                      LengthCase{"0- 0- 0- 0- 0- 1| 2|", 5, 2, 16, 0.f},
-                      LengthCase{"0| 0| 0| 0| 0| 0| 1|", 6, 3, 15, 0.f},
-                      LengthCase{"0| 0| 0| 0| 0| 0| 0|", 7, 3, 15, 0.f}));
+INSTANTIATE_TEST_SUITE_P(Paths, BoosterByLength,
+                         ::testing::Values(LengthCase{"0| 0| 1| 2| 3| 4| 1|", 2, 0, 0, 90.f},
+                                           LengthCase{"0| 0| 0| 1| 2| 3| 4|", 3, 0, 0, 90.f},
+                                           LengthCase{"0| 0| 0| 0| 1| 2| 3|", 4, 1, 17, 0.f},
+                                           LengthCase{"0| 0| 0| 0| 0| 1| 2|", 5, 2, 16,
+                                                      90.f},  // a rocket keeps its rotation
+                                           LengthCase{"0- 0- 0- 0- 0- 1| 2|", 5, 2, 16, 0.f},
+                                           LengthCase{"0| 0| 0| 0| 0| 0| 1|", 6, 3, 15, 0.f},
+                                           LengthCase{"0| 0| 0| 0| 0| 0| 0|", 7, 3, 15, 0.f}));
 
 TEST(PathBlast, PlaysTheChainSoundAndVibrationOncePerBlast) {
     Scene s("size 3 1\n0| 0| 1-\n");
@@ -81,7 +81,9 @@ struct JointCase {
     std::vector<float> anchors;  // 0.5 where the joint keeps its own anchor
 };
 
-void PrintTo(const JointCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const JointCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FlyOffJoints : public ::testing::TestWithParam<JointCase> {};
 
@@ -105,7 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, FlyOffJoints,
     ::testing::Values(
         // Links lying end to end along a row.
-        JointCase{"row", "size 4 1\n2- 2- 2- 1|\n", 0, {"PA_Chain22.png", "PA_Chain22.png"}, {0.f, 0.f}, {0.5f, 0.5f}},
+        JointCase{"row",
+                  "size 4 1\n2- 2- 2- 1|\n",
+                  0,
+                  {"PA_Chain22.png", "PA_Chain22.png"},
+                  {0.f, 0.f},
+                  {0.5f, 0.5f}},
         // Standing links side by side in a row, and lying links stacked in a column.
         JointCase{"sideBySide", "size 3 1\n1| 1| 0-\n", 0, {"PA_Chain41.png"}, {0.f}, {0.5f}},
         JointCase{"stacked", "size 1 3\n3-\n0-\n0-\n", 0, {"PA_Chain40.png"}, {90.f}, {0.5f}},

@@ -9,7 +9,9 @@
 namespace moves::test {
 namespace {
 
-std::set<int> Listed(const board::Board& b) { return {b.MoveList.begin(), b.MoveList.end()}; }
+std::set<int> Listed(const board::Board& b) {
+    return {b.MoveList.begin(), b.MoveList.end()};
+}
 
 void TapBooster(Scene& s, int cell) {
     Next next;
@@ -23,11 +25,12 @@ void TapBooster(Scene& s, int cell) {
 //   10 11 12 13 14
 //    5  6  7  8  9
 //    0  1  2  3  4
-constexpr const char* kAround = "size 5 4\n"
-                                "1- 2- 3- 4- 1-\n"
-                                "2- %s 3- 4-\n"  // replaced per test
-                                "3- 4- 1- 2- 3-\n"
-                                "4- 1- 2- 3- 4-\n";
+constexpr const char* kAround =
+    "size 5 4\n"
+    "1- 2- 3- 4- 1-\n"
+    "2- %s 3- 4-\n"  // replaced per test
+    "3- 4- 1- 2- 3-\n"
+    "4- 1- 2- 3- 4-\n";
 
 std::string WithRow(const std::string& row) {
     std::string t = kAround;
@@ -81,8 +84,7 @@ TEST(ChainReaction, ABombSetsOffARocketAndOneBlastTakesOutBoth) {
     EXPECT_EQ(s.rec.FlightCount(FlightKind::BombBlast), 1);
     s.rules.BoostBlast();
     EXPECT_EQ(s.rec.SoundCount("PA_ChainBlastSnd.mp3"), 1);
-    for (int c : expected)
-        EXPECT_FALSE(s.Cell(c).visible) << c;
+    for (int c : expected) EXPECT_FALSE(s.Cell(c).visible) << c;
     EXPECT_EQ(s.board.BoosterType, 0);
 }
 
@@ -113,14 +115,14 @@ int FanTarget(Scene& s, int fan) {
     EXPECT_EQ(r.next.step, Step::BoostBlast);
     EXPECT_FLOAT_EQ(r.next.delay, 1.15f);
     EXPECT_TRUE(s.board.PendingFans.empty());
-    if (s.board.MoveList.size() != 1)
-        return -1;
+    if (s.board.MoveList.size() != 1) return -1;
     return s.board.MoveList[0];
 }
 
 TEST(FanTargets, AnOpenObstacleGoalComesFirstAnyBoxColour) {
     for (std::uint32_t seed = 1; seed <= 5; ++seed) {
-        Scene s("size 5 2\nfn 1- 2- 3- b3\n2- 3- 4- 1- 4-\n", {{board::kKindBox, 1}, {1, 5}}, 20, {0, 1, 2, 3, 4}, 3, seed);
+        Scene s("size 5 2\nfn 1- 2- 3- b3\n2- 3- 4- 1- 4-\n", {{board::kKindBox, 1}, {1, 5}}, 20,
+                {0, 1, 2, 3, 4}, 3, seed);
         EXPECT_EQ(FanTarget(s, 5), 9) << seed;
         s.rules.BoostBlast();
         s.rules.DropChain();

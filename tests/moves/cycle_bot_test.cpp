@@ -43,8 +43,7 @@ struct StepTimes : Recorder {
             seen.emplace_back("refill", clock->Now());
     }
     void OnBoardReady(bool ready) override {
-        if (ready)
-            seen.emplace_back("ready", clock->Now());
+        if (ready) seen.emplace_back("ready", clock->Now());
     }
 };
 
@@ -107,11 +106,26 @@ TEST(Invariants, TheEndOfMoveCheckFindsBrokenBoards) {
         const char* expect;
     };
     const Case cases[] = {
-        {"off slot", [](board::Board& b) { b.Cells[0].position.x += 10; b.HomePositions[0] = b.Cells[0].position; }, "off every slot"},
+        {"off slot",
+         [](board::Board& b) {
+             b.Cells[0].position.x += 10;
+             b.HomePositions[0] = b.Cells[0].position;
+         },
+         "off every slot"},
         {"marked", [](board::Board& b) { b.Cells[1].opacity = 254; }, "removal mark"},
         {"listed", [](board::Board& b) { b.MoveList = {2}; }, "MoveList"},
-        {"goal", [](board::Board& b) { b.GoalCounts = {-1}; b.GoalKinds = {0}; }, "goal 0"},
-        {"shared", [](board::Board& b) { b.Cells[0].position = b.Cells[1].position; b.HomePositions[0] = b.Cells[0].position; }, "shares slot"},
+        {"goal",
+         [](board::Board& b) {
+             b.GoalCounts = {-1};
+             b.GoalKinds = {0};
+         },
+         "goal 0"},
+        {"shared",
+         [](board::Board& b) {
+             b.Cells[0].position = b.Cells[1].position;
+             b.HomePositions[0] = b.Cells[0].position;
+         },
+         "shares slot"},
     };
     for (const Case& c : cases) {
         board::Board b = ParseOrFail("size 3 1\n0| 0| 1-\n");
@@ -120,8 +134,9 @@ TEST(Invariants, TheEndOfMoveCheckFindsBrokenBoards) {
         c.spoil(b);
         MoveRules rules(b, 1);
         const std::vector<std::string> faults = CheckEndOfMove(rules, 3);
-        const bool found = std::any_of(faults.begin(), faults.end(),
-                                       [&](const std::string& f) { return f.find(c.expect) != std::string::npos; });
+        const bool found = std::any_of(faults.begin(), faults.end(), [&](const std::string& f) {
+            return f.find(c.expect) != std::string::npos;
+        });
         EXPECT_TRUE(found) << c.what;
     }
 }
@@ -139,7 +154,8 @@ TEST(Fuzz, RandomTapsKeepTheBoardSoundOnEveryLevel) {
             const GameResult r = PlayGame(catalogue[i], options);
             ++games;
             EXPECT_FALSE(r.stalled) << "level " << catalogue[i].level;
-            EXPECT_EQ(r.faults, std::vector<std::string>{}) << "level " << catalogue[i].level << " seed " << options.seed;
+            EXPECT_EQ(r.faults, std::vector<std::string>{})
+                << "level " << catalogue[i].level << " seed " << options.seed;
             EXPECT_GT(r.taps, 0);
         }
     }

@@ -25,7 +25,9 @@ struct FallCase {
     int faller;  // the chain on top of the test column
 };
 
-void PrintTo(const FallCase& c, std::ostream* os) { *os << c.fixture; }
+void PrintTo(const FallCase& c, std::ostream* os) {
+    *os << c.fixture;
+}
 
 class FallOverFixed : public ::testing::TestWithParam<FallCase> {};
 
@@ -58,7 +60,8 @@ TEST_P(FallOverFixed, ChainLandsBelowTheStack) {
 
 INSTANTIATE_TEST_SUITE_P(Stacks, FallOverFixed,
                          ::testing::Values(FallCase{"drop_one_box.txt", 4}, FallCase{"drop_two_boxes.txt", 6},
-                                           FallCase{"drop_four_fixed.txt", 10}, FallCase{"drop_five_fixed.txt", 12},
+                                           FallCase{"drop_four_fixed.txt", 10},
+                                           FallCase{"drop_five_fixed.txt", 12},
                                            FallCase{"drop_over_hole.txt", 3}));
 
 TEST(Drop, ThreeRemovedCellsBelowMakeOneFallOfThreeRows) {

@@ -11,7 +11,8 @@ namespace {
 bool SensibleTapsEmpty(const board::Board& b) {
     for (int i = 0; i < b.CellCount(); ++i)
         for (int j = i + 1; j < b.CellCount(); ++j)
-            if (b.Cells[static_cast<std::size_t>(i)].IsChain() && b.Cells[static_cast<std::size_t>(i)].tag == b.Cells[static_cast<std::size_t>(j)].tag &&
+            if (b.Cells[static_cast<std::size_t>(i)].IsChain() &&
+                b.Cells[static_cast<std::size_t>(i)].tag == b.Cells[static_cast<std::size_t>(j)].tag &&
                 b.Touching(i, j))
                 return false;
     return true;
@@ -66,8 +67,7 @@ TEST(EndOfMove, TheLastMoveMeetingEveryGoalWins) {
     EXPECT_LE(s.rec.popups[0].reward, 10);
     EXPECT_EQ(s.rec.SoundCount("LevelCompSnd.mp3"), 1);
     int screenParticles = 0;
-    for (const ParticleEffect& p : s.rec.particles)
-        screenParticles += p.layer == Layer::PlayScreen ? 1 : 0;
+    for (const ParticleEffect& p : s.rec.particles) screenParticles += p.layer == Layer::PlayScreen ? 1 : 0;
     EXPECT_EQ(screenParticles, 2);  // the burst and the stars, both on the play screen
 }
 
@@ -119,7 +119,9 @@ struct RewardCase {
     bool interstitial;
 };
 
-void PrintTo(const RewardCase& c, std::ostream* os) { *os << "level " << c.level; }
+void PrintTo(const RewardCase& c, std::ostream* os) {
+    *os << "level " << c.level;
+}
 
 class LevelCompleteReward : public ::testing::TestWithParam<RewardCase> {};
 
@@ -141,15 +143,18 @@ TEST_P(LevelCompleteReward, DependsOnlyOnTheLevelNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelCompleteReward,
-                         ::testing::Values(RewardCase{5, 10, false}, RewardCase{7, 10, false}, RewardCase{8, 10, true},
-                                           RewardCase{11, 15, false}, RewardCase{41, 15, true}));
+                         ::testing::Values(RewardCase{5, 10, false}, RewardCase{7, 10, false},
+                                           RewardCase{8, 10, true}, RewardCase{11, 15, false},
+                                           RewardCase{41, 15, true}));
 
 struct AutoCase {
     const char* text;
     int boosterTag;  // of cell 0 after the blast; -1 none
 };
 
-void PrintTo(const AutoCase& c, std::ostream* os) { *os << "booster " << c.boosterTag; }
+void PrintTo(const AutoCase& c, std::ostream* os) {
+    *os << "booster " << c.boosterTag;
+}
 
 class AutoBlastAtStart : public ::testing::TestWithParam<AutoCase> {};
 
@@ -170,11 +175,11 @@ TEST_P(AutoBlastAtStart, AConnectedRunBlastsByItselfWithoutAMove) {
     EXPECT_EQ(s.board.movesLeft, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, AutoBlastAtStart,
-                         ::testing::Values(AutoCase{"size 5 2\n1| 2- 3| 4- 1|\n0- 0- 0- 2| 3-\n", -1},
-                                           AutoCase{"size 5 2\n1| 2- 3| 4- 1|\n0- 0- 0- 0- 3-\n", board::kKindFan},
-                                           AutoCase{"size 2 6\n1- 2-\n0| 3-\n0| 4-\n0| 1-\n0| 3-\n0| 1|\n",
-                                                    board::kKindRocket}));
+INSTANTIATE_TEST_SUITE_P(
+    Runs, AutoBlastAtStart,
+    ::testing::Values(AutoCase{"size 5 2\n1| 2- 3| 4- 1|\n0- 0- 0- 2| 3-\n", -1},
+                      AutoCase{"size 5 2\n1| 2- 3| 4- 1|\n0- 0- 0- 0- 3-\n", board::kKindFan},
+                      AutoCase{"size 2 6\n1- 2-\n0| 3-\n0| 4-\n0| 1-\n0| 3-\n0| 1|\n", board::kKindRocket}));
 
 TEST(EndOfMove, AConnectedPairShowsItsJointAndTheBoardIsReady) {
     Scene s("size 3 2\n1| 2- 3|\n0- 0- 4|\n");
@@ -199,8 +204,7 @@ TEST(EndOfMove, ABoardWithoutAMoveIsRecolouredUntilOneExists) {
         ASSERT_EQ(s.cycle.LastOutcome(), Outcome::Recolour);
         EXPECT_EQ(s.rec.SoundCount("correct_1.mp3"), 1);
         int recoloured = 0;
-        for (const CellAnimation& a : s.rec.cells)
-            recoloured += a.anim == CellAnim::Recolour ? 1 : 0;
+        for (const CellAnimation& a : s.rec.cells) recoloured += a.anim == CellAnim::Recolour ? 1 : 0;
         EXPECT_EQ(recoloured, 9);
         EXPECT_EQ(s.Cell(3).tag, board::kKindJug);  // obstacles keep their kind
         EXPECT_EQ(s.Cell(5).tag, board::kKindBox);

@@ -15,7 +15,9 @@ struct BoxCase {
     bool breaks;
 };
 
-void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.box << " by colour " << c.pathColour; }
+void PrintTo(const BoxCase& c, std::ostream* os) {
+    *os << c.box << " by colour " << c.pathColour;
+}
 
 class BoxByColour : public ::testing::TestWithParam<BoxCase> {};
 
@@ -25,7 +27,8 @@ TEST_P(BoxByColour, BreaksOnlyUnderItsColourOrAnyColour) {
     // The box (cell 3) stands above the first path chain.
     Scene s("size 3 2\n" + std::string(c.box) + " 4- 4|\n" + colour + "| " + colour + "| 3-\n");
     s.TapAndRunTo(0, Step::TouchBlast);
-    const bool listed = std::find(s.board.MoveList.begin(), s.board.MoveList.end(), 3) != s.board.MoveList.end();
+    const bool listed =
+        std::find(s.board.MoveList.begin(), s.board.MoveList.end(), 3) != s.board.MoveList.end();
     EXPECT_EQ(listed, c.breaks);
     EXPECT_EQ(s.Cell(3).HasRemovalMark(), c.breaks);
     EXPECT_EQ(s.Cell(3).visible, !c.breaks);
@@ -39,15 +42,17 @@ TEST_P(BoxByColour, BreaksOnlyUnderItsColourOrAnyColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, BoxByColour,
-                         ::testing::Values(BoxCase{"b2", 1, false}, BoxCase{"b2", 2, true}, BoxCase{"b5", 3, true},
-                                           BoxCase{"b5", 0, true}));
+                         ::testing::Values(BoxCase{"b2", 1, false}, BoxCase{"b2", 2, true},
+                                           BoxCase{"b5", 3, true}, BoxCase{"b5", 0, true}));
 
 struct EggCase {
     const char* egg;
     int stageAfter;  // 0: the bird flew out
 };
 
-void PrintTo(const EggCase& c, std::ostream* os) { *os << c.egg; }
+void PrintTo(const EggCase& c, std::ostream* os) {
+    *os << c.egg;
+}
 
 class EggHit : public ::testing::TestWithParam<EggCase> {};
 
@@ -123,7 +128,7 @@ TEST(Collection, MetOrMissingGoalsTakeNothingAndSendNothing) {
     EXPECT_EQ(s.rec.FlightCount(FlightKind::Letter), 0);
     EXPECT_EQ(s.rec.SoundCount("PA_GrassSnd.mp3"), 0);
     EXPECT_EQ(s.rec.ParticleCount("PA_GrassPar.plist"), 0);
-    EXPECT_FALSE(s.board.Grass[0].visible);  // still collected
+    EXPECT_FALSE(s.board.Grass[0].visible);                    // still collected
     EXPECT_EQ(s.rec.AnimCount(4, CellAnim::LetterBounce), 1);  // still bounces
 }
 

@@ -22,7 +22,8 @@ TEST(Twister, DrawsWhatTheStandardEngineDraws) {
         for (int i = 0; i < 1500; ++i) {
             if (i % 3 == 0) {
                 const int hi = i % 7 + 1;
-                ASSERT_EQ(std::uniform_int_distribution<int>(0, hi)(ours), std::uniform_int_distribution<int>(0, hi)(standard))
+                ASSERT_EQ(std::uniform_int_distribution<int>(0, hi)(ours),
+                          std::uniform_int_distribution<int>(0, hi)(standard))
                     << "seed " << seed << " draw " << i;
             } else {
                 ASSERT_EQ(ours(), standard()) << "seed " << seed << " draw " << i;
@@ -33,8 +34,7 @@ TEST(Twister, DrawsWhatTheStandardEngineDraws) {
 
 const board::LevelRecord& Level(int number) {
     for (const board::LevelRecord& r : board::BuiltInCatalogue())
-        if (r.level == number)
-            return r;
+        if (r.level == number) return r;
     return board::BuiltInCatalogue().front();
 }
 
@@ -125,7 +125,8 @@ TEST(Bot, AKeptPathChoiceIsTheOneThePathSearchMakes) {
             ASSERT_GE(cell, 0);
             const board::TapChoice* known = bot.ChoiceFor(cell, b);
             if (known) {
-                EXPECT_EQ(known->moveList, board::ChooseTapPath(b, cell).moveList) << "level " << level << " cell " << cell;
+                EXPECT_EQ(known->moveList, board::ChooseTapPath(b, cell).moveList)
+                    << "level " << level << " cell " << cell;
                 ++checked;
             }
             cycle.Tap(cell, known);

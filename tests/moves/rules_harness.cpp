@@ -4,36 +4,31 @@ namespace moves::test {
 
 int Recorder::SoundCount(const std::string& file) const {
     int n = 0;
-    for (const SoundEffect& s : sounds)
-        n += s.file == file ? 1 : 0;
+    for (const SoundEffect& s : sounds) n += s.file == file ? 1 : 0;
     return n;
 }
 
 float Recorder::SoundGain(const std::string& file) const {
     for (const SoundEffect& s : sounds)
-        if (s.file == file)
-            return s.gain;
+        if (s.file == file) return s.gain;
     return -1.f;
 }
 
 int Recorder::FlightCount(FlightKind kind) const {
     int n = 0;
-    for (const Flight& f : flights)
-        n += f.kind == kind ? 1 : 0;
+    for (const Flight& f : flights) n += f.kind == kind ? 1 : 0;
     return n;
 }
 
 int Recorder::AnimCount(int cell, CellAnim anim) const {
     int n = 0;
-    for (const CellAnimation& c : cells)
-        n += c.cell == cell && c.anim == anim ? 1 : 0;
+    for (const CellAnimation& c : cells) n += c.cell == cell && c.anim == anim ? 1 : 0;
     return n;
 }
 
 int Recorder::ParticleCount(const std::string& file) const {
     int n = 0;
-    for (const ParticleEffect& p : particles)
-        n += p.file == file ? 1 : 0;
+    for (const ParticleEffect& p : particles) n += p.file == file ? 1 : 0;
     return n;
 }
 
@@ -70,30 +65,23 @@ void Scene::TapAndRunTo(int cell, Step last) {
     Next next;
     ASSERT_EQ(rules.Tap(cell, next), TapResult::PathBlast);
     ASSERT_EQ(next.step, Step::TouchBlast);
-    if (last == Step::None)
-        return;
+    if (last == Step::None) return;
     next = rules.TouchBlast();
-    if (last == Step::TouchBlast)
-        return;
+    if (last == Step::TouchBlast) return;
     next = rules.DropChain();
-    if (last == Step::DropChain)
-        return;
+    if (last == Step::DropChain) return;
     next = rules.GenerateNumber();
-    if (last == Step::GenerateNumber)
-        return;
+    if (last == Step::GenerateNumber) return;
     rules.CheckLast();
 }
 
 void Scene::RunBoosterTo(Step last) {
     rules.BoostBlast();
-    if (last == Step::BoostBlast)
-        return;
+    if (last == Step::BoostBlast) return;
     rules.DropChain();
-    if (last == Step::DropChain)
-        return;
+    if (last == Step::DropChain) return;
     rules.GenerateNumber();
-    if (last == Step::GenerateNumber)
-        return;
+    if (last == Step::GenerateNumber) return;
     rules.CheckLast();
 }
 

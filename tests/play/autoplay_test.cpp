@@ -12,7 +12,7 @@ namespace play_test {
 namespace {
 
 class AutoplayTest : public ScreenTest {
-protected:
+  protected:
     void TearDown() override {
         play::StopAutoplay();
         ScreenTest::TearDown();

@@ -11,7 +11,7 @@ namespace {
 using engine::Vec2;
 
 class HomeScreenTest : public ScreenTest {
-protected:
+  protected:
     ModeScene* Enter() {
         engine::Director::Get().RunScene(ModeScene::CreateScene());
         return ModeScene::Running();
@@ -33,7 +33,7 @@ TEST_F(HomeScreenTest, ButtonsArriveInTheBottomRowInTurn) {
                           {home->SoundButton, 570, 1.0f}};
     for (const Case& c : cases) EXPECT_EQ(c.button->Position(), Vec2(c.x, -150));
     Run(0.75);
-    EXPECT_GT(home->RateButton->Y(), -150);  // on its way
+    EXPECT_GT(home->RateButton->Y(), -150);   // on its way
     EXPECT_EQ(home->SoundButton->Y(), -150);  // still waiting
     Run(0.6);
     for (const Case& c : cases) {

@@ -12,8 +12,8 @@
 #include "engine/engine.h"
 #include "engine/settings_store.h"
 #include "src/app/screen_adaptation.h"
-#include "tests/common/screen_environment.h"
 #include "src/board/board_text.h"
+#include "tests/common/screen_environment.h"
 
 namespace play_test {
 
@@ -21,10 +21,12 @@ inline std::vector<std::string>& CapturedLog() {
     static std::vector<std::string> lines;
     return lines;
 }
-inline void CaptureLine(const std::string& line) { CapturedLog().push_back(line); }
+inline void CaptureLine(const std::string& line) {
+    CapturedLog().push_back(line);
+}
 
 class ScreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CapturedLog().clear();
         engine::SetLogSink(&CaptureLine);

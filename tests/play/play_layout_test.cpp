@@ -25,7 +25,7 @@ constexpr const char* kSixBySix = R"(size 6 6
 )";
 
 class PlayLayoutTest : public ScreenTest {
-protected:
+  protected:
     play::PlayArea* Start(int level, std::vector<int> goalKinds = {5}, std::vector<int> goalCounts = {30}) {
         engine::Settings().SetInt("LevelNumber", level);
         board::Board b = BoardFrom(kSixBySix);
@@ -40,9 +40,12 @@ protected:
 };
 
 TEST(GoalLayout, IconsFillOutwardsFromTheCentre) {
-    const std::vector<std::vector<float>> expected = {
-        {175}, {125, 225}, {175, 100, 250}, {140, 210, 70, 280}, {175, 105, 245, 40, 310},
-        {160, 220, 100, 280, 40, 320}};
+    const std::vector<std::vector<float>> expected = {{175},
+                                                      {125, 225},
+                                                      {175, 100, 250},
+                                                      {140, 210, 70, 280},
+                                                      {175, 105, 245, 40, 310},
+                                                      {160, 220, 100, 280, 40, 320}};
     for (std::size_t n = 1; n <= expected.size(); ++n) {
         const play::GoalLayout layout = play::LayOutGoalIcons(static_cast<int>(n), 356, 60);
         EXPECT_EQ(layout.x, expected[n - 1]) << n << " goals";
@@ -127,7 +130,7 @@ TEST_F(PlayLayoutTest, IntroSlidesTheTopPanelHomeAndWakesTheSettingsButton) {
     EXPECT_EQ(area->TopPanel->ZOrder(), 0);
     EXPECT_EQ(area->PopupBackdrop->Opacity(), 0);
     EXPECT_EQ(area->BoardBack->Opacity(), 254);  // still busy until the first check
-    Run(0.2);  // 3.72 s: the first check is due at 3.75 s
+    Run(0.2);                                    // 3.72 s: the first check is due at 3.75 s
     EXPECT_EQ(area->BoardBack->Opacity(), 254);
     Run(0.05);
     EXPECT_FLOAT_EQ(area->SettingsButton->Scale(), 1);
@@ -179,8 +182,8 @@ TEST_F(PlayLayoutTest, LevelsFromTheCatalogueHaveTheirBoardsGoalsAndMoves) {
         float scaleX;
     };
     const Case cases[] = {
-        {1, "22", 1, 36, "PA_Back0.png", 0.75f},  // 6 x 6
-        {2, "23", 4, 42, "PA_Back0.png", 0.75f},  // 6 x 7
+        {1, "22", 1, 36, "PA_Back0.png", 0.75f},     // 6 x 6
+        {2, "23", 4, 42, "PA_Back0.png", 0.75f},     // 6 x 7
         {11, nullptr, 3, 40, "PA_Back2.png", 1.0f},  // the diamond
         {4, nullptr, 3, 43, "PA_Back3.png", 1.0f},   // the triangle
     };
@@ -197,7 +200,8 @@ TEST_F(PlayLayoutTest, LevelsFromTheCatalogueHaveTheirBoardsGoalsAndMoves) {
         EXPECT_FLOAT_EQ(area->BoardBack->ScaleX(), c.scaleX) << c.level;
         // Every cell sprite sits on its slot, drawn from its kind.
         for (std::size_t i = 0; i < area->Cells.size(); ++i) {
-            EXPECT_EQ(area->Cells[i]->Position(), play::ToVec(area->model.Slots[i])) << c.level << " cell " << i;
+            EXPECT_EQ(area->Cells[i]->Position(), play::ToVec(area->model.Slots[i]))
+                << c.level << " cell " << i;
             EXPECT_EQ(area->Cells[i]->PictureFile(), play::CellPicture(area->model.Cells[i])) << c.level;
         }
         engine::Director::Get().Reset();

@@ -59,7 +59,7 @@ constexpr const char* kLetterBoard = R"(size 6 6
 )";
 
 class PlayMoveTest : public ScreenTest {
-protected:
+  protected:
     // Builds a play screen on `text` and runs the intro until the board is ready.
     play::PlayArea* Ready(const char* text, std::vector<int> kinds, std::vector<int> counts, int level = 3) {
         engine::Settings().SetInt("LevelNumber", level);
@@ -164,7 +164,8 @@ TEST_F(PlayMoveTest, TapThroughAWholeMove) {
 
     // The level-1 hint moved on to its second text.
     EXPECT_EQ(area->FirstLevelHint->Tag(), 2);
-    EXPECT_EQ(area->FirstLevelHint->Text(), "Try to connect as long as possible to\ngenerate various boosters !");
+    EXPECT_EQ(area->FirstLevelHint->Text(),
+              "Try to connect as long as possible to\ngenerate various boosters !");
 
     RunTo(1.37);  // the drop (at 1.0 s, 0.3 s long) has brought the row above down
     for (int c : {6, 7, 8}) EXPECT_FLOAT_EQ(area->Cells[c]->Y(), 485) << c;
@@ -191,9 +192,11 @@ TEST_F(PlayMoveTest, TapThroughAWholeMove) {
             if (b.Cells[j].IsChain() && b.Connected(j, l)) {
                 ++pairs;
                 const Vec2 mid = (area->Cells[j]->Position() + area->Cells[l]->Position()) * 0.5f;
-                const bool shown = std::any_of(area->JointPool.begin(), area->JointPool.end(), [&](Sprite* s) {
-                    return s->Position() == mid && s->PictureFile() == "PA_Chain2" + std::to_string(b.Cells[j].tag) + ".png";
-                });
+                const bool shown =
+                    std::any_of(area->JointPool.begin(), area->JointPool.end(), [&](Sprite* s) {
+                        return s->Position() == mid &&
+                               s->PictureFile() == "PA_Chain2" + std::to_string(b.Cells[j].tag) + ".png";
+                    });
                 EXPECT_TRUE(shown) << "joint between " << j << " and " << l;
             }
     const int placed = static_cast<int>(std::count_if(area->JointPool.begin(), area->JointPool.end(),
@@ -336,7 +339,8 @@ TEST_F(PlayMoveTest, LetterFliesToItsGoalAndTheLabelChangesOnArrival) {
     Sprite* letter = nullptr;
     int streaks = 0;
     for (const auto& child : area->Children()) {
-        if (auto* s = dynamic_cast<Sprite*>(child.get()); s && s->PictureFile() == "PA_Letter.png") letter = s;
+        if (auto* s = dynamic_cast<Sprite*>(child.get()); s && s->PictureFile() == "PA_Letter.png")
+            letter = s;
         if (dynamic_cast<engine::MotionStreak*>(child.get())) ++streaks;
     }
     ASSERT_NE(letter, nullptr);
@@ -377,8 +381,10 @@ TEST_F(PlayMoveTest, LongPathsLeaveTheirBooster) {
         {"0| 0- 0| 0- 0| 0-", "PA_Bomb.png", board::kKindBomb, 0},
     };
     for (const Case& c : cases) {
-        const std::string text = std::string("size 6 6\n1| 2- 3| 1- 2| 3-\n2- 3| 1- 2| 3- 1|\n3| 1- 2| 3- 1| 2-\n"
-                                             "1- 2| 3- 1| 2- 3|\n2| 3- 1| 2- 3| 1-\n") + c.bottomRow + "\n";
+        const std::string text = std::string(
+                                     "size 6 6\n1| 2- 3| 1- 2| 3-\n2- 3| 1- 2| 3- 1|\n3| 1- 2| 3- 1| 2-\n"
+                                     "1- 2| 3- 1| 2- 3|\n2| 3- 1| 2- 3| 1-\n") +
+                                 c.bottomRow + "\n";
         play::PlayArea* area = Ready(text.c_str(), {5}, {100});
         TapAndStartClock(area, 0);
         RunTo(0.12);

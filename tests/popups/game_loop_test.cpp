@@ -23,19 +23,23 @@ using testing_support::RunGame;
 TEST(GameLoop, AutoplayPlaysLevelAfterLevel) {
     const fs::path dir = fs::temp_directory_path() / ("linkloop-loop-" + std::to_string(getpid()));
     fs::remove_all(dir);
-    ASSERT_EQ(RunGame({"--headless", "--autoplay", "--seed", "3", "--data-dir", dir.string(), "--quit-after", "1200"}), 0);
+    ASSERT_EQ(RunGame({"--headless", "--autoplay", "--seed", "3", "--data-dir", dir.string(), "--quit-after",
+                       "1200"}),
+              0);
     const std::string log = ReadAll(dir / "linkloop.log");
     int level = 0;
     bool rated = false;
     {
-        std::unique_ptr<engine::SettingsStore> store = engine::OpenSettingsFile((dir / "settings.db").string());
+        std::unique_ptr<engine::SettingsStore> store =
+            engine::OpenSettingsFile((dir / "settings.db").string());
         level = store->GetInt("LevelNumber");
         rated = store->GetBool("RATE_ONCE");
     }
     EXPECT_GE(level, 6) << log;
     EXPECT_TRUE(rated) << "level 5 was won, and its rate-us popup closed";
     EXPECT_NE(log.find("autoplay: level 5, pressing a popup button"), std::string::npos);
-    EXPECT_NE(log.find("autoplay: level 6, tap "), std::string::npos) << "play went on after the rate-us popup";
+    EXPECT_NE(log.find("autoplay: level 6, tap "), std::string::npos)
+        << "play went on after the rate-us popup";
     fs::remove_all(dir);
 }
 

@@ -19,9 +19,11 @@ constexpr const char* kEggBoard = R"(size 6 6
 )";
 
 class HintToolsTest : public PopupTest {
-protected:
+  protected:
     static play::HintTools& Hints(play::PlayArea* area) { return ShellOf(area).Hints(); }
-    static void TapButton(play::PlayArea* area, int k) { TapNode(area->HintButtons[static_cast<std::size_t>(k)]); }
+    static void TapButton(play::PlayArea* area, int k) {
+        TapNode(area->HintButtons[static_cast<std::size_t>(k)]);
+    }
     // Opens the overlay of tool k and waits until it is placing.
     static void Choose(play::PlayArea* area, int k) {
         TapButton(area, k);

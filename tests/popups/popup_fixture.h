@@ -28,7 +28,7 @@ inline constexpr const char* kPathBoard = R"(size 6 6
 )";
 
 class PopupTest : public play_test::ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         play::InstallPopups();

@@ -9,7 +9,7 @@ namespace popups_test {
 namespace {
 
 class RateUsTest : public PopupTest {
-protected:
+  protected:
     // Level 5 won; the popup's rating callback has run.
     play::PlayArea* WinLevelFive() {
         play::PlayArea* area = Start(5, {0}, {3});

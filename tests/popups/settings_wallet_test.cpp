@@ -13,7 +13,7 @@ namespace {
 using engine::RecordingAudio;
 
 class SettingsWalletTest : public PopupTest {
-protected:
+  protected:
     // The settings popup open, its touch gate over.
     play::PlayArea* WithSettings() {
         play::PlayArea* area = Start(3, {0}, {50});
@@ -202,7 +202,8 @@ TEST_F(SettingsWalletTest, CoinBurstFliesTwelveCoinsToThePanel) {
         EXPECT_GE(coin->Y() - centre.y, -41.0f);
     }
     Run(1.0);
-    const engine::Vec2 panel = area->ToNode(area->TopPanel->ToWorld(area->CoinPanel->Position())) - engine::Vec2{40, 0};
+    const engine::Vec2 panel =
+        area->ToNode(area->TopPanel->ToWorld(area->CoinPanel->Position())) - engine::Vec2{40, 0};
     for (engine::Sprite* coin : w.CoinSprites) {
         EXPECT_NEAR(coin->X(), panel.x, 0.5f);
         EXPECT_NEAR(coin->Y(), panel.y, 0.5f);

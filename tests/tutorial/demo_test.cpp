@@ -15,7 +15,7 @@ using tutorial::DemoFrame;
 using tutorial::DemoHome;
 
 class DemoTest : public TutorialTest {
-protected:
+  protected:
     DemoFrame* Start(int topic, std::uint32_t seed = 11) {
         engine::Scene* scene = RunPlainScene();
         label_ = scene->AddChild(engine::Label::Create("", "JELLEE-ROMAN.TTF", 23));
@@ -41,7 +41,9 @@ protected:
         std::function<void(const engine::Node&)> walk = [&](const engine::Node& node) {
             for (const auto& child : node.Children()) {
                 auto* s = dynamic_cast<const engine::Sprite*>(child.get());
-                if (s && !s->IsBeingRemoved() && s->PictureFile() == picture && (!visibleOnly || s->Visible())) ++n;
+                if (s && !s->IsBeingRemoved() && s->PictureFile() == picture &&
+                    (!visibleOnly || s->Visible()))
+                    ++n;
                 walk(*child);
             }
         };
@@ -96,7 +98,8 @@ TEST_P(EveryTopic, TwoPassesPlaceTheSameScriptedPiecesAtTheSameTimes) {
     int i = 0;
     for (double t = 0.05; t < pass; t += 0.25, ++i) {
         RunTo(pass + t);
-        EXPECT_EQ(Snapshot(topic != 10), first[static_cast<std::size_t>(i)]) << "topic " << topic << " at " << t;
+        EXPECT_EQ(Snapshot(topic != 10), first[static_cast<std::size_t>(i)])
+            << "topic " << topic << " at " << t;
     }
 }
 
@@ -163,10 +166,10 @@ TEST_F(DemoTest, AMoveLinksTheRightPiecesWithJointsThenRefillsFromAbove) {
     for (int i : {18, 19}) EXPECT_TRUE(Piece(i)->Visible()) << i;
     RunTo(3.0);
     for (int col = 0; col < 3; ++col) {
-        EXPECT_TRUE(At(col, 10 + col)) << col;       // row 0 fell two rows
-        EXPECT_TRUE(At(5 + col, 15 + col)) << col;   // row 1 fell two rows
-        EXPECT_TRUE(At(10 + col, col)) << col;       // the path came back on top
-        EXPECT_TRUE(At(15 + col, 5 + col)) << col;   // then the balloons
+        EXPECT_TRUE(At(col, 10 + col)) << col;      // row 0 fell two rows
+        EXPECT_TRUE(At(5 + col, 15 + col)) << col;  // row 1 fell two rows
+        EXPECT_TRUE(At(10 + col, col)) << col;      // the path came back on top
+        EXPECT_TRUE(At(15 + col, 5 + col)) << col;  // then the balloons
         EXPECT_TRUE(Piece(15 + col)->Visible());
         EXPECT_EQ(Piece(15 + col)->PictureFile().rfind("PA_Chain1", 0), 0u);
         EXPECT_EQ(frame_->CellOf(15 + col), 5 + col);
@@ -210,7 +213,10 @@ const std::vector<Reaction>& Reactions() {
              for (int i : {18, 19}) EXPECT_EQ(f.Pieces()[i]->PictureFile(), "PA_Box5.png");
          },
          "move 1 breaks the plain boxes only"},
-        {2, 5.3, [](DemoTest&, DemoFrame& f) { for (int i : {18, 19}) EXPECT_FALSE(f.Pieces()[i]->Visible()); },
+        {2, 5.3,
+         [](DemoTest&, DemoFrame& f) {
+             for (int i : {18, 19}) EXPECT_FALSE(f.Pieces()[i]->Visible());
+         },
          "move 2 breaks the boxes of colour 5"},
         {3, 2.3,
          [](DemoTest&, DemoFrame& f) {
@@ -225,7 +231,8 @@ const std::vector<Reaction>& Reactions() {
              for (int i : {11, 12, 16, 17}) EXPECT_FALSE(f.Pieces()[i]->Visible());
          },
          "four moves put out all four bulbs; the covered pieces never came back"},
-        {3, 13.1, [](DemoTest&, DemoFrame& f) { EXPECT_FALSE(f.BulbBox()->Visible()); }, "the empty box leaves"},
+        {3, 13.1, [](DemoTest&, DemoFrame& f) { EXPECT_FALSE(f.BulbBox()->Visible()); },
+         "the empty box leaves"},
         {3, 14.1,
          [](DemoTest&, DemoFrame& f) {
              EXPECT_TRUE(f.BulbBox()->Visible());
@@ -253,7 +260,8 @@ const std::vector<Reaction>& Reactions() {
              for (int i : {15, 16, 17}) EXPECT_FALSE(f.Pieces()[i]->Visible());
              int particles = 0;
              for (const auto& c : f.Children())
-                 if (dynamic_cast<const engine::ParticleSystem*>(c.get()) && !c->IsBeingRemoved()) ++particles;
+                 if (dynamic_cast<const engine::ParticleSystem*>(c.get()) && !c->IsBeingRemoved())
+                     ++particles;
              EXPECT_GE(particles, 6);
          },
          "move 1 breaks three jugs, two bursts each"},

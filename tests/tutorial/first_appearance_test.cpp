@@ -8,11 +8,12 @@
 namespace tutorial_test {
 namespace {
 
-const char* const kFlags[] = {"Demo_First", "Box_First", "Egg_First", "Balon_First",
+const char* const kFlags[] = {"Demo_First", "Box_First",   "Egg_First",   "Balon_First",
                               "Jug_First",  "Grass_First", "Letter_First"};
 
 struct Contents {
-    bool box5 = false, colouredBox = false, egg = false, balloon = false, jug = false, grass = false, letter = false;
+    bool box5 = false, colouredBox = false, egg = false, balloon = false, jug = false, grass = false,
+         letter = false;
 };
 
 board::Board LevelWith(const Contents& c) {
@@ -31,8 +32,8 @@ struct Case {
     const char* name;
     std::vector<std::string> seen;  // flags already set
     Contents level;
-    int topic;                      // expected
-    const char* flagSet;            // the one flag this start sets (null: none)
+    int topic;            // expected
+    const char* flagSet;  // the one flag this start sets (null: none)
 };
 
 class FirstAppearance : public TutorialTest, public ::testing::WithParamInterface<Case> {};
@@ -59,16 +60,26 @@ INSTANTIATE_TEST_SUITE_P(
         // Order: colour-5 boxes, eggs, balloons, jugs, grass, letter boxes.
         Case{"all_kinds_box_first", kDemoSeen, {true, false, true, true, true, true, true}, 2, "Box_First"},
         Case{"egg_before_balloon", kDemoSeen, {.egg = true, .balloon = true}, 1, "Egg_First"},
-        Case{"balloon_after_egg_seen", {"Demo_First", "Egg_First"}, {.egg = true, .balloon = true}, 0, "Balon_First"},
+        Case{"balloon_after_egg_seen",
+             {"Demo_First", "Egg_First"},
+             {.egg = true, .balloon = true},
+             0,
+             "Balon_First"},
         Case{"jug_before_grass", kDemoSeen, {.jug = true, .grass = true, .letter = true}, 5, "Jug_First"},
-        Case{"grass_before_letter", {"Demo_First", "Jug_First"}, {.jug = true, .grass = true, .letter = true}, 4,
+        Case{"grass_before_letter",
+             {"Demo_First", "Jug_First"},
+             {.jug = true, .grass = true, .letter = true},
+             4,
              "Grass_First"},
         Case{"letter_last", kDemoSeen, {.letter = true}, 6, "Letter_First"},
         // Coloured boxes need no lesson; a level whose only new thing is one opens nothing.
         Case{"coloured_boxes_only", kDemoSeen, {.colouredBox = true}, -1, nullptr},
-        Case{"all_seen", {"Demo_First", "Box_First", "Egg_First", "Balon_First", "Jug_First", "Grass_First",
-                          "Letter_First"},
-             {true, true, true, true, true, true, true}, -1, nullptr},
+        Case{"all_seen",
+             {"Demo_First", "Box_First", "Egg_First", "Balon_First", "Jug_First", "Grass_First",
+              "Letter_First"},
+             {true, true, true, true, true, true, true},
+             -1,
+             nullptr},
         Case{"plain_level_after_first", kDemoSeen, {}, -1, nullptr}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 

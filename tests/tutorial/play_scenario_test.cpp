@@ -18,7 +18,7 @@ namespace {
 using tutorial::TutorialPopup;
 
 class PlayScenario : public TutorialTest {
-protected:
+  protected:
     void TearDown() override {
         play::StopAutoplay();
         play::SetPlayShellFactory(nullptr);
@@ -58,23 +58,24 @@ TEST_F(PlayScenario, OneTutorialPerLevelStartEachKindOnce) {
                r.jugs.empty() && r.grass.empty();
     });
     const int colouredOnly = FirstLevel([](const board::LevelRecord& r) {
-        return ColouredBoxes(r) && r.boxes[5].empty() && r.eggs.empty() && r.balloons.empty() && r.jugs.empty() &&
-               r.grass.empty() && r.letterBoxes.empty();
+        return ColouredBoxes(r) && r.boxes[5].empty() && r.eggs.empty() && r.balloons.empty() &&
+               r.jugs.empty() && r.grass.empty() && r.letterBoxes.empty();
     });
     const int boxesAndEggs = FirstLevel([](const board::LevelRecord& r) {
-        return !r.boxes[5].empty() && !r.eggs.empty() && r.balloons.empty() && r.jugs.empty() && r.grass.empty();
+        return !r.boxes[5].empty() && !r.eggs.empty() && r.balloons.empty() && r.jugs.empty() &&
+               r.grass.empty();
     });
-    const int balloons = FirstLevel([](const board::LevelRecord& r) {
-        return !r.balloons.empty() && r.jugs.empty() && r.grass.empty();
-    });
-    ASSERT_TRUE(letters && colouredOnly && boxesAndEggs && balloons) << "the catalogue lacks a level this test needs";
+    const int balloons = FirstLevel(
+        [](const board::LevelRecord& r) { return !r.balloons.empty() && r.jugs.empty() && r.grass.empty(); });
+    ASSERT_TRUE(letters && colouredOnly && boxesAndEggs && balloons)
+        << "the catalogue lacks a level this test needs";
     struct Start {
         int level;
         int topic;  // -1: none opens
     };
-    const Start starts[] = {{letters, 10},      {letters, 6},      {letters, -1},      {colouredOnly, -1},
-                            {boxesAndEggs, 2},  {boxesAndEggs, 1}, {boxesAndEggs, -1}, {balloons, 0},
-                            {1, -1}};
+    const Start starts[] = {{letters, 10},      {letters, 6},      {letters, -1},
+                            {colouredOnly, -1}, {boxesAndEggs, 2}, {boxesAndEggs, 1},
+                            {boxesAndEggs, -1}, {balloons, 0},     {1, -1}};
     for (const Start& s : starts) {
         StartLevel(s.level);
         SCOPED_TRACE("level " + std::to_string(s.level));
@@ -95,7 +96,8 @@ TEST_F(PlayScenario, OneTutorialPerLevelStartEachKindOnce) {
     }
     for (const char* flag : {"Demo_First", "Letter_First", "Box_First", "Egg_First", "Balon_First"})
         EXPECT_TRUE(engine::Settings().GetBool(flag)) << flag;
-    for (const char* flag : {"Jug_First", "Grass_First"}) EXPECT_FALSE(engine::Settings().GetBool(flag)) << flag;
+    for (const char* flag : {"Jug_First", "Grass_First"})
+        EXPECT_FALSE(engine::Settings().GetBool(flag)) << flag;
 }
 
 TEST_F(PlayScenario, TheBoardIgnoresTapsWhileTheTutorialIsUpAndPlaysAfterItCloses) {

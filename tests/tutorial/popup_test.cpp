@@ -10,7 +10,7 @@ namespace {
 using tutorial::TutorialPopup;
 
 class PopupTest : public TutorialTest {
-protected:
+  protected:
     TutorialPopup* Open(int demoNum) {
         if (!scene_) scene_ = RunPlainScene();
         DemoNum = demoNum;
@@ -165,7 +165,8 @@ TEST_F(PopupTest, ChoosingAnotherTopicLeavesNothingOfTheOldDemonstration) {
     std::function<void(const engine::Node&)> walk = [&](const engine::Node& n) {
         for (const auto& child : n.Children()) {
             if (dynamic_cast<const tutorial::DemoFrame*>(child.get())) ++frames;
-            if (auto* s = dynamic_cast<const engine::Sprite*>(child.get()); s && s->PictureFile() == "PA_Ballon.png")
+            if (auto* s = dynamic_cast<const engine::Sprite*>(child.get());
+                s && s->PictureFile() == "PA_Ballon.png")
                 ++balloons;
             walk(*child);
         }
@@ -193,7 +194,8 @@ TEST_F(PopupTest, ATopicWithoutADemonstrationOpensTheIndex) {
 TEST_F(PopupTest, SwallowsTouchesFromTheScreenBelow) {
     engine::Scene* scene = RunPlainScene();
     int heard = 0;
-    scene->AddTouchListener(engine::TouchAllAtOnce{[&](const std::vector<engine::Touch>&) { ++heard; }, {}, {}, {}});
+    scene->AddTouchListener(
+        engine::TouchAllAtOnce{[&](const std::vector<engine::Touch>&) { ++heard; }, {}, {}, {}});
     TapWorld({100, 100});
     EXPECT_EQ(heard, 1);
     DemoNum = 4;

@@ -12,16 +12,16 @@
 #include "engine/engine.h"
 #include "engine/settings_store.h"
 #include "src/app/screen_adaptation.h"
-#include "tests/common/screen_environment.h"
 #include "src/tutorial/demo_frame.h"
 #include "src/tutorial/play_hookup.h"
 #include "src/tutorial/tutorial_popup.h"
 #include "src/tutorial/tutorial_state.h"
+#include "tests/common/screen_environment.h"
 
 namespace tutorial_test {
 
 class TutorialTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::SetLogSink(&IgnoreLine);
         audio_ = testing_support::InstallScreenEnvironment();
@@ -70,7 +70,7 @@ protected:
 
     engine::RecordingAudio* audio_ = nullptr;
 
-private:
+  private:
     static void IgnoreLine(const std::string&) {}
 };
 

@@ -25,7 +25,7 @@ constexpr int kButtonTag = 7001;
 
 // A plain rectangle of colour.
 class ColorBox final : public engine::Node {
-public:
+  public:
     ColorBox(engine::Size size, engine::Color fill) : fill_(fill) { SetContentSize(size); }
 
     void Draw(engine::Renderer& renderer, const engine::Transform& world, int opacity) override {
@@ -36,11 +36,15 @@ public:
         const engine::Vec2 p1 = world.Apply({s.width, 0});
         const engine::Vec2 p2 = world.Apply({s.width, s.height});
         const engine::Vec2 p3 = world.Apply({0, s.height});
-        renderer.DrawTriangles(nullptr, {{p0, {0, 0}, c}, {p1, {1, 0}, c}, {p2, {1, 1}, c},
-                                         {p0, {0, 0}, c}, {p2, {1, 1}, c}, {p3, {0, 1}, c}});
+        renderer.DrawTriangles(nullptr, {{p0, {0, 0}, c},
+                                         {p1, {1, 0}, c},
+                                         {p2, {1, 1}, c},
+                                         {p0, {0, 0}, c},
+                                         {p2, {1, 1}, c},
+                                         {p3, {0, 1}, c}});
     }
 
-private:
+  private:
     engine::Color fill_;
 };
 
@@ -52,8 +56,8 @@ engine::Label* AddText(engine::Node& parent, const std::string& text, float size
 }
 
 // A box with a caption; its name is what a touch on it reports.
-engine::Node* AddButton(engine::Node& parent, const char* name, const std::string& caption, engine::Vec2 centre,
-                        engine::Size size, engine::Color fill) {
+engine::Node* AddButton(engine::Node& parent, const char* name, const std::string& caption,
+                        engine::Vec2 centre, engine::Size size, engine::Color fill) {
     auto* button = parent.AddChild(std::make_unique<ColorBox>(size, fill));
     button->SetName(name);
     button->SetTag(kButtonTag);
@@ -66,7 +70,7 @@ engine::Node* AddButton(engine::Node& parent, const char* name, const std::strin
 // A full-screen overlay that reports one outcome, once: from a button, the back key, its timer,
 // or (as "closed early") when it is destroyed without one.
 class Overlay final : public engine::Node {
-public:
+  public:
     using Outcome = std::function<void(const std::string& button)>;
 
     Overlay(const char* name, std::weak_ptr<bool> alive, std::string backButton, Outcome outcome,
@@ -84,9 +88,10 @@ public:
             .swallow = true,
         });
         AddKeyListener(engine::KeyHandlers{
-            .pressed = [this](engine::Key key) {
-                if (key == engine::Key::Back) Finish(backButton_);
-            },
+            .pressed =
+                [this](engine::Key key) {
+                    if (key == engine::Key::Back) Finish(backButton_);
+                },
             .released = nullptr,
         });
     }
@@ -102,7 +107,7 @@ public:
         RemoveFromParent();
     }
 
-private:
+  private:
     void Tapped(engine::Vec2 location) {
         for (const auto& child : Children()) {
             if (child->Tag() == kButtonTag && child->WorldBoundingBox().Contains(location)) {
@@ -148,12 +153,12 @@ void OverlayAdPresenter::ShowRewarded(const char* network, std::function<void(bo
         completion(false);
         return;
     }
-    auto overlay = std::make_unique<Overlay>(kRewardedName, alive_, kCloseName,
-                                             [completion = std::move(completion)](const std::string& button) {
-                                                 completion(button == "Watched");
-                                             });
+    auto overlay = std::make_unique<Overlay>(
+        kRewardedName, alive_, kCloseName,
+        [completion = std::move(completion)](const std::string& button) { completion(button == "Watched"); });
     const engine::Size size = overlay->ContentSize();
-    AddText(*overlay, std::string("Rewarded video (") + network + ")", 44, {size.width / 2, size.height * 0.62f});
+    AddText(*overlay, std::string("Rewarded video (") + network + ")", 44,
+            {size.width / 2, size.height * 0.62f});
     engine::Label* countdown = AddText(*overlay, "5", 120, {size.width / 2, size.height / 2});
     countdown->SetName(kCountdownName);
     AddButton(*overlay, kCloseName, "X", {size.width - 60, size.height - 60}, {80, 80}, {150, 40, 40, 255});
@@ -215,9 +220,11 @@ void OverlayAdPresenter::KeepBannerOnScene() {
     engine::Node* existing = scene->ChildByName(kBannerName);
     if (existing && !existing->IsBeingRemoved()) return;
     const float width = engine::Director::Get().VisibleSize().width;
-    auto strip = std::make_unique<ColorBox>(engine::Size{width, kBannerHeight}, engine::Color{235, 235, 240, 255});
+    auto strip =
+        std::make_unique<ColorBox>(engine::Size{width, kBannerHeight}, engine::Color{235, 235, 240, 255});
     strip->SetName(kBannerName);
-    auto* label = AddText(*strip, "Advertisement - " + bannerNetwork_ + " banner", 30, {width / 2, kBannerHeight / 2});
+    auto* label =
+        AddText(*strip, "Advertisement - " + bannerNetwork_ + " banner", 30, {width / 2, kBannerHeight / 2});
     label->SetTextColor({40, 40, 60, 255});
     label->SetOutline({255, 255, 255, 255}, 0);
     // Below the full-screen overlays, above the screen itself.
@@ -230,11 +237,10 @@ void OverlayAdPresenter::AskReview(std::function<void(bool)> completion) {
         completion(false);
         return;
     }
-    auto overlay = std::make_unique<Overlay>(kReviewName, alive_, kNoName,
-                                             [completion = std::move(completion)](const std::string& button) {
-                                                 completion(button == kYesName);
-                                             },
-                                             160);  // a dialog over the game, which stays in view
+    auto overlay = std::make_unique<Overlay>(
+        kReviewName, alive_, kNoName,
+        [completion = std::move(completion)](const std::string& button) { completion(button == kYesName); },
+        160);  // a dialog over the game, which stays in view
     const engine::Size panel{520, 360};
     auto* back = overlay->AddChild(std::make_unique<ColorBox>(panel, engine::Color{45, 50, 80, 255}));
     back->SetAnchor({0.5f, 0.5f});
@@ -242,8 +248,10 @@ void OverlayAdPresenter::AskReview(std::function<void(bool)> completion) {
     const engine::Size size = overlay->ContentSize();
     AddText(*overlay, "Enjoying the game?", 50, {size.width / 2, size.height * 0.58f});
     AddText(*overlay, "Leave a review in the store", 34, {size.width / 2, size.height * 0.52f});
-    AddButton(*overlay, kYesName, "Review", {size.width / 2 - 130, size.height * 0.42f}, {220, 90}, {40, 140, 70, 255});
-    AddButton(*overlay, kNoName, "Not now", {size.width / 2 + 130, size.height * 0.42f}, {220, 90}, {110, 110, 120, 255});
+    AddButton(*overlay, kYesName, "Review", {size.width / 2 - 130, size.height * 0.42f}, {220, 90},
+              {40, 140, 70, 255});
+    AddButton(*overlay, kNoName, "Not now", {size.width / 2 + 130, size.height * 0.42f}, {220, 90},
+              {110, 110, 120, 255});
     scene->AddChild(std::move(overlay), kOverlayZ);
 }
 

@@ -20,7 +20,7 @@ class Node;
 namespace host {
 
 class OverlayAdPresenter final : public AdPresenter {
-public:
+  public:
     OverlayAdPresenter();
     ~OverlayAdPresenter() override;
     OverlayAdPresenter(const OverlayAdPresenter&) = delete;
@@ -44,7 +44,7 @@ public:
     static constexpr const char* kCountdownName = "Countdown";
     static constexpr float kRewardedSeconds = 5.0f;
 
-private:
+  private:
     void KeepBannerOnScene();
 
     // Cleared when the presenter goes, so an overlay outliving it reports nothing.

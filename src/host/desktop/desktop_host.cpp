@@ -19,7 +19,9 @@ namespace {
 constexpr const char* kAdmob = "ADMOB";
 constexpr const char* kUnity = "UNITY";
 
-void EndTheRun() { engine::RequestQuit(); }
+void EndTheRun() {
+    engine::RequestQuit();
+}
 
 void SystemClipboard(const std::string& text) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_SetClipboardText(text.c_str()) != 0) {
@@ -131,9 +133,12 @@ void DesktopHost::CallWithText(const char* method, const std::string& text) {
 
 bool DesktopHost::Fills(const char* network) const {
     switch (options_.fill) {
-        case AdFill::All: return true;
-        case AdFill::None: return false;
-        case AdFill::UnityOnly: return std::strcmp(network, kUnity) == 0;
+        case AdFill::All:
+            return true;
+        case AdFill::None:
+            return false;
+        case AdFill::UnityOnly:
+            return std::strcmp(network, kUnity) == 0;
     }
     return false;
 }
@@ -179,7 +184,8 @@ void DesktopHost::AppendAnalytics(const std::string& event) {
     if (!options_.dataDir.empty()) fs::create_directories(options_.dataDir, error);
     std::ofstream out(file, std::ios::app);
     if (!out) {
-        engine::Log("desktop host: cannot append to %s; event %s dropped", file.string().c_str(), event.c_str());
+        engine::Log("desktop host: cannot append to %s; event %s dropped", file.string().c_str(),
+                    event.c_str());
         return;
     }
     const nlohmann::json line = {{"event", event}, {"time", static_cast<long long>(std::time(nullptr))}};

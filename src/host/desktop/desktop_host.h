@@ -13,9 +13,9 @@
 namespace host {
 
 enum class AdFill {
-    All,          // both networks fill (--ads fill)
-    None,         // neither fills (--ads nofill)
-    UnityOnly,    // AdMob has nothing, Unity fills (--ads admob-nofill)
+    All,        // both networks fill (--ads fill)
+    None,       // neither fills (--ads nofill)
+    UnityOnly,  // AdMob has nothing, Unity fills (--ads admob-nofill)
 };
 
 // Parses the --ads value: "fill", "nofill" or "admob-nofill"; false for anything else.
@@ -24,7 +24,7 @@ bool ParseAdFill(const std::string& text, AdFill& fill);
 // What an advertisement or dialog looks like to the player. Each call ends by calling its
 // completion exactly once, on the main thread.
 class AdPresenter {
-public:
+  public:
     virtual ~AdPresenter() = default;
     // A rewarded video: completion(true) when watched to the end, completion(false) when closed early.
     virtual void ShowRewarded(const char* network, std::function<void(bool watched)> completion) = 0;
@@ -48,7 +48,7 @@ struct DesktopHostOptions {
 };
 
 class DesktopHost final : public HostActivity {
-public:
+  public:
     DesktopHost(DesktopHostOptions options, std::unique_ptr<AdPresenter> presenter);
 
     void CallVoid(const char* method) override;
@@ -57,7 +57,7 @@ public:
 
     bool BannerVisible() const { return bannerVisible_; }
 
-private:
+  private:
     bool Fills(const char* network) const;
     void ShowBanner(const char* network);
     bool ShowInterstitial(const char* network);

@@ -93,13 +93,15 @@ JNIEXPORT void JNICALL HOST_EXPORT(MarluActivity_ISWhichAdsBannerLoaded)(JNIEnv*
             [network] { host::callbacks::ISWhichAdsBannerLoaded(static_cast<int>(network)); });
 }
 
-JNIEXPORT void JNICALL HOST_EXPORT(MarluActivity_ISWhichAdsInterstitialLoaded)(JNIEnv*, jobject, jint network) {
+JNIEXPORT void JNICALL HOST_EXPORT(MarluActivity_ISWhichAdsInterstitialLoaded)(JNIEnv*, jobject,
+                                                                               jint network) {
     Guarded("ISWhichAdsInterstitialLoaded",
             [network] { host::callbacks::ISWhichAdsInterstitialLoaded(static_cast<int>(network)); });
 }
 
 JNIEXPORT void JNICALL HOST_EXPORT(MarluActivity_ISRewardAdsAvalable)(JNIEnv*, jobject, jboolean available) {
-    Guarded("ISRewardAdsAvalable", [available] { host::callbacks::ISRewardAdsAvalable(available != JNI_FALSE); });
+    Guarded("ISRewardAdsAvalable",
+            [available] { host::callbacks::ISRewardAdsAvalable(available != JNI_FALSE); });
 }
 
 JNIEXPORT jstring JNICALL HOST_EXPORT(MarluActivity_applovinIdSet)(JNIEnv* env, jobject) {

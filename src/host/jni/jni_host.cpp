@@ -115,7 +115,8 @@ void JniHost::CallWithText(const char* method, const std::string& text) {
     Target target;
     if (!env || !Lookup(env, method, "(Ljava/lang/String;)V", target)) return;
     const std::u16string utf16 = Utf16FromUtf8(text);
-    jstring hostText = env->NewString(reinterpret_cast<const jchar*>(utf16.data()), static_cast<jsize>(utf16.size()));
+    jstring hostText =
+        env->NewString(reinterpret_cast<const jchar*>(utf16.data()), static_cast<jsize>(utf16.size()));
     if (!hostText) {
         ClearPendingException(env, "making the text for ", method);
         Release(env, target);

@@ -10,7 +10,7 @@
 namespace host {
 
 class JniHost final : public HostActivity {
-public:
+  public:
     // `className` in JNI form ("org/linkloop/game/AppActivity"). `loadedClass` is a global
     // reference to that class taken while the library was loaded, used when a later lookup by name
     // cannot see the application's classes (threads the JVM did not start); it may be null.
@@ -23,7 +23,7 @@ public:
     bool CallBool(const char* method) override;
     void CallWithText(const char* method, const std::string& text) override;
 
-private:
+  private:
     struct Target {
         jclass cls = nullptr;
         jmethodID method = nullptr;
