@@ -6,6 +6,8 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "src/app/game_helper.h"
+#include "src/app/game_options.h"
+#include "src/app/named_screens.h"
 #include "src/app/native_bridge.h"
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
@@ -51,7 +53,11 @@ void Application::FinishLaunching() {
             scene->RunAction(engine::ScaleTo(seconds, scaleX, scaleY));
     });
     PreloadAds();
-    director.RunScene(SplashScreen::createScene());
+    const NamedScreen* opened = FindNamedScreen(linkloop::CurrentOptions().open);
+    if (opened)
+        opened->open();
+    else
+        director.RunScene(SplashScreen::createScene());
 }
 
 void Application::EnterBackground() {

@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "src/app/named_screens.h"
 #include "src/host/desktop/desktop_host.h"
 
 namespace linkloop {
@@ -138,6 +139,14 @@ const std::vector<OptionRow>& Table() {
              o.level = static_cast<int>(n);
              return std::string();
          }},
+        {"--open", "NAME",
+         "open screen NAME at launch in place of the splash, for a look or a screenshot ('list' lists them)",
+         [](GameOptions& o, const std::string& v) {
+             if (v != "list" && !FindNamedScreen(v))
+                 return std::string("is not a screen; 'linkloop --open list' lists them");
+             o.open = v;
+             return std::string();
+         }},
         {"--help", nullptr, "show this help",
          [](GameOptions& o, const std::string&) {
              o.help = true;
@@ -219,7 +228,8 @@ std::string GameOptionsHelp() {
     GameOptions unused;
     CLI::App app{"Linkloop", "linkloop"};
     BuildCommandLine(app, unused);
-    return app.help();
+    return app.help() + "\nScreens for --open (name, game seconds until it has settled, what it shows):\n" +
+           NamedScreenList();
 }
 
 const GameOptions& CurrentOptions() {

@@ -19,6 +19,7 @@
 #include "engine/texture.h"
 #include "src/app/application.h"
 #include "src/app/game_options.h"
+#include "src/app/named_screens.h"
 #include "src/host/desktop/ad_overlays.h"
 
 namespace linkloop {
@@ -113,6 +114,10 @@ int RunGame(int argc, char** argv) {
     const GameOptions& options = parsed.options;
     if (options.help) {
         std::fputs(GameOptionsHelp().c_str(), stdout);
+        return 0;
+    }
+    if (options.open == "list") {
+        std::fputs(NamedScreenList().c_str(), stdout);
         return 0;
     }
     SetCurrentOptions(options);

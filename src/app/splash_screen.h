@@ -14,8 +14,8 @@ class SplashScreen : public engine::Layer {
     static std::unique_ptr<engine::Scene> createScene();
     SplashScreen();
 
-    // First-launch defaults, music start, the switches.
-    void Load_Spine_Data();
+    // First-launch defaults, music start, the switches (also run by a screen opened directly).
+    static void Load_Spine_Data();
     // Leave for the home screen.
     void gotoHome();
 };

@@ -1,0 +1,77 @@
+#include "src/app/named_screens.h"
+
+#include <cstdio>
+
+#include "engine/director.h"
+#include "engine/settings_store.h"
+#include "src/app/mode_scene.h"
+#include "src/app/settings_keys.h"
+#include "src/app/splash_screen.h"
+#include "src/host/native_ad_network.h"
+
+namespace {
+
+std::vector<NamedScreen>& Screens() {
+    static std::vector<NamedScreen> screens;
+    return screens;
+}
+
+// The first-time tutorials, all marked as seen by PrepareForNamedScreen.
+constexpr const char* kTutorialFlags[] = {keys::Demo_First,  keys::Box_First,   keys::Egg_First,
+                                          keys::Balon_First, keys::Jug_First,   keys::Grass_First,
+                                          keys::Letter_First};
+
+const bool g_appScreens = [] {
+    AddNamedScreen({"splash", "the splash screen", 2.0, [] {
+                        engine::Director::Get().RunScene(SplashScreen::createScene());
+                    }});
+    AddNamedScreen({"home", "the home screen, its bottom row arrived", 2.0, [] {
+                        PrepareForNamedScreen();
+                        engine::Director::Get().RunScene(MakeHomeScene());
+                    }});
+    return true;
+}();
+
+}  // namespace
+
+bool AddNamedScreen(NamedScreen screen) {
+    for (NamedScreen& s : Screens()) {
+        if (s.name == screen.name) {
+            s = std::move(screen);
+            return true;
+        }
+    }
+    Screens().push_back(std::move(screen));
+    return true;
+}
+
+const std::vector<NamedScreen>& NamedScreens() {
+    (void)g_appScreens;
+    return Screens();
+}
+
+const NamedScreen* FindNamedScreen(const std::string& name) {
+    for (const NamedScreen& s : NamedScreens())
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+std::string NamedScreenList() {
+    std::string text;
+    for (const NamedScreen& s : NamedScreens()) {
+        char ready[32];
+        std::snprintf(ready, sizeof ready, "%.2f", s.readySeconds);
+        std::string left = s.name;
+        if (left.size() < 26) left.resize(26, ' ');
+        text += left + "  " + ready + "  " + s.what + "\n";
+    }
+    return text;
+}
+
+void PrepareForNamedScreen() {
+    SplashScreen::Load_Spine_Data();
+    for (const char* flag : kTutorialFlags) engine::Settings().SetBool(flag, true);
+    engine::Settings().Flush();
+    NativeAdNetwork::getInstance()->RewardAdResult = 0;
+    NativeAdNetwork::AllShowBannerAd();
+}
