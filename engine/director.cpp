@@ -196,7 +196,7 @@ void Director::DrawScene() {
     if (!renderer_) return;
     Renderer& r = *renderer_;
     r.SetView(WorldToScreen());
-    r.Clear(Color::Black());
+    r.Clear(clearColor_);
     r.SetGlobalAlpha(255);
     const Transform identity;
     if (outgoing_ && transition_.seconds > 0) {
@@ -246,6 +246,7 @@ void Director::Reset() {
     events_.Clear();
     lateUpdates_.clear();
     scheduler_.SetTimeScale(1);
+    clearColor_ = Color::Black();
 }
 
 }  // namespace engine

@@ -97,6 +97,10 @@ class Director {
     Renderer* GetRenderer() const { return renderer_; }
     // Draws the current state (no-op without a renderer).
     void Draw();
+    // What shows where nothing is drawn (black); a test that looks for uncovered pixels sets a
+    // colour no picture has.
+    void SetClearColor(Color c) { clearColor_ = c; }
+    Color ClearColor() const { return clearColor_; }
     // Draws the current state and writes it as a PNG. False (and a log line) on failure.
     bool SaveFrame(const std::string& path);
 
@@ -136,6 +140,7 @@ class Director {
     float pixelsPerUnit_ = 1;
 
     Renderer* renderer_ = nullptr;
+    Color clearColor_ = Color::Black();
     std::function<void()> onBackground_;
     std::function<void()> onForeground_;
 

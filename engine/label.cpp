@@ -144,20 +144,51 @@ int Label::LineCount() const {
     return static_cast<int>(SplitLines(text_).size());
 }
 
+void Label::SetFitSize(Size box) {
+    if (box == fitSize_) return;
+    fitSize_ = {std::max(0.0f, box.width), std::max(0.0f, box.height)};
+    Render();
+}
+
+bool Label::Fits() const {
+    const Size s = ContentSize();
+    return (fitSize_.width <= 0 || s.width <= fitSize_.width + 0.01f) &&
+           (fitSize_.height <= 0 || s.height <= fitSize_.height + 0.01f);
+}
+
 void Label::Render() {
+    const int asked = std::max(1, static_cast<int>(std::lround(fontSize_)));
+    drawnFontSize_ = static_cast<float>(asked);
+    if (!RenderAt(asked) || Fits()) return;
+    // Too big for its box: first a guess from how much too big it is (text grows about in
+    // proportion to its font size), then one size down at a time.
+    const Size s = ContentSize();
+    float ratio = 1.0f;
+    if (fitSize_.width > 0 && s.width > 0) ratio = std::min(ratio, fitSize_.width / s.width);
+    if (fitSize_.height > 0 && s.height > 0) ratio = std::min(ratio, fitSize_.height / s.height);
+    int size = std::clamp(static_cast<int>(static_cast<float>(asked) * ratio), 1, asked - 1);
+    while (true) {
+        drawnFontSize_ = static_cast<float>(size);
+        RenderAt(size);
+        if (Fits() || size == 1) break;
+        --size;
+    }
+}
+
+bool Label::RenderAt(int size) {
     const std::vector<std::string> lines = SplitLines(text_);
-    const int size = std::max(1, static_cast<int>(std::lround(fontSize_)));
     const int w = outlineWidth_;
     TTF_Font* fill = OpenFont(fontFile_, size, 0);
     TTF_Font* outline = w > 0 ? OpenFont(fontFile_, size, w) : nullptr;
     if (!fill) {
         size_t longest = 0;
         for (const auto& l : lines) longest = std::max(longest, l.size());
-        const int pw = std::max(8, static_cast<int>(static_cast<float>(longest) * fontSize_ * 0.55f));
-        const int ph = std::max(8, static_cast<int>(static_cast<float>(lines.size()) * fontSize_ * 1.2f));
+        const float px = static_cast<float>(size);
+        const int pw = std::max(8, static_cast<int>(static_cast<float>(longest) * px * 0.55f));
+        const int ph = std::max(8, static_cast<int>(static_cast<float>(lines.size()) * px * 1.2f));
         texture_ = Texture::MakePlaceholder(pw, ph, fontFile_);
         SetContentSize(texture_->PixelSize());
-        return;
+        return false;
     }
     const int skip = TTF_FontLineSkip(fill);
     std::vector<SDL_Surface*> fills, outlines;
@@ -201,6 +232,7 @@ void Label::Render() {
         if (s) SDL_FreeSurface(s);
     texture_ = canvas ? std::make_shared<Texture>(canvas, fontFile_) : nullptr;
     SetContentSize(texture_ ? texture_->PixelSize() : Size{});
+    return true;
 }
 
 void Label::Draw(Renderer& renderer, const Transform& world, int opacity) {

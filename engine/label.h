@@ -38,10 +38,21 @@ class Label : public Node {
     // Rendered line count.
     int LineCount() const;
 
+    // The most room the text may take, in the label's own units (before its scale); 0 leaves that
+    // side free. Text that would be larger is drawn at the largest font size that fits; text that
+    // fits keeps the label's font size. Applies to every later text, font or outline change too.
+    void SetFitSize(Size box);
+    Size FitSize() const { return fitSize_; }
+    // The font size the text is drawn at: FontSize(), or less when shrunk to fit.
+    float DrawnFontSize() const { return drawnFontSize_; }
+
     void Draw(Renderer& renderer, const Transform& world, int opacity) override;
 
   private:
     void Render();
+    // The text at one font size (whole units); false when the font cannot be read.
+    bool RenderAt(int size);
+    bool Fits() const;
 
     std::string text_;
     std::string fontFile_;
@@ -50,6 +61,8 @@ class Label : public Node {
     Color outlineColor_ = Color::Black();
     int outlineWidth_ = 0;
     TextAlign align_ = TextAlign::Center;
+    Size fitSize_;
+    float drawnFontSize_ = 24;
     std::shared_ptr<Texture> texture_;
 };
 

@@ -64,8 +64,8 @@ void ShrinkInto(SDL_Surface* from, SDL_Surface* page, int x, int y, int w, int h
             const int x1 = std::max(x0 + 1, std::min(from->w, static_cast<int>((i + 1) * sx)));
             unsigned long r = 0, g = 0, b = 0, n = 0;
             for (int v = y0; v < y1; ++v) {
-                const auto* row =
-                    reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + v * from->pitch);
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) +
+                                                                  v * from->pitch);
                 for (int u = x0; u < x1; ++u) {
                     const Uint32 p = row[u];
                     r += (p >> 16) & 0xFF;

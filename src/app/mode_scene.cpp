@@ -78,6 +78,7 @@ void ModeScene::Build() {
     ApplyOptionsOnce();
     Background = AddChild(Sprite::Create("ModeBG.png"));
     Background->SetPosition(Pos(320, 568));
+    CoverVisibleArea(*Background);
 
     Title = AddChild(Sprite::Create("ModeTitle.png"));
     Title->SetAnchor({0.5f, 0.9f});
@@ -99,6 +100,7 @@ void ModeScene::Build() {
     std::snprintf(text, sizeof text, "Level %i", level < 1 ? 1 : level);
     LevelLabel = LevelBox->AddChild(Label::Create(text, "JELLEE-ROMAN.TTF", 40));
     LevelLabel->SetOutline(Color{104, 25, 4, 255}, 2);
+    LevelLabel->SetFitSize({LevelBox->ContentSize().width - 30, 0});
     LevelLabel->SetPosition(LevelBox->ContentSize().width * 0.5f, LevelBox->ContentSize().height * 0.5f);
 
     const BottomButton row[] = {
@@ -116,8 +118,7 @@ void ModeScene::Build() {
     }
 
     BottomStrip = AddChild(Sprite::Create("DDBlack_Part.png"), 1000);
-    BottomStrip->SetAnchor({0.5f, 1.0f});
-    BottomStrip->SetPosition(isPad ? Pos(320, 95) : Pos(320, 100));
+    FitBannerStrip(*BottomStrip);
 
     touchListener_ = AddTouchListener(TouchAllAtOnce{[this](const std::vector<Touch>& touches) {
                                                          if (!touches.empty())

@@ -17,14 +17,13 @@ std::vector<NamedScreen>& Screens() {
 }
 
 // The first-time tutorials, all marked as seen by PrepareForNamedScreen.
-constexpr const char* kTutorialFlags[] = {keys::Demo_First,  keys::Box_First,   keys::Egg_First,
-                                          keys::Balon_First, keys::Jug_First,   keys::Grass_First,
+constexpr const char* kTutorialFlags[] = {keys::Demo_First,  keys::Box_First, keys::Egg_First,
+                                          keys::Balon_First, keys::Jug_First, keys::Grass_First,
                                           keys::Letter_First};
 
 const bool g_appScreens = [] {
-    AddNamedScreen({"splash", "the splash screen", 2.0, [] {
-                        engine::Director::Get().RunScene(SplashScreen::createScene());
-                    }});
+    AddNamedScreen({"splash", "the splash screen", 2.0,
+                    [] { engine::Director::Get().RunScene(SplashScreen::createScene()); }});
     AddNamedScreen({"home", "the home screen, its bottom row arrived", 2.0, [] {
                         PrepareForNamedScreen();
                         engine::Director::Get().RunScene(MakeHomeScene());

@@ -1,5 +1,10 @@
 #include "src/app/screen_adaptation.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/node.h"
+
 engine::Size designResolutionSize{640, 1136};
 engine::Size screenSize{0, 0};
 engine::Size CurscreenSize{0, 0};
@@ -84,4 +89,51 @@ engine::Vec2 ScaledPos(float x, float y) {
 
 engine::Vec2 LayerOffset() {
     return {GameLayerPositionX, GameLayerPositionY};
+}
+
+float CoverScale(const engine::Node& picture) {
+    const engine::Node* parent = picture.Parent();
+    const engine::Transform toWorld = parent ? parent->NodeToWorld() : engine::Transform::Identity();
+    // A parent not yet grown in (scale 0) says nothing about the size on screen: count it as 1.
+    const float px = std::fabs(toWorld.a) > 1e-6f ? std::fabs(toWorld.a) : 1.0f;
+    const float py = std::fabs(toWorld.d) > 1e-6f ? std::fabs(toWorld.d) : 1.0f;
+    const engine::Vec2 centre = toWorld.Apply(picture.Position());
+    const engine::Size size = picture.ContentSize();
+    const engine::Vec2 anchor = picture.Anchor();
+    // How far the picture reaches from its anchor on each side, against how far the window's edge
+    // is, that edge `margin` units further out.
+    auto cover = [&](float margin) {
+        float scale = BackgroundScale;
+        auto need = [&scale](float edgeDistance, float reach) {
+            if (edgeDistance > 0 && reach > 0) scale = std::max(scale, edgeDistance / reach);
+        };
+        need(centre.x + margin, anchor.x * size.width * px);
+        need(ViewResolutionSize.width - centre.x + margin, (1 - anchor.x) * size.width * px);
+        need(centre.y + margin, anchor.y * size.height * py);
+        need(ViewResolutionSize.height - centre.y + margin, (1 - anchor.y) * size.height * py);
+        return scale;
+    };
+    const float exact = cover(0);
+    // A picture that has to grow anyway grows by a pixel more on every side: drawn stretched, an
+    // edge that falls exactly on the window's edge can round to one column short of it.
+    if (exact <= 1.0f || CurscreenSize.width <= 0 || ViewResolutionSize.width <= 0) return exact;
+    return cover(ViewResolutionSize.width / CurscreenSize.width);
+}
+
+void CoverVisibleArea(engine::Node& picture) {
+    picture.SetScale(CoverScale(picture));
+}
+
+engine::Vec2 BannerStripTop() {
+    return isPad ? ScaledPos(320, 95) : ScaledPos(320, 100);
+}
+
+void FitBannerStrip(engine::Node& strip) {
+    strip.SetAnchor({0.5f, 1.0f});
+    strip.SetPosition(BannerStripTop());
+    const engine::Size size = strip.ContentSize();
+    const float top = strip.Position().y;
+    const float sx = size.width > 0 ? std::max(1.0f, ViewResolutionSize.width / size.width) : 1.0f;
+    const float sy = size.height > 0 ? std::max(1.0f, top / size.height) : 1.0f;
+    strip.SetScale(sx, sy);
 }

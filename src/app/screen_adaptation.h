@@ -5,6 +5,10 @@
 
 #include "engine/geometry.h"
 
+namespace engine {
+class Node;
+}
+
 // The layout frame; never changes.
 extern engine::Size designResolutionSize;
 // The layout frame as the screens see it (640 x 1136).
@@ -60,3 +64,17 @@ void PublishScreenLayout(const ScreenLayout& layout);
 engine::Vec2 ScaledPos(float x, float y);
 // Where a full-frame container goes so that the frame sits centred on the screen.
 engine::Vec2 LayerOffset();
+
+// Full-screen art and dimming layers cover the whole window at every shape: the uniform scale at
+// which `picture` (already placed in the tree) covers the visible area, BackgroundScale or more
+// where the picture is smaller than the frame or sits off the visible centre. At the frame's own
+// shape a frame-sized picture keeps scale 1.
+float CoverScale(const engine::Node& picture);
+void CoverVisibleArea(engine::Node& picture);
+
+// The top centre of the banner advertisement's backdrop strip (anchored there): a little lower on
+// the wide class. Nothing that must be seen goes below it.
+engine::Vec2 BannerStripTop();
+// The strip, placed at BannerStripTop, widened to the visible width and lengthened down to the
+// window's bottom edge where the visible area is larger than the strip's picture.
+void FitBannerStrip(engine::Node& strip);

@@ -30,10 +30,12 @@ SplashScreen::SplashScreen() {
         [](const std::vector<engine::Touch>&) {}, [](const std::vector<engine::Touch>&) {},
         [](const std::vector<engine::Touch>&) {}, [](const std::vector<engine::Touch>&) {}});
 
-    for (const char* picture : {"portrait-splash-screen.png", "portrait_splash_screen.png"}) {
-        auto* sprite = AddChild(engine::Sprite::Create(picture));
-        sprite->SetPosition(ScaledPos(320, 568));
-    }
+    // The first picture is the backdrop and covers the window; the second, drawn over it, is the
+    // logo on a clear ground and keeps its size in the middle, where every shape shows all of it.
+    auto* backdrop = AddChild(engine::Sprite::Create("portrait-splash-screen.png"));
+    backdrop->SetPosition(ScaledPos(320, 568));
+    CoverVisibleArea(*backdrop);
+    AddChild(engine::Sprite::Create("portrait_splash_screen.png"))->SetPosition(ScaledPos(320, 568));
 
     Load_Spine_Data();
     ScheduleOnce("gotoHome", kSecondsShown, [this] { gotoHome(); });

@@ -43,17 +43,34 @@ void HintTools::BuildButtons() {
         HintLevelLabels[i] = button->AddChild(
             Label::Create(open ? std::string() : Numbered("Level\n", kHintTools[i].unlockLevel), kFont, 20));
         HintLevelLabels[i]->SetTextColor({130, 57, 30, 255});
+        HintLevelLabels[i]->SetFitSize({size.width - 16, 0});
         HintLevelLabels[i]->SetAlignment(TextAlign::Center);
         HintLevelLabels[i]->SetPosition(0.5f * size.width, 0.35f * size.height);
         HintPriceTags[i] = button->AddChild(Sprite::Create(Numbered("PA_HintBtnPrice", k + 1, ".png")));
-        HintPriceTags[i]->SetPosition(open ? Vec2{0.5f * size.width, -28} : ToVec(board::kParkingPoint));
+        HintPriceTags[i]->SetPosition(open ? PriceTagPlace(*button, *HintPriceTags[i])
+                                           : ToVec(board::kParkingPoint));
     }
+}
+
+// Under the button, 28 units below its bottom edge, unless that would put part of the price under
+// the banner strip: then only as much higher as it takes to show all of it (onto the button's
+// lower rim on a 16:9 screen, where the buttons sit close above the strip).
+Vec2 HintTools::PriceTagPlace(const Sprite& button, const Sprite& tag) {
+    const Size size = button.ContentSize();
+    Vec2 at{0.5f * size.width, -28};
+    // The button is a child of the screen; its node space has its bottom-left corner at 0.
+    const float buttonBottom = button.Y() - button.Anchor().y * size.height * button.ScaleY();
+    const float tagBottom = buttonBottom + (at.y - 0.5f * tag.ContentSize().height) * button.ScaleY();
+    const float stripTop = BannerStripTopY();
+    if (tagBottom < stripTop && button.ScaleY() > 0) at.y += (stripTop - tagBottom) / button.ScaleY();
+    return at;
 }
 
 void HintTools::BuildOverlay() {
     Layer* layer = area_.BoardLayer;
     HintShade = layer->AddChild(Sprite::Create("PA_HintBG.png"));
     HintShade->SetPosition(320, 668);
+    CoverWindow(*HintShade);
     HintShade->SetOpacity(0);
     HintCancel = layer->AddChild(Sprite::Create("PA_HintBack.png"));
     HintCancel->SetPosition(55, 1125);
@@ -100,7 +117,8 @@ void HintTools::ButtonTapped(int k) {
     button->RunAction(Delay(1.0f));
     Label* note =
         area_.AddChild(Label::Create(Numbered("Unlock at\nLevel ", kHintTools[i].unlockLevel), kFont, 25));
-    note->SetOutline(Color::Black(), 1);
+    // A heavy outline, so it reads over the button's own "Level" text and lock underneath it.
+    note->SetOutline(Color::Black(), 3);
     note->SetAlignment(TextAlign::Center);
     note->SetPosition(button->Position());
     note->RunAction(Sequence(MoveBy(1.0f, {0, 30}), FadeOut(0.2f), RemoveSelf()));

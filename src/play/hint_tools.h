@@ -50,6 +50,7 @@ class HintTools {
     engine::Label* HintText = nullptr;
 
   private:
+    static engine::Vec2 PriceTagPlace(const engine::Sprite& button, const engine::Sprite& tag);
     void OpenOverlay(int k);
     void CloseOverlay(float shadeSeconds);
     void Cancel();

@@ -29,7 +29,8 @@ void WhenBoardSettled(PlayArea& area, std::function<void(PlayArea&)> then) {
     area.ScheduleEvery("named screen", 0, [a, then, start](float) {
         if (Director::Get().Time() - start < 4.0 || !a->BoardReady()) return;
         a->Unschedule("named screen");
-        engine::Log("named screen: level %d settled at %.2f s", a->levelNumber, Director::Get().Time() - start);
+        engine::Log("named screen: level %d settled at %.2f s", a->levelNumber,
+                    Director::Get().Time() - start);
         if (then) then(*a);
     });
 }
@@ -64,16 +65,21 @@ constexpr int kBothLocked = 5;
 constexpr int kBothOpen = 26;  // five goals too
 
 const bool g_registered = [] {
-    AddNamedScreen({"play-1-goal", "level 1: one goal and the first-level hint", 7.0, [] { OpenLevel(kOneGoal); }});
-    AddNamedScreen({"play-3-goals", "level 7: three goals", 7.0, [] { OpenLevel(kThreeGoals); }});
     AddNamedScreen(
-        {"play-5-goals", "level 19: five goals, the hammer open, the bomb locked", 7.0, [] { OpenLevel(kFiveGoals); }});
-    AddNamedScreen({"play-shaped", "level 11: a shaped board (the diamond)", 7.0, [] { OpenLevel(kShaped); }});
-    AddNamedScreen({"hints-locked", "level 5: both tools locked, the hammer just tapped (its unlock note)", 4.6,
-                    [] { OpenLevel(kBothLocked, [](PlayArea& a) { PopupShell::Of(a)->Hints().ButtonTapped(0); }); }});
-    AddNamedScreen({"hints-unlocked", "level 26: both tools open, with their prices", 7.0, [] { OpenLevel(kBothOpen); }});
-    AddNamedScreen({"hint-placing", "level 26: the hammer being placed (the shade over the board)", 7.0,
-                    [] { OpenLevel(kBothOpen, [](PlayArea& a) { PopupShell::Of(a)->Hints().ButtonTapped(0); }); }});
+        {"play-1-goal", "level 1: one goal and the first-level hint", 7.0, [] { OpenLevel(kOneGoal); }});
+    AddNamedScreen({"play-3-goals", "level 7: three goals", 7.0, [] { OpenLevel(kThreeGoals); }});
+    AddNamedScreen({"play-5-goals", "level 19: five goals, the hammer open, the bomb locked", 7.0,
+                    [] { OpenLevel(kFiveGoals); }});
+    AddNamedScreen(
+        {"play-shaped", "level 11: a shaped board (the diamond)", 7.0, [] { OpenLevel(kShaped); }});
+    AddNamedScreen(
+        {"hints-locked", "level 5: both tools locked, the hammer just tapped (its unlock note)", 4.6,
+         [] { OpenLevel(kBothLocked, [](PlayArea& a) { PopupShell::Of(a)->Hints().ButtonTapped(0); }); }});
+    AddNamedScreen({"hints-unlocked", "level 26: both tools open, with their prices", 7.0,
+                    [] { OpenLevel(kBothOpen); }});
+    AddNamedScreen({"hint-placing", "level 26: the hammer being placed (the shade over the board)", 7.0, [] {
+                        OpenLevel(kBothOpen, [](PlayArea& a) { PopupShell::Of(a)->Hints().ButtonTapped(0); });
+                    }});
     AddNamedScreen({"settings", "the settings popup over level 7", 7.0,
                     [] { OpenLevel(kThreeGoals, [](PlayArea& a) { Popups(a).OpenSettings(); }); }});
     AddNamedScreen({"level-complete", "the level-complete popup, its buttons arrived", 8.5,
@@ -92,8 +98,8 @@ const bool g_registered = [] {
     AddNamedScreen({"rate-us", "the rate-us popup, its buttons arrived", 8.0, [] {
                         OpenLevel(kThreeGoals, [](PlayArea& a) { a.AddChild(RateUsPopup::Create(), 6); });
                     }});
-    AddNamedScreen({"ad-interstitial", "the desktop's interstitial over a won level (needs the ads online)", 8.5,
-                    [] { OpenLevel(kThreeGoals, [](PlayArea& a) { Won(a, true); }); }});
+    AddNamedScreen({"ad-interstitial", "the desktop's interstitial over a won level (needs the ads online)",
+                    8.5, [] { OpenLevel(kThreeGoals, [](PlayArea& a) { Won(a, true); }); }});
     return true;
 }();
 

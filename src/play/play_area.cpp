@@ -1,5 +1,7 @@
 #include "src/play/play_area.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -136,6 +138,7 @@ void PlayArea::Build() {
     // 8. The popups' backdrop and the popups.
     PopupBackdrop = AddChild(Sprite::Create("Bg_Transparent.png"), 5);
     PopupBackdrop->SetPosition(Pos(320, 568));
+    CoverWindow(*PopupBackdrop);
     PopupBackdrop->SetOpacity(0);
     shell_->BuildPopups(*this);
 
@@ -146,8 +149,7 @@ void PlayArea::Build() {
 
     // 12. The strip behind the banner advertisement.
     BottomStrip = AddChild(Sprite::Create("DDBlack_Part.png"), 1000);
-    BottomStrip->SetAnchor({0.5f, 1.0f});
-    BottomStrip->SetPosition(WideScreen() ? Pos(320, 95) : Pos(320, 100));
+    PlaceBannerStrip(*BottomStrip);
 
     RefreshBanner();  // 13
 }
@@ -155,6 +157,7 @@ void PlayArea::Build() {
 void PlayArea::BuildHud() {
     PlayBackground = AddChild(Sprite::Create("PA_BG.png"));
     PlayBackground->SetPosition(Pos(320, 568));
+    CoverWindow(*PlayBackground);
 
     TopPanel = AddChild(Sprite::Create("PA_TopPnl1.png"));
     TopPanel->SetPosition(Pos(320, 1035) - Vec2{0, LongScreenDiff()});
@@ -163,6 +166,7 @@ void PlayArea::BuildHud() {
     MovesBox->SetPosition(80, 125);
     MovesLabel = MovesBox->AddChild(Label::Create("0", kFont, 55));
     MovesLabel->SetOutline(kOutline, 3);
+    MovesLabel->SetFitSize({MovesBox->ContentSize().width - 16, 0});
     MovesLabel->SetPosition(MovesBox->ContentSize().width * 0.5f, MovesBox->ContentSize().height * 0.35f);
 
     CoinPanel = TopPanel->AddChild(Sprite::Create("PA_CoinPnl.png"));
@@ -182,6 +186,8 @@ void PlayArea::BuildHud() {
 
     LevelLabel = TopPanel->AddChild(Label::Create(Numbered("LVL - ", levelNumber), kFont, 25));
     LevelLabel->SetOutline(kOutline, 2);
+    // Centred under the settings button, it may reach the panel's right edge but not beyond.
+    LevelLabel->SetFitSize({2 * (TopPanel->ContentSize().width - SettingsButton->X()) - 8, 0});
     LevelLabel->SetPosition(SettingsButton->X(), 40);
 }
 
@@ -206,12 +212,19 @@ void PlayArea::LayOutGoals() {
     const GoalLayout layout = LayOutGoalIcons(goalCount, GoalPanel->ContentSize().width, iconWidth);
     const std::vector<float>& xs = layout.x;
     const float iconY = GoalPanel->ContentSize().height * 0.5f;
+    // A count may take the room between its neighbours' centres, and never more than the panel.
+    float countWidth = GoalPanel->ContentSize().width - 16;
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        for (std::size_t j = i + 1; j < xs.size(); ++j)
+            countWidth = std::min(countWidth, std::fabs(xs[i] - xs[j]) - 4);
     for (std::size_t i = 0; i < model.GoalKinds.size(); ++i) {
         auto icon = GoalPanel->AddChild(Sprite::Create(Numbered("PA_Goal", model.GoalKinds[i], ".png")));
         icon->SetPosition(xs[i], iconY);
         icon->SetScale(layout.iconScale);
-        auto label = GoalPanel->AddChild(Label::Create(Numbered("", model.GoalCounts[i]), kFont, 30));
+        auto label = GoalPanel->AddChild(Label::Create("", kFont, 30));
         label->SetOutline(kOutline, 2);
+        label->SetFitSize({countWidth, 0});
+        label->SetText(Numbered("", model.GoalCounts[i]));
         label->SetPosition(xs[i], iconY - 45);
         auto tick = GoalPanel->AddChild(Sprite::Create("PA_GoalTick.png"));
         tick->SetPosition(label->Position());
@@ -264,6 +277,7 @@ void PlayArea::BuildFirstLevelHint() {
     FirstLevelHint =
         AddChild(Label::Create("Tap on the Chain to connect it with\nnearBy same color chain !", kFont, 30));
     FirstLevelHint->SetOutline(Color::Black(), 1);
+    FirstLevelHint->SetFitSize({620, 0});
     FirstLevelHint->SetAlignment(TextAlign::Center);
     FirstLevelHint->SetPosition(Pos(320, 300));
     FirstLevelHint->SetOpacity(0);

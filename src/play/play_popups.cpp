@@ -187,11 +187,13 @@ void PlayPopups::BuildLevelComplete() {
     CompleteTitle =
         p->AddChild(Label::Create(Numbered("Level ", area_.levelNumber, "\nYour reward"), kFont, 40));
     CompleteTitle->SetTextColor(kRewardYellow);
+    CompleteTitle->SetFitSize({size.width - 40, 0});
     CompleteTitle->SetAlignment(TextAlign::Center);
     CompleteTitle->SetPosition(0.5f * size.width, -lyd);
 
     RewardLabel = p->AddChild(Label::Create("+10", kFont, 40));
     RewardLabel->SetTextColor(kRewardYellow);
+    RewardLabel->SetFitSize({0.5f * size.width, 0});
     RewardLabel->SetPosition(0.55f * size.width, -120 - lyd);
     RewardLabel->SetTag(10);
     AddSprite(RewardLabel, "LvlCompCoin.png", {-30, RewardLabel->ContentSize().height / 2});
@@ -259,6 +261,7 @@ void PlayPopups::BuildAddMoves() {
     AddSprite(p, "AddMove+3.png", {0.5f * size.width, 0.67f * size.height});
     Label* text = p->AddChild(Label::Create("Add 3 Moves to keep Playing", kFont, 27));
     text->SetTextColor({130, 51, 47, 255});
+    text->SetFitSize({size.width - 60, 0});
     text->SetPosition(0.5f * size.width, 0.48f * size.height);
     AddMovesCoins = AddSprite(p, "AddMoveCoin.png", {0.5f * size.width, 0.33f * size.height});
     AddMovesVideo = AddSprite(p, "AddMoveVideo.png", {0.5f * size.width, 0.17f * size.height});
@@ -314,6 +317,7 @@ void PlayPopups::BuildLevelFailed() {
         LevelFailedPopup->AddChild(Label::Create(Numbered("Level ", area_.levelNumber), kFont, 35));
     // Dark text: the popup's name plate is light.
     label->SetTextColor({130, 51, 47, 255});
+    label->SetFitSize({size.width - 80, 0});
     label->SetPosition(0.5f * size.width, 0.5f * size.height);
     HideAtRest(LevelFailedPopup);
     RestartButton = AddSprite(&area_, "LevelFailedRestart.png", Pos(320, 430), 5);
@@ -344,6 +348,7 @@ void PlayPopups::BuildFreeCoins() {
     Label* amount = p->AddChild(Label::Create("+100", kFont, 45));
     amount->SetTextColor({255, 235, 0, 255});
     amount->SetOutline({152, 21, 8, 255}, 3);
+    amount->SetFitSize({0.5f * p->ContentSize().width, 0});
     amount->SetPosition(260, 245);
     WatchButton = AddSprite(p, "FreeCoinWatchBtn.png", {240, 140});
     WatchButton->RunAction(RepeatForever(Sequence(ScaleTo(0.5f, 0.95f), ScaleTo(0.5f, 1.0f))));

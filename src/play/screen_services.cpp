@@ -24,6 +24,15 @@ float LongScreenDiff() {
 bool WideScreen() {
     return isPad;
 }
+void CoverWindow(Node& picture) {
+    CoverVisibleArea(picture);
+}
+void PlaceBannerStrip(Node& strip) {
+    FitBannerStrip(strip);
+}
+float BannerStripTopY() {
+    return BannerStripTop().y;
+}
 
 void PlaySound(const std::string& file, float gain) {
     GameHelper::PlayEffect(file, gain);

@@ -22,6 +22,12 @@ engine::Vec2 LayerOffset();
 float LongScreenDiff();
 // The wide (tablet-like) screen class.
 bool WideScreen();
+// A full-screen picture or dimming layer, already placed, scaled to cover the whole window.
+void CoverWindow(engine::Node& picture);
+// The banner's backdrop strip placed, and stretched where the window is larger than it.
+void PlaceBannerStrip(engine::Node& strip);
+// The height of the strip's top edge: nothing that must be seen goes below it.
+float BannerStripTopY();
 
 // One effect, played once at pitch 1 and pan 0 with `gain`.
 void PlaySound(const std::string& file, float gain = 1.0f);

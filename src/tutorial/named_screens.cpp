@@ -10,8 +10,8 @@
 #include "src/app/named_screens.h"
 #include "src/app/native_bridge.h"
 #include "src/app/settings_keys.h"
-#include "src/play/play_area.h"
 #include "src/play/named_screens.h"
+#include "src/play/play_area.h"
 #include "src/play/play_setup.h"
 #include "src/tutorial/tutorial_popup.h"
 #include "src/tutorial/tutorial_state.h"
@@ -52,22 +52,24 @@ const bool g_registered = [] {
                     [] { OverLevel([](play::PlayArea& a) { play::OpenTutorialIndex(a); }); }});
     for (int topic : {kGeneralTopic, 0, 1, 2, 3, 4, 5, 6}) {
         const std::string title = topic == kGeneralTopic ? "general" : Lower(TopicTitle(topic));
-        AddNamedScreen({"tutorial-" + title, "the " + title + " topic as it opens at a level start", 7.0, [topic] {
-                            OverLevel([topic](play::PlayArea& a) {
-                                DemoNum = topic;
-                                OpenTutorialPopup(a);
-                            });
-                        }});
+        AddNamedScreen(
+            {"tutorial-" + title, "the " + title + " topic as it opens at a level start", 7.0, [topic] {
+                 OverLevel([topic](play::PlayArea& a) {
+                     DemoNum = topic;
+                     OpenTutorialPopup(a);
+                 });
+             }});
     }
     for (int topic = 0; topic < kObstacleTopics; ++topic) {
         const std::string title = Lower(TopicTitle(topic));
-        AddNamedScreen({"tutorial-index-" + title, "the " + title + " topic chosen on the index", 7.5, [topic] {
-                            OverLevel([topic](play::PlayArea& a) {
-                                play::OpenTutorialIndex(a);
-                                a.ScheduleOnce("named screen topic", kIndexIdle,
-                                               [&a, topic] { TapTopicButton(a, topic); });
-                            });
-                        }});
+        AddNamedScreen(
+            {"tutorial-index-" + title, "the " + title + " topic chosen on the index", 7.5, [topic] {
+                 OverLevel([topic](play::PlayArea& a) {
+                     play::OpenTutorialIndex(a);
+                     a.ScheduleOnce("named screen topic", kIndexIdle,
+                                    [&a, topic] { TapTopicButton(a, topic); });
+                 });
+             }});
     }
     return true;
 }();

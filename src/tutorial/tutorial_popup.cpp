@@ -1,5 +1,6 @@
 #include "src/tutorial/tutorial_popup.h"
 
+#include <algorithm>
 #include <random>
 
 #include "src/app/game_helper.h"
@@ -16,6 +17,10 @@ namespace {
 constexpr const char* kFont = "JELLEE-ROMAN.TTF";
 constexpr const char* kPopupName = "TutorialPopup";
 constexpr int kScreenZ = 6;
+// Where the topic text goes on the topic page, and the room inside the page's text box (the box of
+// the picture, less its rounded corners).
+constexpr Vec2 kTextPlace{241, 95};
+constexpr Rect kTextBox{46, 38, 392, 86};
 
 std::mt19937& Seeder() {
     static std::mt19937 seeder(std::random_device{}());
@@ -69,6 +74,7 @@ void TutorialPopup::Build() {
 
     Background = Container->AddChild(Sprite::Create("Bg_Transparent.png"), 1);
     Background->SetPosition(320, 568);
+    CoverVisibleArea(*Background);
 
     IndexPage = Container->AddChild(Sprite::Create("TutPop1.png"), 2);
     IndexPage->SetPosition(320, 625);
@@ -94,10 +100,12 @@ void TutorialPopup::Build() {
     TitleLabel->SetTextColor(Color::White());
     TitleLabel->SetOutline(Color{145, 59, 55, 255}, 3);
     TitleLabel->SetPosition(270, 537);
+    // Between the topic icon and the close button.
+    TitleLabel->SetFitSize({190, 0});
     TextLabel = TopicPage->AddChild(Label::Create("", kFont, 23));
     TextLabel->SetTextColor(Color{130, 51, 47, 255});
     TextLabel->SetAlignment(TextAlign::Center);
-    TextLabel->SetPosition(241, 95);
+    TextLabel->SetPosition(kTextPlace);
 
     // Claims every touch, so the screen underneath hears none while the popup is up.
     TouchOneByOne touch;
@@ -141,8 +149,21 @@ void TutorialPopup::createTutos(int topic) {
 void TutorialPopup::ShowTopic(int topic, float textScale) {
     TopicIcon->SetTexture(TopicIconPicture(topic));
     TitleLabel->SetText(TopicTitle(topic));
-    TextLabel->SetText(TopicText(topic));
     TextLabel->SetScale(textScale);
+    // The text keeps its place and size where it fits the page's text box; a longer one moves
+    // down into the box as far as it must, and one too big for the box is drawn smaller.
+    const Rect box = TopicTextBox();
+    const float scale = textScale > 0 ? textScale : 1.0f;
+    TextLabel->SetFitSize({box.size.width / scale, box.size.height / scale});
+    TextLabel->SetText(TopicText(topic));
+    const float half = 0.5f * TextLabel->ContentSize().height * scale;
+    const float y =
+        std::clamp(kTextPlace.y, box.MinY() + half, std::max(box.MinY() + half, box.MaxY() - half));
+    TextLabel->SetPosition(kTextPlace.x, y);
+}
+
+Rect TutorialPopup::TopicTextBox() {
+    return kTextBox;
 }
 
 bool TutorialPopup::TopicShown() const {

@@ -42,6 +42,8 @@ class TutorialPopup : public engine::Layer {
     bool Idle() const;
     // The close button a player would press now (of the topic page when it is shown).
     engine::Sprite* ActiveCloseButton() const;
+    // The room for the topic text on the topic page, in the page's space.
+    static engine::Rect TopicTextBox();
 
     engine::Layer* Container = nullptr;
     engine::Sprite* Background = nullptr;

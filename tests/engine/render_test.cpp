@@ -300,6 +300,57 @@ TEST_F(RenderTest, LabelSizeFollowsLinesAndOutline) {
     EXPECT_GT(bright, 4);
 }
 
+// A label with a box keeps its font size while the text fits, and is drawn at the largest size
+// that fits when it does not: for a width, a height, each later text, and an outline added later.
+TEST_F(RenderTest, LabelShrinksToItsBoxOnlyWhenTooBig) {
+    if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "system font missing: " << kFont;
+    auto label = Label::Create("Level 7", kFont, 30);
+    const Size natural = label->ContentSize();
+    label->SetFitSize({natural.width + 1, 0});
+    EXPECT_EQ(label->DrawnFontSize(), 30);
+    EXPECT_EQ(label->ContentSize(), natural);
+
+    struct Case {
+        std::string text;
+        Size box;
+    };
+    const Case cases[] = {
+        {"Link next to the Letterbox and", {200, 0}},
+        {"Level 1000000", {natural.width, 0}},
+        {"one\ntwo\nthree\nfour", {0, 3 * natural.height}},
+        {"a rather long line\nand another", {150, 40}},
+    };
+    for (const Case& c : cases) {
+        label->SetFitSize(c.box);
+        label->SetText(c.text);
+        const Size s = label->ContentSize();
+        if (c.box.width > 0) {
+            EXPECT_LE(s.width, c.box.width) << c.text;
+        }
+        if (c.box.height > 0) {
+            EXPECT_LE(s.height, c.box.height) << c.text;
+        }
+        EXPECT_LT(label->DrawnFontSize(), 30) << c.text;
+        EXPECT_EQ(label->FontSize(), 30) << c.text;
+        // The largest size that fits: one size up would not.
+        auto bigger = Label::Create(c.text, kFont, label->DrawnFontSize() + 1);
+        const Size b = bigger->ContentSize();
+        EXPECT_TRUE((c.box.width > 0 && b.width > c.box.width) ||
+                    (c.box.height > 0 && b.height > c.box.height))
+            << c.text;
+    }
+
+    // Back to a short text: the asked size again.
+    label->SetFitSize({natural.width + 1, 0});
+    label->SetText("Level 7");
+    EXPECT_EQ(label->DrawnFontSize(), 30);
+    EXPECT_EQ(label->ContentSize(), natural);
+    // An outline makes the same text wider; it is fitted again.
+    label->SetOutline(Color{114, 41, 14}, 3);
+    EXPECT_LE(label->ContentSize().width, natural.width + 1);
+    EXPECT_LT(label->DrawnFontSize(), 30);
+}
+
 TEST_F(RenderTest, LabelAlignmentAndColours) {
     if (!std::filesystem::exists(kFont)) GTEST_SKIP() << "system font missing: " << kFont;
     // Where the short second line sits within the long first one, by alignment.

@@ -1,0 +1,255 @@
+// Every screen that --open can show, at the window shapes of today's phones (9:21 to 9:16), a
+// tablet (3:4) and landscape, launched the way the game launches and drawn headless: full-screen
+// art and dimming layers leave no edge of the window uncovered outside the banner strip, no label
+// is drawn wider than its box, and the hint tools' prices stay above the banner strip.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/main_thread_queue.h"
+#include "engine/renderer.h"
+#include "engine/settings_store.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+#include "src/app/application.h"
+#include "src/app/game_options.h"
+#include "src/app/named_screens.h"
+#include "src/app/rate_us_popup.h"
+#include "src/app/screen_adaptation.h"
+#include "src/host/desktop/ad_overlays.h"
+#include "src/host/host_activity.h"
+#include "src/play/hint_tools.h"
+#include "src/play/named_screens.h"
+#include "src/play/play_area.h"
+#include "src/play/popup_shell.h"
+#include "src/tutorial/named_screens.h"
+#include "src/tutorial/play_hookup.h"
+#include "src/tutorial/tutorial_popup.h"
+#include "src/tutorial/tutorial_state.h"
+
+namespace {
+
+using engine::Color;
+using engine::Label;
+using engine::Node;
+using engine::Rect;
+
+struct Shape {
+    int width;
+    int height;
+};
+void PrintTo(const Shape& s, std::ostream* out) {
+    *out << s.width << "x" << s.height;
+}
+const Shape kShapes[] = {{640, 1136}, {540, 960}, {1080, 2340}, {1080, 2520}, {1536, 2048}, {2340, 1080}};
+
+// No picture of the game has this colour, so a pixel of it is one nothing was drawn on.
+constexpr Color kClear{255, 0, 255, 255};
+
+void Quiet(const std::string&) {}
+
+std::vector<std::string> ScreenNames() {
+    play::InstallNamedPlayScreens();
+    tutorial::InstallNamedTutorialScreens();
+    std::vector<std::string> names;
+    for (const NamedScreen& s : NamedScreens()) names.push_back(s.name);
+    return names;
+}
+
+bool ShownOnScreen(const Node& node) {
+    for (const Node* n = &node; n; n = n->Parent())
+        if (!n->Visible() || n->IsBeingRemoved() || n->ScaleX() == 0 || n->ScaleY() == 0) return false;
+    return true;
+}
+
+void ForEachNode(const Node& node, const std::function<void(const Node&)>& fn) {
+    fn(node);
+    for (const auto& child : node.Children()) ForEachNode(*child, fn);
+}
+
+class ScreenShapesTest : public testing::TestWithParam<std::tuple<std::string, Shape>> {
+  protected:
+    void SetUp() override {
+        engine::SetLogSink(&Quiet);
+        const Shape shape = std::get<1>(GetParam());
+        engine::Director& d = engine::Director::Get();
+        d.Reset();
+        renderer_ = engine::Renderer::CreateHeadless(shape.width, shape.height);
+        ASSERT_NE(renderer_, nullptr);
+        d.SetRenderer(renderer_.get());
+        d.SetClearColor(kClear);
+        engine::SetAssetFolder(LINKLOOP_BINARY_DIR "/assets");
+        engine::InstallSettings(engine::MakeMemorySettings());
+        engine::InstallAudio(std::make_unique<engine::SilentAudio>());
+        host::DesktopHostOptions options;
+        options.dataDir = testing::TempDir();
+        options.exitGame = [] {};
+        options.copyToClipboard = [](const std::string&) {};
+        host::InstallDesktopHost(options);
+        isTutorialPop = false;
+        isRateUsPopup = false;
+        play::InstallPopups();
+        tutorial::InstallPlayHooks();
+
+        linkloop::GameOptions open;
+        open.open = std::get<0>(GetParam());
+        linkloop::SetCurrentOptions(open);
+        const NamedScreen* screen = FindNamedScreen(open.open);
+        ASSERT_NE(screen, nullptr);
+        app_ = std::make_unique<Application>();
+        app_->FinishLaunching();
+        const int frames = static_cast<int>(std::ceil(screen->readySeconds * 60.0));
+        for (int i = 0; i < frames; ++i) d.RunFrame(1.0f / 60.0f);
+    }
+
+    void TearDown() override {
+        app_.reset();
+        host::InstallHost(nullptr);
+        engine::Director::Get().Reset();
+        engine::Director::Get().SetRenderer(nullptr);
+        engine::MainQueue().Drain();
+        linkloop::SetCurrentOptions({});
+        engine::SetLogSink(nullptr);
+    }
+
+    // Draws the running scene and reads it back, ARGB.
+    std::vector<Uint32> DrawAndRead() {
+        engine::Director::Get().Draw();
+        const int w = renderer_->Width(), h = renderer_->Height();
+        std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        if (SDL_RenderReadPixels(renderer_->Sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0)
+            ADD_FAILURE() << "cannot read the frame back: " << SDL_GetError();
+        return pixels;
+    }
+
+    // The first pixel of the clear colour on the window's outer two rows and columns, leaving out
+    // the band of the banner strip along the bottom; "" when there is none.
+    std::string UncoveredEdge(const std::vector<Uint32>& pixels) const {
+        const int w = renderer_->Width(), h = renderer_->Height();
+        const float pixelsPerUnit = static_cast<float>(w) / ViewResolutionSize.width;
+        // Rows from the top; the strip's top edge is BannerStripTop() units above the bottom.
+        const int bandTop = h - static_cast<int>(std::floor(BannerStripTop().y * pixelsPerUnit));
+        const Uint32 clear = 0xFF000000u | (Uint32{kClear.r} << 16) | (Uint32{kClear.g} << 8) | kClear.b;
+        auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * w + x] == clear; };
+        std::ostringstream where;
+        for (int y = 0; y < bandTop; ++y) {
+            for (int x : {0, 1, w - 2, w - 1}) {
+                if (at(x, y)) {
+                    where << "pixel (" << x << ", " << y << ") from the top left";
+                    return where.str();
+                }
+            }
+        }
+        for (int y : {0, 1}) {
+            for (int x = 0; x < w; ++x) {
+                if (at(x, y)) {
+                    where << "pixel (" << x << ", " << y << ") from the top left";
+                    return where.str();
+                }
+            }
+        }
+        return {};
+    }
+
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<Application> app_;
+};
+
+TEST_P(ScreenShapesTest, WindowEdgesAreCoveredOutsideTheBannerStrip) {
+    const std::string uncovered = UncoveredEdge(DrawAndRead());
+    EXPECT_EQ(uncovered, "") << "the clear colour shows at the window's edge";
+}
+
+// A dimming layer covers the window by itself: with the play screen's background taken away, the
+// edges still show the dim, not the clear colour. A play screen without a popup shows the clear
+// colour then, which is how this test knows it can see an uncovered edge at all.
+TEST_P(ScreenShapesTest, DimmingLayersCoverTheWindowByThemselves) {
+    play::PlayArea* area = play::PlayArea::Running();
+    if (!area) GTEST_SKIP() << "not over the play screen";
+    engine::Scene* scene = engine::Director::Get().RunningScene();
+    const bool dimmed = area->PopupBackdrop->Opacity() > 0 || play::PopupShell::Of(*area)->Hints().Placing() ||
+                        tutorial::FindTutorialPopup(*area) != nullptr ||
+                        scene->ChildByName(host::OverlayAdPresenter::kInterstitialName) != nullptr || isRateUsPopup;
+    const std::string& name = std::get<0>(GetParam());
+    if (name == "ad-interstitial") {
+        ASSERT_NE(scene->ChildByName(host::OverlayAdPresenter::kInterstitialName), nullptr);
+    }
+    area->PlayBackground->SetVisible(false);
+    const std::string uncovered = UncoveredEdge(DrawAndRead());
+    if (dimmed)
+        EXPECT_EQ(uncovered, "") << "the dimming layer leaves the window's edge uncovered";
+    else
+        EXPECT_NE(uncovered, "") << "without its background the screen should show the clear colour";
+}
+
+TEST_P(ScreenShapesTest, NoLabelIsDrawnWiderThanItsBox) {
+    ForEachNode(*engine::Director::Get().RunningScene(), [](const Node& node) {
+        const auto* label = dynamic_cast<const Label*>(&node);
+        if (!label || label->Text().empty() || !ShownOnScreen(*label)) return;
+        const engine::Size size = label->ContentSize();
+        const engine::Size fit = label->FitSize();
+        if (fit.width > 0) {
+            EXPECT_LE(size.width, fit.width + 0.5f) << '"' << label->Text() << '"';
+        }
+        if (fit.height > 0) {
+            EXPECT_LE(size.height, fit.height + 0.5f) << '"' << label->Text() << '"';
+        }
+        // A label on a picture stays within the picture's width.
+        const auto* picture = dynamic_cast<const engine::Sprite*>(label->Parent());
+        if (!picture || picture->ContentSize().width <= 0) return;
+        const Rect box = label->BoundingBox();
+        EXPECT_GE(box.MinX(), -0.5f) << '"' << label->Text() << "\" leaves its picture on the left";
+        EXPECT_LE(box.MaxX(), picture->ContentSize().width + 0.5f)
+            << '"' << label->Text() << "\" leaves its picture on the right";
+    });
+}
+
+TEST_P(ScreenShapesTest, TutorialTextStaysInsideTheTextBox) {
+    play::PlayArea* area = play::PlayArea::Running();
+    tutorial::TutorialPopup* popup = area ? tutorial::FindTutorialPopup(*area) : nullptr;
+    if (!popup || !popup->TopicShown()) GTEST_SKIP() << "no topic page";
+    const Rect inside = tutorial::TutorialPopup::TopicTextBox();
+    const Rect text = popup->TextLabel->BoundingBox();
+    EXPECT_GE(text.MinX(), inside.MinX() - 0.5f) << popup->TextLabel->Text();
+    EXPECT_LE(text.MaxX(), inside.MaxX() + 0.5f) << popup->TextLabel->Text();
+    EXPECT_GE(text.MinY(), inside.MinY() - 0.5f) << popup->TextLabel->Text();
+    EXPECT_LE(text.MaxY(), inside.MaxY() + 0.5f) << popup->TextLabel->Text();
+}
+
+TEST_P(ScreenShapesTest, HintPricesSitAboveTheBannerStrip) {
+    play::PlayArea* area = play::PlayArea::Running();
+    if (!area) GTEST_SKIP() << "not over the play screen";
+    const play::HintTools& hints = play::PopupShell::Of(*area)->Hints();
+    for (int k = 0; k < 2; ++k) {
+        const engine::Sprite* tag = hints.HintPriceTags[static_cast<std::size_t>(k)];
+        if (!hints.Unlocked(k)) continue;
+        const Rect box = tag->WorldBoundingBox();
+        EXPECT_GE(box.MinY(), BannerStripTop().y - 0.01f) << "price of tool " << k;
+        EXPECT_LE(box.MaxY(), ViewResolutionSize.height) << "price of tool " << k;
+    }
+}
+
+std::string CaseName(const testing::TestParamInfo<std::tuple<std::string, Shape>>& info) {
+    std::string name = std::get<0>(info.param);
+    for (char& c : name)
+        if (c == '-') c = '_';
+    const Shape s = std::get<1>(info.param);
+    return name + "_" + std::to_string(s.width) + "x" + std::to_string(s.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest,
+                         testing::Combine(testing::ValuesIn(ScreenNames()), testing::ValuesIn(kShapes)), CaseName);
+
+}  // namespace
