@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "engine/director.h"
+#include "engine/random.h"
 #include "engine/settings_store.h"
+#include "src/app/game_options.h"
 #include "src/app/mode_scene.h"
 #include "src/app/settings_keys.h"
 #include "src/app/splash_screen.h"
@@ -68,6 +70,8 @@ std::string NamedScreenList() {
 }
 
 void PrepareForNamedScreen() {
+    // The same boards every time (the settle times of the list are those of these boards).
+    engine::SeedRandom(linkloop::CurrentOptions().seed.value_or(1));
     SplashScreen::Load_Spine_Data();
     for (const char* flag : kTutorialFlags) engine::Settings().SetBool(flag, true);
     engine::Settings().Flush();

@@ -25,7 +25,7 @@ const NamedScreen* FindNamedScreen(const std::string& name);
 // "name  ready-seconds  what", one line per screen.
 std::string NamedScreenList();
 
-// What every opener starts from: the first-launch defaults written, the switches loaded, every
-// first-time tutorial marked as seen (so none opens by itself), and the banner asked for as the
-// way from the splash screen would.
+// What every opener starts from: the board's randomness seeded (--seed, else 1), the first-launch
+// defaults written, the switches loaded, every first-time tutorial marked as seen (so none opens
+// by itself), and the banner asked for as the way from the splash screen would.
 void PrepareForNamedScreen();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/layer.h"
+#include "engine/node.h"
+
 namespace {
 
 struct Case {
@@ -85,6 +88,74 @@ TEST(ScreenAdaptationTest, LandscapeWindowIsLaidOutAsAWideScreen) {
     const engine::Vec2 corner = ScaledPos(640, 1136);
     EXPECT_LE(corner.x, l.viewSize.width + 0.01f);
     EXPECT_LE(corner.y, l.viewSize.height);
+}
+
+// Full-screen pictures cover the visible area at every shape: scaled by BackgroundScale (a little
+// more where it has to grow, so a rounded edge cannot fall short of the window), larger where the
+// picture is smaller than the frame or off the centre, and left alone at the frame's own shape.
+TEST(ScreenAdaptationTest, FullScreenPicturesCoverTheVisibleArea) {
+    const struct {
+        engine::Size device;
+        engine::Size picture;
+        engine::Vec2 frameCentre;  // where it goes, ScaledPos'd
+    } cases[] = {
+        {{640, 1136}, {640, 1136}, {320, 568}},  {{1080, 2520}, {640, 1136}, {320, 568}},
+        {{1080, 2340}, {720, 1400}, {320, 568}}, {{1536, 2048}, {640, 1136}, {320, 568}},
+        {{2340, 1080}, {640, 1136}, {320, 568}}, {{1080, 2520}, {720, 1400}, {320, 593}},
+        {{540, 960}, {640, 1136}, {320, 568}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.device.width) + "x" + std::to_string(c.device.height));
+        PublishScreenLayout(ComputeScreenLayout(c.device));
+        auto screen = engine::Node::Create();
+        engine::Node* picture = screen->AddChild(engine::Node::Create());
+        picture->SetContentSize(c.picture);
+        picture->SetAnchor({0.5f, 0.5f});
+        picture->SetPosition(ScaledPos(c.frameCentre.x, c.frameCentre.y));
+        CoverVisibleArea(*picture);
+        const engine::Rect box = picture->BoundingBox();
+        EXPECT_LE(box.MinX(), 0);
+        EXPECT_LE(box.MinY(), 0);
+        EXPECT_GE(box.MaxX(), ViewResolutionSize.width);
+        EXPECT_GE(box.MaxY(), ViewResolutionSize.height);
+        EXPECT_GE(picture->Scale(), BackgroundScale);
+        // A frame-sized picture in the middle grows by BackgroundScale and at most a pixel more.
+        if (c.picture == engine::Size{640, 1136}) {
+            const float unitsPerPixel = ViewResolutionSize.width / c.device.width;
+            EXPECT_LE(picture->Scale(), BackgroundScale + 2 * unitsPerPixel / 640);
+        }
+    }
+    PublishScreenLayout(ComputeScreenLayout({640, 1136}));
+    auto frame = engine::Node::Create();
+    frame->SetContentSize({640, 1136});
+    frame->SetAnchor({0.5f, 0.5f});
+    frame->SetPosition(ScaledPos(320, 568));
+    EXPECT_EQ(CoverScale(*frame), 1.0f);
+}
+
+// The banner's backdrop reaches across the window and down to its bottom edge; at the frame's
+// shape it is left as drawn.
+TEST(ScreenAdaptationTest, BannerStripFillsItsBand) {
+    for (const engine::Size device :
+         {engine::Size{640, 1136}, engine::Size{1080, 2520}, engine::Size{2340, 1080}}) {
+        SCOPED_TRACE(std::to_string(device.width) + "x" + std::to_string(device.height));
+        PublishScreenLayout(ComputeScreenLayout(device));
+        auto screen = engine::Node::Create();
+        engine::Node* strip = screen->AddChild(engine::Node::Create());
+        strip->SetContentSize({1200, 100});
+        FitBannerStrip(*strip);
+        const engine::Rect box = strip->BoundingBox();
+        EXPECT_FLOAT_EQ(box.MaxY(), BannerStripTop().y);
+        EXPECT_LE(box.MinY(), 0.01f);
+        EXPECT_LE(box.MinX(), 0.01f);
+        EXPECT_GE(box.MaxX(), ViewResolutionSize.width - 0.01f);
+    }
+    PublishScreenLayout(ComputeScreenLayout({640, 1136}));
+    auto strip = engine::Node::Create();
+    strip->SetContentSize({1200, 100});
+    FitBannerStrip(*strip);
+    EXPECT_EQ(strip->ScaleX(), 1.0f);
+    EXPECT_EQ(strip->ScaleY(), 1.0f);
 }
 
 }  // namespace

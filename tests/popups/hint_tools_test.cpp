@@ -56,9 +56,35 @@ TEST_F(HintToolsTest, ButtonsLockUntilTheirLevels) {
             EXPECT_EQ(h.HintIcons[i]->Scale(), open[k] ? 1.0f : 0.0f);
             EXPECT_EQ(h.HintLocks[i]->Visible(), !open[k]);
             EXPECT_EQ(h.HintLevelLabels[i]->Text(), open[k] ? "" : locked[k]);
-            EXPECT_EQ(h.HintPriceTags[i]->Y(), open[k] ? -28.0f : 100000.0f);
+            // On the frame's own shape the price is lifted onto the button's rim (see below).
+            EXPECT_EQ(h.HintPriceTags[i]->Y(), open[k] ? -9.0f : 100000.0f);
         }
     }
+}
+
+// The price goes 28 units under its button where all of it shows above the banner strip, and is
+// lifted only as far as it must be where it would not: on a 16:9 screen its bottom edge ends on
+// the strip's top edge; on a 9:21 screen, with room to spare, it stays at 28 units under.
+TEST_F(HintToolsTest, PricesMoveUpOnlyAsFarAsTheBannerStripNeeds) {
+    const struct {
+        engine::Size window;
+        float tagY;
+    } cases[] = {{{640, 1136}, -9.0f}, {{1080, 2520}, -28.0f}, {{1536, 2048}, -14.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.window.width) + "x" + std::to_string(c.window.height));
+        engine::Director::Get().Reset();
+        const ScreenLayout layout = ComputeScreenLayout(c.window);
+        PublishScreenLayout(layout);
+        engine::Settings().SetInt("LevelNumber", 20);
+        engine::Director::Get().RunScene(play::PlayArea::CreateScene());
+        play::PlayArea* area = play::PlayArea::Running();
+        play::HintTools& h = Hints(area);
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_FLOAT_EQ(h.HintPriceTags[i]->Y(), c.tagY);
+            EXPECT_GE(h.HintPriceTags[i]->WorldBoundingBox().MinY(), BannerStripTop().y - 1e-3f);
+        }
+    }
+    PublishScreenLayout(ComputeScreenLayout({640, 1136}));
 }
 
 TEST_F(HintToolsTest, LockedToolShowsItsLevelOncePerSecond) {

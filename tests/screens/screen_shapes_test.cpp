@@ -60,12 +60,23 @@ constexpr Color kClear{255, 0, 255, 255};
 
 void Quiet(const std::string&) {}
 
-std::vector<std::string> ScreenNames() {
+// The screens of the --open list that `keep` takes.
+std::vector<std::string> ScreenNames(bool (*keep)(const std::string&)) {
     play::InstallNamedPlayScreens();
     tutorial::InstallNamedTutorialScreens();
     std::vector<std::string> names;
-    for (const NamedScreen& s : NamedScreens()) names.push_back(s.name);
+    for (const NamedScreen& s : NamedScreens())
+        if (keep(s.name)) names.push_back(s.name);
     return names;
+}
+bool AnyScreen(const std::string&) {
+    return true;
+}
+bool OverThePlayScreen(const std::string& name) {
+    return name != "splash" && name != "home";
+}
+bool TutorialTopic(const std::string& name) {
+    return name.rfind("tutorial-", 0) == 0 && name != "tutorial-index";
 }
 
 bool ShownOnScreen(const Node& node) {
@@ -129,7 +140,8 @@ class ScreenShapesTest : public testing::TestWithParam<std::tuple<std::string, S
         engine::Director::Get().Draw();
         const int w = renderer_->Width(), h = renderer_->Height();
         std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        if (SDL_RenderReadPixels(renderer_->Sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0)
+        if (SDL_RenderReadPixels(renderer_->Sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) !=
+            0)
             ADD_FAILURE() << "cannot read the frame back: " << SDL_GetError();
         return pixels;
     }
@@ -175,13 +187,17 @@ TEST_P(ScreenShapesTest, WindowEdgesAreCoveredOutsideTheBannerStrip) {
 // A dimming layer covers the window by itself: with the play screen's background taken away, the
 // edges still show the dim, not the clear colour. A play screen without a popup shows the clear
 // colour then, which is how this test knows it can see an uncovered edge at all.
-TEST_P(ScreenShapesTest, DimmingLayersCoverTheWindowByThemselves) {
+class PlayScreenShapesTest : public ScreenShapesTest {};
+class TopicScreenShapesTest : public ScreenShapesTest {};
+
+TEST_P(PlayScreenShapesTest, DimmingLayersCoverTheWindowByThemselves) {
     play::PlayArea* area = play::PlayArea::Running();
-    if (!area) GTEST_SKIP() << "not over the play screen";
+    ASSERT_NE(area, nullptr);
     engine::Scene* scene = engine::Director::Get().RunningScene();
-    const bool dimmed = area->PopupBackdrop->Opacity() > 0 || play::PopupShell::Of(*area)->Hints().Placing() ||
-                        tutorial::FindTutorialPopup(*area) != nullptr ||
-                        scene->ChildByName(host::OverlayAdPresenter::kInterstitialName) != nullptr || isRateUsPopup;
+    const bool dimmed =
+        area->PopupBackdrop->Opacity() > 0 || play::PopupShell::Of(*area)->Hints().Placing() ||
+        tutorial::FindTutorialPopup(*area) != nullptr ||
+        scene->ChildByName(host::OverlayAdPresenter::kInterstitialName) != nullptr || isRateUsPopup;
     const std::string& name = std::get<0>(GetParam());
     if (name == "ad-interstitial") {
         ASSERT_NE(scene->ChildByName(host::OverlayAdPresenter::kInterstitialName), nullptr);
@@ -216,10 +232,11 @@ TEST_P(ScreenShapesTest, NoLabelIsDrawnWiderThanItsBox) {
     });
 }
 
-TEST_P(ScreenShapesTest, TutorialTextStaysInsideTheTextBox) {
+TEST_P(TopicScreenShapesTest, TutorialTextStaysInsideTheTextBox) {
     play::PlayArea* area = play::PlayArea::Running();
     tutorial::TutorialPopup* popup = area ? tutorial::FindTutorialPopup(*area) : nullptr;
-    if (!popup || !popup->TopicShown()) GTEST_SKIP() << "no topic page";
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->TopicShown());
     const Rect inside = tutorial::TutorialPopup::TopicTextBox();
     const Rect text = popup->TextLabel->BoundingBox();
     EXPECT_GE(text.MinX(), inside.MinX() - 0.5f) << popup->TextLabel->Text();
@@ -228,9 +245,9 @@ TEST_P(ScreenShapesTest, TutorialTextStaysInsideTheTextBox) {
     EXPECT_LE(text.MaxY(), inside.MaxY() + 0.5f) << popup->TextLabel->Text();
 }
 
-TEST_P(ScreenShapesTest, HintPricesSitAboveTheBannerStrip) {
+TEST_P(PlayScreenShapesTest, HintPricesSitAboveTheBannerStrip) {
     play::PlayArea* area = play::PlayArea::Running();
-    if (!area) GTEST_SKIP() << "not over the play screen";
+    ASSERT_NE(area, nullptr);
     const play::HintTools& hints = play::PopupShell::Of(*area)->Hints();
     for (int k = 0; k < 2; ++k) {
         const engine::Sprite* tag = hints.HintPriceTags[static_cast<std::size_t>(k)];
@@ -250,6 +267,16 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<std::string, Shape>
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest,
-                         testing::Combine(testing::ValuesIn(ScreenNames()), testing::ValuesIn(kShapes)), CaseName);
+                         testing::Combine(testing::ValuesIn(ScreenNames(&AnyScreen)),
+                                          testing::ValuesIn(kShapes)),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Shapes, PlayScreenShapesTest,
+                         testing::Combine(testing::ValuesIn(ScreenNames(&OverThePlayScreen)),
+                                          testing::ValuesIn(kShapes)),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Shapes, TopicScreenShapesTest,
+                         testing::Combine(testing::ValuesIn(ScreenNames(&TutorialTopic)),
+                                          testing::ValuesIn(kShapes)),
+                         CaseName);
 
 }  // namespace
