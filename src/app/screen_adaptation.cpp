@@ -128,6 +128,11 @@ engine::Vec2 BannerStripTop() {
     return isPad ? ScaledPos(320, 95) : ScaledPos(320, 100);
 }
 
+float BannerBandTop() {
+    constexpr float kBannerHeight = 100.0f;
+    return std::max(BannerStripTop().y, kBannerHeight);
+}
+
 void FitBannerStrip(engine::Node& strip) {
     strip.SetAnchor({0.5f, 1.0f});
     strip.SetPosition(BannerStripTop());

@@ -75,6 +75,10 @@ void CoverVisibleArea(engine::Node& picture);
 // The top centre of the banner advertisement's backdrop strip (anchored there): a little lower on
 // the wide class. Nothing that must be seen goes below it.
 engine::Vec2 BannerStripTop();
+// The top of the band along the bottom that the banner may cover: the strip's top edge, and no
+// lower than the banner's own height (100 units, the strip's; on the wide class the strip sits 5
+// units lower than the banner reaches).
+float BannerBandTop();
 // The strip, placed at BannerStripTop, widened to the visible width and lengthened down to the
 // window's bottom edge where the visible area is larger than the strip's picture.
 void FitBannerStrip(engine::Node& strip);

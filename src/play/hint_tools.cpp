@@ -53,7 +53,7 @@ void HintTools::BuildButtons() {
 }
 
 // Under the button, 28 units below its bottom edge, unless that would put part of the price under
-// the banner strip: then only as much higher as it takes to show all of it (onto the button's
+// the banner or its strip: then only as much higher as it takes to show all of it (onto the button's
 // lower rim on a 16:9 screen, where the buttons sit close above the strip).
 Vec2 HintTools::PriceTagPlace(const Sprite& button, const Sprite& tag) {
     const Size size = button.ContentSize();
@@ -61,7 +61,7 @@ Vec2 HintTools::PriceTagPlace(const Sprite& button, const Sprite& tag) {
     // The button is a child of the screen; its node space has its bottom-left corner at 0.
     const float buttonBottom = button.Y() - button.Anchor().y * size.height * button.ScaleY();
     const float tagBottom = buttonBottom + (at.y - 0.5f * tag.ContentSize().height) * button.ScaleY();
-    const float stripTop = BannerStripTopY();
+    const float stripTop = BannerBandTopY();
     if (tagBottom < stripTop && button.ScaleY() > 0) at.y += (stripTop - tagBottom) / button.ScaleY();
     return at;
 }

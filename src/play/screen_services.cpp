@@ -30,8 +30,8 @@ void CoverWindow(Node& picture) {
 void PlaceBannerStrip(Node& strip) {
     FitBannerStrip(strip);
 }
-float BannerStripTopY() {
-    return BannerStripTop().y;
+float BannerBandTopY() {
+    return BannerBandTop();
 }
 
 void PlaySound(const std::string& file, float gain) {

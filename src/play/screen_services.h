@@ -26,8 +26,8 @@ bool WideScreen();
 void CoverWindow(engine::Node& picture);
 // The banner's backdrop strip placed, and stretched where the window is larger than it.
 void PlaceBannerStrip(engine::Node& strip);
-// The height of the strip's top edge: nothing that must be seen goes below it.
-float BannerStripTopY();
+// The top of the band the banner and its strip may cover: nothing that must be seen goes below it.
+float BannerBandTopY();
 
 // One effect, played once at pitch 1 and pan 0 with `gain`.
 void PlaySound(const std::string& file, float gain = 1.0f);

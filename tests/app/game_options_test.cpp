@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "src/app/game_run.h"
+#include "src/app/named_screens.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ TEST(GameOptionsTest, BadCommandLinesAreRefusedWithAMessageNamingTheOption) {
         {{"--screenshot", "a.png", "--at", "1", "--at", "2"}, "--at"},
         {{"--headless=yes"}, "--headless"},
         {{"--data-dir="}, "--data-dir"},
+        {{"--open", "no-such-screen"}, "no-such-screen"},
+        {{"--open"}, "--open"},
     };
     for (const auto& c : cases) {
         const auto r = ParseGameOptions(c.args);
@@ -81,9 +84,20 @@ TEST(GameOptionsTest, BadCommandLinesAreRefusedWithAMessageNamingTheOption) {
 
 TEST(GameOptionsTest, HelpListsEveryOption) {
     const std::string help = linkloop::GameOptionsHelp();
-    for (const char* name : {"--headless", "--window WxH", "--data-dir DIR", "--speed X", "--seed N",
-                             "--screenshot FILE", "--at SECONDS", "--quit-after SECONDS", "--help"})
+    for (const char* name :
+         {"--headless", "--window WxH", "--data-dir DIR", "--speed X", "--seed N", "--screenshot FILE",
+          "--at SECONDS", "--quit-after SECONDS", "--open NAME", "--help"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
+    // The screens --open takes are listed with it.
+    for (const NamedScreen& screen : NamedScreens()) EXPECT_NE(help.find(screen.name), std::string::npos);
+}
+
+TEST(GameOptionsTest, OpenTakesAListedScreenOrList) {
+    for (const char* name : {"splash", "home", "list"}) {
+        const auto r = ParseGameOptions({"--open", name});
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.options.open, name);
+    }
 }
 
 TEST(GameOptionsTest, DataFolderFollowsTheOverrideThenXdgThenHome) {

@@ -66,6 +66,26 @@ TEST_F(GameRunTest, BadCommandLinesExitWithTwoAndSayWhy) {
     EXPECT_NE(help.out.find("--quit-after SECONDS"), std::string::npos);
 }
 
+// The game opens a screen by name in place of the splash: every screen of the list, the play
+// screen's and the tutorial's included, is in the game; a name that is not listed is refused.
+TEST_F(GameRunTest, OpenListsItsScreensAndOpensOneForAScreenshot) {
+    const Result list = Run(LINKLOOP_GAME_EXE, "--open list");
+    ASSERT_EQ(list.code, 0) << list.err;
+    for (const char* name :
+         {"splash", "home", "settings", "rate-us", "tutorial-index", "tutorial-index-letter"})
+        EXPECT_NE(list.out.find(std::string(name) + " "), std::string::npos) << name;
+    const Result bad = Run(LINKLOOP_GAME_EXE, "--open nowhere");
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("nowhere"), std::string::npos) << bad.err;
+
+    const Result shot =
+        Run(LINKLOOP_GAME_EXE, "--headless --window 1080x2520 --open settings --data-dir '" + Data() +
+                                   "' --screenshot '" + Path("settings.png") + "' --at 7 --quit-after 7");
+    ASSERT_EQ(shot.code, 0) << shot.err;
+    EXPECT_EQ(PngSize(Path("settings.png")), (std::pair<int, int>{1080, 2520}));
+    EXPECT_NE(Read(Data() + "/linkloop.log").find("settled"), std::string::npos);
+}
+
 TEST_F(GameRunTest, FirstAndSecondLaunchThroughTheSaveFile) {
     const std::string args = "--headless --quit-after 1 --data-dir '" + Data() + "' --screenshot '" +
                              Path("shot.png") + "' --at 0.5";

@@ -63,13 +63,14 @@ TEST_F(HintToolsTest, ButtonsLockUntilTheirLevels) {
 }
 
 // The price goes 28 units under its button where all of it shows above the banner strip, and is
-// lifted only as far as it must be where it would not: on a 16:9 screen its bottom edge ends on
-// the strip's top edge; on a 9:21 screen, with room to spare, it stays at 28 units under.
+// lifted only as far as it must be where it would not: on a 16:9 screen and a tablet its bottom
+// edge ends on the top of the banner's band; on a 9:21 screen, with room to spare, it stays at 28
+// units under.
 TEST_F(HintToolsTest, PricesMoveUpOnlyAsFarAsTheBannerStripNeeds) {
     const struct {
         engine::Size window;
         float tagY;
-    } cases[] = {{{640, 1136}, -9.0f}, {{1080, 2520}, -28.0f}, {{1536, 2048}, -14.0f}};
+    } cases[] = {{{640, 1136}, -9.0f}, {{1080, 2520}, -28.0f}, {{1536, 2048}, -9.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.window.width) + "x" + std::to_string(c.window.height));
         engine::Director::Get().Reset();
@@ -81,7 +82,7 @@ TEST_F(HintToolsTest, PricesMoveUpOnlyAsFarAsTheBannerStripNeeds) {
         play::HintTools& h = Hints(area);
         for (std::size_t i = 0; i < 2; ++i) {
             EXPECT_FLOAT_EQ(h.HintPriceTags[i]->Y(), c.tagY);
-            EXPECT_GE(h.HintPriceTags[i]->WorldBoundingBox().MinY(), BannerStripTop().y - 1e-3f);
+            EXPECT_GE(h.HintPriceTags[i]->WorldBoundingBox().MinY(), BannerBandTop() - 1e-3f);
         }
     }
     PublishScreenLayout(ComputeScreenLayout({640, 1136}));

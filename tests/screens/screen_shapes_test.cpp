@@ -253,7 +253,7 @@ TEST_P(PlayScreenShapesTest, HintPricesSitAboveTheBannerStrip) {
         const engine::Sprite* tag = hints.HintPriceTags[static_cast<std::size_t>(k)];
         if (!hints.Unlocked(k)) continue;
         const Rect box = tag->WorldBoundingBox();
-        EXPECT_GE(box.MinY(), BannerStripTop().y - 0.01f) << "price of tool " << k;
+        EXPECT_GE(box.MinY(), BannerBandTop() - 0.01f) << "price of tool " << k;
         EXPECT_LE(box.MaxY(), ViewResolutionSize.height) << "price of tool " << k;
     }
 }
