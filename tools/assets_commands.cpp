@@ -15,11 +15,7 @@
 
 namespace {
 
-#ifdef LINKLOOP_DEFAULT_ASSET_DIR
-const char* const kDefaultAssetDir = LINKLOOP_DEFAULT_ASSET_DIR;
-#else
-const char* const kDefaultAssetDir = "assets";
-#endif
+using tool::kDefaultAssetDir;
 
 constexpr int kColumns = 8;
 constexpr int kBoxW = 150, kBoxH = 112;

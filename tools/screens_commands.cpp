@@ -16,11 +16,7 @@
 
 namespace {
 
-#ifdef LINKLOOP_DEFAULT_ASSET_DIR
-const char* const kDefaultAssetDir = LINKLOOP_DEFAULT_ASSET_DIR;
-#else
-const char* const kDefaultAssetDir = "assets";
-#endif
+using tool::kDefaultAssetDir;
 
 constexpr int kGap = 12;
 constexpr int kNameWidth = 230;
