@@ -7,8 +7,7 @@
 #include "src/app/native_bridge.h"
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
-#include "src/host/build_switches.h"
-#include "src/host/native_ad_network.h"
+#include "src/host/platform.h"
 
 using namespace engine;
 
@@ -137,7 +136,7 @@ void ModeScene::Build() {
     ScheduleOnce("back key", 1.5f, [this] { backListener_->SetEnabled(true); });
 
     GameHelper::ApplySwitchVolumes();
-    NativeAdNetwork::BannerRefresh();
+    host::Platform().RefreshBanner();
 }
 
 void ModeScene::set_touch_off(float seconds) {
@@ -168,7 +167,7 @@ void ModeScene::OnTouchBegan(Vec2 worldPoint) {
         else if (NativeBridge::GetUserDefaultBool(keys::Is_Review_Done))
             OpenLink(kGameStorePage);
         else
-            NativeAdNetwork::Rate_Us_Native();
+            host::Platform().RequestReview();
     } else if (MoreGamesButton->BoundingBox().Contains(p)) {
         GameHelper::Scale_in_out_once(MoreGamesButton);
         GameHelper::Tap_sound();

@@ -1,6 +1,20 @@
 #include "src/app/native_bridge.h"
 
+#include <utility>
+
+#include "engine/audio.h"
 #include "engine/settings_store.h"
+#include "src/app/screen_adaptation.h"
+#include "src/host/platform.h"
+
+namespace {
+
+constexpr float kMusicOn = 0.15f;
+constexpr float kEffectsOn = 1.0f;
+// Not 0: the music keeps playing, silently, and comes back where it is.
+constexpr float kMuted = 0.0001f;
+
+}  // namespace
 
 NativeBridge* NativeBridge::getInstance() {
     static NativeBridge* instance = new NativeBridge();  // never destroyed: host threads may still ask
@@ -38,4 +52,49 @@ float NativeBridge::GetUserDefaultFloat(const std::string& key) {
 }
 std::string NativeBridge::GetUserDefaultString(const std::string& key) {
     return engine::Settings().GetString(key);
+}
+
+bool NativeBridge::InternetConnected() {
+    return host::Platform().Online();
+}
+
+void NativeBridge::InternetConnectedError() {
+    host::Platform().ShowOfflineMessage();
+}
+
+void NativeBridge::ShareMenuOpen(const char* text) {
+    host::Platform().Share(text ? text : "");
+}
+
+void NativeBridge::shareComplate() {}
+
+void NativeBridge::ExitGame() {
+    host::Platform().ExitGame();
+}
+
+void NativeBridge::SoundOff() {
+    engine::Audio().SetMusicVolume(kMuted);
+    engine::Audio().SetEffectsVolume(kMuted);
+}
+
+void NativeBridge::SoundOn() {
+    if (MUSIC) engine::Audio().SetMusicVolume(kMusicOn);
+    if (SOUND) engine::Audio().SetEffectsVolume(kEffectsOn);
+}
+
+void NativeBridge::AnswerHostRequests() {
+    host::PlatformServices::Requests requests;
+    requests.soundOn = [] {
+        getInstance();
+        SoundOn();
+    };
+    requests.soundOff = [] {
+        getInstance();
+        SoundOff();
+    };
+    requests.shareDone = [] {
+        getInstance();
+        shareComplate();
+    };
+    host::Platform().SetRequests(std::move(requests));
 }

@@ -5,7 +5,7 @@
 #include "src/app/native_bridge.h"
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
-#include "src/host/native_ad_network.h"
+#include "src/host/platform.h"
 
 namespace play {
 
@@ -64,7 +64,7 @@ void SaveInt(const std::string& key, int value) {
 }
 
 void RefreshBanner() {
-    NativeAdNetwork::BannerRefresh();
+    host::Platform().RefreshBanner();
 }
 
 // The store pages are settings of this build.
@@ -75,7 +75,7 @@ void OpenRateLink() {
     if (SavedBool(keys::Is_Review_Done))
         OpenLink(kGameStorePage);
     else
-        NativeAdNetwork::Rate_Us_Native();
+        host::Platform().RequestReview();
 }
 
 void OpenMoreGames() {

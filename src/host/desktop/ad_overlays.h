@@ -31,6 +31,8 @@ class OverlayAdPresenter final : public AdPresenter {
     void ShowBanner(const char* network) override;
     void HideBanner() override;
     void AskReview(std::function<void(bool reviewed)> completion) override;
+    // An interstitial over the running scene: tappable at its close button once it has arrived.
+    HostOverlay OverlayOnTop(engine::Vec2& tap) override;
 
     // Names of the overlay nodes on the running scene, for tests and screenshots.
     static constexpr const char* kRewardedName = "DesktopRewardedAd";
