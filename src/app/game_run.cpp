@@ -128,6 +128,7 @@ int RunGame(int argc, char** argv, const GameStart& start) {
     if (!start.makeHost && (options.offline || options.ads != GameOptions{}.ads))
         engine::Log("linkloop: --ads and --offline belong to the desktop host; this host ignores them");
     engine::SetAssetFolder(engine::FindAssetFolder(options.assetDir));
+    engine::Log("linkloop: assets in %s", engine::AssetFolder().c_str());
     if (options.seed) engine::SeedRandom(*options.seed);
     if (options.headless && options.quitAfter < 0 && options.screenshots.empty())
         engine::Log("linkloop: headless without --quit-after or --screenshot runs until it is stopped");

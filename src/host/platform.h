@@ -22,7 +22,6 @@
 
 namespace host {
 
-
 class PlatformServices {
   public:
     // ---- advertisements ----
