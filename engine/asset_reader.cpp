@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,9 +24,20 @@ std::string& Folder() {
 // The folder of the file that holds this code: the executable when the game is linked in, the
 // game's library when a host loaded it. Empty when the system cannot say.
 fs::path BinaryFolder() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&FindAssetFolder), &info) == 0 || !info.dli_fname) return {};
     std::error_code ec;
+    Dl_info info{};
+#ifdef __GLIBC__
+    // For the executable itself the loader reports the name it was started by (argv[0]), which
+    // need not be a path at all when it was found on PATH; the kernel knows the real file.
+    link_map* map = nullptr;
+    if (dladdr1(reinterpret_cast<void*>(&FindAssetFolder), &info, reinterpret_cast<void**>(&map),
+                RTLD_DL_LINKMAP) != 0 &&
+        map && map->l_name && map->l_name[0] == '\0') {
+        const fs::path self = fs::canonical("/proc/self/exe", ec);
+        return ec ? fs::path() : self.parent_path();
+    }
+#endif
+    if (dladdr(reinterpret_cast<void*>(&FindAssetFolder), &info) == 0 || !info.dli_fname) return {};
     const fs::path file = fs::canonical(info.dli_fname, ec);
     if (ec) return {};
     return file.parent_path();

@@ -22,8 +22,9 @@ foreach(binary bin/linkloop bin/linkloop-tool lib/liblinkloop.so)
   endif()
 endforeach()
 set(data "${WORK}/data")
-execute_process(COMMAND "${WORK}/moved/bin/linkloop" --headless --data-dir "${data}" --quit-after 7
-                        --screenshot "${data}/splash.png" --at 2 --screenshot "${data}/home.png" --at 6.5
+# Started by name from PATH, as a player starts it, so the game cannot lean on argv[0].
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "PATH=${WORK}/moved/bin:$ENV{PATH}"
+                        sh -c "linkloop --headless --data-dir '${data}' --quit-after 7 --screenshot '${data}/splash.png' --at 2 --screenshot '${data}/home.png' --at 6.5"
                 WORKING_DIRECTORY / RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the moved game exited with ${rc}")
