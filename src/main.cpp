@@ -1,6 +1,7 @@
 // The desktop game: the only start that installs the desktop host, whose simulated advertisement
 // networks, review dialog and share follow --ads and --offline.
 #include <memory>
+#include <utility>
 
 #include "src/app/game_run.h"
 #include "src/game_library.h"
@@ -13,8 +14,7 @@ int main(int argc, char** argv) {
         host::ParseAdFill(options.ads, hostOptions.fill);
         hostOptions.offline = options.offline;
         hostOptions.dataDir = linkloop::DataFolder(options.dataDir);
-        return std::make_unique<host::DesktopHost>(std::move(hostOptions),
-                                                   std::make_unique<host::OverlayAdPresenter>());
+        return host::MakeDesktopHost(std::move(hostOptions));
     };
     start.connectScreens = &linkloop::ConnectScreens;
     return linkloop::RunGame(argc, argv, start);

@@ -2,19 +2,9 @@
 
 #include <utility>
 
-#include "engine/audio.h"
 #include "engine/settings_store.h"
-#include "src/app/screen_adaptation.h"
+#include "src/app/game_helper.h"
 #include "src/host/platform.h"
-
-namespace {
-
-constexpr float kMusicOn = 0.15f;
-constexpr float kEffectsOn = 1.0f;
-// Not 0: the music keeps playing, silently, and comes back where it is.
-constexpr float kMuted = 0.0001f;
-
-}  // namespace
 
 NativeBridge* NativeBridge::getInstance() {
     static NativeBridge* instance = new NativeBridge();  // never destroyed: host threads may still ask
@@ -72,14 +62,13 @@ void NativeBridge::ExitGame() {
     host::Platform().ExitGame();
 }
 
+// The host's mute and unmute use the levels of going to the background and coming back.
 void NativeBridge::SoundOff() {
-    engine::Audio().SetMusicVolume(kMuted);
-    engine::Audio().SetEffectsVolume(kMuted);
+    GameHelper::QuietForBackground();
 }
 
 void NativeBridge::SoundOn() {
-    if (MUSIC) engine::Audio().SetMusicVolume(kMusicOn);
-    if (SOUND) engine::Audio().SetEffectsVolume(kEffectsOn);
+    GameHelper::RestoreFromBackground();
 }
 
 void NativeBridge::AnswerHostRequests() {

@@ -266,8 +266,8 @@ HostOverlay OverlayAdPresenter::OverlayOnTop(engine::Vec2& tap) {
     return HostOverlay::Tappable;
 }
 
-void InstallDesktopHost(DesktopHostOptions options) {
-    InstallHost(std::make_unique<DesktopHost>(std::move(options), std::make_unique<OverlayAdPresenter>()));
+std::unique_ptr<HostActivity> MakeDesktopHost(DesktopHostOptions options) {
+    return std::make_unique<DesktopHost>(std::move(options), std::make_unique<OverlayAdPresenter>());
 }
 
 }  // namespace host

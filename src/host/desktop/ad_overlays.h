@@ -55,7 +55,7 @@ class OverlayAdPresenter final : public AdPresenter {
     std::string bannerNetwork_;
 };
 
-// The desktop host with these overlays, installed as the game's host.
-void InstallDesktopHost(DesktopHostOptions options);
+// The desktop host with these overlays (the `linkloop` executable's host).
+std::unique_ptr<HostActivity> MakeDesktopHost(DesktopHostOptions options);
 
 }  // namespace host
