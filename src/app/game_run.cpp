@@ -32,6 +32,10 @@ std::string DataFolder(const std::string& override) {
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/linkloop";
     const char* home = std::getenv("HOME");
     if (home && home[0] != '\0') return std::string(home) + "/.local/share/linkloop";
+#ifdef __ANDROID__
+    // A phone has neither: the application's own internal storage keeps the save.
+    if (const char* internal = SDL_AndroidGetInternalStoragePath()) return internal;
+#endif
     return {};
 }
 

@@ -29,7 +29,8 @@ struct GameStart {
 int RunGame(int argc, char** argv, const GameStart& start);
 
 // The folder of the save file and the log: `override` when given, else $XDG_DATA_HOME/linkloop,
-// else ~/.local/share/linkloop. Empty when none can be found.
+// else ~/.local/share/linkloop (on a phone: the application's internal storage). Empty when
+// none can be found.
 std::string DataFolder(const std::string& override);
 
 }  // namespace linkloop
