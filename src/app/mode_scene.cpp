@@ -34,7 +34,7 @@ void ApplyOptionsOnce() {
         if (g_autoplayStarter)
             g_autoplayStarter();
         else
-            Log("home: --autoplay needs the play screen, which is not in this build");
+            Log("home: --autoplay needs the play screen, and none is connected (ConnectScreens)");
     }
 }
 
@@ -194,6 +194,6 @@ void ModeScene::OnTouchBegan(Vec2 worldPoint) {
         if (g_playStarter)
             g_playStarter(0.25f);
         else
-            Log("home: no play screen in this build");
+            Log("home: no play screen is connected (ConnectScreens)");
     }
 }
