@@ -19,9 +19,10 @@ namespace {
 class GameStartTest : public apptest::TempDirTest {
   protected:
     int Run(const linkloop::GameStart& start) {
-        std::vector<std::string> args = {"linkloop",    "--headless", "--quit-after", "6",
-                                         "--data-dir",  Path("data"), "--assets",     LINKLOOP_BINARY_DIR "/assets",
-                                         "--seed",      "1"};
+        std::vector<std::string> args = {
+            "linkloop",   "--headless", "--quit-after", "6",
+            "--data-dir", Path("data"), "--assets",     LINKLOOP_BINARY_DIR "/assets",
+            "--seed",     "1"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         return linkloop::RunGame(static_cast<int>(argv.size()), argv.data(), start);
