@@ -12,11 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/asset_reader.h"
 #include "tools/tool_command.h"
 
 namespace {
-
-using tool::kDefaultAssetDir;
 
 constexpr int kGap = 12;
 constexpr int kNameWidth = 230;
@@ -168,15 +167,16 @@ const tool::ToolCommandRegistrar kRegistrar([](CLI::App& root, tool::ToolContext
     CLI::App* sheet = group->add_subcommand("sheet", "Contact sheet of DIR/ROW@COLUMN.png, labelled");
     static std::string out, dir, rows, columns;
     static int height = 480;
-    static std::string font = std::string(kDefaultAssetDir) + "/JELLEE-ROMAN.TTF";
+    static std::string font;
     sheet->add_option("out", out, "PNG file to write")->required();
     sheet->add_option("--dir", dir, "folder of the shots")->required();
     sheet->add_option("--rows", rows, "screen names, comma separated")->required();
     sheet->add_option("--columns", columns, "window shapes WxH, comma separated")->required();
     sheet->add_option("--height", height, "height of every shot on the sheet, in pixels (default 480)");
-    sheet->add_option("--font", font, "font of the labels (default: the game's)");
+    sheet->add_option("--font", font, "font of the labels (default: the game's, found as the game finds it)");
     sheet->callback([&context] {
-        context.exitCode = MakeSheet(out, dir, SplitList(rows), SplitList(columns), height, font);
+        const std::string labels = font.empty() ? engine::FindAssetFolder("") + "/JELLEE-ROMAN.TTF" : font;
+        context.exitCode = MakeSheet(out, dir, SplitList(rows), SplitList(columns), height, labels);
     });
 });
 

@@ -11,13 +11,6 @@
 
 namespace tool {
 
-// The built asset folder the commands read by default.
-#ifdef LINKLOOP_DEFAULT_ASSET_DIR
-inline constexpr const char* kDefaultAssetDir = LINKLOOP_DEFAULT_ASSET_DIR;
-#else
-inline constexpr const char* kDefaultAssetDir = "assets";
-#endif
-
 // Exit codes: 0 done, 1 a check found faults, 2 bad input (arguments or files).
 struct ToolContext {
     int exitCode = 0;

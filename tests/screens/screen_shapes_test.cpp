@@ -108,18 +108,21 @@ class ScreenShapesTest : public testing::TestWithParam<std::tuple<std::string, S
         options.dataDir = testing::TempDir();
         options.exitGame = [] {};
         options.copyToClipboard = [](const std::string&) {};
-        host::InstallDesktopHost(options);
+        host::InstallHost(host::MakeDesktopHost(options));
         isTutorialPop = false;
         isRateUsPopup = false;
-        play::InstallPopups();
-        tutorial::InstallPlayHooks();
 
         linkloop::GameOptions open;
         open.open = std::get<0>(GetParam());
         linkloop::SetCurrentOptions(open);
         const NamedScreen* screen = FindNamedScreen(open.open);
         ASSERT_NE(screen, nullptr);
-        app_ = std::make_unique<Application>();
+        // Connected as the game's start connects them.
+        app_ = std::make_unique<Application>([] {
+            play::ConnectToHomeScreen();
+            play::InstallPopups();
+            tutorial::InstallPlayHooks();
+        });
         app_->FinishLaunching();
         const int frames = static_cast<int>(std::ceil(screen->readySeconds * 60.0));
         for (int i = 0; i < frames; ++i) d.RunFrame(1.0f / 60.0f);
@@ -179,29 +182,25 @@ class ScreenShapesTest : public testing::TestWithParam<std::tuple<std::string, S
     std::unique_ptr<Application> app_;
 };
 
-TEST_P(ScreenShapesTest, WindowEdgesAreCoveredOutsideTheBannerStrip) {
-    const std::string uncovered = UncoveredEdge(DrawAndRead());
-    EXPECT_EQ(uncovered, "") << "the clear colour shows at the window's edge";
-}
+// No edge of the window shows the clear colour outside the banner strip's band. Over the play
+// screen, a dimming layer also covers the window by itself: with the screen's background taken
+// away, the edges still show the dim; a play screen without one shows the clear colour then, which
+// is how this test knows it can see an uncovered edge at all.
+TEST_P(ScreenShapesTest, ArtAndDimmingLayersCoverTheWindowOutsideTheBannerStrip) {
+    EXPECT_EQ(UncoveredEdge(DrawAndRead()), "") << "the clear colour shows at the window's edge";
 
-// A dimming layer covers the window by itself: with the play screen's background taken away, the
-// edges still show the dim, not the clear colour. A play screen without a popup shows the clear
-// colour then, which is how this test knows it can see an uncovered edge at all.
-class PlayScreenShapesTest : public ScreenShapesTest {};
-class TopicScreenShapesTest : public ScreenShapesTest {};
-
-TEST_P(PlayScreenShapesTest, DimmingLayersCoverTheWindowByThemselves) {
+    const std::string& name = std::get<0>(GetParam());
     play::PlayArea* area = play::PlayArea::Running();
+    if (!OverThePlayScreen(name)) return;
     ASSERT_NE(area, nullptr);
     engine::Scene* scene = engine::Director::Get().RunningScene();
-    const bool dimmed =
-        area->PopupBackdrop->Opacity() > 0 || play::PopupShell::Of(*area)->Hints().Placing() ||
-        tutorial::FindTutorialPopup(*area) != nullptr ||
-        scene->ChildByName(host::OverlayAdPresenter::kInterstitialName) != nullptr || isRateUsPopup;
-    const std::string& name = std::get<0>(GetParam());
+    const bool interstitial = scene->ChildByName(host::OverlayAdPresenter::kInterstitialName) != nullptr;
     if (name == "ad-interstitial") {
-        ASSERT_NE(scene->ChildByName(host::OverlayAdPresenter::kInterstitialName), nullptr);
+        ASSERT_TRUE(interstitial);
     }
+    const bool dimmed = area->PopupBackdrop->Opacity() > 0 ||
+                        play::PopupShell::Of(*area)->Hints().Placing() ||
+                        tutorial::FindTutorialPopup(*area) != nullptr || interstitial || isRateUsPopup;
     area->PlayBackground->SetVisible(false);
     const std::string uncovered = UncoveredEdge(DrawAndRead());
     if (dimmed)
@@ -210,7 +209,9 @@ TEST_P(PlayScreenShapesTest, DimmingLayersCoverTheWindowByThemselves) {
         EXPECT_NE(uncovered, "") << "without its background the screen should show the clear colour";
 }
 
-TEST_P(ScreenShapesTest, NoLabelIsDrawnWiderThanItsBox) {
+// No label is drawn larger than its box or wider than the picture it is on; a tutorial topic's
+// text stays inside the page's text box; the open hint tools' prices sit above the banner's band.
+TEST_P(ScreenShapesTest, TextAndPricesStayInsideTheirPlaces) {
     ForEachNode(*engine::Director::Get().RunningScene(), [](const Node& node) {
         const auto* label = dynamic_cast<const Label*>(&node);
         if (!label || label->Text().empty() || !ShownOnScreen(*label)) return;
@@ -222,7 +223,6 @@ TEST_P(ScreenShapesTest, NoLabelIsDrawnWiderThanItsBox) {
         if (fit.height > 0) {
             EXPECT_LE(size.height, fit.height + 0.5f) << '"' << label->Text() << '"';
         }
-        // A label on a picture stays within the picture's width.
         const auto* picture = dynamic_cast<const engine::Sprite*>(label->Parent());
         if (!picture || picture->ContentSize().width <= 0) return;
         const Rect box = label->BoundingBox();
@@ -230,29 +230,26 @@ TEST_P(ScreenShapesTest, NoLabelIsDrawnWiderThanItsBox) {
         EXPECT_LE(box.MaxX(), picture->ContentSize().width + 0.5f)
             << '"' << label->Text() << "\" leaves its picture on the right";
     });
-}
 
-TEST_P(TopicScreenShapesTest, TutorialTextStaysInsideTheTextBox) {
-    play::PlayArea* area = play::PlayArea::Running();
-    tutorial::TutorialPopup* popup = area ? tutorial::FindTutorialPopup(*area) : nullptr;
-    ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(popup->TopicShown());
-    const Rect inside = tutorial::TutorialPopup::TopicTextBox();
-    const Rect text = popup->TextLabel->BoundingBox();
-    EXPECT_GE(text.MinX(), inside.MinX() - 0.5f) << popup->TextLabel->Text();
-    EXPECT_LE(text.MaxX(), inside.MaxX() + 0.5f) << popup->TextLabel->Text();
-    EXPECT_GE(text.MinY(), inside.MinY() - 0.5f) << popup->TextLabel->Text();
-    EXPECT_LE(text.MaxY(), inside.MaxY() + 0.5f) << popup->TextLabel->Text();
-}
-
-TEST_P(PlayScreenShapesTest, HintPricesSitAboveTheBannerStrip) {
+    const std::string& name = std::get<0>(GetParam());
+    if (!OverThePlayScreen(name)) return;
     play::PlayArea* area = play::PlayArea::Running();
     ASSERT_NE(area, nullptr);
+    if (TutorialTopic(name)) {
+        tutorial::TutorialPopup* popup = tutorial::FindTutorialPopup(*area);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(popup->TopicShown());
+        const Rect inside = tutorial::TutorialPopup::TopicTextBox();
+        const Rect text = popup->TextLabel->BoundingBox();
+        EXPECT_GE(text.MinX(), inside.MinX() - 0.5f) << popup->TextLabel->Text();
+        EXPECT_LE(text.MaxX(), inside.MaxX() + 0.5f) << popup->TextLabel->Text();
+        EXPECT_GE(text.MinY(), inside.MinY() - 0.5f) << popup->TextLabel->Text();
+        EXPECT_LE(text.MaxY(), inside.MaxY() + 0.5f) << popup->TextLabel->Text();
+    }
     const play::HintTools& hints = play::PopupShell::Of(*area)->Hints();
     for (int k = 0; k < 2; ++k) {
-        const engine::Sprite* tag = hints.HintPriceTags[static_cast<std::size_t>(k)];
         if (!hints.Unlocked(k)) continue;
-        const Rect box = tag->WorldBoundingBox();
+        const Rect box = hints.HintPriceTags[static_cast<std::size_t>(k)]->WorldBoundingBox();
         EXPECT_GE(box.MinY(), BannerBandTop() - 0.01f) << "price of tool " << k;
         EXPECT_LE(box.MaxY(), ViewResolutionSize.height) << "price of tool " << k;
     }
@@ -268,14 +265,6 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<std::string, Shape>
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest,
                          testing::Combine(testing::ValuesIn(ScreenNames(&AnyScreen)),
-                                          testing::ValuesIn(kShapes)),
-                         CaseName);
-INSTANTIATE_TEST_SUITE_P(Shapes, PlayScreenShapesTest,
-                         testing::Combine(testing::ValuesIn(ScreenNames(&OverThePlayScreen)),
-                                          testing::ValuesIn(kShapes)),
-                         CaseName);
-INSTANTIATE_TEST_SUITE_P(Shapes, TopicScreenShapesTest,
-                         testing::Combine(testing::ValuesIn(ScreenNames(&TutorialTopic)),
                                           testing::ValuesIn(kShapes)),
                          CaseName);
 
