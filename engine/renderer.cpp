@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
-#include <vector>
 
 #include "engine/director.h"
 #include "engine/log.h"
@@ -14,67 +12,6 @@
 
 namespace engine {
 namespace {
-
-// One textured quad (corners in order round it) through SDL's triangles. SDL's software renderer
-// reads outside the picture when a textured triangle reaches past the target's edge (a big turned
-// picture on a large window crashed there), so a quad that does is first cut down to the part
-// inside the target, its texture coordinates and colours taken along; one wholly inside is drawn
-// as it always was.
-void DrawQuad(SDL_Renderer* renderer, SDL_Texture* tex, const SDL_Vertex (&quad)[4], int width, int height) {
-    static const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
-    bool inside = true;
-    for (const SDL_Vertex& v : quad)
-        if (v.position.x < 0 || v.position.y < 0 || v.position.x > width || v.position.y > height)
-            inside = false;
-    if (inside) {
-        SDL_RenderGeometry(renderer, tex, quad, 4, kQuadIndices, 6);
-        return;
-    }
-    auto lerp = [](const SDL_Vertex& a, const SDL_Vertex& b, float t) {
-        auto mix = [t](float x, float y) { return x + (y - x) * t; };
-        auto mixByte = [t](Uint8 x, Uint8 y) {
-            return static_cast<Uint8>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * t));
-        };
-        return SDL_Vertex{{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
-                          {mixByte(a.color.r, b.color.r), mixByte(a.color.g, b.color.g),
-                           mixByte(a.color.b, b.color.b), mixByte(a.color.a, b.color.a)},
-                          {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
-    };
-    // Cut by each edge of the target in turn; a convex quad stays convex, at most 8 corners.
-    std::vector<SDL_Vertex> poly(quad, quad + 4), next;
-    const auto edges = {std::pair<int, float>{0, 0.0f},
-                        {1, static_cast<float>(width)},
-                        {2, 0.0f},
-                        {3, static_cast<float>(height)}};
-    for (const auto& [side, limit] : edges) {
-        auto distance = [side = side, limit = limit](const SDL_Vertex& v) {
-            switch (side) {
-                case 0:
-                    return v.position.x - limit;
-                case 1:
-                    return limit - v.position.x;
-                case 2:
-                    return v.position.y - limit;
-                default:
-                    return limit - v.position.y;
-            }
-        };
-        next.clear();
-        for (std::size_t i = 0; i < poly.size(); ++i) {
-            const SDL_Vertex& a = poly[i];
-            const SDL_Vertex& b = poly[(i + 1) % poly.size()];
-            const float da = distance(a), db = distance(b);
-            if (da >= 0) next.push_back(a);
-            if ((da >= 0) != (db >= 0)) next.push_back(lerp(a, b, da / (da - db)));
-        }
-        poly.swap(next);
-        if (poly.size() < 3) return;
-    }
-    std::vector<int> fan;
-    for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i) fan.insert(fan.end(), {0, i, i + 1});
-    SDL_RenderGeometry(renderer, tex, poly.data(), static_cast<int>(poly.size()), fan.data(),
-                       static_cast<int>(fan.size()));
-}
 
 SDL_BlendMode ToSdl(Blend b) {
     return b == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -279,9 +216,10 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
         {{p2.x, p2.y}, col, {u1, v1}},
         {{p3.x, p3.y}, col, {u0, v1}},
     };
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
-    DrawQuad(renderer_, tex, verts, width_, height_);
+    SDL_RenderGeometry(renderer_, tex, verts, 4, indices, 6);
     ++stats_.triangleQuads;
 }
 
@@ -447,9 +385,10 @@ void Renderer::DrawPictures(const std::shared_ptr<Texture>& texture, Size size,
             {{p2.x, p2.y}, col, {1, 1}},
             {{p3.x, p3.y}, col, {0, 1}},
         };
+        static const int indices[6] = {0, 1, 2, 0, 2, 3};
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
-        DrawQuad(renderer_, tex, verts, width_, height_);
+        SDL_RenderGeometry(renderer_, tex, verts, 4, indices, 6);
         ++stats_.triangleQuads;
     }
 }
