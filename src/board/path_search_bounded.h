@@ -19,11 +19,19 @@ namespace board::path_search {
 class BoundedSearch {
   public:
     // `degrees` is scratch for the degree bound, `counts` keeps the graph's last row-by-row counts.
-    BoundedSearch(const Graph& graph, Memo& memo, CountMemo& counts, GridDegreeBound& degrees, bool countFirst)
-        : graph_(graph), bounds_(graph), memo_(memo), countFirst_(countFirst), counts_(counts), degrees_(degrees) {}
+    BoundedSearch(const Graph& graph, Memo& memo, CountMemo& counts, GridDegreeBound& degrees,
+                  bool countFirst)
+        : graph_(graph),
+          bounds_(graph),
+          memo_(memo),
+          countFirst_(countFirst),
+          counts_(counts),
+          degrees_(degrees) {}
 
     CellSet Reach(int end, CellSet open) const { return path_search::Reach(graph_, end, open); }
-    int Bound(int end, CellSet reach, int need = CellSet::kCapacity) const { return bounds_.Bound(end, reach, need); }
+    int Bound(int end, CellSet reach, int need = CellSet::kCapacity) const {
+        return bounds_.Bound(end, reach, need);
+    }
     bool CannotReach(int end, CellSet reach, int need) const { return bounds_.CannotReach(end, reach, need); }
 
     // Whether some path from `end` through `reach` adds at least `need` cells; if so, `witness`

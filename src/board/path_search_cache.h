@@ -83,8 +83,8 @@ class IdleCache {
 
 // Everything one thread's searches share.
 struct SearchCache {
-    Memo memo;         // learnt about the states of the graph it last learnt for (both rules)
-    IdleCache idle;    // the idle graphs of the last board, with their counts and tables
+    Memo memo;                // learnt about the states of the graph it last learnt for (both rules)
+    IdleCache idle;           // the idle graphs of the last board, with their counts and tables
     GridDegreeBound degrees;  // scratch of the degree bound, its buffers kept
 };
 

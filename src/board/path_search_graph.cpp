@@ -110,7 +110,6 @@ GridPlacing PlaceOnRegion(const Graph& graph, CellSet cells) {
     return grid;
 }
 
-// Cells that may join the path at all (besides its end), and their steps.
 CellSet BuildGraph(const Board& board, Rule rule, const Path& path, Graph& graph) {
     const int first = path.front();
     const int end = path.back();
@@ -121,10 +120,16 @@ CellSet BuildGraph(const Board& board, Rule rule, const Path& path, Graph& graph
 
     CellSet nodes = members;
     nodes.Insert(end);
+    // Every node is tested against every member: the members are listed once rather than popped
+    // off a set for each node (measurably cheaper, bench/board: the graph is built on every new board).
+    std::array<int, CellSet::kCapacity> memberList{};
+    int memberCount = 0;
+    for (CellSet to = members; !to.Empty();)
+        memberList[static_cast<std::size_t>(memberCount++)] = to.PopFirst();
     for (CellSet from = nodes; !from.Empty();) {
         const int a = from.PopFirst();
-        for (CellSet to = members; !to.Empty();) {
-            const int b = to.PopFirst();
+        for (int k = 0; k < memberCount; ++k) {
+            const int b = memberList[static_cast<std::size_t>(k)];
             if (Steps(board, rule, first, a, b)) graph.next[a].Insert(b);
         }
     }
