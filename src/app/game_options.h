@@ -1,6 +1,6 @@
 #pragma once
-// The game's command line. Each option is one row of the table in game_options.cpp (name, value
-// placeholder, help text, how it is applied), so a new option is one field here and one row there.
+// The game's command line, read by CLI11. Each option is one row of the table in game_options.cpp (name,
+// value placeholder, help text, how it is applied), so a new option is one field here and one row there.
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +19,7 @@ struct GameOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     std::string dataDir;                // empty: the user's data folder
+    std::string assetDir;               // empty: found at run time (see engine/asset_reader.h)
     double speed = 1.0;                 // game seconds per real second
     std::optional<std::uint32_t> seed;  // board randomness
     std::vector<ScreenshotRequest> screenshots;

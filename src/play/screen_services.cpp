@@ -5,7 +5,8 @@
 #include "src/app/native_bridge.h"
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
-#include "src/host/native_ad_network.h"
+#include "src/app/store_links.h"
+#include "src/host/platform.h"
 
 namespace play {
 
@@ -64,22 +65,18 @@ void SaveInt(const std::string& key, int value) {
 }
 
 void RefreshBanner() {
-    NativeAdNetwork::BannerRefresh();
+    host::Platform().RefreshBanner();
 }
-
-// The store pages are settings of this build.
-constexpr char kGameStorePage[] = "https://play.google.com/store/apps/details?id=org.linkloop.game";
-constexpr char kDeveloperStorePage[] = "https://play.google.com/store/apps/developer?id=Linkloop";
 
 void OpenRateLink() {
     if (SavedBool(keys::Is_Review_Done))
-        OpenLink(kGameStorePage);
+        OpenLink(links::kGameStorePage);
     else
-        NativeAdNetwork::Rate_Us_Native();
+        host::Platform().RequestReview();
 }
 
 void OpenMoreGames() {
-    OpenLink(kDeveloperStorePage);
+    OpenLink(links::kDeveloperStorePage);
 }
 
 }  // namespace play
