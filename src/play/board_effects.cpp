@@ -1,5 +1,6 @@
 #include "src/play/board_effects.h"
 
+#include "src/play/effect_names.h"
 #include "src/play/numbered.h"
 #include "src/play/play_area.h"
 #include "src/play/screen_services.h"
@@ -73,7 +74,8 @@ void BoardEffects::SnapCell(int cell) {
 // ---------------------------------------------------------------- sounds, particles, board
 
 void BoardEffects::OnSound(const moves::SoundEffect& sound) {
-    Later(sound.delay, [file = sound.file, gain = sound.gain] { PlaySound(file, gain); });
+    const SoundName name = SoundFor(sound.sound);
+    Later(sound.delay, [name] { PlaySound(name.file, name.gain); });
 }
 
 void BoardEffects::OnVibrate(float delay) {
@@ -84,10 +86,11 @@ ParticleSystem* BoardEffects::AddParticle(const moves::ParticleEffect& p) {
     Node* parent =
         p.layer == moves::Layer::Board ? static_cast<Node*>(area_.BoardLayer) : static_cast<Node*>(&area_);
     if (!parent) return nullptr;
-    auto system = parent->AddChild(ParticleSystem::Create(p.file), p.z);
+    auto system = parent->AddChild(ParticleSystem::Create(ParticleFile(p.burst)), p.z);
     system->SetPosition(p.layer == moves::Layer::Board ? ToVec(p.position) : Pos(p.position.x, p.position.y));
     system->SetRotation(p.rotation);
-    if (!p.texture.empty()) system->SetTexture(p.texture);
+    const std::string texture = ParticleTexture(p);
+    if (!texture.empty()) system->SetTexture(texture);
     ++particlesStarted_;
     return system;
 }
@@ -114,7 +117,7 @@ void BoardEffects::OnJointsParked() {
 void BoardEffects::OnJoint(const moves::JointEffect& joint) {
     if (joint.joint < 0 || joint.joint >= static_cast<int>(area_.JointPool.size())) return;
     Sprite* j = area_.JointPool[static_cast<std::size_t>(joint.joint)];
-    j->SetTexture(joint.texture);
+    j->SetTexture(JointPicture(joint));
     j->SetPosition(ToVec(joint.position));
     j->SetRotation(joint.rotation);
     j->SetVisible(true);
@@ -146,7 +149,7 @@ void BoardEffects::OnPathFlyOff(const moves::PathFlyOff& flyOff) {
     group->RunAction(Sequence(
         Delay(0.5f), Spawn(MoveBy(1.0f, {0, -800}), RotateBy(1.0f, flyOff.groupRotation)), RemoveSelf()));
     for (const moves::FlyOffCopy& c : flyOff.copies) {
-        auto copy = group->AddChild(Sprite::Create(c.texture));
+        auto copy = group->AddChild(Sprite::Create(ChainPicture(c.colour)));
         // Covers the chain exactly: board space to the world, then into the group.
         copy->SetPosition(group->ToNode(layer->ToWorld(ToVec(c.position))));
         copy->SetRotation(c.rotation);
@@ -157,7 +160,7 @@ void BoardEffects::OnPathFlyOff(const moves::PathFlyOff& flyOff) {
         if (c.spin != 0) copy->RunAction(RotateBy(0.25f, c.spin));
     }
     for (const moves::FlyOffJoint& j : flyOff.joints) {
-        auto joint = group->AddChild(Sprite::Create(j.texture));
+        auto joint = group->AddChild(Sprite::Create(JointPicture(j)));
         joint->SetPosition(group->ToNode(layer->ToWorld(ToVec(j.position))));
         joint->SetRotation(j.rotation);
         if (j.customAnchor) joint->SetAnchor({j.anchorX, 0.4f});
@@ -169,7 +172,7 @@ void BoardEffects::OnPathFlyOff(const moves::PathFlyOff& flyOff) {
 void BoardEffects::OnBoostedChain(const moves::BoostedChainCopy& c) {
     Layer* layer = area_.BoardLayer;
     if (!layer) return;
-    auto copy = layer->AddChild(Sprite::Create(c.texture), 5);
+    auto copy = layer->AddChild(Sprite::Create(ChainPicture(c.colour)), 5);
     copy->SetPosition(ToVec(c.position));
     copy->SetRotation(c.rotation);
     copy->RunAction(RepeatForever(RotateBy(0.05f, static_cast<float>(c.spinStep))));
@@ -204,7 +207,7 @@ void BoardEffects::PlayCell(const moves::CellAnimation& a) {
             s->RunAction(Sequence(EaseBackOut(ScaleTo(0.2f, 1.2f)), ScaleTo(0.3f, 1.0f)));
             break;
         case moves::CellAnim::EggCrack:
-            s->SetTexture(a.texture.empty() ? Numbered("PA_Egg", a.stage, ".png") : a.texture);
+            s->SetTexture(EggPicture(a.stage));
             // After a path the egg stays busy a moment longer, so one path cracks it once.
             if (a.delay2 > 0)
                 s->RunAction(
@@ -213,7 +216,7 @@ void BoardEffects::PlayCell(const moves::CellAnimation& a) {
                 s->RunAction(Sequence(EaseBackOut(ScaleTo(0.2f, 1.2f)), ScaleTo(0.1f, 1.0f)));
             break;
         case moves::CellAnim::BoosterBirth: {
-            s->SetTexture(a.texture);
+            s->SetTexture(BoosterPicture(a.kind));
             s->SetTag(a.kind);
             s->SetOpacity(board::kOpacityInPlay);
             if (a.kind == board::kKindFan) {
@@ -241,7 +244,7 @@ void BoardEffects::PlayCell(const moves::CellAnimation& a) {
         case moves::CellAnim::RefillFromAbove:
             s->StopAllActions();
             s->SetZOrder(1);
-            s->SetTexture(a.texture);
+            s->SetTexture(ChainPicture(a.kind));
             s->SetTag(a.kind);
             s->SetOpacity(board::kOpacityRemovalMark);
             s->SetScale(1.0f);
@@ -250,7 +253,7 @@ void BoardEffects::PlayCell(const moves::CellAnimation& a) {
             s->RunAction(Sequence(Show(), EaseBackOut(MoveTo(0.2f, ToVec(a.to))), FadeIn(0)));
             break;
         case moves::CellAnim::Recolour: {
-            const std::string picture = a.texture;
+            const std::string picture = ChainPicture(a.kind);
             s->RunAction(Sequence(EaseBackIn(ScaleTo(0.5f, 0)),
                                   Call([s, picture] { s->SetTexture(picture); }),
                                   EaseBackOut(ScaleTo(0.5f, 1.0f))));

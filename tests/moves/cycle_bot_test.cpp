@@ -32,7 +32,8 @@ TEST(VirtualClock, RunsWorkInTimeOrderThenSchedulingOrder) {
 struct StepTimes : Recorder {
     VirtualClock* clock = nullptr;
     std::vector<std::pair<std::string, double>> seen;
-    void OnSound(const SoundEffect& s) override {
+    void OnSound(const SoundEffect& effect) override {
+        const HeardSound s = Heard(effect);
         if (s.file == "PA_ChainSnd.mp3" || s.file == "PA_ChainBlastSnd.mp3")
             seen.emplace_back(s.file, clock->Now());
     }

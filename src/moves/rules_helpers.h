@@ -1,0 +1,38 @@
+#pragma once
+// Small helpers the files of the move rules share: distances, the rules' draw, list lookups.
+
+#include "src/board/geometry.h"
+#include "src/moves/twister.h"
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace moves::detail {
+
+using board::Point;
+
+// board::DrawUniform's draw, from the rules' own generator.
+inline int Draw(Twister& random, int lowest, int highest) {
+    return std::uniform_int_distribution<int>(lowest, highest)(random);
+}
+
+inline constexpr float kTouchSquared = 80.f * 80.f;
+inline constexpr float kBombSquared = 105.f * 105.f;
+inline constexpr float kSameSquared = 5.f * 5.f;
+
+inline float DistanceSquared(Point a, Point b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
+inline bool Contains(const std::vector<int>& list, int value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+inline Point Midpoint(Point a, Point b) {
+    return {(a.x + b.x) / 2.f, (a.y + b.y) / 2.f};
+}
+
+}  // namespace moves::detail
