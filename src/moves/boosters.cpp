@@ -148,7 +148,8 @@ Next MoveRules::FanFlight() {
     for (int i = 0; i < b.CellCount(); ++i) {
         const Point at = b.At(i).position;
         for (const board::GrassPatch& grass : b.Grass) {
-            if (grass.tag == kKindGrass && grass.visible && DistanceSquared(grass.position, at) < kSameSquared) {
+            if (grass.tag == kKindGrass && grass.visible &&
+                DistanceSquared(grass.position, at) < kSameSquared) {
                 candidates.push_back(i);
                 break;
             }

@@ -132,7 +132,8 @@ void MoveRules::Refill() {
         const int place = grid.Index(c.position, col, row);
         if (IsSlotPlace(place)) {
             const int s = SlotAtPlace(place);
-            if (DistanceSquared(c.position, board_.Slot(s)) < kSameSquared) occupied[static_cast<std::size_t>(s)] = 1;
+            if (DistanceSquared(c.position, board_.Slot(s)) < kSameSquared)
+                occupied[static_cast<std::size_t>(s)] = 1;
         }
     }
     std::vector<int>& empty = emptyScratch_;

@@ -67,7 +67,8 @@ void MoveRules::Settle() {
 // Collected grass leaves the list, from the last patch to the first.
 void MoveRules::DropCollectedGrass() {
     for (std::size_t i = board_.Grass.size(); i-- > 0;)
-        if (!board_.Grass[i].visible) board_.Grass.erase(board_.Grass.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!board_.Grass[i].visible)
+            board_.Grass.erase(board_.Grass.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 // A level without goals is never won.

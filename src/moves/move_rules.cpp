@@ -62,7 +62,7 @@ MoveRules::MoveRules(board::Board& board, const MoveRules& like, RulesObserver* 
 
 void MoveRules::Reseed(std::uint32_t seed) {
     random_ = Twister(seed);
-    cosmetic_ = Twister(CosmeticSeed(seed));
+    cosmetic_.seed(CosmeticSeed(seed));
     ForgetPlay();
 }
 

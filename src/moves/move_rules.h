@@ -178,10 +178,10 @@ class MoveRules {
     board::Board& board_;
     RulesObserver* observer_;  // never null
     Twister random_;
-    // The cosmetic draws come whether anyone watches or not; a play-out starts its generator as a
-    // copy, like the rules' own, rather than seeding it again.
-    Twister& Cosmetic() { return cosmetic_; }
-    Twister cosmetic_;
+    // The cosmetic draws come whether anyone watches or not, so their generator is one that costs
+    // nothing to seed or copy: the bot restarts the rules for every play-out.
+    std::minstd_rand& Cosmetic() { return cosmetic_; }
+    std::minstd_rand cosmetic_;
     std::array<bool, static_cast<std::size_t>(Sound::Count)> soundPlayed_{};
     std::vector<bool> labelVisible_;    // per goal: hidden once met, which stops its counting
     std::vector<int> pendingArrivals_;  // goals whose icon a flight reaches in this step

@@ -12,8 +12,9 @@ namespace moves::detail {
 
 using board::Point;
 
-// board::DrawUniform's draw, from the rules' own generator.
-inline int Draw(Twister& random, int lowest, int highest) {
+// board::DrawUniform's draw, from the rules' own generator or the cosmetic one.
+template <typename Engine>
+int Draw(Engine& random, int lowest, int highest) {
     return std::uniform_int_distribution<int>(lowest, highest)(random);
 }
 

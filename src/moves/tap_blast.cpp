@@ -143,8 +143,7 @@ void MoveRules::ReportFlyOff(const std::vector<int>& path) {
             }
             fly.joints.push_back(joint);
         }
-        if (Draw(Cosmetic(), 0, 1) == 1)
-            copy.spin = Draw(Cosmetic(), 0, 1) == 0 ? 180.f : -180.f;
+        if (Draw(Cosmetic(), 0, 1) == 1) copy.spin = Draw(Cosmetic(), 0, 1) == 0 ? 180.f : -180.f;
         fly.copies.push_back(copy);
     }
     observer_->OnPathFlyOff(fly);

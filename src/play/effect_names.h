@@ -20,24 +20,24 @@ struct SoundName {
 
 inline SoundName SoundFor(moves::Sound sound) {
     static constexpr std::array<SoundName, static_cast<std::size_t>(moves::Sound::Count)> kSounds{{
-        {"PA_ChainSnd.mp3", 0.3f},          // PathBlast
-        {"wrong_key.mp3", 1.0f},            // WrongChain
-        {"PA_ChainBlastSnd.mp3", 1.0f},     // BoosterBlast
-        {"PA_BoxBreakSnd.mp3", 1.0f},       // BoxBreak
-        {"PA_BallonPopSnd.mp3", 0.5f},      // BalloonPop
-        {"JugBreakSnd.mp3", 1.0f},          // JugBreak
-        {"PA_GrassSnd.mp3", 0.5f},          // GrassCollected
-        {"PA_FastWhooshSnd.mp3", 1.0f},     // LetterFlies
-        {"PA_EggCrackSnd.mp3", 1.0f},       // EggCrack
-        {"PA_BirdFlySnd.mp3", 1.0f},        // BirdFlies
-        {"PA_FanFlySnd.mp3", 0.5f},         // FanTakeOff
-        {"RocketFlySnd.mp3", 1.0f},         // RocketFlies
-        {"bomb.mp3", 1.0f},                 // BombBlast
-        {"hit5.mp3", 1.0f},                 // FanLands
-        {"GoalTickSnd.mp3", 1.0f},          // GoalMet
-        {"LevelCompSnd.mp3", 1.0f},         // LevelComplete
-        {"PopOpenSnd.mp3", 1.0f},           // PopupOpens
-        {"correct_1.mp3", 1.0f},            // Recolour
+        {"PA_ChainSnd.mp3", 0.3f},       // PathBlast
+        {"wrong_key.mp3", 1.0f},         // WrongChain
+        {"PA_ChainBlastSnd.mp3", 1.0f},  // BoosterBlast
+        {"PA_BoxBreakSnd.mp3", 1.0f},    // BoxBreak
+        {"PA_BallonPopSnd.mp3", 0.5f},   // BalloonPop
+        {"JugBreakSnd.mp3", 1.0f},       // JugBreak
+        {"PA_GrassSnd.mp3", 0.5f},       // GrassCollected
+        {"PA_FastWhooshSnd.mp3", 1.0f},  // LetterFlies
+        {"PA_EggCrackSnd.mp3", 1.0f},    // EggCrack
+        {"PA_BirdFlySnd.mp3", 1.0f},     // BirdFlies
+        {"PA_FanFlySnd.mp3", 0.5f},      // FanTakeOff
+        {"RocketFlySnd.mp3", 1.0f},      // RocketFlies
+        {"bomb.mp3", 1.0f},              // BombBlast
+        {"hit5.mp3", 1.0f},              // FanLands
+        {"GoalTickSnd.mp3", 1.0f},       // GoalMet
+        {"LevelCompSnd.mp3", 1.0f},      // LevelComplete
+        {"PopOpenSnd.mp3", 1.0f},        // PopupOpens
+        {"correct_1.mp3", 1.0f},         // Recolour
     }};
     return kSounds[static_cast<std::size_t>(sound)];
 }
