@@ -168,6 +168,7 @@ TEST(Bot, GreedyTakesGoalProgressOverALongerPath) {
     board::Board b = ParseOrFail("size 5 2\n1| 1| 1| 4- 3|\n0- 0- 2| 1| 2-\n");
     b.GoalKinds = {0};
     b.GoalCounts = {4};
+    b.movesLeft = 1;  // a board that takes a tap has a move to spend; its play-outs end with it
     Bot bot(Policy::Greedy, 1);
     const int tap = bot.ChooseTap(b);
     EXPECT_TRUE(tap == 0 || tap == 1) << tap;

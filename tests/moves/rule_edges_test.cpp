@@ -118,3 +118,28 @@ INSTANTIATE_TEST_SUITE_P(Edges, RuleEdge, ::testing::ValuesIn(kEdges),
 
 }  // namespace
 }  // namespace moves::test
+
+namespace moves::test {
+namespace {
+
+// Checked builds (debug, sanitizers) stop at a broken invariant; release builds compile the checks
+// out and play on.
+TEST(RulesInvariants, ABrokenOneStopsACheckedBuild) {
+#if defined(LINKLOOP_CHECKS)
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Scene s("size 2 1\n0| 1|\n", {{0, 3}});
+    EXPECT_DEATH(s.board.At(2), "rules invariant broken");
+    EXPECT_DEATH(s.board.GoalCountOf(1), "rules invariant broken");
+    s.board.GoalCounts[0] = -1;
+    EXPECT_DEATH(s.rules.CheckLast(), "rules invariant broken: count >= 0");
+    s.board.GoalCounts[0] = 3;
+    EXPECT_DEATH(s.rules.ResumeWithMoves(-1), "rules invariant broken: moves >= 0");
+    s.Cell(1).tag = board::kKindGrass;  // grass lies under cells, never on a slot
+    EXPECT_DEATH(s.rules.CheckLast(), "IsCellKind");
+#else
+    GTEST_SKIP() << "the invariants are compiled out of this build";
+#endif
+}
+
+}  // namespace
+}  // namespace moves::test
