@@ -73,7 +73,7 @@ void MoveRules::AddFlyingFan(Point at) {
     f.kind = FlightKind::FanCircle;
     f.start = at;
     f.fan = static_cast<int>(board_.PendingFans.size()) - 1;
-    f.duration = std::uniform_real_distribution<float>(0.f, 1.f)(Cosmetic()) * 0.5f + 0.75f;
+    f.duration = CosmeticUnit() * 0.5f + 0.75f;
     observer_->OnFlight(f);
     // Take-off, after the two pulses.
     Particle(Burst::FanTakeOff, at, 1.0f, 0.f);
@@ -122,9 +122,9 @@ Next MoveRules::BoostBlast() {
             copy.position = c.position;
             copy.rotation = c.rotation;
             copy.colour = c.tag;
-            const int e = Draw(Cosmetic(), 15, 20);
-            copy.spinStep = Draw(Cosmetic(), 0, 1) == 0 ? e : -e;
-            copy.jumpX = Draw(Cosmetic(), -300, 300);
+            const int e = CosmeticDraw(15, 20);
+            copy.spinStep = CosmeticDraw(0, 1) == 0 ? e : -e;
+            copy.jumpX = CosmeticDraw(-300, 300);
             observer_->OnBoostedChain(copy);
             c.visible = false;
             AnimateSimple(cell, CellAnim::Hide);

@@ -1,6 +1,7 @@
 // The rules' state: construction, restarts, and the reporting every step shares.
 #include "src/moves/move_rules.h"
 
+#include "src/board/random.h"
 #include "src/moves/rules_helpers.h"
 
 #include <cmath>
@@ -27,7 +28,8 @@ MoveRules::MoveRules(board::Board& board, std::uint32_t seed, RulesObserver* obs
     : board_(board),
       observer_(observer ? observer : &Unwatched()),
       random_(seed),
-      cosmetic_(CosmeticSeed(seed)) {
+      watched_(observer != nullptr),
+      cosmeticSeed_(CosmeticSeed(seed)) {
     labelVisible_.assign(board_.GoalKinds.size(), true);
     // The place grid: every slot lies a whole number of pitches from the lowest, leftmost one.
     if (!board_.Slots.empty()) {
@@ -54,7 +56,8 @@ MoveRules::MoveRules(board::Board& board, const MoveRules& like, RulesObserver* 
     : board_(board),
       observer_(observer ? observer : &Unwatched()),
       random_(like.random_),
-      cosmetic_(like.cosmetic_),
+      watched_(observer != nullptr),
+      cosmeticSeed_(like.cosmeticSeed_),
       grid_(like.grid_),
       slotAt_(like.slotAt_) {
     labelVisible_.assign(board_.GoalKinds.size(), true);
@@ -62,23 +65,37 @@ MoveRules::MoveRules(board::Board& board, const MoveRules& like, RulesObserver* 
 
 void MoveRules::Reseed(std::uint32_t seed) {
     random_ = Twister(seed);
-    cosmetic_.seed(CosmeticSeed(seed));
+    cosmeticSeed_ = CosmeticSeed(seed);
     ForgetPlay();
 }
 
 void MoveRules::RestartLike(const MoveRules& like) {
     random_ = like.random_;
-    cosmetic_ = like.cosmetic_;
+    cosmeticSeed_ = like.cosmeticSeed_;
     ForgetPlay();
 }
 
 void MoveRules::ForgetPlay() {
+    cosmetic_.reset();
     soundPlayed_.fill(false);
     labelVisible_.assign(board_.GoalKinds.size(), true);
     pendingArrivals_.clear();
     jointsShown_ = 0;
     refillShortfalls_ = 0;
     lastReward_ = 0;
+}
+
+std::mt19937& MoveRules::Cosmetic() {
+    if (!cosmetic_) cosmetic_.emplace(cosmeticSeed_);
+    return *cosmetic_;
+}
+
+int MoveRules::CosmeticDraw(int lowest, int highest) {
+    return watched_ ? board::DrawUniform(Cosmetic(), lowest, highest) : lowest;
+}
+
+float MoveRules::CosmeticUnit() {
+    return watched_ ? std::uniform_real_distribution<float>(0.f, 1.f)(Cosmetic()) : 0.f;
 }
 
 void MoveRules::SetBoardReady() {

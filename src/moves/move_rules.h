@@ -71,7 +71,10 @@ class MoveRules {
     board::Board& Board() { return board_; }
     const board::Board& Board() const { return board_; }
     // Reports go to `observer`; none: to one that does nothing.
-    void SetObserver(RulesObserver* observer) { observer_ = observer ? observer : &Unwatched(); }
+    void SetObserver(RulesObserver* observer) {
+        observer_ = observer ? observer : &Unwatched();
+        watched_ = observer != nullptr;
+    }
     Twister& Random() { return random_; }
 
     // The board tap: a chain's path choice or a booster. `cell` is the first unmarked cell under
@@ -178,10 +181,15 @@ class MoveRules {
     board::Board& board_;
     RulesObserver* observer_;  // never null
     Twister random_;
-    // The cosmetic draws come whether anyone watches or not, so their generator is one that costs
-    // nothing to seed or copy: the bot restarts the rules for every play-out.
-    std::minstd_rand& Cosmetic() { return cosmetic_; }
-    std::minstd_rand cosmetic_;
+    // Cosmetic draws: curve sides, spins, jumps, circling times. Nobody watching, nothing is
+    // drawn (the values would go nowhere) and the generator is never seeded, which keeps the bot's
+    // thousands of play-outs from paying for looks.
+    int CosmeticDraw(int lowest, int highest);
+    float CosmeticUnit();  // uniform in [0, 1)
+    std::mt19937& Cosmetic();
+    bool watched_ = false;
+    std::uint32_t cosmeticSeed_ = 0;
+    std::optional<std::mt19937> cosmetic_;
     std::array<bool, static_cast<std::size_t>(Sound::Count)> soundPlayed_{};
     std::vector<bool> labelVisible_;    // per goal: hidden once met, which stops its counting
     std::vector<int> pendingArrivals_;  // goals whose icon a flight reaches in this step

@@ -166,7 +166,7 @@ void MoveRules::LetterFlight(int goal, Point from) {
     f.kind = FlightKind::Letter;
     f.start = from;
     f.goal = goal;
-    f.curve = Draw(Cosmetic(), 0, 1);
+    f.curve = CosmeticDraw(0, 1);
     observer_->OnFlight(f);
     pendingArrivals_.push_back(goal);
 }
@@ -188,7 +188,7 @@ void MoveRules::BirdFlight(Point from) {
         f.kind = FlightKind::Bird;
         f.start = from;
         f.goal = g;
-        f.curve = Draw(Cosmetic(), 0, 1);
+        f.curve = CosmeticDraw(0, 1);
         observer_->OnFlight(f);
     }
 }

@@ -104,7 +104,7 @@ void MoveRules::ReportFlyOff(const std::vector<int>& path) {
     fly.joints.clear();
     const Cell& first = board_.At(path.front());
     fly.groupPosition = first.position;
-    fly.groupRotation = Draw(Cosmetic(), 0, 1) == 0 ? 90.f : -90.f;
+    fly.groupRotation = CosmeticDraw(0, 1) == 0 ? 90.f : -90.f;
     for (std::size_t i = 0; i < path.size(); ++i) {
         const Cell& cur = board_.At(path[i]);
         FlyOffCopy copy;
@@ -143,7 +143,7 @@ void MoveRules::ReportFlyOff(const std::vector<int>& path) {
             }
             fly.joints.push_back(joint);
         }
-        if (Draw(Cosmetic(), 0, 1) == 1) copy.spin = Draw(Cosmetic(), 0, 1) == 0 ? 180.f : -180.f;
+        if (CosmeticDraw(0, 1) == 1) copy.spin = CosmeticDraw(0, 1) == 0 ? 180.f : -180.f;
         fly.copies.push_back(copy);
     }
     observer_->OnPathFlyOff(fly);
