@@ -183,7 +183,7 @@ Next MoveRules::FanFlight() {
             // Uniform over the tier's entries that are still free, as redrawing until a free one
             // comes up would give.
             const int pick = Draw(random_, 0, static_cast<int>(open.size()) - 1);
-            target = candidates[open[static_cast<std::size_t>(pick)]];
+            target = candidates[Item(open, pick)];
         }
         if (target >= 0) chosen.push_back(target);
 

@@ -62,7 +62,7 @@ void MoveRules::Fall() {
     for (const Cell& c : board_.Cells) {
         if (IsFixed(c) && !c.HasRemovalMark()) {
             const int place = PlaceIndex(c.position);
-            if (place >= 0) fixedAt[static_cast<std::size_t>(place)] = 1;
+            if (place >= 0) Item(fixedAt, place) = 1;
         }
     }
 
@@ -83,15 +83,15 @@ void MoveRules::Fall() {
                 const Point target{kHome.x, kHome.y - static_cast<float>(d) * board_.CellPitch};
                 const int place = PlaceIndex(target);
                 if (place < 0) break;
-                if (!IsSlotPlace(place) || fixedAt[static_cast<std::size_t>(place)]) continue;
+                if (!IsSlotPlace(place) || Item(fixedAt, place)) continue;
                 kHome = board_.Slot(SlotAtPlace(place));
-                fell[static_cast<std::size_t>(k)] = 1;
+                Item(fell, k) = 1;
                 break;
             }
         }
     }
     for (int k = 0; k < board_.CellCount(); ++k) {
-        if (!fell[static_cast<std::size_t>(k)]) continue;
+        if (!Item(fell, k)) continue;
         Cell& cell = board_.At(k);
         cell.position = board_.Home(k);
         CellAnimation a;
@@ -132,14 +132,13 @@ void MoveRules::Refill() {
         const int place = grid.Index(c.position, col, row);
         if (IsSlotPlace(place)) {
             const int s = SlotAtPlace(place);
-            if (DistanceSquared(c.position, board_.Slot(s)) < kSameSquared)
-                occupied[static_cast<std::size_t>(s)] = 1;
+            if (DistanceSquared(c.position, board_.Slot(s)) < kSameSquared) Item(occupied, s) = 1;
         }
     }
     std::vector<int>& empty = emptyScratch_;
     empty.clear();
     for (int s = 0; s < static_cast<int>(board_.Slots.size()); ++s)
-        if (!occupied[static_cast<std::size_t>(s)]) empty.push_back(s);
+        if (!Item(occupied, s)) empty.push_back(s);
 
     const float topY = board_.Slots.empty() ? 0.f : board_.Slots.back().y;
     const int colours = static_cast<int>(board_.LevelColours.size());
@@ -154,8 +153,7 @@ void MoveRules::Refill() {
             continue;
         }
         const Point slot = board_.Slot(empty[i]);
-        const int colour =
-            colours > 0 ? board_.LevelColours[static_cast<std::size_t>(Draw(random_, 0, colours - 1))] : 0;
+        const int colour = colours > 0 ? Item(board_.LevelColours, Draw(random_, 0, colours - 1)) : 0;
         c.tag = colour;
         LINKLOOP_ASSERT(board::IsChainKind(c.tag));
         c.rotation = Draw(random_, 0, 1) == 0 ? 0.f : 90.f;

@@ -101,13 +101,13 @@ struct CellAnimation {
 };
 
 enum class FlightKind {
-    Letter,       // "PA_Letter.png" with a streak; cubic Bezier, `curve` 0 or 1
-    Grass,        // "PA_Grass.png", straight
-    Bird,         // "PA_EggAn1.png" flapping; cubic Bezier, `curve` 0 or 1
+    Letter,       // a letter with a streak; cubic Bezier, `curve` 0 or 1
+    Grass,        // a grass tuft, straight
+    Bird,         // a flapping bird; cubic Bezier, `curve` 0 or 1
     FanCircle,    // a fan takes off at `start` and circles with period `duration`
     FanToTarget,  // the circling fan number `fan` flies to `end` (cell `cell`) and lands
-    RocketHalf,   // half `half` (1 or 2) of a rocket: "PA_Rocket%i.png", rotation, by `end - start`
-    BombBlast,    // "PA_HintUse2.png" blast picture at `start`
+    RocketHalf,   // half `half` (1 or 2) of a rocket: rotation, by `end - start`
+    BombBlast,    // the bomb's blast picture at `start`
 };
 
 struct Flight {

@@ -55,11 +55,11 @@ void MoveRules::Settle() {
         board_.Home(i) = c.position;
         // Which cell rests on which place: settling never moves a cell to another place, so the
         // place found for the settle is the place it rests on. The first cell on a place keeps it.
-        if (place >= 0 && cellAtPlace_[static_cast<std::size_t>(place)] < 0) {
-            cellAtPlace_[static_cast<std::size_t>(place)] = i;
-            placeOfCell_[static_cast<std::size_t>(i)] = place;
-            colOfCell_[static_cast<std::size_t>(i)] = col;
-            rowOfCell_[static_cast<std::size_t>(i)] = row;
+        if (place >= 0 && Item(cellAtPlace_, place) < 0) {
+            Item(cellAtPlace_, place) = i;
+            Item(placeOfCell_, i) = place;
+            Item(colOfCell_, i) = col;
+            Item(rowOfCell_, i) = row;
         }
     }
 }
@@ -129,7 +129,7 @@ void MoveRules::Recolour() {
     for (int i = 0; i < board_.CellCount(); ++i) {
         Cell& c = board_.At(i);
         if (!c.IsChain() || colours == 0) continue;
-        c.tag = board_.LevelColours[static_cast<std::size_t>(Draw(random_, 0, colours - 1))];
+        c.tag = Item(board_.LevelColours, Draw(random_, 0, colours - 1));
         LINKLOOP_ASSERT(board::IsChainKind(c.tag));
         CellAnimation a;
         a.cell = i;
@@ -148,7 +148,7 @@ bool MoveRules::StartAutomaticBlast() {
         board_.MoveList.clear();
         // A run of three through c needs a second neighbour of c or one beyond its only one;
         // without that every candidate is the pair itself, which never blasts.
-        const std::array<int, 2> sides = links_[static_cast<std::size_t>(c)];
+        const std::array<int, 2> sides = Item(links_, c);
         if (sides[0] < 0) continue;
         if (sides[1] < 0) {
             const std::array<int, 2> beyond = links_[static_cast<std::size_t>(sides[0])];
@@ -176,7 +176,7 @@ void MoveRules::LinksAndReady() {
     for (int j = 0; j < board_.CellCount(); ++j) {
         Cell& cj = board_.At(j);
         if (!cj.IsChain() || !cj.name.empty()) continue;
-        for (const int l : links_[static_cast<std::size_t>(j)]) {
+        for (const int l : Item(links_, j)) {
             if (l < 0) continue;
             Cell& cl = board_.At(l);
             // The pool has 50 joints; a pair beyond them is left without one.
@@ -199,11 +199,11 @@ void MoveRules::LinksAndReady() {
 }
 
 int MoveRules::CellBeside(int cell, int dc, int dr) const {
-    if (placeOfCell_[static_cast<std::size_t>(cell)] < 0) return -1;
-    const int col = colOfCell_[static_cast<std::size_t>(cell)] + dc;
-    const int row = rowOfCell_[static_cast<std::size_t>(cell)] + dr;
+    if (Item(placeOfCell_, cell) < 0) return -1;
+    const int col = Item(colOfCell_, cell) + dc;
+    const int row = Item(rowOfCell_, cell) + dr;
     if (col < 0 || row < 0 || col >= grid_.cols || row >= grid_.rows) return -1;
-    return cellAtPlace_[static_cast<std::size_t>(col + row * grid_.cols)];
+    return Item(cellAtPlace_, col + row * grid_.cols);
 }
 
 // On a settled board the cells within 80 units of a cell are its four grid neighbours.
@@ -232,7 +232,7 @@ bool MoveRules::AnyChainsTouch() const {
 void MoveRules::MapLinks() {
     links_.assign(board_.Cells.size(), {-1, -1});
     auto add = [this](int to, int other) {
-        std::array<int, 2>& l = links_[static_cast<std::size_t>(to)];
+        std::array<int, 2>& l = Item(links_, to);
         if (l[0] < 0) {
             l[0] = other;
         } else {
@@ -248,7 +248,7 @@ void MoveRules::MapLinks() {
         const bool column = cc.rotation == 90.f;
         const int along = column ? rowOfCell_[ci] : colOfCell_[ci];
         if (along + 1 >= (column ? grid_.rows : grid_.cols)) continue;
-        const int n = cellAtPlace_[static_cast<std::size_t>(place + (column ? grid_.cols : 1))];
+        const int n = Item(cellAtPlace_, place + (column ? grid_.cols : 1));
         if (n < 0) continue;
         const Cell& cn = board_.At(n);
         const bool inLine = column ? cn.position.x == cc.position.x : cn.position.y == cc.position.y;

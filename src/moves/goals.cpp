@@ -2,12 +2,15 @@
 // letters, counted as they are collected, reach their icon later.
 #include "src/moves/move_rules.h"
 
+#include "src/moves/rules_helpers.h"
+
 namespace moves {
+
+using namespace detail;
 
 void MoveRules::CountGoals() {
     const std::vector<int>& list = board_.MoveList;
     for (int g = 0; g < board_.NumGoals(); ++g) {
-        const std::size_t gi = static_cast<std::size_t>(g);
         int& count = board_.GoalCountOf(g);
         const int kind = board_.GoalKind(g);
         auto subtract = [&](int amount) {
@@ -18,18 +21,18 @@ void MoveRules::CountGoals() {
                 observer_->OnGoal({g, GoalChange::Label, count, 0.f});
         };
         if (kind == board::kKindAnyCell) {
-            if (labelVisible_[gi]) subtract(static_cast<int>(list.size()));
+            if (Item(labelVisible_, g)) subtract(static_cast<int>(list.size()));
             continue;
         }
         for (int cell : list)
-            if (labelVisible_[gi] && board_.At(cell).tag == kind) subtract(1);
+            if (Item(labelVisible_, g) && board_.At(cell).tag == kind) subtract(1);
         LINKLOOP_ASSERT(count >= 0);
     }
 }
 
 void MoveRules::GoalMet(int goal) {
     board_.GoalCountOf(goal) = 0;
-    labelVisible_[static_cast<std::size_t>(goal)] = false;
+    Item(labelVisible_, goal) = false;
     observer_->OnGoal({goal, GoalChange::Met, 0, 0.f});
     PlaySound(Sound::GoalMet);
 }
@@ -42,7 +45,7 @@ void MoveRules::FlushArrivals() {
         LINKLOOP_ASSERT(count >= 0);
         if (count < 1) {
             count = 0;
-            labelVisible_[static_cast<std::size_t>(g)] = false;
+            Item(labelVisible_, g) = false;
         }
         observer_->OnGoal({g, GoalChange::IconArrival, count, 0.8f});
     }

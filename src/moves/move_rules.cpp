@@ -47,7 +47,7 @@ MoveRules::MoveRules(board::Board& board, std::uint32_t seed, RulesObserver* obs
         slotAt_.assign(static_cast<std::size_t>(grid_.cols * grid_.rows), -1);
         for (int s = 0; s < static_cast<int>(board_.Slots.size()); ++s) {
             const int place = PlaceIndex(board_.Slot(s));
-            if (place >= 0) slotAt_[static_cast<std::size_t>(place)] = s;
+            if (place >= 0) detail::Item(slotAt_, place) = s;
         }
     }
 }

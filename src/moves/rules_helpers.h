@@ -1,10 +1,12 @@
 #pragma once
-// Small helpers the files of the move rules share: distances, the rules' draw, list lookups.
+// Small helpers the files of the move rules share: distances, the rules' draw, table lookups.
 
+#include "src/board/check.h"
 #include "src/board/geometry.h"
 #include "src/moves/twister.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <random>
 #include <vector>
 
@@ -30,6 +32,14 @@ inline float DistanceSquared(Point a, Point b) {
 
 inline bool Contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// An entry of one of the rules' tables (per cell, per place, per goal) by its int index, checked in
+// debug builds.
+template <typename Table>
+decltype(auto) Item(Table& table, int index) {
+    LINKLOOP_ASSERT(index >= 0 && static_cast<std::size_t>(index) < table.size());
+    return table[static_cast<std::size_t>(index)];
 }
 
 inline Point Midpoint(Point a, Point b) {

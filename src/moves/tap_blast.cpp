@@ -77,7 +77,7 @@ Next MoveRules::TouchBlast() {
 
     board::CellSet bouncing;
     for (int j = 0; j < n; ++j) {
-        const int chain = path[static_cast<std::size_t>(j)];
+        const int chain = Item(path, j);
         const Point at = board_.At(chain).position;
         const int colour = board_.At(chain).tag;
         for (int c = 0; c < board_.CellCount(); ++c)
