@@ -153,7 +153,7 @@ void BoardEffects::OnPathFlyOff(const moves::PathFlyOff& flyOff) {
         // Covers the chain exactly: board space to the world, then into the group.
         copy->SetPosition(group->ToNode(layer->ToWorld(ToVec(c.position))));
         copy->SetRotation(c.rotation);
-        auto glow = copy->AddChild(Sprite::Create("PA_ChainGlow.png"), -1);
+        auto glow = copy->AddChild(Sprite::Create(looks::kChainGlow), -1);
         glow->SetPosition(copy->ContentSize().width * 0.5f, copy->ContentSize().height * 0.5f);
         glow->SetOpacity(0);
         glow->RunAction(Sequence(FadeIn(0.1f), Delay(0.3f), FadeOut(0.1f)));
@@ -221,10 +221,10 @@ void BoardEffects::PlayCell(const moves::CellAnimation& a) {
             s->SetOpacity(board::kOpacityInPlay);
             if (a.kind == board::kKindFan) {
                 s->SetRotation(0);
-                s->RunAction(
-                    Spawn(JumpBy(0.4f, {0, 0}, 50, 1),
-                          Sequence(Delay(0.2f),
-                                   Animate({"PA_FanAn5.png", "PA_FanAn2.png", "PA_FanAn1.png"}, 0.1f))));
+                s->RunAction(Spawn(
+                    JumpBy(0.4f, {0, 0}, 50, 1),
+                    Sequence(Delay(0.2f),
+                             Animate({std::begin(looks::kFanFrames), std::end(looks::kFanFrames)}, 0.1f))));
             } else if (a.kind == board::kKindRocket) {
                 s->SetRotation(a.rotation);
                 s->RunAction(
@@ -294,10 +294,10 @@ void BoardEffects::PlayFlight(const moves::Flight& f) {
             const float side = f.curve == 1 ? 1.f : -1.f;
             const Vec2 c1{from.x + 100 * side, from.y + 50}, c2{from.x - 100 * side, from.y + 100};
             auto streak =
-                area_.AddChild(MotionStreak::Create(0.2f, 3, 15, Color::White(), "CloseNormal.png"), 5);
+                area_.AddChild(MotionStreak::Create(0.2f, 3, 15, Color::White(), looks::kLetterStreak), 5);
             streak->SetPosition(from);
             streak->RunAction(Sequence(Delay(0.3f), BezierTo(0.5f, c1, c2, to), RemoveSelf()));
-            auto letter = area_.AddChild(Sprite::Create("PA_Letter.png"), 5);
+            auto letter = area_.AddChild(Sprite::Create(looks::kLetter), 5);
             letter->SetPosition(from);
             letter->SetScale(0);
             letter->RunAction(
@@ -305,7 +305,7 @@ void BoardEffects::PlayFlight(const moves::Flight& f) {
             break;
         }
         case moves::FlightKind::Grass: {
-            auto grass = area_.AddChild(Sprite::Create("PA_Grass.png"), 5);
+            auto grass = area_.AddChild(Sprite::Create(looks::kGrassTuft), 5);
             grass->SetPosition(BoardToScreen(f.start));
             grass->SetScale(0);
             grass->RunAction(Sequence(ScaleTo(0.3f, 0.75f), MoveTo(0.5f, GoalTarget(f.goal)),
@@ -316,16 +316,16 @@ void BoardEffects::PlayFlight(const moves::Flight& f) {
             const Vec2 from = BoardToScreen(f.start);
             const float side = f.curve == 1 ? 1.f : -1.f;
             const Vec2 c1{from.x + 150 * side, from.y - 50}, c2{from.x - 150 * side, from.y + 100};
-            auto bird = area_.AddChild(Sprite::Create("PA_EggAn1.png"), 5);
+            auto bird = area_.AddChild(Sprite::Create(looks::kBirdWingsUp), 5);
             bird->SetPosition(from);
-            bird->RunAction(RepeatForever(Animate({"PA_EggAn2.png", "PA_EggAn1.png"}, 0.05f)));
+            bird->RunAction(RepeatForever(Animate({looks::kBirdWingsDown, looks::kBirdWingsUp}, 0.05f)));
             bird->RunAction(
                 Sequence(BezierTo(1.0f, c1, c2, GoalTarget(f.goal)), ScaleTo(0.15f, 0), RemoveSelf()));
             break;
         }
         case moves::FlightKind::FanCircle: {
             if (!layer || f.fan < 0) return;
-            auto fan = layer->AddChild(Sprite::Create("PA_FanAn5.png"), 5);
+            auto fan = layer->AddChild(Sprite::Create(looks::kFanFrames[0]), 5);
             fan->SetPosition(ToVec(f.start));
             fan->RunAction(Sequence(Repeat(Swell(1.2f, 0.25f), 2),
                                     RepeatForever(BezierBy(f.duration, {80, -80}, {-80, -80}, {0, 0}))));
@@ -348,7 +348,7 @@ void BoardEffects::PlayFlight(const moves::Flight& f) {
         }
         case moves::FlightKind::RocketHalf: {
             if (!layer) return;
-            auto half = layer->AddChild(Sprite::Create(Numbered("PA_Rocket", f.half, ".png")), 5);
+            auto half = layer->AddChild(Sprite::Create(RocketHalfPicture(f.half)), 5);
             half->SetPosition(ToVec(f.start));
             half->SetScale(1.5f);
             half->SetRotation(f.rotation);
@@ -356,7 +356,7 @@ void BoardEffects::PlayFlight(const moves::Flight& f) {
             half->RunAction(Sequence(ScaleTo(0.3f, 0.8f), Call([this, h] {
                                          // The trail rides on the half.
                                          auto trail =
-                                             h->AddChild(ParticleSystem::Create("PA_RocketPar.plist"), -1);
+                                             h->AddChild(ParticleSystem::Create(looks::kRocketTrail), -1);
                                          trail->SetPosition(32, 20);
                                          ++particlesStarted_;
                                      }),
@@ -368,10 +368,10 @@ void BoardEffects::PlayFlight(const moves::Flight& f) {
         }
         case moves::FlightKind::BombBlast: {
             if (!layer) return;
-            auto bomb = layer->AddChild(Sprite::Create("PA_HintUse2.png"), 10);
+            auto bomb = layer->AddChild(Sprite::Create(looks::kBombBlastPicture), 10);
             bomb->SetPosition(ToVec(f.start));
             bomb->SetScale(0);
-            for (const char* file : {"PA_BombPar2.plist", "PA_BombPar1.plist"}) {
+            for (const char* file : looks::kBombBlastParticles) {
                 auto p = bomb->AddChild(ParticleSystem::Create(file));
                 p->SetPosition(85, 75);
                 ++particlesStarted_;

@@ -104,12 +104,32 @@ inline std::string EggPicture(int stage) {
 inline const char* BoosterPicture(int kind) {
     switch (kind) {
         case board::kKindFan:
-            return "PA_FanAn5.png";
+            return "PA_FanAn5.png";  // the first of its frames
         case board::kKindRocket:
             return "PA_Rocket0.png";
         default:
             return "PA_Bomb.png";
     }
+}
+
+// The pictures and particles of the view's own animations around the reports: what a path's copies
+// glow with, what flies to a goal, how a fan flaps, a rocket's halves and trail, the bomb's blast.
+namespace looks {
+inline constexpr const char* kChainGlow = "PA_ChainGlow.png";
+inline constexpr const char* kLetter = "PA_Letter.png";
+inline constexpr const char* kLetterStreak = "CloseNormal.png";
+inline constexpr const char* kGrassTuft = "PA_Grass.png";
+inline constexpr const char* kBirdWingsUp = "PA_EggAn1.png";
+inline constexpr const char* kBirdWingsDown = "PA_EggAn2.png";
+inline constexpr const char* kFanFrames[] = {"PA_FanAn5.png", "PA_FanAn2.png", "PA_FanAn1.png"};
+inline constexpr const char* kRocketTrail = "PA_RocketPar.plist";
+inline constexpr const char* kBombBlastPicture = "PA_HintUse2.png";
+inline constexpr const char* kBombBlastParticles[] = {"PA_BombPar2.plist", "PA_BombPar1.plist"};
+}  // namespace looks
+
+// A rocket's half, 1 or 2 ("PA_Rocket%i.png").
+inline std::string RocketHalfPicture(int half) {
+    return "PA_Rocket" + std::to_string(half) + ".png";
 }
 
 }  // namespace play
