@@ -9,7 +9,7 @@
 #include "src/app/mode_scene.h"
 #include "src/app/settings_keys.h"
 #include "src/app/splash_screen.h"
-#include "src/host/native_ad_network.h"
+#include "src/host/platform.h"
 
 namespace {
 
@@ -75,6 +75,6 @@ void PrepareForNamedScreen() {
     SplashScreen::Load_Spine_Data();
     for (const char* flag : kTutorialFlags) engine::Settings().SetBool(flag, true);
     engine::Settings().Flush();
-    NativeAdNetwork::getInstance()->RewardAdResult = 0;
-    NativeAdNetwork::AllShowBannerAd();
+    host::Platform().ForgetRewardedOutcome();
+    host::Platform().ShowBanner();
 }
