@@ -15,9 +15,9 @@
 //       (naming the first input after which the boards differ) or a check fails, 2 for a file
 //       that cannot be used. --show prints the board after every input.
 
+#include "src/board/board_text.h"
 #include "src/board/level_catalogue.h"
 #include "src/board/level_data.h"
-#include "src/board/board_text.h"
 #include "src/moves/replay_check.h"
 #include "src/moves/simulator.h"
 #include "tools/tool_command.h"
@@ -28,8 +28,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -169,8 +169,9 @@ void Simulate(const SimulateOptions& o, tool::ToolContext& context) {
             ++faultGames;
             const std::string path = WriteFaultReplay(o.replays, r.replay, catalogue, "simulate");
             if (!path.empty())
-                std::fprintf(stderr, "simulate: level %d seed %u: %s; replay %s\n", r.replay.level, r.replay.boardSeed,
-                             r.stalled ? "stalled" : r.faults.front().c_str(), path.c_str());
+                std::fprintf(stderr, "simulate: level %d seed %u: %s; replay %s\n", r.replay.level,
+                             r.replay.boardSeed, r.stalled ? "stalled" : r.faults.front().c_str(),
+                             path.c_str());
         };
     }
     const auto summaries =
@@ -252,8 +253,9 @@ struct ReplayOptions {
 };
 
 void ShowBoard(const moves::Replay& replay, int index, const board::Board& b) {
-    const std::string what = index < 0 ? std::string("level start, settled")
-                                       : "after " + moves::DescribeInput(replay, static_cast<std::size_t>(index));
+    const std::string what = index < 0
+                                 ? std::string("level start, settled")
+                                 : "after " + moves::DescribeInput(replay, static_cast<std::size_t>(index));
     std::string goals;
     for (int c : b.GoalCounts) goals += " " + std::to_string(c);
     std::printf("# %s: %d moves left, goals%s, board %s\n%s\n", what.c_str(), b.movesLeft, goals.c_str(),
@@ -291,7 +293,8 @@ tool::ToolCommandRegistrar registrar([](CLI::App& root, tool::ToolContext& conte
     s->add_option("--policy", simulate->policy, "greedy or random")->capture_default_str();
     s->add_option("--jobs", simulate->jobs, "Threads (0: one per core)")->capture_default_str();
     s->add_option("--file", simulate->file, "A catalogue data file instead of the built-in one");
-    s->add_option("--replays", simulate->replays, "Check every game and write a replay of each faulty one here");
+    s->add_option("--replays", simulate->replays,
+                  "Check every game and write a replay of each faulty one here");
     s->callback([simulate, &context] { Simulate(*simulate, context); });
 
     auto fuzz = std::make_shared<FuzzOptions>();
@@ -304,7 +307,8 @@ tool::ToolCommandRegistrar registrar([](CLI::App& root, tool::ToolContext& conte
     f->callback([fuzz, &context] { Fuzz(*fuzz, context); });
 
     auto replay = std::make_shared<ReplayOptions>();
-    CLI::App* r = root.add_subcommand("replay", "Play a replay from the rules alone and check that it ends as recorded");
+    CLI::App* r = root.add_subcommand(
+        "replay", "Play a replay from the rules alone and check that it ends as recorded");
     r->add_option("FILE", replay->path, "The replay file")->required();
     r->add_flag("--show", replay->show, "Print the board after every input (board text format)");
     r->add_option("--file", replay->file, "A catalogue data file instead of the built-in one");

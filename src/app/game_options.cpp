@@ -138,6 +138,14 @@ const std::vector<OptionRow>& Table() {
              o.level = static_cast<int>(n);
              return std::string();
          }},
+        {"--replay", "FILE",
+         "play a replay back on screen (with --headless: check it, exit 0 when it ends as recorded, 1 when "
+         "not, 2 for a file that cannot be played)",
+         [](GameOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("expects a replay file");
+             o.replay = v;
+             return std::string();
+         }},
         {"--help", nullptr, "show this help",
          [](GameOptions& o, const std::string&) {
              o.help = true;

@@ -27,6 +27,7 @@ struct GameOptions {
     bool offline = false;      // the desktop host reports no internet connection
     bool autoplay = false;     // the greedy bot plays through the touch dispatch
     int level = 0;             // > 0: "LevelNumber" written before the first home screen
+    std::string replay;        // a replay file to play back (headless: check) instead of a game
     bool help = false;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/texture.h"
 #include "src/app/application.h"
 #include "src/app/game_options.h"
+#include "src/app/replay_hooks.h"
 #include "src/host/desktop/ad_overlays.h"
 
 namespace linkloop {
@@ -52,6 +53,7 @@ void OpenSaveFile(const std::string& folder) {
     const std::string store = folder + "/settings.db";
     engine::Log("linkloop: settings in %s", store.c_str());
     engine::InstallSettings(engine::OpenSettingsFile(store));
+    SetReplayFolder(folder + "/replays");
 }
 
 // The window keeps the asked shape but never outgrows the display (less a margin for the
@@ -117,7 +119,20 @@ int RunGame(int argc, char** argv) {
     }
     SetCurrentOptions(options);
 
-    OpenSaveFile(DataFolder(options.dataDir));
+    // A replay is read before anything else: a file that cannot be played touches nothing. It
+    // plays on settings of its own, so the player's save, log and replays stay as they are.
+    std::unique_ptr<ReplayPlayback> replay;
+    if (!options.replay.empty()) {
+        std::string error;
+        replay = LoadReplayPlayback(options.replay, options.headless, error);
+        if (!replay) {
+            std::fprintf(stderr, "linkloop: %s\n", error.c_str());
+            return 2;
+        }
+        replay->PrepareSettings();
+    } else {
+        OpenSaveFile(DataFolder(options.dataDir));
+    }
     if (options.seed) engine::SeedRandom(*options.seed);
     if (options.headless && options.quitAfter < 0 && options.screenshots.empty())
         engine::Log("linkloop: headless without --quit-after or --screenshot runs until it is stopped");
@@ -138,12 +153,15 @@ int RunGame(int argc, char** argv) {
         // The desktop stands in for the phone's host activity; ads, review and share are overlays.
         host::DesktopHostOptions hostOptions;
         host::ParseAdFill(options.ads, hostOptions.fill);
+        // A replay shows the rewarded videos it holds answers for; it closes them as they were.
+        if (replay) hostOptions.fill = host::AdFill::All;
         hostOptions.offline = options.offline;
-        hostOptions.dataDir = DataFolder(options.dataDir);
+        if (!replay) hostOptions.dataDir = DataFolder(options.dataDir);
         host::InstallDesktopHost(std::move(hostOptions));
 
         Application app;
         app.FinishLaunching();
+        if (replay) replay->Start();
         engine::LoopOptions loop;
         loop.speed = options.speed;
         loop.quitAtSeconds = options.quitAfter;
@@ -155,6 +173,7 @@ int RunGame(int argc, char** argv) {
         host::InstallHost(nullptr);
         engine::Director::Get().Reset();
         if (!ShotsWritten(options, started)) exitCode = 1;
+        if (replay && replay->ExitCode() != 0) exitCode = replay->ExitCode();
     }
     engine::SetLogFile("");
     return exitCode;

@@ -55,8 +55,9 @@ struct Hasher {
 };
 
 const char* const kInputNames[] = {"tap", "hintButton", "hintCancel", "hint", "choice", "reward"};
-const char* const kChoiceNames[] = {"moreMovesCoins", "moreMovesVideo", "giveUp",         "retry",         "home",
-                                    "continue",       "bonusVideo",     "freeCoinsWatch", "freeCoinsClose"};
+const char* const kChoiceNames[] = {"moreMovesCoins", "moreMovesVideo", "giveUp",
+                                    "retry",          "home",           "continue",
+                                    "bonusVideo",     "freeCoinsWatch", "freeCoinsClose"};
 const char* const kResultNames[] = {"won", "lost", "abandoned", "stalled"};
 
 template <std::size_t N>
@@ -94,9 +95,10 @@ long long WholeNumber(const Json& object, const char* name, long long lowest, lo
                       const std::string& where) {
     const Json& v = Field(object, name, where);
     if (!v.is_number_integer()) throw Bad{where + "\"" + name + "\" is not a whole number"};
-    const long long n = v.is_number_unsigned() ? static_cast<long long>(std::min<std::uint64_t>(
-                                                     v.get<std::uint64_t>(), std::numeric_limits<long long>::max()))
-                                               : v.get<long long>();
+    const long long n = v.is_number_unsigned()
+                            ? static_cast<long long>(std::min<std::uint64_t>(
+                                  v.get<std::uint64_t>(), std::numeric_limits<long long>::max()))
+                            : v.get<long long>();
     if (n < lowest || n > highest)
         throw Bad{where + "\"" + name + "\" is " + std::to_string(n) + ", outside " + std::to_string(lowest) +
                   ".." + std::to_string(highest)};
@@ -152,7 +154,8 @@ ReplayInput ReadInput(const Json& j, std::size_t index, int cellCount, double pr
             break;
         }
         case InputKind::Reward: {
-            in.purpose = static_cast<int>(WholeNumber(j, "purpose", kRewardFreeCoins, kRewardLevelBonus, where));
+            in.purpose =
+                static_cast<int>(WholeNumber(j, "purpose", kRewardFreeCoins, kRewardLevelBonus, where));
             const Json& w = Field(j, "watched", where);
             if (!w.is_boolean()) throw Bad{where + "\"watched\" is not true or false"};
             in.watched = w.get<bool>();
@@ -254,7 +257,8 @@ std::string DescribeInput(const Replay& replay, std::size_t index) {
             what = "hint tool cancelled";
             break;
         case InputKind::Hint:
-            what = std::string(in.tool == kHammer ? "hammer" : "bomb") + " on cell " + std::to_string(in.cell);
+            what =
+                std::string(in.tool == kHammer ? "hammer" : "bomb") + " on cell " + std::to_string(in.cell);
             break;
         case InputKind::Choice:
             what = std::string("choice ") + ChoiceName(in.choice);
@@ -349,25 +353,27 @@ ReplayRead ParseReplay(const std::string& text, const std::vector<board::LevelRe
     }
     try {
         if (!j.is_object()) throw Bad{"not a replay: the text is not a JSON object"};
-        if (!j.contains("format") || !j["format"].is_string() || j["format"].get<std::string>() != kReplayFormatName)
+        if (!j.contains("format") || !j["format"].is_string() ||
+            j["format"].get<std::string>() != kReplayFormatName)
             throw Bad{std::string("not a replay: \"format\" is not \"") + kReplayFormatName + "\""};
         Replay r;
         r.format = static_cast<int>(WholeNumber(j, "version", 1, std::numeric_limits<int>::max(), ""));
         if (r.format > kReplayFormat)
-            throw Bad{"replay format " + std::to_string(r.format) + " is newer than this build reads (format " +
-                      std::to_string(kReplayFormat) + ")"};
+            throw Bad{"replay format " + std::to_string(r.format) +
+                      " is newer than this build reads (format " + std::to_string(kReplayFormat) + ")"};
         r.catalogue = Text(j, "catalogue", "");
         const std::string ours = CatalogueVersion(catalogue);
         if (r.catalogue != ours)
-            throw Bad{"recorded with level catalogue " + r.catalogue + ", but this build's catalogue is " + ours +
-                      "; the levels differ, so the replay cannot be played"};
+            throw Bad{"recorded with level catalogue " + r.catalogue + ", but this build's catalogue is " +
+                      ours + "; the levels differ, so the replay cannot be played"};
         r.level = static_cast<int>(WholeNumber(j, "level", 1, 1000000, ""));
         r.catalogueLevel = static_cast<int>(WholeNumber(j, "catalogueLevel", 1, board::kCatalogueSize, ""));
         if (r.level <= board::kCatalogueSize && r.catalogueLevel != r.level)
             throw Bad{"level " + std::to_string(r.level) + " has its own catalogue entry, not level " +
                       std::to_string(r.catalogueLevel)};
         const board::LevelRecord* record = FindRecord(catalogue, r.catalogueLevel);
-        if (!record) throw Bad{"catalogue level " + std::to_string(r.catalogueLevel) + " is not in the catalogue"};
+        if (!record)
+            throw Bad{"catalogue level " + std::to_string(r.catalogueLevel) + " is not in the catalogue"};
         r.boardSeed = static_cast<std::uint32_t>(WholeNumber(j, "boardSeed", 0, 0xffffffffll, ""));
         r.rulesSeed = static_cast<std::uint32_t>(WholeNumber(j, "rulesSeed", 0, 0xffffffffll, ""));
         r.coins = static_cast<int>(

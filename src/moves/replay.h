@@ -81,13 +81,13 @@ struct ReplayEnd {
 
 struct Replay {
     int format = kReplayFormat;
-    std::string catalogue;  // CatalogueVersion of the level data it was played with
-    int level = 0;          // the level number played
+    std::string catalogue;   // CatalogueVersion of the level data it was played with
+    int level = 0;           // the level number played
     int catalogueLevel = 0;  // the catalogue entry it used (a level above 225 borrows one)
     std::uint32_t boardSeed = 0;
     std::uint32_t rulesSeed = 0;
-    int coins = 0;           // the wallet when the level started (the screen's hint tools need it)
-    std::string source;      // "game", "simulate" or "fuzz"
+    int coins = 0;       // the wallet when the level started (the screen's hint tools need it)
+    std::string source;  // "game", "simulate" or "fuzz"
     std::vector<ReplayInput> inputs;
     ReplayEnd end;
     std::vector<std::string> faults;  // what the fuzzer or simulator found (for the reader)

@@ -29,11 +29,13 @@ std::string MakeInput(const ReplayInput& in, board::Board& b, MoveCycle& cycle) 
         case InputKind::Tap: {
             if (cycle.Phase() != CyclePhase::Ready) return "the board does not take taps here";
             const TapResult result = cycle.Tap(in.cell);
-            if (result == TapResult::Refused) return "the rules refused the tap (an obstacle or a marked cell)";
+            if (result == TapResult::Refused)
+                return "the rules refused the tap (an obstacle or a marked cell)";
             return {};
         }
         case InputKind::Hint:
-            if (cycle.Phase() != CyclePhase::Ready || !b.IsReady()) return "the board is not ready for a hint tool";
+            if (cycle.Phase() != CyclePhase::Ready || !b.IsReady())
+                return "the board is not ready for a hint tool";
             if (in.tool == kHammer) {
                 if (!HammerCanTake(b, in.cell)) return "the hammer cannot take that cell";
                 UseHammer(b, in.cell);
@@ -74,8 +76,8 @@ ReplayCheck CheckReplay(const Replay& replay, const std::vector<board::LevelReco
         if (outcome != Outcome::Ready && outcome != Outcome::Won && outcome != Outcome::OutOfMoves) return;
         for (std::string& f : CheckEndOfMove(rules, cells)) {
             if (check.faults.size() >= kFaultLimit) break;
-            check.faults.push_back((current < 0 ? std::string("level start") : DescribeInput(replay, current)) +
-                                   ": " + f);
+            check.faults.push_back(
+                (current < 0 ? std::string("level start") : DescribeInput(replay, current)) + ": " + f);
         }
     };
     auto settle = [&] { return clock.RunUntilIdle(kStepLimit); };
@@ -107,8 +109,8 @@ ReplayCheck CheckReplay(const Replay& replay, const std::vector<board::LevelReco
         if (show) show(current, b);
         if (!in.board.empty() && in.board != BoardHash(b) && check.firstDifference < 0) {
             check.firstDifference = current;
-            check.message = "the boards first differ after " + DescribeInput(replay, i) + ": recorded " + in.board +
-                            ", replayed " + BoardHash(b);
+            check.message = "the boards first differ after " + DescribeInput(replay, i) + ": recorded " +
+                            in.board + ", replayed " + BoardHash(b);
         }
     }
     finish(stalled ? ReplayResult::Stalled : ResultOf(cycle.Phase()));
@@ -117,7 +119,8 @@ ReplayCheck CheckReplay(const Replay& replay, const std::vector<board::LevelReco
     const ReplayEnd& got = check.end;
     // A stalled game (the simulator's) ends where the stall was seen: its board is what counts.
     const bool sameResult = got.result == want.result || want.result == ReplayResult::Stalled;
-    if (!sameResult || got.movesLeft != want.movesLeft || got.goalsLeft != want.goalsLeft || got.board != want.board) {
+    if (!sameResult || got.movesLeft != want.movesLeft || got.goalsLeft != want.goalsLeft ||
+        got.board != want.board) {
         check.message = std::string("the end differs: recorded ") + ResultName(want.result) + ", " +
                         std::to_string(want.movesLeft) + " moves left, " + std::to_string(want.goalsLeft) +
                         " goals left, board " + want.board + "; replayed " + ResultName(got.result) + ", " +
@@ -127,8 +130,8 @@ ReplayCheck CheckReplay(const Replay& replay, const std::vector<board::LevelReco
     }
     check.matched = true;
     check.message = std::string("replay matches: ") + std::to_string(check.inputsPlayed) + " inputs, " +
-                    ResultName(got.result) + " with " + std::to_string(got.movesLeft) + " moves left, board " +
-                    got.board;
+                    ResultName(got.result) + " with " + std::to_string(got.movesLeft) +
+                    " moves left, board " + got.board;
     return check;
 }
 

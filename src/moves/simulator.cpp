@@ -51,8 +51,8 @@ GameResult PlayGame(const board::LevelRecord& record, const GameOptions& options
         result.movesUsed = record.moves - b.movesLeft;
         result.movesLeft = result.won ? b.movesLeft : 0;
         if (!options.record) return;
-        replay.end.result = result.stalled ? ReplayResult::Stalled
-                            : result.won   ? ReplayResult::Won
+        replay.end.result = result.stalled                            ? ReplayResult::Stalled
+                            : result.won                              ? ReplayResult::Won
                             : cycle.Phase() == CyclePhase::OutOfMoves ? ReplayResult::Lost
                                                                       : ReplayResult::Abandoned;
         replay.end.movesLeft = b.movesLeft;

@@ -1,5 +1,7 @@
 #include "src/play/play_popups.h"
 
+#include "src/play/replay_recorder.h"
+
 #include <cmath>
 
 #include "src/app/game_helper.h"
@@ -362,6 +364,7 @@ void PlayPopups::OpenFreeCoins() {
 bool PlayPopups::TakesTouchBeforeHints(Vec2 world) {
     if (AddMovesPopup->Visible()) {
         if (HitNode(AddMovesClose, world)) {
+            area_.Recording().RecordChoice(moves::Choice::GiveUp);
             Gate(0.5f, AddMovesClose);
             // Giving up: the backdrop stays dark and the level-failed popup takes over.
             AddMovesPopup->RunAction(Sequence(Delay(0.2f), Call([] { PlaySound("PopCloseSnd.mp3"); }),
@@ -370,6 +373,7 @@ bool PlayPopups::TakesTouchBeforeHints(Vec2 world) {
         } else if (Armed(AddMovesCoins) && HitNode(AddMovesCoins, world)) {
             Gate(0.25f, AddMovesCoins);
             if (shell_.Coins().Coins() >= 200) {
+                area_.Recording().RecordChoice(moves::Choice::MoreMovesCoins);
                 // Taken: neither button can take it a second time while the popup goes.
                 AddMovesCoins->SetOpacity(kUnarmed);
                 AddMovesVideo->SetOpacity(kUnarmed);
@@ -378,6 +382,7 @@ bool PlayPopups::TakesTouchBeforeHints(Vec2 world) {
                 CloseAddMoves();
             }
         } else if (Armed(AddMovesVideo) && HitNode(AddMovesVideo, world)) {
+            area_.Recording().RecordChoice(moves::Choice::MoreMovesVideo);
             Gate(0.25f, AddMovesVideo);
             AddMovesVideo->RunAction(Sequence(
                 Delay(0.25f), Call([this] { shell_.Coins().RequestRewardVideo(kRewardThreeMoves); })));
@@ -389,9 +394,11 @@ bool PlayPopups::TakesTouchBeforeHints(Vec2 world) {
             return b->Visible() && !b->IsRunningAction() && HitNode(b, world);
         };
         if (ready(RestartButton)) {
+            area_.Recording().RecordChoice(moves::Choice::Retry);
             Gate(0.25f, RestartButton);
             PlayArea::Start(0.25f);
         } else if (ready(FailedHomeButton)) {
+            area_.Recording().RecordChoice(moves::Choice::Home);
             Gate(0.25f, FailedHomeButton);
             Director::Get().ReplaceScene(ModeScene::CreateScene(), {TransitionKind::FadeThroughBlack, 0.25f});
         }
@@ -399,11 +406,13 @@ bool PlayPopups::TakesTouchBeforeHints(Vec2 world) {
     }
     if (FreeCoinsPopup->Visible()) {
         if (HitNode(WatchButton, world)) {
+            area_.Recording().RecordChoice(moves::Choice::FreeCoinsWatch);
             Gate(0.5f, WatchButton);
             WatchButton->RunAction(Sequence(
                 Delay(0.25f), Call([this] { shell_.Coins().RequestRewardVideo(kRewardFreeCoins); })));
             CloseAnimation(FreeCoinsPopup);
         } else if (HitNode(FreeCoinsClose, world)) {
+            area_.Recording().RecordChoice(moves::Choice::FreeCoinsClose);
             Gate(0.5f, FreeCoinsClose);
             CloseAnimation(FreeCoinsPopup);
         }
@@ -421,6 +430,7 @@ bool PlayPopups::TakesTouchAfterHints(Vec2 world) {
     if (ContinueButton->Visible() && Armed(ContinueButton) && HitNode(ContinueButton, world)) {
         if (leaving_) return true;  // the bonus video is paying and moving on already
         leaving_ = true;
+        area_.Recording().RecordChoice(moves::Choice::Continue);
         Gate(0.5f, ContinueButton);
         BonusVideoButton->StopAllActions();
         BonusVideoButton->RunAction(EaseBackIn(ScaleTo(0.25f, 0)));
@@ -429,6 +439,7 @@ bool PlayPopups::TakesTouchAfterHints(Vec2 world) {
                                            Call([this, reward] { shell_.Coins().PayLevelReward(reward); }),
                                            ScaleTo(0.2f, 0), Delay(1.5f), Call([this] { NextLevel(); })));
     } else if (BonusVideoButton->Visible() && Armed(BonusVideoButton) && HitNode(BonusVideoButton, world)) {
+        area_.Recording().RecordChoice(moves::Choice::BonusVideo);
         Gate(0.5f, BonusVideoButton);
         BonusVideoButton->RunAction(
             Sequence(Delay(0.25f), Call([this] { shell_.Coins().RequestRewardVideo(kRewardLevelBonus); }),

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace moves::test {
@@ -79,7 +80,8 @@ Replay GameWithToolsAndMoreMoves() {
     };
     int extraMoves = 0;
     bool hammered = false, bombed = false;
-    while (cycle.Phase() == CyclePhase::Ready || (cycle.Phase() == CyclePhase::OutOfMoves && extraMoves < 2)) {
+    while (cycle.Phase() == CyclePhase::Ready ||
+           (cycle.Phase() == CyclePhase::OutOfMoves && extraMoves < 2)) {
         ReplayInput in;
         if (cycle.Phase() == CyclePhase::OutOfMoves) {
             if (extraMoves++ == 0) {
@@ -150,7 +152,8 @@ TEST(ReplayFile, AMovedTapIsCaughtAtThatInput) {
     ASSERT_GT(recorded.inputs.size(), 8u);
     const int cells = ReplayStartBoard(recorded, Catalogue()).CellCount();
     int caught = 0;
-    for (const std::size_t k : {std::size_t{0}, std::size_t{3}, recorded.inputs.size() / 2, recorded.inputs.size() - 1}) {
+    for (const std::size_t k :
+         {std::size_t{0}, std::size_t{3}, recorded.inputs.size() / 2, recorded.inputs.size() - 1}) {
         for (int shift = 1; shift < cells; ++shift) {
             Replay tampered = recorded;
             tampered.inputs[k].cell = (recorded.inputs[k].cell + shift) % cells;
@@ -158,7 +161,8 @@ TEST(ReplayFile, AMovedTapIsCaughtAtThatInput) {
             // A tap on another chain of the same group takes out the same cells: nothing to catch.
             if (check.matched) continue;
             EXPECT_EQ(check.firstDifference, static_cast<int>(k)) << check.message;
-            EXPECT_NE(check.message.find("input " + std::to_string(k) + " "), std::string::npos) << check.message;
+            EXPECT_NE(check.message.find("input " + std::to_string(k) + " "), std::string::npos)
+                << check.message;
             ++caught;
             break;
         }
@@ -203,15 +207,26 @@ TEST(ReplayFile, FilesThatCannotBeUsedAreRefused) {
         {"another catalogue", good, changed, {"catalogue " + recorded.catalogue, CatalogueVersion(changed)}},
         {"newer format", Replaced(good, version, "\"version\": 2"), Catalogue(), {"format 2", "format 1"}},
         {"not a replay", Replaced(good, "linkloop-replay", "something-else"), Catalogue(), {"not a replay"}},
-        {"tap outside", Replaced(good, firstCell, "\"cell\":999,"), Catalogue(), {"input 0", "outside the board"}},
+        {"tap outside",
+         Replaced(good, firstCell, "\"cell\":999,"),
+         Catalogue(),
+         {"input 0", "outside the board"}},
         {"negative tap", Replaced(good, firstCell, "\"cell\":-1,"), Catalogue(), {"outside the board"}},
-        {"level out of range", Replaced(good, "\"level\": 16", "\"level\": 0"), Catalogue(),
+        {"level out of range",
+         Replaced(good, "\"level\": 16", "\"level\": 0"),
+         Catalogue(),
          {"\"level\" is 0"}},
-        {"wrong catalogue level", Replaced(good, "\"catalogueLevel\": 16", "\"catalogueLevel\": 17"), Catalogue(),
+        {"wrong catalogue level",
+         Replaced(good, "\"catalogueLevel\": 16", "\"catalogueLevel\": 17"),
+         Catalogue(),
          {"own catalogue entry"}},
-        {"seed too large", Replaced(good, "\"boardSeed\": 2", "\"boardSeed\": 4294967296"), Catalogue(),
+        {"seed too large",
+         Replaced(good, "\"boardSeed\": 2", "\"boardSeed\": 4294967296"),
+         Catalogue(),
          {"boardSeed"}},
-        {"bad hash", Replaced(good, "\"board\":\"" + recorded.end.board, "\"board\":\"xyz"), Catalogue(),
+        {"bad hash",
+         Replaced(good, "\"board\":\"" + recorded.end.board, "\"board\":\"xyz"),
+         Catalogue(),
          {"board hash"}},
     };
     for (const Case& c : cases) {
