@@ -19,7 +19,8 @@ void SetReplayLoader(ReplayLoader loader) {
     g_loader = loader;
 }
 
-std::unique_ptr<ReplayPlayback> LoadReplayPlayback(const std::string& file, bool headless, std::string& error) {
+std::unique_ptr<ReplayPlayback> LoadReplayPlayback(const std::string& file, bool headless,
+                                                   std::string& error) {
     if (!g_loader) {
         error = "replays need the play screen, which is not part of this build";
         return nullptr;

@@ -30,6 +30,7 @@ class ReplayPlayback {
 using ReplayLoader = std::unique_ptr<ReplayPlayback> (*)(const std::string& file, bool headless,
                                                          std::string& error);
 void SetReplayLoader(ReplayLoader loader);
-std::unique_ptr<ReplayPlayback> LoadReplayPlayback(const std::string& file, bool headless, std::string& error);
+std::unique_ptr<ReplayPlayback> LoadReplayPlayback(const std::string& file, bool headless,
+                                                   std::string& error);
 
 }  // namespace linkloop

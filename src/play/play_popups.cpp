@@ -467,4 +467,37 @@ bool PlayPopups::AutoplayTap(Vec2& world) const {
     return false;
 }
 
+bool PlayPopups::ChoiceTap(moves::Choice choice, Vec2& world) const {
+    auto at = [&world](const Node* n) {
+        world = n->Parent()->ToWorld(n->Position());
+        return true;
+    };
+    auto still = [](const Node* n) { return n->Visible() && !n->IsRunningAction(); };
+    const bool addMoves = still(AddMovesPopup);
+    switch (choice) {
+        case moves::Choice::MoreMovesCoins:
+            return addMoves && Armed(AddMovesCoins) && !AddMovesCoins->IsRunningAction() && at(AddMovesCoins);
+        case moves::Choice::MoreMovesVideo:
+            return addMoves && Armed(AddMovesVideo) && !AddMovesVideo->IsRunningAction() && at(AddMovesVideo);
+        case moves::Choice::GiveUp:
+            return addMoves && !AddMovesClose->IsRunningAction() && AddMovesClose->Scale() >= 1.0f &&
+                   at(AddMovesClose);
+        case moves::Choice::Retry:
+            return LevelFailedPopup->Visible() && still(RestartButton) && at(RestartButton);
+        case moves::Choice::Home:
+            return LevelFailedPopup->Visible() && still(FailedHomeButton) && at(FailedHomeButton);
+        case moves::Choice::Continue:
+            return LevelCompletePopup->Visible() && ContinueButton->Visible() && Armed(ContinueButton) &&
+                   at(ContinueButton);
+        case moves::Choice::BonusVideo:
+            return LevelCompletePopup->Visible() && BonusVideoButton->Visible() && Armed(BonusVideoButton) &&
+                   at(BonusVideoButton);
+        case moves::Choice::FreeCoinsWatch:
+            return still(FreeCoinsPopup) && at(WatchButton);
+        case moves::Choice::FreeCoinsClose:
+            return still(FreeCoinsPopup) && at(FreeCoinsClose);
+    }
+    return false;
+}
+
 }  // namespace play

@@ -64,10 +64,14 @@ double ReplayRecorder::Now() const {
     return engine::Director::Get().Time() - area_.builtAt;
 }
 
-bool ReplayRecorder::Settled() const {
-    const moves::CyclePhase phase = area_.Rules().Cycle().Phase();
+bool BoardSettled(PlayArea& area) {
+    const moves::CyclePhase phase = area.Rules().Cycle().Phase();
     return phase == moves::CyclePhase::Won || phase == moves::CyclePhase::OutOfMoves ||
-           (phase == moves::CyclePhase::Ready && area_.model.IsReady());
+           (phase == moves::CyclePhase::Ready && area.model.IsReady());
+}
+
+bool ReplayRecorder::Settled() const {
+    return BoardSettled(area_);
 }
 
 void ReplayRecorder::Record(moves::ReplayInput input) {
@@ -135,14 +139,15 @@ void ReplayRecorder::Save() {
         std::error_code ec;
         fs::create_directories(folder, ec);
         if (ec) {
-            engine::Log("replay: cannot make the folder %s: %s; this level's replay is not kept", folder.c_str(),
-                        ec.message().c_str());
+            engine::Log("replay: cannot make the folder %s: %s; this level's replay is not kept",
+                        folder.c_str(), ec.message().c_str());
             recording_ = false;
             return;
         }
         const std::string name = NewName(replay_.level);
         path_ = folder + "/" + name + ".json";
-        for (int n = 2; fs::exists(path_); ++n) path_ = folder + "/" + name + "-" + std::to_string(n) + ".json";
+        for (int n = 2; fs::exists(path_); ++n)
+            path_ = folder + "/" + name + "-" + std::to_string(n) + ".json";
     }
     std::string error;
     if (!moves::WriteReplayFile(Snapshot(), path_, error)) {
@@ -176,7 +181,8 @@ void PruneReplays(const std::string& folder, int keep) {
     const auto stale = fs::file_time_type::clock::now() - std::chrono::minutes(1);
     for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
         const std::string name = e.path().filename().string();
-        if (name.find(".json.tmp-") != std::string::npos && e.last_write_time(ec) < stale) fs::remove(e.path(), ec);
+        if (name.find(".json.tmp-") != std::string::npos && e.last_write_time(ec) < stale)
+            fs::remove(e.path(), ec);
     }
 }
 

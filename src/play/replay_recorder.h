@@ -53,6 +53,10 @@ class ReplayRecorder {
     std::string path_;
 };
 
+// The board has settled: the level is won or out of moves, or the board takes taps. Every input a
+// player can make is made on a settled board.
+bool BoardSettled(PlayArea& area);
+
 // The replays in `folder` written by the game, oldest first.
 std::vector<std::string> RecordedReplays(const std::string& folder);
 // Removes the oldest of them (and half-written files a killed game left) beyond `keep`.
