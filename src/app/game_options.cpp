@@ -130,6 +130,13 @@ const std::vector<OptionRow>& Table() {
              o.autoplay = true;
              return std::string();
          }},
+        {"--autoplay-helpers", nullptr,
+         "with --autoplay: the bot uses the hammer once a level and takes 3 more moves by video when it runs "
+         "out",
+         [](GameOptions& o, const std::string&) {
+             o.autoplayHelpers = true;
+             return std::string();
+         }},
         {"--level", "N", "play level N: writes LevelNumber before the game starts (1..1000000)",
          [](GameOptions& o, const std::string& v) {
              std::uint64_t n = 0;

@@ -1,10 +1,14 @@
 #include "src/play/autoplay.h"
 
 #include "engine/engine.h"
+#include "src/app/game_options.h"
 #include "src/app/mode_scene.h"
+#include "src/host/desktop/ad_overlays.h"
+#include "src/moves/hint_tool.h"
 #include "src/play/bot_link.h"
 #include "src/play/play_area.h"
 #include "src/play/play_setup.h"
+#include "src/play/popup_shell.h"
 
 namespace play {
 
@@ -18,6 +22,9 @@ struct AutoplayState {
     float waited = 0;
     const void* screen = nullptr;  // the screen being watched; waiting starts again on a new one
     int taps = 0;
+    bool helpers = false;
+    bool hammerUsed = false;  // on the screen being watched
+    bool movesBought = false;
 };
 
 AutoplayState& State() {
@@ -29,6 +36,47 @@ void TapAt(Vec2 world) {
     const Vec2 pixel = Director::Get().WorldToScreen().Apply(world);
     Director::Get().TouchBeganAt(0, pixel);
     Director::Get().TouchEndedAt(0, pixel);
+}
+
+// The helpers' part of a tick: true when it acted or waits for what it started.
+bool Helpers(PlayArea& area, AutoplayState& s, float dt) {
+    PopupShell* shell = PopupShell::Of(area);
+    if (!shell) return false;
+    // A video under way: wait for it, whatever the popups under it offer.
+    if (shell->Coins().VideoPending()) return true;
+    if (Node* scene = area.Parent(); scene && scene->ChildByName(host::OverlayAdPresenter::kRewardedName))
+        return true;
+    HintTools& hints = shell->Hints();
+    Vec2 button;
+    // Waits the thinking time, then taps and notes it in `done`.
+    auto act = [&](Vec2 world, const char* what, bool& done) {
+        s.waited += dt;
+        if (s.waited < s.think) return true;
+        s.waited = 0;
+        done = true;
+        Log("autoplay: level %d, %s", area.levelNumber, what);
+        TapAt(world);
+        return true;
+    };
+    if (!s.movesBought && area.TouchEnabled() &&
+        shell->Popups().ChoiceTap(moves::Choice::MoreMovesVideo, button))
+        return act(button, "3 more moves for a video", s.movesBought);
+    if (hints.Placing() && area.SelectedHint == moves::kHammer && area.TouchEnabled()) {
+        int cell = BotChooseTap(area.model);
+        if (!moves::HammerCanTake(area.model, cell)) {
+            for (cell = 0; cell < area.model.CellCount() && !moves::HammerCanTake(area.model, cell); ++cell) {
+            }
+        }
+        if (cell >= area.model.CellCount()) return false;
+        bool placed = false;
+        return act(area.CellWorldCentre(cell), "the hammer on the bot's cell", placed);
+    }
+    const bool boardReady = area.TouchEnabled() && area.BoardReady() && area.PopupBackdrop->Opacity() == 0 &&
+                            hints.ShadeOpacity() == 0 && !PopupOfOtherClassOpen();
+    if (!s.hammerUsed && boardReady && area.model.movesLeft == 2 && hints.Unlocked(moves::kHammer) &&
+        Wallet::Coins() >= kHintTools[0].price)
+        return act(area.ToWorld(area.HintButtons[0]->Position()), "the hammer button", s.hammerUsed);
+    return false;
 }
 
 void Tick(float dt) {
@@ -51,7 +99,9 @@ void Tick(float dt) {
     if (screen != s.screen) {
         s.screen = screen;
         s.waited = 0;
+        s.hammerUsed = s.movesBought = false;
     }
+    if (area && s.helpers && Helpers(*area, s, dt)) return;
     // A tutorial popup over the board: close it as a player would, then play on.
     Vec2 tutorialClose;
     if (area && Tutorial().closeTap && Tutorial().closeTap(tutorialClose)) {
@@ -95,9 +145,14 @@ void Tick(float dt) {
 
 }  // namespace
 
+void SetAutoplayHelpers(bool on) {
+    State().helpers = on;
+}
+
 void StartAutoplay(float thinkSeconds) {
     AutoplayState& s = State();
     s.think = thinkSeconds;
+    if (linkloop::CurrentOptions().autoplayHelpers) s.helpers = true;
     if (s.running) return;
     s.running = true;
     Director::Get().GetScheduler().ScheduleEvery(&s, "autoplay", 0, Tick);

@@ -80,16 +80,19 @@ class ScreenReplay final : public linkloop::ReplayPlayback {
         s.SetBool(keys::isVIBRATE, false);
         s.SetInt(keys::TotalCoins, replay_.coins);
         s.SetInt(keys::LevelNumber, replay_.level);
-        if (replay_.level > board::kCatalogueSize) s.SetInt(keys::Level_Rand(replay_.level), replay_.catalogueLevel);
+        if (replay_.level > board::kCatalogueSize)
+            s.SetInt(keys::Level_Rand(replay_.level), replay_.catalogueLevel);
         // The player saw them already, or the replay would hold the taps that closed them.
-        for (const char* seen : {keys::Demo_First, keys::Box_First, keys::Egg_First, keys::Balon_First, keys::Jug_First,
-                                 keys::Grass_First, keys::Letter_First, keys::RATE_ONCE, keys::FirstTimeRateUs})
+        for (const char* seen :
+             {keys::Demo_First, keys::Box_First, keys::Egg_First, keys::Balon_First, keys::Jug_First,
+              keys::Grass_First, keys::Letter_First, keys::RATE_ONCE, keys::FirstTimeRateUs})
             s.SetBool(seen, true);
     }
 
     void Start() override {
         started_ = true;
-        Log("replay: level %d from %s, %zu inputs", replay_.level, replay_.source.c_str(), replay_.inputs.size());
+        Log("replay: level %d from %s, %zu inputs", replay_.level, replay_.source.c_str(),
+            replay_.inputs.size());
         SetSeedsForNextScreen({replay_.boardSeed, replay_.rulesSeed});
         Director::Get().ReplaceScene(PlayArea::CreateScene(), {TransitionKind::FadeThroughBlack, 0.0f});
         Director::Get().GetScheduler().ScheduleEvery(this, "replay", 0, [this](float) { Tick(); });
@@ -132,7 +135,8 @@ void TapAt(Vec2 world) {
         hand->SetAnchor({0.3f, 0.9f});
         hand->SetPosition(world);
         hand->SetScale(0.8f);
-        hand->RunAction(Sequence(ScaleTo(0.1f, 0.7f), ScaleTo(0.1f, 0.8f), Delay(0.3f), FadeOut(0.2f), RemoveSelf()));
+        hand->RunAction(
+            Sequence(ScaleTo(0.1f, 0.7f), ScaleTo(0.1f, 0.8f), Delay(0.3f), FadeOut(0.2f), RemoveSelf()));
     }
     const Vec2 pixel = director.WorldToScreen().Apply(world);
     director.TouchBeganAt(0, pixel);
@@ -143,8 +147,9 @@ bool ScreenReplay::Make(PlayArea& area, const moves::ReplayInput& in) {
     PopupShell* shell = PopupShell::Of(area);
     if (!area.TouchEnabled() || !shell || PopupOfOtherClassOpen()) return false;
     HintTools& hints = shell->Hints();
-    const bool boardTakesTaps = BoardSettled(area) && area.BoardReady() && area.PopupBackdrop->Opacity() == 0 &&
-                                hints.ShadeOpacity() == 0 && area.Rules().Cycle().Phase() == moves::CyclePhase::Ready;
+    const bool boardTakesTaps = BoardSettled(area) && area.BoardReady() &&
+                                area.PopupBackdrop->Opacity() == 0 && hints.ShadeOpacity() == 0 &&
+                                area.Rules().Cycle().Phase() == moves::CyclePhase::Ready;
     Vec2 world;
     switch (in.kind) {
         case moves::InputKind::Tap:
@@ -189,8 +194,8 @@ void ScreenReplay::CompareAfter(const std::string& now, std::size_t index) {
     const moves::ReplayInput& in = replay_.inputs[index];
     if (firstDifference_ >= 0 || in.board.empty() || now == in.board) return;
     firstDifference_ = static_cast<int>(index);
-    difference_ = "replay: the boards first differ after " + moves::DescribeInput(replay_, index) + ": recorded " +
-                  in.board + ", on screen " + now;
+    difference_ = "replay: the boards first differ after " + moves::DescribeInput(replay_, index) +
+                  ": recorded " + in.board + ", on screen " + now;
     Say(difference_);
 }
 
@@ -198,27 +203,29 @@ void ScreenReplay::End(PlayArea& area) {
     ended_ = true;
     endedAt_ = Director::Get().Time();
     const moves::CyclePhase phase = area.Rules().Cycle().Phase();
-    const moves::ReplayResult result = phase == moves::CyclePhase::Won          ? moves::ReplayResult::Won
-                                       : phase == moves::CyclePhase::OutOfMoves ? moves::ReplayResult::Lost
-                                                                                : moves::ReplayResult::Abandoned;
+    const moves::ReplayResult result = phase == moves::CyclePhase::Won ? moves::ReplayResult::Won
+                                       : phase == moves::CyclePhase::OutOfMoves
+                                           ? moves::ReplayResult::Lost
+                                           : moves::ReplayResult::Abandoned;
     const std::string board = moves::BoardHash(area.model);
     const int goals = moves::GoalsLeft(area.model);
     const moves::ReplayEnd& want = replay_.end;
-    const bool sameEnd = result == want.result && area.model.movesLeft == want.movesLeft && goals == want.goalsLeft &&
-                         board == want.board;
+    const bool sameEnd = result == want.result && area.model.movesLeft == want.movesLeft &&
+                         goals == want.goalsLeft && board == want.board;
     if (firstDifference_ < 0 && sameEnd) {
         verdict_ = 0;
-        Say(std::string("replay: level ") + std::to_string(replay_.level) + " matches: " + std::to_string(next_) +
-            " inputs, " + moves::ResultName(result) + " with " + std::to_string(area.model.movesLeft) +
-            " moves left, board " + board);
+        Say(std::string("replay: level ") + std::to_string(replay_.level) +
+            " matches: " + std::to_string(next_) + " inputs, " + moves::ResultName(result) + " with " +
+            std::to_string(area.model.movesLeft) + " moves left, board " + board);
         return;
     }
     verdict_ = 1;
     if (!sameEnd)
         Say(std::string("replay: the end differs: recorded ") + moves::ResultName(want.result) + ", " +
-            std::to_string(want.movesLeft) + " moves left, " + std::to_string(want.goalsLeft) + " goals left, board " +
-            want.board + "; on screen " + moves::ResultName(result) + ", " + std::to_string(area.model.movesLeft) +
-            " moves left, " + std::to_string(goals) + " goals left, board " + board);
+            std::to_string(want.movesLeft) + " moves left, " + std::to_string(want.goalsLeft) +
+            " goals left, board " + want.board + "; on screen " + moves::ResultName(result) + ", " +
+            std::to_string(area.model.movesLeft) + " moves left, " + std::to_string(goals) +
+            " goals left, board " + board);
 }
 
 void ScreenReplay::Tick() {
@@ -232,7 +239,8 @@ void ScreenReplay::Tick() {
             verdict_ = 1;
             ended_ = true;
             endedAt_ = director.Time();
-            Say("replay: the level was left before the replay ended, at " + moves::DescribeInput(replay_, next_));
+            Say("replay: the level was left before the replay ended, at " +
+                moves::DescribeInput(replay_, next_));
         }
         return;
     }
@@ -267,7 +275,8 @@ void ScreenReplay::Tick() {
             verdict_ = 1;
             ended_ = true;
             endedAt_ = director.Time();
-            Say("replay: " + moves::DescribeInput(replay_, next_) + " could not be made: the screen never took it");
+            Say("replay: " + moves::DescribeInput(replay_, next_) +
+                " could not be made: the screen never took it");
         }
         return;
     }
@@ -275,7 +284,8 @@ void ScreenReplay::Tick() {
     ++next_;
 }
 
-std::unique_ptr<linkloop::ReplayPlayback> LoadScreenReplay(const std::string& file, bool headless, std::string& error) {
+std::unique_ptr<linkloop::ReplayPlayback> LoadScreenReplay(const std::string& file, bool headless,
+                                                           std::string& error) {
     moves::ReplayRead read = moves::ReadReplayFile(file, board::BuiltInCatalogue());
     if (!read.replay) {
         error = read.error;
