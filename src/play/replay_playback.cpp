@@ -133,7 +133,7 @@ void TapAt(Vec2 world) {
     if (Scene* scene = director.RunningScene()) {
         Sprite* hand = scene->AddChild(Sprite::Create("TutPopHand.png"), 10000);
         hand->SetAnchor({0.3f, 0.9f});
-        hand->SetPosition(world);
+        hand->SetPosition(scene->ToNode(world));  // the scene may be scaled for a banner
         hand->SetScale(0.8f);
         hand->RunAction(
             Sequence(ScaleTo(0.1f, 0.7f), ScaleTo(0.1f, 0.8f), Delay(0.3f), FadeOut(0.2f), RemoveSelf()));

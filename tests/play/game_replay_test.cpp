@@ -59,8 +59,8 @@ std::string Write(const fs::path& path, const std::string& text) {
 TEST(GameReplay, EveryLevelPlayedReplaysToTheSameEnd) {
     const fs::path dir = Scratch("replay-autoplay");
     const fs::path data = dir / "data";
-    ASSERT_EQ(RunGame({"--headless", "--autoplay", "--autoplay-helpers", "--level", "10", "--seed", "5", "--data-dir",
-                       data.string(), "--quit-after", "200"}),
+    ASSERT_EQ(RunGame({"--headless", "--autoplay", "--autoplay-helpers", "--level", "10", "--seed", "5",
+                       "--data-dir", data.string(), "--quit-after", "200"}),
               0);
     const std::vector<std::string> names = play::RecordedReplays((data / "replays").string());
     ASSERT_GE(names.size(), 2u) << ReadAll(data / "linkloop.log");
@@ -101,7 +101,8 @@ TEST(GameReplay, AMovedTapIsCaughtAtThatInputOnScreen) {
     const fs::path dir = Scratch("replay-tampered");
     moves::Replay replay = Simulated();
     ASSERT_GT(replay.inputs.size(), 4u);
-    const GameRun good = RunGameKeepingOutput({"--headless", "--replay", Write(dir / "good.json", moves::ReplayToJson(replay))}, dir);
+    const GameRun good = RunGameKeepingOutput(
+        {"--headless", "--replay", Write(dir / "good.json", moves::ReplayToJson(replay))}, dir);
     EXPECT_EQ(good.exitCode, 0) << good.out;
 
     // Input 3 moved to the next cell the rules take differently (a chain of the same group would
@@ -112,8 +113,8 @@ TEST(GameReplay, AMovedTapIsCaughtAtThatInputOnScreen) {
         replay.inputs[3].cell = (original.inputs[3].cell + shift) % cells;
         if (!moves::CheckReplay(replay, board::BuiltInCatalogue()).matched) break;
     }
-    const GameRun tampered =
-        RunGameKeepingOutput({"--headless", "--replay", Write(dir / "tampered.json", moves::ReplayToJson(replay))}, dir);
+    const GameRun tampered = RunGameKeepingOutput(
+        {"--headless", "--replay", Write(dir / "tampered.json", moves::ReplayToJson(replay))}, dir);
     EXPECT_EQ(tampered.exitCode, 1) << tampered.out;
     EXPECT_NE(tampered.out.find("first differ after input 3 "), std::string::npos) << tampered.out;
     fs::remove_all(dir);
@@ -134,16 +135,19 @@ TEST(GameReplay, FilesThatCannotBePlayedTouchNothing) {
     const std::vector<Case> cases = {
         {"truncated", good.substr(0, good.size() / 3), "not a readable replay"},
         {"another catalogue", foreign, "catalogue 0123456789abcdef"},
-        {"newer format", std::string(good).replace(good.find("\"version\": 1"), 12, "\"version\": 9"), "format 9"},
+        {"newer format", std::string(good).replace(good.find("\"version\": 1"), 12, "\"version\": 9"),
+         "format 9"},
     };
     for (const Case& c : cases) {
         const std::string path = Write(dir / (std::string(c.name) + ".json"), c.text);
-        const GameRun run = RunGameKeepingOutput({"--headless", "--replay", path, "--data-dir", data.string()}, dir);
+        const GameRun run =
+            RunGameKeepingOutput({"--headless", "--replay", path, "--data-dir", data.string()}, dir);
         EXPECT_EQ(run.exitCode, 2) << c.name << "\n" << run.out;
         EXPECT_NE(run.out.find(c.says), std::string::npos) << c.name << "\n" << run.out;
         EXPECT_FALSE(fs::exists(data)) << c.name;
     }
-    const GameRun missing = RunGameKeepingOutput({"--headless", "--replay", (dir / "none.json").string()}, dir);
+    const GameRun missing =
+        RunGameKeepingOutput({"--headless", "--replay", (dir / "none.json").string()}, dir);
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.out.find("cannot be read"), std::string::npos) << missing.out;
     fs::remove_all(dir);
