@@ -3,12 +3,9 @@
 #include "engine/engine.h"
 #include "src/app/game_options.h"
 #include "src/app/mode_scene.h"
-#include "src/host/desktop/ad_overlays.h"
-#include "src/moves/hint_tool.h"
 #include "src/play/bot_link.h"
 #include "src/play/play_area.h"
 #include "src/play/play_setup.h"
-#include "src/play/popup_shell.h"
 
 namespace play {
 
@@ -40,43 +37,23 @@ void TapAt(Vec2 world) {
 
 // The helpers' part of a tick: true when it acted or waits for what it started.
 bool Helpers(PlayArea& area, AutoplayState& s, float dt) {
-    PopupShell* shell = PopupShell::Of(area);
-    if (!shell) return false;
-    // A video under way: wait for it, whatever the popups under it offer.
-    if (shell->Coins().VideoPending()) return true;
-    if (Node* scene = area.Parent(); scene && scene->ChildByName(host::OverlayAdPresenter::kRewardedName))
-        return true;
-    HintTools& hints = shell->Hints();
-    Vec2 button;
-    // Waits the thinking time, then taps and notes it in `done`.
-    auto act = [&](Vec2 world, const char* what, bool& done) {
-        s.waited += dt;
-        if (s.waited < s.think) return true;
-        s.waited = 0;
-        done = true;
-        Log("autoplay: level %d, %s", area.levelNumber, what);
-        TapAt(world);
-        return true;
-    };
-    if (!s.movesBought && area.TouchEnabled() &&
-        shell->Popups().ChoiceTap(moves::Choice::MoreMovesVideo, button))
-        return act(button, "3 more moves for a video", s.movesBought);
-    if (hints.Placing() && area.SelectedHint == moves::kHammer && area.TouchEnabled()) {
-        int cell = BotChooseTap(area.model);
-        if (!moves::HammerCanTake(area.model, cell)) {
-            for (cell = 0; cell < area.model.CellCount() && !moves::HammerCanTake(area.model, cell); ++cell) {
-            }
-        }
-        if (cell >= area.model.CellCount()) return false;
-        bool placed = false;
-        return act(area.CellWorldCentre(cell), "the hammer on the bot's cell", placed);
+    Vec2 world;
+    const PlayShell::HelperTap tap = area.Shell().AutoplayHelper(area, s.hammerUsed, s.movesBought, world);
+    if (tap == PlayShell::HelperTap::None) return false;
+    if (tap == PlayShell::HelperTap::Wait) return true;
+    s.waited += dt;
+    if (s.waited < s.think) return true;
+    s.waited = 0;
+    const char* what = "3 more moves for a video";
+    if (tap == PlayShell::HelperTap::MoreMovesVideo) s.movesBought = true;
+    if (tap == PlayShell::HelperTap::HammerButton) {
+        s.hammerUsed = true;
+        what = "the hammer button";
     }
-    const bool boardReady = area.TouchEnabled() && area.BoardReady() && area.PopupBackdrop->Opacity() == 0 &&
-                            hints.ShadeOpacity() == 0 && !PopupOfOtherClassOpen();
-    if (!s.hammerUsed && boardReady && area.model.movesLeft == 2 && hints.Unlocked(moves::kHammer) &&
-        Wallet::Coins() >= kHintTools[0].price)
-        return act(area.ToWorld(area.HintButtons[0]->Position()), "the hammer button", s.hammerUsed);
-    return false;
+    if (tap == PlayShell::HelperTap::HammerCell) what = "the hammer on the bot's cell";
+    Log("autoplay: level %d, %s", area.levelNumber, what);
+    TapAt(world);
+    return true;
 }
 
 void Tick(float dt) {

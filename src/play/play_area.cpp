@@ -201,7 +201,7 @@ void PlayArea::LayOutGoals() {
         model = std::move(*fixture);
         model.levelNumber = levelNumber;
         model.boardBackOpacity = board::kBoardBusy;  // as a constructed board: busy until the first check
-        rulesSeed = DrawLevelSeeds().rules;
+        rulesSeed = static_cast<std::uint32_t>(RulesRandom()());
     } else {
         // Two seeds drawn here make the level repeatable from them alone: its replay holds them.
         std::optional<LevelSeeds> given = TakeSeedsForNextScreen();
