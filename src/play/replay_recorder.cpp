@@ -4,7 +4,6 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <regex>
 
 #include "engine/engine.h"
 #include "src/app/replay_hooks.h"
@@ -19,10 +18,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// "20261225-184012-345-level-12.json": names sort by the time they were started.
-const std::regex& ReplayName() {
-    static const std::regex name(R"(\d{8}-\d{6}-\d{3}-level-\d+(-\d+)?\.json)");
-    return name;
+bool Digits(const std::string& s, std::size_t from, std::size_t count) {
+    if (from + count > s.size()) return false;
+    for (std::size_t i = from; i < from + count; ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+// "20261225-184012-345-level-12.json" (or "...-level-12-2.json"): names sort by the time they were
+// first written.
+bool IsReplayName(const std::string& name) {
+    const std::string head = "-level-";
+    const std::string tail = ".json";
+    if (name.size() < 19 + head.size() + 1 + tail.size()) return false;
+    if (!Digits(name, 0, 8) || name[8] != '-' || !Digits(name, 9, 6) || name[15] != '-' ||
+        !Digits(name, 16, 3) || name.compare(19, head.size(), head) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    // The level number, then perhaps "-N" for a second replay started in the same millisecond.
+    const std::string rest = name.substr(19 + head.size(), name.size() - tail.size() - 19 - head.size());
+    const std::size_t dash = rest.find('-');
+    const std::string level = rest.substr(0, dash);
+    const std::string extra = dash == std::string::npos ? std::string("0") : rest.substr(dash + 1);
+    return !level.empty() && Digits(level, 0, level.size()) && !extra.empty() &&
+           Digits(extra, 0, extra.size());
 }
 
 std::string NewName(int level) {
@@ -165,7 +184,7 @@ std::vector<std::string> RecordedReplays(const std::string& folder) {
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
         const std::string name = e.path().filename().string();
-        if (e.is_regular_file(ec) && std::regex_match(name, ReplayName())) names.push_back(name);
+        if (e.is_regular_file(ec) && IsReplayName(name)) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;
