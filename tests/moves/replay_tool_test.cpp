@@ -36,7 +36,8 @@ ToolRun Tool(const std::string& arguments) {
 }
 
 std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = std::string(LINKLOOP_BINARY_DIR) + "/replay_tool_test." + std::to_string(getpid()) + "." + name;
+    const std::string path =
+        std::string(LINKLOOP_BINARY_DIR) + "/replay_tool_test." + std::to_string(getpid()) + "." + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
@@ -58,7 +59,9 @@ TEST(ReplayTool, ExitCodesSayWhetherItPlaysTheSame) {
     const ToolRun shown = Tool("replay --show '" + good + "'");
     EXPECT_EQ(shown.exitCode, 0);
     std::size_t boards = 0;
-    for (std::size_t at = shown.out.find("size "); at != std::string::npos; at = shown.out.find("size ", at + 1)) ++boards;
+    for (std::size_t at = shown.out.find("size "); at != std::string::npos;
+         at = shown.out.find("size ", at + 1))
+        ++boards;
     EXPECT_EQ(boards, replay.inputs.size() + 1) << "the settled start and one board per input";
 
     Replay changed = replay;
