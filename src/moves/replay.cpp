@@ -186,6 +186,12 @@ bool ReplayInput::ChangesBoard() const {
     }
 }
 
+bool ReplayInput::LeavesTheLevel() const {
+    if (kind != InputKind::Choice) return false;
+    return choice == Choice::Continue || choice == Choice::Retry || choice == Choice::Home ||
+           choice == Choice::BonusVideo;
+}
+
 std::string BoardHash(const board::Board& b) {
     Hasher h;
     h.Int(b.levelNumber);

@@ -68,6 +68,9 @@ struct ReplayInput {
     bool unfinished = false;
 
     bool ChangesBoard() const;
+    // A button that leaves the level (continue, retry, home, the bonus video that moves on): a
+    // replay ends before it, on the level-end popup.
+    bool LeavesTheLevel() const;
 };
 
 enum class ReplayResult { Won, Lost, Abandoned, Stalled };

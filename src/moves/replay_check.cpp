@@ -93,7 +93,8 @@ ReplayCheck CheckReplay(const Replay& replay, const std::vector<board::LevelReco
     if (show && !stalled) show(-1, b);
     for (std::size_t i = 0; i < replay.inputs.size() && !stalled; ++i) {
         const ReplayInput& in = replay.inputs[i];
-        if (in.unfinished) continue;  // the level was left while it played out
+        if (in.LeavesTheLevel()) break;  // the level ends on its popup
+        if (in.unfinished) continue;     // the level was left while it played out
         current = static_cast<int>(i);
         if (std::string refused = MakeInput(in, b, cycle); !refused.empty()) {
             finish(ResultOf(cycle.Phase()));

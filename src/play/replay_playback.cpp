@@ -38,19 +38,6 @@ constexpr double kPatienceSeconds = 30.0;
 // After the end, the level-end popup finishes opening before a headless run stops.
 constexpr double kEndHoldSeconds = 3.0;
 
-bool LeavesTheLevel(const moves::ReplayInput& in) {
-    if (in.kind != moves::InputKind::Choice) return false;
-    switch (in.choice) {
-        case moves::Choice::Continue:
-        case moves::Choice::Retry:
-        case moves::Choice::Home:
-        case moves::Choice::BonusVideo:
-            return true;
-        default:
-            return false;
-    }
-}
-
 Node* SceneChild(PlayArea& area, const char* name) {
     Node* scene = area.Parent();
     return scene ? scene->ChildByName(name) : nullptr;
@@ -258,7 +245,7 @@ void ScreenReplay::Tick() {
     }
     const double now = director.Time() - area->builtAt;
     const bool more = next_ < replay_.inputs.size() && !replay_.inputs[next_].unfinished &&
-                      !LeavesTheLevel(replay_.inputs[next_]);
+                      !replay_.inputs[next_].LeavesTheLevel();
     if (!more) {
         // Past the last input: the end, once its move has played out.
         if (!BoardSettled(*area) || area->Rules().Cycle().Phase() == moves::CyclePhase::Starting) return;
