@@ -1,7 +1,8 @@
 #pragma once
 // Replays on the game's side of the application: where the play screens keep the replays they
-// record, and what `--replay FILE` runs. The play library provides the playback; the run function
-// only knows this interface.
+// record, and what `--replay FILE` runs. The play library provides the playback (the start hands
+// its loader to the run function, GameStart::loadReplay); the run function only knows this
+// interface.
 
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 #include "src/play/play_setup.h"
 
 #include "engine/random.h"
+#include "src/app/rate_us_popup.h"
 
 namespace play {
 
@@ -13,7 +14,6 @@ std::optional<LevelSeeds>& NextSeeds() {
     static std::optional<LevelSeeds> next;
     return next;
 }
-bool (*g_otherPopupCheck)() = nullptr;
 TutorialHooks g_tutorialHooks;
 }  // namespace
 
@@ -53,10 +53,7 @@ std::optional<board::Board> TakeBoardForNextScreen() {
 }
 
 bool PopupOfOtherClassOpen() {
-    return (g_otherPopupCheck && g_otherPopupCheck()) || (g_tutorialHooks.isOpen && g_tutorialHooks.isOpen());
-}
-void SetOtherPopupCheck(bool (*check)()) {
-    g_otherPopupCheck = check;
+    return isRateUsPopup || (g_tutorialHooks.isOpen && g_tutorialHooks.isOpen());
 }
 
 void SetTutorialHooks(const TutorialHooks& hooks) {

@@ -1,9 +1,10 @@
 // `linkloop --replay FILE`: a recorded level played again on the real play screen. The level is
 // built from the replay's seeds on settings held in memory (the player's save stays as it is), and
 // every input is made at its recorded time, through the touch dispatch as a player's tap would be,
-// with a hand showing where. Each input waits for the screen to take it (a ready board, an armed
-// button), so a frame's difference in timing changes nothing. The replay ends on the level-end
-// popup: the button that would leave the level is not pressed.
+// with a hand showing where. A rewarded video the player closed early is closed with the back key
+// at the same moment; whatever else the host shows over the game (an interstitial) is tapped away. Each input
+// waits for the screen to take it (a ready board, an armed button), so a frame's difference in timing changes
+// nothing. The replay ends on the level-end popup: the button that would leave the level is not pressed.
 //
 // After each input the board is compared with the hash the replay holds for it; at the end the
 // outcome. Headless, the game then stops: exit 0 when all matched, 1 when not.
@@ -17,13 +18,13 @@
 #include "src/app/settings_keys.h"
 #include "src/board/level_catalogue.h"
 #include "src/board/level_data.h"
-#include "src/host/desktop/ad_overlays.h"
-#include "src/host/native_ad_network.h"
+#include "src/host/platform.h"
 #include "src/moves/move_cycle.h"
 #include "src/moves/replay.h"
 #include "src/play/play_area.h"
 #include "src/play/play_setup.h"
 #include "src/play/popup_shell.h"
+#include "src/play/replay_playback.h"
 #include "src/play/replay_recorder.h"
 #include "src/play/rules_link.h"
 
@@ -37,18 +38,6 @@ namespace {
 constexpr double kPatienceSeconds = 30.0;
 // After the end, the level-end popup finishes opening before a headless run stops.
 constexpr double kEndHoldSeconds = 3.0;
-
-Node* SceneChild(PlayArea& area, const char* name) {
-    Node* scene = area.Parent();
-    return scene ? scene->ChildByName(name) : nullptr;
-}
-
-bool CenterOf(Node* node, Vec2& world) {
-    if (!node || node->IsBeingRemoved()) return false;
-    const Rect box = node->WorldBoundingBox();
-    world = {box.MidX(), box.MidY()};
-    return true;
-}
 
 class ScreenReplay final : public linkloop::ReplayPlayback {
   public:
@@ -163,14 +152,13 @@ bool ScreenReplay::Make(PlayArea& area, const moves::ReplayInput& in) {
             TapAt(world);
             return true;
         case moves::InputKind::Reward: {
-            Node* video = SceneChild(area, host::OverlayAdPresenter::kRewardedName);
-            if (in.watched) {
-                // Watched to the end: the video closes by itself, and the answer arrives.
-                return !video && NativeAdNetwork::getInstance()->RewardAdResult == 1;
-            }
-            if (!video) return NativeAdNetwork::getInstance()->RewardAdResult == 2;
-            if (!CenterOf(video->ChildByName(host::OverlayAdPresenter::kCloseName), world)) return false;
-            TapAt(world);
+            const int outcome = host::Platform().RewardedOutcome();
+            // Watched to the end: the video closes by itself, and the answer arrives.
+            if (in.watched || outcome != 0) return outcome == (in.watched ? 1 : 2);
+            // Closed early: as the player did, with the back key.
+            if (!shell->Coins().VideoPending()) return false;
+            Director::Get().KeyPressed(Key::Back);
+            Director::Get().KeyReleased(Key::Back);
             return true;
         }
     }
@@ -233,11 +221,16 @@ void ScreenReplay::Tick() {
     }
     screen_ = area;
     area->Recording().Stop();
-    // Interstitials are not part of the level: close them as they come.
+    // What the host shows over the level (an interstitial) is not part of it: tapped away.
     Vec2 world;
-    if (Node* ad = SceneChild(*area, host::OverlayAdPresenter::kInterstitialName)) {
-        if (CenterOf(ad->ChildByName(host::OverlayAdPresenter::kCloseName), world)) TapAt(world);
-        return;
+    switch (host::Platform().OverlayOnTop(world)) {
+        case host::HostOverlay::Tappable:
+            TapAt(world);
+            return;
+        case host::HostOverlay::Busy:
+            return;
+        case host::HostOverlay::None:
+            break;
     }
     if (ended_) {
         if (headless_ && director.Time() - endedAt_ >= kEndHoldSeconds) RequestQuit();
@@ -271,6 +264,8 @@ void ScreenReplay::Tick() {
     ++next_;
 }
 
+}  // namespace
+
 std::unique_ptr<linkloop::ReplayPlayback> LoadScreenReplay(const std::string& file, bool headless,
                                                            std::string& error) {
     moves::ReplayRead read = moves::ReadReplayFile(file, board::BuiltInCatalogue());
@@ -280,12 +275,5 @@ std::unique_ptr<linkloop::ReplayPlayback> LoadScreenReplay(const std::string& fi
     }
     return std::make_unique<ScreenReplay>(std::move(*read.replay), headless);
 }
-
-[[maybe_unused]] const bool g_registered = [] {
-    linkloop::SetReplayLoader(&LoadScreenReplay);
-    return true;
-}();
-
-}  // namespace
 
 }  // namespace play

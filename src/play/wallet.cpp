@@ -3,7 +3,7 @@
 #include "src/play/replay_recorder.h"
 
 #include "src/app/settings_keys.h"
-#include "src/host/native_ad_network.h"
+#include "src/host/platform.h"
 #include "src/play/numbered.h"
 #include "src/play/play_area.h"
 #include "src/play/popup_shell.h"
@@ -155,7 +155,7 @@ void Wallet::posCheck(int i) {
 
 void Wallet::RequestRewardVideo(int purpose) {
     area_.RewardPurpose = purpose;
-    NativeAdNetwork::RewardAdShow();
+    host::Platform().StartRewardedVideo();
     area_.ScheduleEvery(kPollKey, 0, [this](float) { Get_Rewards_Ads(); });
 }
 
@@ -164,7 +164,7 @@ bool Wallet::VideoPending() const {
 }
 
 void Wallet::Get_Rewards_Ads() {
-    const int result = NativeAdNetwork::getInstance()->RewardAdResult;
+    const int result = host::Platform().RewardedOutcome();
     if (result == 1 || result == 2) {
         moves::ReplayInput answer;
         answer.kind = moves::InputKind::Reward;
