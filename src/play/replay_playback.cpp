@@ -252,6 +252,8 @@ void ScreenReplay::Tick() {
     const std::string before = moves::BoardHash(area->model);
     if (!Make(*area, in)) {
         if (now > in.time + kPatienceSeconds) {
+            // Most often the game went another way before: say where, if the boards show it.
+            if (next_ > 0) CompareAfter(before, next_ - 1);
             verdict_ = 1;
             ended_ = true;
             endedAt_ = director.Time();
