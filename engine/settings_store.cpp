@@ -304,10 +304,11 @@ bool Load(sqlite3* db, const std::string& path, Opened& opened) {
 Opened OpenStore(const std::string& path, Access access, int waitMs) {
     Opened opened;
     Connection db;
-    const int rc = access == Access::Writable
-                       ? sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-                       : sqlite3_open_v2(FileUri(path, access).c_str(), db.out(),
-                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const int rc =
+        access == Access::Writable
+            ? sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+            : sqlite3_open_v2(FileUri(path, access).c_str(), db.out(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                              nullptr);
     if (rc != SQLITE_OK) {
         Fail(db.get(), opened);
         if ((opened.code & 0xff) == SQLITE_OK) opened.code = rc;
@@ -324,12 +325,13 @@ Opened OpenStore(const std::string& path, Access access, int waitMs) {
             opened.fault = "the file is read-only";
             return opened;
         }
-        // WAL with FULL sync: a commit is on disk (the log is synced) before Flush returns.
-        if (!Exec(db.get(), "PRAGMA journal_mode=WAL", opened) ||
-            !Exec(db.get(), "PRAGMA synchronous=FULL", opened))
-            return opened;
     }
+    // Checked before anything is changed: a file moved aside must be the file as it was.
     if (!CheckIntegrity(db.get(), opened) || !CheckSchema(db.get(), opened, empty)) return opened;
+    // WAL with FULL sync: a commit is on disk (the log is synced) before Flush returns.
+    if (access == Access::Writable && (!Exec(db.get(), "PRAGMA journal_mode=WAL", opened) ||
+                                       !Exec(db.get(), "PRAGMA synchronous=FULL", opened)))
+        return opened;
     if (empty && access == Access::Writable && !Exec(db.get(), kSchema, opened)) return opened;
     if (!empty && !Load(db.get(), path, opened)) return opened;
     opened.outcome = Outcome::Ok;
@@ -337,8 +339,12 @@ Opened OpenStore(const std::string& path, Access access, int waitMs) {
     return opened;
 }
 
-// Reads the store without writing anything; Immutable where plain read-only cannot open it.
+// Reads the store without creating or changing anything. Without a WAL file beside it, the file
+// alone holds every committed value and is read as immutable (SQLite would otherwise create its
+// shared-memory file, with the main file's permissions, which outlives a read-only spell).
 Opened ReadStore(const std::string& path, int waitMs) {
+    std::error_code ec;
+    if (!fs::exists(path + "-wal", ec)) return OpenStore(path, Access::Immutable, waitMs);
     Opened opened = OpenStore(path, Access::ReadOnly, waitMs);
     if (opened.outcome != Outcome::Trouble) return opened;
     const int primary = opened.code & 0xff;
@@ -466,8 +472,8 @@ class FileStore : public MapStore {
             return;
         }
         loggedTrouble_ = false;
-        Log("settings: %s can be saved again; saved %zu changes, kept the file's value of %d others", path_.c_str(),
-            changes, dropped);
+        Log("settings: %s can be saved again; saved %zu changes, kept the file's value of %d others",
+            path_.c_str(), changes, dropped);
     }
 
     bool Write(std::string& fault, int& code) {
@@ -565,12 +571,16 @@ std::unique_ptr<SettingsStore> OpenSettingsFile(const std::string& path, int loc
         if (!fs::exists(path, ec)) return NotSaving(path, {}, trouble);
         Opened read = ReadStore(path, lockWaitMs / 4);
         if (read.outcome == Outcome::Ok) return NotSaving(path, std::move(read), trouble);
-        if (read.outcome == Outcome::Trouble) return NotSaving(path, {}, trouble + "; it could not be read either");
-        opened = std::move(read);  // read-only, the file shows itself damaged after all
+        // A file read without its lock may look damaged while another program writes it: it is
+        // never moved on such a reading.
+        if (read.outcome == Outcome::Trouble)
+            return NotSaving(path, {}, trouble + "; it could not be read either");
+        return NotSaving(path, {}, trouble + "; reading it found " + read.fault + "; it is left as it is");
     }
 
     const std::string aside = MoveAside(path);
-    if (aside.empty()) return NotSaving(path, {}, "it is damaged (" + opened.fault + ") and could not be moved aside");
+    if (aside.empty())
+        return NotSaving(path, {}, "it is damaged (" + opened.fault + ") and could not be moved aside");
     Log("settings: %s is not a valid settings store (%s); moved it to %s and starting with fresh settings",
         path.c_str(), opened.fault.c_str(), aside.c_str());
     Opened fresh = OpenStore(path, Access::Writable, lockWaitMs);
@@ -589,8 +599,9 @@ std::unique_ptr<SettingsStore> ReadSettingsFile(const std::string& path, std::st
     }
     Opened read = ReadStore(path, 2000);
     if (read.outcome != Outcome::Ok) {
-        fault = read.outcome == Outcome::Trouble ? std::string(TroubleName(read.code)) + " (" + read.fault + ")"
-                                                 : read.fault;
+        fault = read.outcome == Outcome::Trouble
+                    ? std::string(TroubleName(read.code)) + " (" + read.fault + ")"
+                    : read.fault;
         return nullptr;
     }
     auto store = std::make_unique<MapStore>();
