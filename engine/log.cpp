@@ -1,5 +1,6 @@
 #include "engine/log.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -13,7 +14,51 @@ std::mutex& LogMutex() {
     return mutex;
 }
 FILE* g_logFile = nullptr;
+std::string g_logPath;
+long g_logSize = 0;
 LogSink g_sink = nullptr;
+
+// The same line again within a second (a vibration per tap, a retry per frame) is counted, not
+// written; the count comes out with the next line that is written.
+std::string g_lastLine;
+std::chrono::steady_clock::time_point g_lastWritten{};
+long g_repeats = 0;
+
+// Past this the file starts over, and the one before it is kept beside as "<name>.1".
+constexpr long kRotateAt = 1024 * 1024;
+
+void OpenLogFile() {
+    g_logFile = std::fopen(g_logPath.c_str(), "a");
+    g_logSize = 0;
+    if (g_logFile) {
+        std::fseek(g_logFile, 0, SEEK_END);
+        g_logSize = std::ftell(g_logFile);
+    }
+}
+
+void Rotate() {
+    std::fclose(g_logFile);
+    g_logFile = nullptr;
+    std::rename(g_logPath.c_str(), (g_logPath + ".1").c_str());
+    OpenLogFile();
+}
+
+void Emit(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    if (!g_logFile) return;
+    if (g_logSize >= kRotateAt) Rotate();
+    if (!g_logFile) return;
+    std::fprintf(g_logFile, "%s\n", line.c_str());
+    std::fflush(g_logFile);
+    g_logSize += static_cast<long>(line.size()) + 1;
+}
+
+void EmitRepeats() {
+    if (g_repeats == 0) return;
+    Emit("(the line above came " + std::to_string(g_repeats) + " more time" + (g_repeats == 1 ? "" : "s") +
+         " within a second of being written)");
+    g_repeats = 0;
+}
 
 }  // namespace
 
@@ -39,20 +84,28 @@ void Log(const char* format, ...) {
 
     std::lock_guard<std::mutex> lock(LogMutex());
     if (g_sink) {
-        g_sink(line);
+        g_sink(line);  // tests see every line
         return;
     }
-    std::fprintf(stderr, "%s\n", line.c_str());
-    if (g_logFile) {
-        std::fprintf(g_logFile, "%s\n", line.c_str());
-        std::fflush(g_logFile);
+    const auto now = std::chrono::steady_clock::now();
+    if (line == g_lastLine && now - g_lastWritten < std::chrono::seconds(1)) {
+        ++g_repeats;
+        return;
     }
+    EmitRepeats();
+    Emit(line);
+    g_lastLine = std::move(line);
+    g_lastWritten = now;
 }
 
 void SetLogFile(const std::string& path) {
     std::lock_guard<std::mutex> lock(LogMutex());
+    EmitRepeats();
+    g_lastLine.clear();
     if (g_logFile) std::fclose(g_logFile);
-    g_logFile = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    g_logFile = nullptr;
+    g_logPath = path;
+    if (!path.empty()) OpenLogFile();
 }
 
 void SetLogSink(LogSink sink) {

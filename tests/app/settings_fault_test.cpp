@@ -48,10 +48,11 @@ class Lock {
     // `readersToo`: the exclusive locking mode also keeps readers out.
     bool Take(const std::string& path, bool readersToo) {
         if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) return false;
-        if (readersToo && sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (readersToo &&
+            sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
             return false;
-        return sqlite3_exec(db_, "BEGIN EXCLUSIVE; INSERT OR REPLACE INTO settings VALUES('held', 0, 1)", nullptr,
-                            nullptr, nullptr) == SQLITE_OK;
+        return sqlite3_exec(db_, "BEGIN EXCLUSIVE; INSERT OR REPLACE INTO settings VALUES('held', 0, 1)",
+                            nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     void Release() {
         if (!db_) return;
@@ -174,7 +175,9 @@ TEST_F(SettingsFaultTest, AGoodSaveIsNeverSetAsideAndKeepsItsLevel) {
     std::string noise(6000, '\0');
     for (char& ch : noise) ch = static_cast<char>(rng());
 
-    auto chmodStore = [](mode_t mode) { return [mode](Env& e) { fs::permissions(e.store, fs::perms(mode)); }; };
+    auto chmodStore = [](mode_t mode) {
+        return [mode](Env& e) { fs::permissions(e.store, fs::perms(mode)); };
+    };
     auto chmodDir = [](mode_t mode) { return [mode](Env& e) { fs::permissions(e.dir, fs::perms(mode)); }; };
     auto fillDisk = [](Env& e) {
         std::error_code ec;
@@ -183,33 +186,105 @@ TEST_F(SettingsFaultTest, AGoodSaveIsNeverSetAsideAndKeepsItsLevel) {
     };
     const FaultCase cases[] = {
         // A good save that cannot be saved into: read, played from, never moved; level 7 + 1 once freed.
-        {"full disk at launch", true, fillDisk, {}, [](Env&) { FreeDisk(); }, false, false, 8, "not being saved"},
-        {"full disk during play", true, {},
+        {"full disk at launch",
+         true,
+         fillDisk,
+         {},
+         [](Env&) { FreeDisk(); },
+         false,
+         false,
+         8,
+         "not being saved"},
+        {"full disk during play",
+         true,
+         {},
          [](Env& e) { LimitFileSize(std::max(fs::file_size(e.store), fs::file_size(e.store + "-wal"))); },
-         [](Env&) { FreeDisk(); }, false, false, 8, "not being saved"},
-        {"lock at launch, readers kept out", true, [](Env& e) { e.lock.Take(e.store, true); }, {},
+         [](Env&) { FreeDisk(); },
+         false,
+         false,
+         8,
+         "not being saved"},
+        {"lock at launch, readers kept out",
+         true,
+         [](Env& e) { e.lock.Take(e.store, true); },
+         {},
          // Nothing could be read: the run starts as a first launch, and the file's level 7 wins.
-         [](Env& e) { e.lock.Release(); }, false, false, 7, "another program holds its lock"},
-        {"lock at launch, readers let in", true, [](Env& e) { e.lock.Take(e.store, false); }, {},
-         [](Env& e) { e.lock.Release(); }, false, false, 8, "another program holds its lock"},
-        {"lock during play", true, {}, [](Env& e) { e.lock.Take(e.store, false); }, [](Env& e) { e.lock.Release(); },
-         false, false, 8, "another program holds its lock"},
+         [](Env& e) { e.lock.Release(); },
+         false,
+         false,
+         7,
+         "another program holds its lock"},
+        {"lock at launch, readers let in",
+         true,
+         [](Env& e) { e.lock.Take(e.store, false); },
+         {},
+         [](Env& e) { e.lock.Release(); },
+         false,
+         false,
+         8,
+         "another program holds its lock"},
+        {"lock during play",
+         true,
+         {},
+         [](Env& e) { e.lock.Take(e.store, false); },
+         [](Env& e) { e.lock.Release(); },
+         false,
+         false,
+         8,
+         "another program holds its lock"},
         {"read-only file", true, chmodStore(0444), {}, chmodStore(0644), false, false, 8, "read-only"},
         {"read-only folder", true, chmodDir(0555), {}, chmodDir(0755), false, false, 8, "not being saved"},
-        {"folder at the store's path", false, [](Env& e) { fs::create_directory(e.store); }, {},
-         [](Env& e) { fs::remove(e.store); }, false, false, 2, "not a file"},
+        {"folder at the store's path",
+         false,
+         [](Env& e) { fs::create_directory(e.store); },
+         {},
+         [](Env& e) { fs::remove(e.store); },
+         false,
+         false,
+         2,
+         "not a file"},
         // Nothing to lose in an empty file: it becomes the store.
-        {"zero-length file", false, [](Env& e) { WriteAll(e.store, ""); }, {}, [](Env&) {}, false, true, 2, nullptr},
+        {"zero-length file",
+         false,
+         [](Env& e) { WriteAll(e.store, ""); },
+         {},
+         [](Env&) {},
+         false,
+         true,
+         2,
+         nullptr},
         // Damaged or foreign: set aside as it was, and a fresh store starts.
-        {"another program's database", false,
-         [](Env& e) { Sql(e.store, "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1)"); },
-         {}, [](Env&) {}, true, true, 2, "another program's database"},
-        {"truncated file", true, [](Env& e) {
+        {"another program's database",
+         false,
+         [](Env& e) {
+             Sql(e.store, "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1)");
+         },
+         {},
+         [](Env&) {},
+         true,
+         true,
+         2,
+         "another program's database"},
+        {"truncated file",
+         true,
+         [](Env& e) {
              const std::string good = ReadAll(e.store);
              WriteAll(e.store, good.substr(0, good.size() / 2 + 100));
          },
-         {}, [](Env&) {}, true, true, 2, "not a valid settings store"},
-        {"random bytes", false, [&noise](Env& e) { WriteAll(e.store, noise); }, {}, [](Env&) {}, true, true, 2,
+         {},
+         [](Env&) {},
+         true,
+         true,
+         2,
+         "not a valid settings store"},
+        {"random bytes",
+         false,
+         [&noise](Env& e) { WriteAll(e.store, noise); },
+         {},
+         [](Env&) {},
+         true,
+         true,
+         2,
          "not a valid settings store"},
     };
 
@@ -237,7 +312,8 @@ TEST_F(SettingsFaultTest, AGoodSaveIsNeverSetAsideAndKeepsItsLevel) {
         close(report[1]);
         std::string failure;
         char buffer[512];
-        for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) failure.append(buffer, static_cast<size_t>(n));
+        for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
+            failure.append(buffer, static_cast<size_t>(n));
         close(report[0]);
         int status = 0;
         waitpid(child, &status, 0);
