@@ -2,8 +2,8 @@
 // a line repeated many times a second (a vibration per tap) is written once with a count.
 #include "engine/log.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -76,14 +76,16 @@ TEST_F(LogFileTest, ALineRepeatedWithinASecondIsWrittenOnceWithACount) {
     engine::Log("stop");
     engine::SetLogFile("");
     const std::vector<std::string> expected = {
-        "start", "vibrate 0.02", "(the line above came 499 more times within a second of being written)", "stop"};
+        "start", "vibrate 0.02", "(the line above came 499 more times within a second of being written)",
+        "stop"};
     EXPECT_EQ(Lines(file_), expected);
 }
 
 TEST_F(LogFileTest, ACountStillPendingIsWrittenWhenTheFileCloses) {
     for (int i = 0; i < 3; ++i) engine::Log("same");
     engine::SetLogFile("");
-    const std::vector<std::string> expected = {"same", "(the line above came 2 more times within a second of being written)"};
+    const std::vector<std::string> expected = {
+        "same", "(the line above came 2 more times within a second of being written)"};
     EXPECT_EQ(Lines(file_), expected);
 }
 
