@@ -78,7 +78,8 @@ CLI::Validator Jobs() {
             std::string above = text;
             std::string fault = CheckWhole(text, 0, MaxJobs());
             const unsigned cores = std::thread::hardware_concurrency();
-            if (!fault.empty() && CheckWhole(above, MaxJobs() + 1LL, std::numeric_limits<long long>::max()).empty())
+            if (!fault.empty() &&
+                CheckWhole(above, MaxJobs() + 1LL, std::numeric_limits<long long>::max()).empty())
                 fault = Quoted(above) + " is too many threads: at most " + std::to_string(MaxJobs()) + " (" +
                         std::to_string(kJobsPerCore) + " per core, " + std::to_string(cores > 0 ? cores : 1) +
                         " cores here); 0 starts one per core";
