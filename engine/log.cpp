@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -18,11 +19,21 @@ std::string g_logPath;
 long g_logSize = 0;
 LogSink g_sink = nullptr;
 
-// The same line again within a second (a vibration per tap, a retry per frame) is counted, not
-// written; the count comes out with the next line that is written.
-std::string g_lastLine;
-std::chrono::steady_clock::time_point g_lastWritten{};
-long g_repeats = 0;
+// A line written less than a second ago (a vibration per tap, a retry per frame, however other
+// lines fall between them) is counted, not written; the count comes with its next writing, or
+// when the file closes. Lines older than a second are forgotten once their count is out.
+struct Recent {
+    std::chrono::steady_clock::time_point written;
+    long repeats = 0;
+};
+std::unordered_map<std::string, Recent> g_recent;
+constexpr std::size_t kRecentKept = 256;
+
+std::string WithRepeats(const std::string& line, long repeats) {
+    if (repeats == 0) return line;
+    return line + " (came " + std::to_string(repeats) + " more time" + (repeats == 1 ? "" : "s") +
+           " since it was last written)";
+}
 
 // Past this the file starts over, and the one before it is kept beside as "<name>.1".
 constexpr long kRotateAt = 1024 * 1024;
@@ -53,11 +64,20 @@ void Emit(const std::string& line) {
     g_logSize += static_cast<long>(line.size()) + 1;
 }
 
-void EmitRepeats() {
-    if (g_repeats == 0) return;
-    Emit("(the line above came " + std::to_string(g_repeats) + " more time" + (g_repeats == 1 ? "" : "s") +
-         " within a second of being written)");
-    g_repeats = 0;
+// Writes the counts still held back; with `olderThan`, only those of lines older than that.
+void EmitRepeats(std::chrono::steady_clock::time_point olderThan) {
+    for (auto it = g_recent.begin(); it != g_recent.end();) {
+        if (it->second.written >= olderThan) {
+            ++it;
+            continue;
+        }
+        if (it->second.repeats > 0) Emit(WithRepeats(it->first, it->second.repeats));
+        it = g_recent.erase(it);
+    }
+}
+
+void EmitAllRepeats() {
+    EmitRepeats(std::chrono::steady_clock::time_point::max());
 }
 
 }  // namespace
@@ -88,20 +108,19 @@ void Log(const char* format, ...) {
         return;
     }
     const auto now = std::chrono::steady_clock::now();
-    if (line == g_lastLine && now - g_lastWritten < std::chrono::seconds(1)) {
-        ++g_repeats;
+    auto it = g_recent.find(line);
+    if (it != g_recent.end() && now - it->second.written < std::chrono::seconds(1)) {
+        ++it->second.repeats;
         return;
     }
-    EmitRepeats();
-    Emit(line);
-    g_lastLine = std::move(line);
-    g_lastWritten = now;
+    Emit(WithRepeats(line, it == g_recent.end() ? 0 : it->second.repeats));
+    if (it == g_recent.end() && g_recent.size() >= kRecentKept) EmitRepeats(now - std::chrono::seconds(1));
+    g_recent[line] = {now, 0};
 }
 
 void SetLogFile(const std::string& path) {
     std::lock_guard<std::mutex> lock(LogMutex());
-    EmitRepeats();
-    g_lastLine.clear();
+    EmitAllRepeats();
     if (g_logFile) std::fclose(g_logFile);
     g_logFile = nullptr;
     g_logPath = path;

@@ -11,7 +11,8 @@ void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Also append every line to this file from now on; an empty path closes it. At about 1 MB the
 // file starts over and the one before is kept as "<path>.1" (one old file, no more).
-// The same line repeated within a second is written once, and then how many times it came.
+// A line that was written less than a second ago is held back and counted; the count comes with
+// its next writing (or when the file closes).
 void SetLogFile(const std::string& path);
 
 // Tests capture the log, every line of it, instead of (not in addition to) stderr and the file;

@@ -70,23 +70,35 @@ TEST_F(LogFileTest, TheFileStartsOverAtAboutAMegabyteKeepingOneOldFile) {
     EXPECT_EQ(current.front(), "line " + std::to_string(lastOld + 1) + " " + filler);
 }
 
-TEST_F(LogFileTest, ALineRepeatedWithinASecondIsWrittenOnceWithACount) {
+TEST_F(LogFileTest, ALineRepeatedWithinASecondIsWrittenOnceWithItsCount) {
     engine::Log("start");
-    for (int i = 0; i < 500; ++i) engine::Log("vibrate %s", "0.02");
+    for (int i = 0; i < 500; ++i) {
+        engine::Log("tap %d", i);  // other lines between the repeats do not break the count
+        engine::Log("vibrate %s", "0.02");
+    }
     engine::Log("stop");
     engine::SetLogFile("");
-    const std::vector<std::string> expected = {
-        "start", "vibrate 0.02", "(the line above came 499 more times within a second of being written)",
-        "stop"};
-    EXPECT_EQ(Lines(file_), expected);
+    const std::vector<std::string> lines = Lines(file_);
+    ASSERT_EQ(lines.size(), 504u);
+    EXPECT_EQ(lines[0], "start");
+    EXPECT_EQ(lines[1], "tap 0");
+    EXPECT_EQ(lines[2], "vibrate 0.02");
+    EXPECT_EQ(lines[3], "tap 1");
+    EXPECT_EQ(lines[501], "tap 499");
+    EXPECT_EQ(lines[502], "stop");
+    EXPECT_EQ(lines[503], "vibrate 0.02 (came 499 more times since it was last written)");
 }
 
-TEST_F(LogFileTest, ACountStillPendingIsWrittenWhenTheFileCloses) {
-    for (int i = 0; i < 3; ++i) engine::Log("same");
+TEST_F(LogFileTest, ManyDifferentLinesAreAllWritten) {
+    for (int i = 0; i < 1000; ++i) engine::Log("line %d", i % 600);
     engine::SetLogFile("");
-    const std::vector<std::string> expected = {
-        "same", "(the line above came 2 more times within a second of being written)"};
-    EXPECT_EQ(Lines(file_), expected);
+    const std::vector<std::string> lines = Lines(file_);
+    ASSERT_EQ(lines.size(), 600u + 400u);  // 600 distinct, then the 400 repeats counted
+    EXPECT_EQ(lines[599], "line 599");
+    int counted = 0;
+    for (const std::string& l : lines)
+        counted += l.find("(came 1 more time since it was last written)") != std::string::npos;
+    EXPECT_EQ(counted, 400);
 }
 
 }  // namespace
