@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "engine/log.h"
@@ -54,7 +55,11 @@ class MapStore : public SettingsStore {
     void SetValue(const std::string& key, SettingValue value) { values_[key] = std::move(value); }
 
   protected:
+    // A store may refuse a change (see FileStore); the value then stays as it was.
+    virtual bool Accepts(const std::string&) { return true; }
+
     void Put(const std::string& key, SettingValue value) {
+        if (!Accepts(key)) return;
         values_[key] = value;
         pending_[key] = std::move(value);
     }
@@ -403,6 +408,24 @@ class FileStore : public MapStore {
 
     bool Saving() const override { return db_ != nullptr; }
 
+    // Reading a key is what makes the game's next change of it trustworthy (see Accepts).
+    int GetInt(const std::string& key) const override {
+        Seen(key);
+        return MapStore::GetInt(key);
+    }
+    bool GetBool(const std::string& key) const override {
+        Seen(key);
+        return MapStore::GetBool(key);
+    }
+    float GetFloat(const std::string& key) const override {
+        Seen(key);
+        return MapStore::GetFloat(key);
+    }
+    std::string GetString(const std::string& key) const override {
+        Seen(key);
+        return MapStore::GetString(key);
+    }
+
     void Retry() override {
         if (db_) return;
         const auto now = std::chrono::steady_clock::now();
@@ -428,6 +451,21 @@ class FileStore : public MapStore {
     }
 
   private:
+    void Seen(const std::string& key) const {
+        if (!stale_.empty()) stale_.erase(key);
+    }
+
+    // A key whose value in the file won when the file came back is held by the game as an older
+    // value (a play screen that knows it plays level 1 while the file says 7): its changes are
+    // not taken until the game has read the key again.
+    bool Accepts(const std::string& key) override {
+        if (stale_.count(key) == 0) return true;
+        Log("settings: a change of '%s' was made from a value older than the file's; the file's value is "
+            "kept",
+            key.c_str());
+        return false;
+    }
+
     void Degrade(const std::string& trouble) {
         nextTry_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         if (loggedTrouble_) return;
@@ -454,6 +492,7 @@ class FileStore : public MapStore {
             if (Same(onFile_, opened.values, it->first)) {
                 ++it;
             } else {
+                stale_.insert(it->first);
                 it = pending_.erase(it);
                 ++dropped;
             }
@@ -535,6 +574,7 @@ class FileStore : public MapStore {
     // What the file holds, as far as this store knows: read from it, or written into it.
     std::map<std::string, SettingValue> onFile_;
     bool loggedTrouble_ = false;
+    mutable std::set<std::string> stale_;
     std::chrono::steady_clock::time_point nextTry_{};
 };
 

@@ -1,6 +1,7 @@
 // What the store does with each fault a player's save can meet. Every case starts from a real file
 // (a good save at level 7 with 350 coins, or the odd file itself), plays like the game does (the
-// first-launch block, then a level won), frees the fault and reads the file back. A good save is
+// first-launch block, a play screen reading its level, coins won), frees the fault, wins that
+// level and the next, and reads the file back: a good save ends at level 9. A good save is
 // never moved aside and never loses its level; only damaged or foreign files are set aside.
 #include <signal.h>
 #include <sqlite3.h>
@@ -121,14 +122,15 @@ std::string Play(const FaultCase& c, Env& env) {
         s->Flush();
         c.inPlay(env);
     }
-    // The game's first-launch block, then a level won.
+    // The game's first-launch block, then a play screen that reads its level.
     if (!s->GetBool("isGameLaunchFirstTime")) {
         s->SetBool("isGameLaunchFirstTime", true);
         s->SetInt("TotalCoins", 200);
         s->SetInt("LevelNumber", 1);
     }
     s->Flush();
-    s->SetInt("LevelNumber", s->GetInt("LevelNumber") + 1);
+    const int playLevel = s->GetInt("LevelNumber");
+    s->SetInt("TotalCoins", s->GetInt("TotalCoins") + 5);  // coins won while the fault lasts
     s->Flush();
     if (s->Saving() != c.savingAtFirst)
         return std::string("Saving() while the fault lasts is ") + (s->Saving() ? "true" : "false");
@@ -146,6 +148,11 @@ std::string Play(const FaultCase& c, Env& env) {
         for (const std::string& l : apptest::CapturedLog()) lines += "\n  " + l;
         return "not saving after the fault was freed; the log:" + lines;
     }
+    // The level begun while the fault lasted is won, then the next one (read afresh) too.
+    s->SetInt("LevelNumber", playLevel + 1);
+    s->Flush();
+    s->SetInt("LevelNumber", s->GetInt("LevelNumber") + 1);
+    s->Flush();
     s.reset();
 
     const int aside = Count(env.dir, "settings.db.damaged-");
@@ -193,7 +200,7 @@ TEST_F(SettingsFaultTest, AGoodSaveIsNeverSetAsideAndKeepsItsLevel) {
          [](Env&) { FreeDisk(); },
          false,
          false,
-         8,
+         9,
          "not being saved"},
         {"full disk during play",
          true,
@@ -202,17 +209,18 @@ TEST_F(SettingsFaultTest, AGoodSaveIsNeverSetAsideAndKeepsItsLevel) {
          [](Env&) { FreeDisk(); },
          false,
          false,
-         8,
+         9,
          "not being saved"},
         {"lock at launch, readers kept out",
          true,
          [](Env& e) { e.lock.Take(e.store, true); },
          {},
-         // Nothing could be read: the run starts as a first launch, and the file's level 7 wins.
+         // Nothing could be read: the run starts as a first launch; the file's level 7 wins over it
+         // (also over the level won on a screen built before), and 8 follows.
          [](Env& e) { e.lock.Release(); },
          false,
          false,
-         7,
+         8,
          "another program holds its lock"},
         {"lock at launch, readers let in",
          true,
@@ -221,7 +229,7 @@ TEST_F(SettingsFaultTest, AGoodSaveIsNeverSetAsideAndKeepsItsLevel) {
          [](Env& e) { e.lock.Release(); },
          false,
          false,
-         8,
+         9,
          "another program holds its lock"},
         {"lock during play",
          true,
@@ -230,10 +238,10 @@ TEST_F(SettingsFaultTest, AGoodSaveIsNeverSetAsideAndKeepsItsLevel) {
          [](Env& e) { e.lock.Release(); },
          false,
          false,
-         8,
+         9,
          "another program holds its lock"},
-        {"read-only file", true, chmodStore(0444), {}, chmodStore(0644), false, false, 8, "read-only"},
-        {"read-only folder", true, chmodDir(0555), {}, chmodDir(0755), false, false, 8, "not being saved"},
+        {"read-only file", true, chmodStore(0444), {}, chmodStore(0644), false, false, 9, "read-only"},
+        {"read-only folder", true, chmodDir(0555), {}, chmodDir(0755), false, false, 9, "not being saved"},
         {"folder at the store's path",
          false,
          [](Env& e) { fs::create_directory(e.store); },
@@ -241,7 +249,7 @@ TEST_F(SettingsFaultTest, AGoodSaveIsNeverSetAsideAndKeepsItsLevel) {
          [](Env& e) { fs::remove(e.store); },
          false,
          false,
-         2,
+         3,
          "not a file"},
         // Nothing to lose in an empty file: it becomes the store.
         {"zero-length file",
@@ -251,7 +259,7 @@ TEST_F(SettingsFaultTest, AGoodSaveIsNeverSetAsideAndKeepsItsLevel) {
          [](Env&) {},
          false,
          true,
-         2,
+         3,
          nullptr},
         // Damaged or foreign: set aside as it was, and a fresh store starts.
         {"another program's database",
@@ -263,7 +271,7 @@ TEST_F(SettingsFaultTest, AGoodSaveIsNeverSetAsideAndKeepsItsLevel) {
          [](Env&) {},
          true,
          true,
-         2,
+         3,
          "another program's database"},
         {"truncated file",
          true,
@@ -275,7 +283,7 @@ TEST_F(SettingsFaultTest, AGoodSaveIsNeverSetAsideAndKeepsItsLevel) {
          [](Env&) {},
          true,
          true,
-         2,
+         3,
          "not a valid settings store"},
         {"random bytes",
          false,
@@ -284,7 +292,7 @@ TEST_F(SettingsFaultTest, AGoodSaveIsNeverSetAsideAndKeepsItsLevel) {
          [](Env&) {},
          true,
          true,
-         2,
+         3,
          "not a valid settings store"},
     };
 
