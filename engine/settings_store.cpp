@@ -204,7 +204,10 @@ bool CheckIntegrity(sqlite3* db, Opened& opened) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         if (!text || std::strcmp(text, "ok") != 0) {
             if (ok) {
+                // The check's answer may span lines; a log line is one line.
                 opened.fault = text ? text : "integrity check failed";
+                for (char& c : opened.fault)
+                    if (c == '\n' || c == '\r') c = ' ';
                 opened.code = SQLITE_CORRUPT;
                 opened.outcome = Outcome::Damaged;
             }
