@@ -191,110 +191,46 @@ TEST_F(SettingsFaultTest, AGoodSaveIsNeverSetAsideAndKeepsItsLevel) {
         const auto size = fs::file_size(e.store, ec);
         LimitFileSize(ec ? 4096 : size);
     };
-    const FaultCase cases[] = {
-        // A good save that cannot be saved into: read, played from, never moved; level 7 + 1 once freed.
-        {"full disk at launch",
-         true,
-         fillDisk,
-         {},
-         [](Env&) { FreeDisk(); },
-         false,
-         false,
-         9,
-         "not being saved"},
-        {"full disk during play",
-         true,
-         {},
-         [](Env& e) { LimitFileSize(std::max(fs::file_size(e.store), fs::file_size(e.store + "-wal"))); },
-         [](Env&) { FreeDisk(); },
-         false,
-         false,
-         9,
-         "not being saved"},
-        {"lock at launch, readers kept out",
-         true,
-         [](Env& e) { e.lock.Take(e.store, true); },
-         {},
-         // Nothing could be read: the run starts as a first launch; the file's level 7 wins over it
-         // (also over the level won on a screen built before), and 8 follows.
-         [](Env& e) { e.lock.Release(); },
-         false,
-         false,
-         8,
-         "another program holds its lock"},
-        {"lock at launch, readers let in",
-         true,
-         [](Env& e) { e.lock.Take(e.store, false); },
-         {},
-         [](Env& e) { e.lock.Release(); },
-         false,
-         false,
-         9,
-         "another program holds its lock"},
-        {"lock during play",
-         true,
-         {},
-         [](Env& e) { e.lock.Take(e.store, false); },
-         [](Env& e) { e.lock.Release(); },
-         false,
-         false,
-         9,
-         "another program holds its lock"},
-        {"read-only file", true, chmodStore(0444), {}, chmodStore(0644), false, false, 9, "read-only"},
-        {"read-only folder", true, chmodDir(0555), {}, chmodDir(0755), false, false, 9, "not being saved"},
-        {"folder at the store's path",
-         false,
-         [](Env& e) { fs::create_directory(e.store); },
-         {},
-         [](Env& e) { fs::remove(e.store); },
-         false,
-         false,
-         3,
-         "not a file"},
-        // Nothing to lose in an empty file: it becomes the store.
-        {"zero-length file",
-         false,
-         [](Env& e) { WriteAll(e.store, ""); },
-         {},
-         [](Env&) {},
-         false,
-         true,
-         3,
-         nullptr},
-        // Damaged or foreign: set aside as it was, and a fresh store starts.
-        {"another program's database",
-         false,
-         [](Env& e) {
-             Sql(e.store, "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1)");
-         },
-         {},
-         [](Env&) {},
-         true,
-         true,
-         3,
-         "another program's database"},
-        {"truncated file",
-         true,
-         [](Env& e) {
-             const std::string good = ReadAll(e.store);
-             WriteAll(e.store, good.substr(0, good.size() / 2 + 100));
-         },
-         {},
-         [](Env&) {},
-         true,
-         true,
-         3,
-         "not a valid settings store"},
-        {"random bytes",
-         false,
-         [&noise](Env& e) { WriteAll(e.store, noise); },
-         {},
-         [](Env&) {},
-         true,
-         true,
-         3,
-         "not a valid settings store"},
+    const auto lockOut = [](Env& e) { e.lock.Take(e.store, true); };
+    const auto lockWrites = [](Env& e) { e.lock.Take(e.store, false); };
+    const auto unlock = [](Env& e) { e.lock.Release(); };
+    const auto folderInTheWay = [](Env& e) { fs::create_directory(e.store); };
+    const auto folderGone = [](Env& e) { fs::remove(e.store); };
+    const auto empty = [](Env& e) { WriteAll(e.store, ""); };
+    const auto foreign = [](Env& e) {
+        Sql(e.store, "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1)");
     };
+    const auto truncate = [](Env& e) {
+        const std::string good = ReadAll(e.store);
+        WriteAll(e.store, good.substr(0, good.size() / 2 + 100));
+    };
+    const auto randomBytes = [&noise](Env& e) { WriteAll(e.store, noise); };
+    const auto fullDuringPlay = [](Env& e) {
+        LimitFileSize(std::max(fs::file_size(e.store), fs::file_size(e.store + "-wal")));
+    };
+    const auto freeDisk = [](Env&) { FreeDisk(); };
+    const auto nothing = [](Env&) {};
+    // A good save that cannot be saved into is read, played from and never moved: 7, then 8 and
+    // 9 once the fault is gone. When nothing could be read (readers kept out), the run starts as a
+    // first launch; the file's level 7 wins over it (also over the level won on a screen built
+    // before), and 8 follows. Damaged or foreign files are set aside as they were.
+    // clang-format off
+    const FaultCase cases[] = {
+        // name                               good   at launch          in play         free        aside  saving level log
+        {"full disk at launch",               true,  fillDisk,          {},             freeDisk,   false, false, 9, "not being saved"},
+        {"full disk during play",             true,  {},                fullDuringPlay, freeDisk,   false, false, 9, "not being saved"},
+        {"lock at launch, readers kept out",  true,  lockOut,           {},             unlock,     false, false, 8, "another program holds its lock"},
+        {"lock at launch, readers let in",    true,  lockWrites,        {},             unlock,     false, false, 9, "another program holds its lock"},
+        {"lock during play",                  true,  {},                lockWrites,     unlock,     false, false, 9, "another program holds its lock"},
+        {"read-only file",                    true,  chmodStore(0444),  {},             chmodStore(0644), false, false, 9, "read-only"},
+        {"read-only folder",                  true,  chmodDir(0555),    {},             chmodDir(0755),   false, false, 9, "not being saved"},
+        {"folder at the store's path",        false, folderInTheWay,    {},             folderGone, false, false, 3, "not a file"},
+        {"zero-length file",                  false, empty,             {},             nothing,    false, true,  3, nullptr},
+        {"another program's database",        false, foreign,           {},             nothing,    true,  true,  3, "another program's database"},
+        {"truncated file",                    true,  truncate,          {},             nothing,    true,  true,  3, "not a valid settings store"},
+        {"random bytes",                      false, randomBytes,       {},             nothing,    true,  true,  3, "not a valid settings store"},
+    };
+    // clang-format on
 
     fs::permissions(dir_, fs::perms(0755));  // the cases run as an ordinary user
     for (const FaultCase& c : cases) {
