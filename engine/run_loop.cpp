@@ -2,17 +2,51 @@
 
 #include <SDL.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <atomic>
 
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
+#include "engine/settings_store.h"
 
 namespace engine {
 namespace {
 
 std::atomic<bool> g_quit{false};
+std::atomic<int> g_stopSignal{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "set from a signal handler");
+
+void OnStopSignal(int signal) {
+    g_stopSignal = signal;
+    g_quit = true;
+}
+
+// SIGTERM and SIGINT end the run like a closed window: through the normal path, so whatever is
+// pending is saved and the game exits with 0. The handlers before are back once the run is over.
+class StopSignals {
+  public:
+    StopSignals() {
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGTERM, &action, &term_);
+        sigaction(SIGINT, &action, &interrupt_);
+    }
+    ~StopSignals() {
+        sigaction(SIGTERM, &term_, nullptr);
+        sigaction(SIGINT, &interrupt_, nullptr);
+        if (const int signal = g_stopSignal.exchange(0))
+            Log("linkloop: stopped by %s", signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    }
+
+  private:
+    struct sigaction term_ {};
+    struct sigaction interrupt_ {};
+};
 
 // Saves the shots due by game time `now`, in time order.
 void TakeDueShots(const std::vector<Screenshot>& shots, size_t& next, double now) {
@@ -115,6 +149,7 @@ unsigned long long Run(Renderer& renderer, const LoopOptions& options) {
                      [](const Screenshot& a, const Screenshot& b) { return a.atSeconds < b.atSeconds; });
     size_t nextShot = 0;
     unsigned long long frames = 0;
+    StopSignals stopSignals;
     const double step = d.FrameInterval() > 0 ? d.FrameInterval() : 1.0 / 60.0;
 
     if (renderer.IsHeadless()) {
@@ -124,6 +159,7 @@ unsigned long long Run(Renderer& renderer, const LoopOptions& options) {
             const double now = static_cast<double>(frames + 1) * step;
             if (options.quitAtSeconds >= 0 && now > options.quitAtSeconds + 1e-6) break;
             d.RunFrame(static_cast<float>(step));
+            Settings().Retry();
             ++frames;
             TakeDueShots(shots, nextShot, now);
             if (options.quitAtSeconds < 0 && nextShot >= shots.size() && !shots.empty()) break;
@@ -146,6 +182,7 @@ unsigned long long Run(Renderer& renderer, const LoopOptions& options) {
         const double dt = real * speed;
         gameTime += dt;
         d.RunFrame(static_cast<float>(dt));
+        Settings().Retry();
         ++frames;
         TakeDueShots(shots, nextShot, gameTime);
         d.Draw();

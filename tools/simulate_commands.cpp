@@ -20,12 +20,14 @@
 #include "src/board/level_data.h"
 #include "src/moves/replay_check.h"
 #include "src/moves/simulator.h"
+#include "tools/strict_numbers.h"
 #include "tools/tool_command.h"
 
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -37,6 +39,14 @@
 #include <thread>
 
 namespace {
+
+constexpr long long kMaxLevel = 1'000'000;
+constexpr long long kMaxSeed = 4294967295LL;
+
+std::string JobsHelp() {
+    return "Threads (0: one per core; at most " + std::to_string(tool::kJobsPerCore) + " per core, " +
+           std::to_string(tool::MaxJobs()) + " here)";
+}
 
 struct SimulateOptions {
     int level = 0;
@@ -99,9 +109,9 @@ bool LoadRecords(const std::string& file, std::vector<board::LevelRecord>& recor
     return true;
 }
 
-// --jobs 0 asks for one thread per core.
+// --jobs 0 asks for one thread per core (the option itself refuses more than tool::MaxJobs()).
 int Threads(int jobs) {
-    if (jobs > 0) return jobs;
+    if (jobs > 0) return std::min(jobs, tool::MaxJobs());
     const unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? static_cast<int>(cores) : 1;
 }
@@ -286,12 +296,16 @@ void Replay(const ReplayOptions& o, tool::ToolContext& context) {
 tool::ToolCommandRegistrar registrar([](CLI::App& root, tool::ToolContext& context) {
     auto simulate = std::make_shared<SimulateOptions>();
     CLI::App* s = root.add_subcommand("simulate", "Play whole levels with a bot; one JSON line per level");
-    s->add_option("--level", simulate->level, "Level to play");
+    s->add_option("--level", simulate->level, "Level to play")->transform(tool::WholeNumber(1, kMaxLevel));
     s->add_flag("--all", simulate->all, "Play every catalogue level");
-    s->add_option("--games", simulate->games, "Games per level")->capture_default_str();
-    s->add_option("--seed", simulate->seed, "Seed of the run")->capture_default_str();
+    s->add_option("--games", simulate->games, "Games per level")
+        ->capture_default_str()
+        ->transform(tool::WholeNumber(1, 10'000'000));
+    s->add_option("--seed", simulate->seed, "Seed of the run")
+        ->capture_default_str()
+        ->transform(tool::WholeNumber(0, kMaxSeed));
     s->add_option("--policy", simulate->policy, "greedy or random")->capture_default_str();
-    s->add_option("--jobs", simulate->jobs, "Threads (0: one per core)")->capture_default_str();
+    s->add_option("--jobs", simulate->jobs, JobsHelp())->capture_default_str()->transform(tool::Jobs());
     s->add_option("--file", simulate->file, "A catalogue data file instead of the built-in one");
     s->add_option("--replays", simulate->replays,
                   "Check every game and write a replay of each faulty one here");
@@ -300,9 +314,13 @@ tool::ToolCommandRegistrar registrar([](CLI::App& root, tool::ToolContext& conte
     auto fuzz = std::make_shared<FuzzOptions>();
     CLI::App* f =
         root.add_subcommand("fuzz", "Random taps over every level, checking the board after each move");
-    f->add_option("--seconds", fuzz->seconds, "How long to run")->capture_default_str();
-    f->add_option("--seed", fuzz->seed, "Seed of the run")->capture_default_str();
-    f->add_option("--jobs", fuzz->jobs, "Threads (0: one per core)")->capture_default_str();
+    f->add_option("--seconds", fuzz->seconds, "How long to run")
+        ->capture_default_str()
+        ->transform(tool::RealNumber(0, 7 * 24 * 3600));
+    f->add_option("--seed", fuzz->seed, "Seed of the run")
+        ->capture_default_str()
+        ->transform(tool::WholeNumber(0, kMaxSeed));
+    f->add_option("--jobs", fuzz->jobs, JobsHelp())->capture_default_str()->transform(tool::Jobs());
     f->add_option("--replays", fuzz->replays, "Write a replay of every faulty game here");
     f->callback([fuzz, &context] { Fuzz(*fuzz, context); });
 

@@ -77,7 +77,7 @@ const std::vector<OptionRow>& Table() {
              o.assetDir = v;
              return std::string();
          }},
-        {"--speed", "X", "game seconds per real second (default 1)",
+        {"--speed", "X", "with a window, game seconds per real second (default 1); headless ignores it",
          [](GameOptions& o, const std::string& v) {
              double s = 0;
              if (!ToDouble(v, s) || s <= 0 || s > 1000)

@@ -149,6 +149,8 @@ int RunGame(int argc, char** argv, const GameStart& start) {
     engine::SetAssetFolder(engine::FindAssetFolder(options.assetDir));
     engine::Log("linkloop: assets in %s", engine::AssetFolder().c_str());
     if (options.seed) engine::SeedRandom(*options.seed);
+    if (options.headless && options.speed != 1.0)
+        engine::Log("linkloop: --speed applies to a window only; headless runs as fast as it can");
     if (options.headless && options.quitAfter < 0 && options.screenshots.empty())
         engine::Log("linkloop: headless without --quit-after or --screenshot runs until it is stopped");
 
