@@ -187,9 +187,18 @@ void Director::SetRenderer(Renderer* renderer) {
 }
 
 void Director::Draw() {
+    DrawFrame();
+    PresentFrame();
+}
+
+void Director::DrawFrame() {
     if (!renderer_) return;
     DrawScene();
-    renderer_->Present();
+    renderer_->Flush();
+}
+
+void Director::PresentFrame() {
+    if (renderer_) renderer_->Present();
 }
 
 void Director::DrawScene() {

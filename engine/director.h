@@ -95,8 +95,11 @@ class Director {
     // Also takes the frame size from it.
     void SetRenderer(Renderer* renderer);
     Renderer* GetRenderer() const { return renderer_; }
-    // Draws the current state (no-op without a renderer).
+    // Draws the current state and shows it (no-op without a renderer).
     void Draw();
+    // The two halves of Draw: the frame drawn to the target (every queued draw done), then shown.
+    void DrawFrame();
+    void PresentFrame();
     // Draws the current state and writes it as a PNG. False (and a log line) on failure.
     bool SaveFrame(const std::string& path);
 

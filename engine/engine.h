@@ -4,6 +4,7 @@
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/events.h"
+#include "engine/frame_report.h"
 #include "engine/geometry.h"
 #include "engine/label.h"
 #include "engine/layer.h"

@@ -519,6 +519,10 @@ void Renderer::EndLayer() {
     SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
 }
 
+void Renderer::Flush() {
+    SDL_RenderFlush(renderer_);
+}
+
 void Renderer::Present() {
     if (window_)
         SDL_RenderPresent(renderer_);

@@ -80,6 +80,8 @@ class Renderer {
     // directly, each picture at `alpha`, where offscreen layers are not available.
     void BeginLayer(int alpha);
     void EndLayer();
+    // Carries out every draw queued so far.
+    void Flush();
     void Present();
     // Writes the current target as PNG.
     bool SavePng(const std::string& path);

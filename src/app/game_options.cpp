@@ -138,6 +138,13 @@ const std::vector<OptionRow>& Table() {
              o.level = static_cast<int>(n);
              return std::string();
          }},
+        {"--frame-report", "FILE",
+         "time every frame (update, draw, present) per screen and popup; JSON to FILE, a summary at exit",
+         [](GameOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("expects a file name");
+             o.frameReport = v;
+             return std::string();
+         }},
         {"--help", nullptr, "show this help",
          [](GameOptions& o, const std::string&) {
              o.help = true;

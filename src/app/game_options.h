@@ -27,6 +27,7 @@ struct GameOptions {
     bool offline = false;      // the desktop host reports no internet connection
     bool autoplay = false;     // the greedy bot plays through the touch dispatch
     int level = 0;             // > 0: "LevelNumber" written before the first home screen
+    std::string frameReport;   // JSON file of frame times per screen and popup; empty: none
     bool help = false;
 };
 

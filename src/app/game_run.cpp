@@ -11,6 +11,7 @@
 
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/frame_report.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
@@ -142,6 +143,9 @@ int RunGame(int argc, char** argv) {
         hostOptions.dataDir = DataFolder(options.dataDir);
         host::InstallDesktopHost(std::move(hostOptions));
 
+        // Started before the launch, so that the splash screen's build is in it.
+        engine::FrameReport report;
+        if (!options.frameReport.empty()) engine::SetActiveFrameReport(&report);
         Application app;
         app.FinishLaunching();
         engine::LoopOptions loop;
@@ -149,7 +153,12 @@ int RunGame(int argc, char** argv) {
         loop.quitAtSeconds = options.quitAfter;
         for (const ScreenshotRequest& shot : options.screenshots)
             loop.screenshots.push_back({shot.atSeconds, shot.path});
+        if (!options.frameReport.empty()) loop.report = &report;
         engine::Run(*renderer, loop);
+        if (loop.report) {
+            engine::Log("%s", report.Summary().c_str());
+            if (!report.WriteJson(options.frameReport)) exitCode = 1;
+        }
 
         engine::Settings().Flush();
         host::InstallHost(nullptr);

@@ -4,6 +4,7 @@
 
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/frame_report.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "engine/sprite.h"
@@ -18,7 +19,9 @@ std::unique_ptr<engine::Scene> MakeHomeScene() {
 }
 
 std::unique_ptr<engine::Scene> SplashScreen::createScene() {
+    engine::BuildTimer timer("splash");
     auto scene = engine::Scene::Create();
+    scene->SetName("splash");
     scene->AddChild(std::make_unique<SplashScreen>());
     return scene;
 }

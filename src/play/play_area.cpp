@@ -69,6 +69,7 @@ PlayArea::PlayArea() : lookRandom_(std::random_device{}()) {
 PlayArea::~PlayArea() = default;
 
 std::unique_ptr<Scene> PlayArea::CreateScene() {
+    engine::BuildTimer timer("play");
     auto scene = std::make_unique<PlayScene>();
     auto area = std::make_unique<PlayArea>();
     PlayArea* raw = area.get();

@@ -45,6 +45,8 @@ class PlayPopups {
     // Where a player would tap now to get on with the game past an open popup (world space);
     // false when no popup button waits. The autoplay uses it.
     bool AutoplayTap(engine::Vec2& world) const;
+    // The name of the popup on screen ("settings", "level complete", ...), or null when none is.
+    const char* OpenPopupName() const;
 
     // --- settings ---
     engine::Sprite* SettingsPopup = nullptr;
