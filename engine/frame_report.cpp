@@ -96,26 +96,28 @@ int FrameReport::FramesOver(double ms, const std::string& except) const {
     int n = 0;
     for (const auto& [label, s] : labels_) {
         if (!except.empty() && label == except) continue;
-        n += static_cast<int>(std::count_if(s.total.begin(), s.total.end(), [ms](double t) { return t > ms; }));
+        n += static_cast<int>(
+            std::count_if(s.total.begin(), s.total.end(), [ms](double t) { return t > ms; }));
     }
     return n;
 }
 
 std::string FrameReport::ToJson() const {
-    std::string out = "{\n  \"frames\": " + std::to_string(frames_) + ",\n  \"wall_seconds\": " +
-                      Number(wallSeconds_) + ",\n  \"fps\": " +
-                      Number(wallSeconds_ > 0 ? frames_ / wallSeconds_ : 0) +
-                      ",\n  \"frames_over_33ms_after_splash\": " + std::to_string(FramesOver(33.0, "splash")) +
-                      ",\n  \"screens\": {";
+    std::string out =
+        "{\n  \"frames\": " + std::to_string(frames_) + ",\n  \"wall_seconds\": " + Number(wallSeconds_) +
+        ",\n  \"fps\": " + Number(wallSeconds_ > 0 ? frames_ / wallSeconds_ : 0) +
+        ",\n  \"frames_over_33ms_after_splash\": " + std::to_string(FramesOver(33.0, "splash")) +
+        ",\n  \"screens\": {";
     bool first = true;
     for (const std::string& label : order_) {
         const Series& s = labels_.at(label);
         const double held = Sum(s.interval);
-        out += std::string(first ? "" : ",") + "\n    " + Quoted(label) + ": {\"frames\": " +
-               std::to_string(s.update.size()) + ", \"update_ms\": " + Spread(s.update) +
+        out += std::string(first ? "" : ",") + "\n    " + Quoted(label) +
+               ": {\"frames\": " + std::to_string(s.update.size()) + ", \"update_ms\": " + Spread(s.update) +
                ", \"draw_ms\": " + Spread(s.draw) + ", \"present_ms\": " + Spread(s.present) +
                ", \"frame_ms\": " + Spread(s.total) +
-               ", \"fps\": " + Number(held > 0 ? 1000.0 * static_cast<double>(s.interval.size()) / held : 0) + "}";
+               ", \"fps\": " + Number(held > 0 ? 1000.0 * static_cast<double>(s.interval.size()) / held : 0) +
+               "}";
         first = false;
     }
     out += "\n  },\n  \"builds\": {";
@@ -123,8 +125,8 @@ std::string FrameReport::ToJson() const {
     std::string longest;
     double longestMs = -1;
     for (const auto& [screen, b] : builds_) {
-        out += std::string(first ? "" : ",") + "\n    " + Quoted(screen) + ": {\"count\": " +
-               std::to_string(b.count) + ", \"max_ms\": " + Number(b.maxMs) + "}";
+        out += std::string(first ? "" : ",") + "\n    " + Quoted(screen) +
+               ": {\"count\": " + std::to_string(b.count) + ", \"max_ms\": " + Number(b.maxMs) + "}";
         first = false;
         if (b.maxMs > longestMs) {
             longestMs = b.maxMs;
@@ -132,7 +134,8 @@ std::string FrameReport::ToJson() const {
         }
     }
     out += "\n  },\n  \"longest_build\": ";
-    out += longestMs < 0 ? "null" : "{\"screen\": " + Quoted(longest) + ", \"ms\": " + Number(longestMs) + "}";
+    out +=
+        longestMs < 0 ? "null" : "{\"screen\": " + Quoted(longest) + ", \"ms\": " + Number(longestMs) + "}";
     out += ",\n  \"slowest_frames\": [";
     first = true;
     for (const Slow& f : slowest_) {
@@ -148,7 +151,8 @@ std::string FrameReport::Summary() const {
     std::vector<double> work;  // update + draw of every frame
     for (const auto& [label, s] : labels_)
         for (size_t i = 0; i < s.update.size(); ++i) work.push_back(s.update[i] + s.draw[i]);
-    std::string worst = slowest_.empty() ? "none" : Number(slowest_.front().ms) + " ms (" + slowest_.front().label + ")";
+    std::string worst =
+        slowest_.empty() ? "none" : Number(slowest_.front().ms) + " ms (" + slowest_.front().label + ")";
     std::string build = "none";
     double buildMs = -1;
     for (const auto& [screen, b] : builds_)
@@ -157,9 +161,11 @@ std::string FrameReport::Summary() const {
             build = Number(b.maxMs) + " ms (" + screen + ")";
         }
     std::string line = "frame report: " + std::to_string(frames_) + " frames";
-    if (wallSeconds_ > 0) line += " in " + Number(wallSeconds_) + " s, " + Number(frames_ / wallSeconds_) + " fps";
-    line += "; update+draw p50 " + Number(Percentile(work, 0.5)) + " ms, p99 " + Number(Percentile(work, 0.99)) +
-            " ms; worst frame " + worst + "; " + std::to_string(FramesOver(33.0, "splash")) +
+    if (wallSeconds_ > 0)
+        line += " in " + Number(wallSeconds_) + " s, " + Number(frames_ / wallSeconds_) + " fps";
+    line += "; update+draw p50 " + Number(Percentile(work, 0.5)) + " ms, p99 " +
+            Number(Percentile(work, 0.99)) + " ms; worst frame " + worst + "; " +
+            std::to_string(FramesOver(33.0, "splash")) +
             " frames over 33 ms after the splash; longest build " + build;
     return line;
 }

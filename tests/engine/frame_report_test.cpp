@@ -30,7 +30,8 @@ TEST(FrameReportPercentile, NearestRank) {
         {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0.9, 9},
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(FrameReport::Percentile(c.values, c.p), c.expected) << c.values.size() << " at " << c.p;
+        EXPECT_DOUBLE_EQ(FrameReport::Percentile(c.values, c.p), c.expected)
+            << c.values.size() << " at " << c.p;
 }
 
 TEST(FrameReportJson, SeparatesScreensAndCountsSlowFramesOutsideTheSplash) {
@@ -64,7 +65,8 @@ TEST(FrameReportJson, SeparatesScreensAndCountsSlowFramesOutsideTheSplash) {
     EXPECT_EQ(j["longest_build"]["screen"], "play");
     EXPECT_EQ(j["slowest_frames"][0]["screen"], "splash");
     EXPECT_EQ(j["slowest_frames"][0]["frame"], 1);
-    EXPECT_NE(report.Summary().find("1 frames over 33 ms after the splash"), std::string::npos) << report.Summary();
+    EXPECT_NE(report.Summary().find("1 frames over 33 ms after the splash"), std::string::npos)
+        << report.Summary();
 }
 
 TEST(FrameReportJson, ALabelNeedingQuotesStaysValidJson) {
@@ -127,7 +129,8 @@ TEST_F(FrameReportRun, ALabelSourceNamesThePopups) {
     engine::Run(*renderer, loop);
     const auto j = nlohmann::json::parse(report.ToJson());
     EXPECT_EQ(j["screens"].size(), 2u);
-    EXPECT_EQ(j["screens"]["play"]["frames"].get<int>() + j["screens"]["play + popup"]["frames"].get<int>(), 30);
+    EXPECT_EQ(j["screens"]["play"]["frames"].get<int>() + j["screens"]["play + popup"]["frames"].get<int>(),
+              30);
 }
 
 }  // namespace
