@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/main_thread_queue.h"
 #include "engine/renderer.h"
+#include "engine/texture.h"
 
 namespace engine {
 
@@ -41,6 +42,7 @@ void Director::FinishTransition() {
     std::unique_ptr<Scene> old = std::move(outgoing_);
     old->OnExit();
     old.reset();
+    Texture::DropUnusedCopies();
     transitionElapsed_ = 0;
     if (running_) running_->OnEnter();
 }
@@ -56,6 +58,7 @@ void Director::ApplyPendingScene() {
         std::unique_ptr<Scene> old = std::move(running_);
         if (old) old->OnExit();
         old.reset();
+        Texture::DropUnusedCopies();
         running_ = std::move(next);
         running_->OnEnter();
         return;

@@ -75,6 +75,8 @@ class Director {
     Size DesignResolution() const { return design_; }
     // The part of the layout plane that the window shows, from (0, 0).
     Size VisibleSize() const { return visible_; }
+    // Window pixels per layout unit.
+    float PixelsPerUnit() const { return pixelsPerUnit_; }
     // Layout units -> window pixels (y down) and back.
     Transform WorldToScreen() const;
     Vec2 ScreenToWorld(Vec2 pixel) const;

@@ -174,19 +174,48 @@ void Renderer::Clear(Color c) {
 }
 
 void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, Color tint, Blend blend,
-                           bool flipX, bool flipY) {
+                           bool flipX, bool flipY, Texture* prescaled) {
     if (!texture) return;
     const int alpha = tint.a * globalAlpha_ / 255;
     if (alpha <= 0 || size.width <= 0 || size.height <= 0) return;
-    SDL_Texture* tex = texture->GpuTexture(renderer_);
-    if (!tex) return;
     const Transform m = view_ * world;
     // In pixels: the picture's x axis, its downward axis and its top-left corner.
-    const Vec2 u = m.ApplyVector({size.width, 0});
-    const Vec2 v = m.ApplyVector({0, -size.height});
-    const Vec2 topLeft = m.Apply({0, size.height});
-    const float lu = u.Length(), lv = v.Length();
+    Vec2 u = m.ApplyVector({size.width, 0});
+    Vec2 v = m.ApplyVector({0, -size.height});
+    Vec2 topLeft = m.Apply({0, size.height});
+    float lu = u.Length(), lv = v.Length();
     if (lu < 1e-4f || lv < 1e-4f) return;
+    const bool upright = std::fabs(u.y) < 1e-3f * lu && std::fabs(v.x) < 1e-3f * lv && u.x > 0 && v.y > 0;
+    // One colour over an upright box: a fill of our own, whatever the scale.
+    if (texture->IsUniform() && upright && blend == Blend::Alpha && OnSurface()) {
+        const Color c = texture->UniformColor();
+        const Color mixed{static_cast<std::uint8_t>(c.r * tint.r / 255),
+                          static_cast<std::uint8_t>(c.g * tint.g / 255),
+                          static_cast<std::uint8_t>(c.b * tint.b / 255), 255};
+        const int x0 = static_cast<int>(std::lround(topLeft.x)),
+                  y0 = static_cast<int>(std::lround(topLeft.y));
+        const int x1 = static_cast<int>(std::lround(topLeft.x + u.x)),
+                  y1 = static_cast<int>(std::lround(topLeft.y + v.y));
+        if (FillOnSurface(x0, y0, x1, y1, mixed, c.a * alpha / 255)) {
+            ++stats_.copies;
+            return;
+        }
+    }
+    // Drawn at the size of its copy for the window's scale: that copy, unscaled.
+    if (prescaled && std::fabs(u.x * v.x + u.y * v.y) < 1e-3f * lu * lv) {
+        const float pw = static_cast<float>(prescaled->Width()), ph = static_cast<float>(prescaled->Height());
+        if (std::fabs(lu - pw) <= 1.0f && std::fabs(lv - ph) <= 1.0f) {
+            const Vec2 centre = topLeft + (u + v) * 0.5f;
+            u = u * (pw / lu);
+            v = v * (ph / lv);
+            topLeft = centre - (u + v) * 0.5f;
+            lu = pw;
+            lv = ph;
+            texture = prescaled;
+        }
+    }
+    SDL_Texture* tex = texture->GpuTexture(renderer_);
+    if (!tex) return;
     // Off the target entirely (parked pictures, flights that left the screen): nothing to do.
     {
         const Vec2 c[4] = {topLeft, topLeft + u, topLeft + u + v, topLeft + v};
@@ -205,6 +234,27 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
     SDL_SetTextureBlendMode(tex, copyOnly ? SDL_BLENDMODE_NONE : ToSdl(blend));
 
     if (CopyAtRightAngle(texture, tex, topLeft, u, v, tint, alpha, flipX, flipY)) return;
+
+    // Turned or sheared: our own blend into the offscreen surface when it is the target.
+    const SDL_Surface* pixels = texture->Surface();
+    if (OnSurface() && pixels && pixels->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+        !SDL_MUSTLOCK(pixels)) {
+        Vec2 origin = topLeft, across = u, down = v;
+        if (flipX) {
+            origin = origin + across;
+            across = across * -1.0f;
+        }
+        if (flipY) {
+            origin = origin + down;
+            down = down * -1.0f;
+        }
+        const Pixels straight{static_cast<const std::uint32_t*>(pixels->pixels), pixels->w, pixels->h,
+                              pixels->pitch / 4, false};
+        if (BlendTransformedOnSurface(straight, origin, across, down, tint, alpha, blend)) {
+            ++stats_.copies;
+            return;
+        }
+    }
 
     const SDL_Color col{tint.r, tint.g, tint.b, static_cast<Uint8>(alpha)};
     const float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
@@ -458,6 +508,114 @@ bool Renderer::BlendOnSurface(const Pixels& picture, int x0, int y0, int x1, int
     return true;
 }
 
+bool Renderer::FillOnSurface(int x0, int y0, int x1, int y1, Color color, int alpha) {
+    if (!OnSurface()) return false;
+    const int cx0 = std::max(x0, 0), cy0 = std::max(y0, 0);
+    const int cx1 = std::min(x1, surface_->w), cy1 = std::min(y1, surface_->h);
+    if (cx1 <= cx0 || cy1 <= cy0 || alpha <= 0) return true;
+    SDL_RenderFlush(renderer_);
+    if (SDL_LockSurface(surface_) != 0) return false;
+    const Uint32 a = static_cast<Uint32>(std::min(alpha, 255)), keep = 255 - a;
+    // The colour's share is the same for every pixel; only the kept part of the target varies.
+    const Uint32 addR = color.r * a, addG = color.g * a, addB = color.b * a, addA = 255 * a;
+    const auto div255 = [](Uint32 v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
+    for (int y = cy0; y < cy1; ++y) {
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch);
+        for (int x = cx0; x < cx1; ++x) {
+            const Uint32 d = dst[x];
+            dst[x] = div255((d >> 24) * keep + addA) << 24 | div255(((d >> 16) & 0xFF) * keep + addR) << 16 |
+                     div255(((d >> 8) & 0xFF) * keep + addG) << 8 | div255((d & 0xFF) * keep + addB);
+        }
+    }
+    SDL_UnlockSurface(surface_);
+    ++stats_.surfaceBlends;
+    return true;
+}
+
+bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Vec2 u, Vec2 v, Color tint,
+                                         int alpha, Blend blend) {
+    if (!OnSurface() || picture.width <= 0 || picture.height <= 0) return false;
+    const float det = u.x * v.y - u.y * v.x;
+    if (std::fabs(det) < 1e-6f) return true;  // no area
+    // Pixel -> (s, t) in 0..1 over the picture: the inverse of [u v].
+    const float is_x = v.y / det, is_y = -v.x / det, it_x = -u.y / det, it_y = u.x / det;
+    const Vec2 c[4] = {topLeft, topLeft + u, topLeft + u + v, topLeft + v};
+    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    for (const Vec2& p : c) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const int y0 = std::max(0, static_cast<int>(std::floor(minY))),
+              y1 = std::min(surface_->h, static_cast<int>(std::ceil(maxY)));
+    const int bx0 = std::max(0, static_cast<int>(std::floor(minX))),
+              bx1 = std::min(surface_->w, static_cast<int>(std::ceil(maxX)));
+    if (y1 <= y0 || bx1 <= bx0) return true;
+    SDL_RenderFlush(renderer_);
+    if (SDL_LockSurface(surface_) != 0) return false;
+    const Uint32 ka = static_cast<Uint32>(alpha) * 65536u / 255u;
+    const Uint32 kr = static_cast<Uint32>(tint.r) * 65536u / 255u,
+                 kg = static_cast<Uint32>(tint.g) * 65536u / 255u,
+                 kb = static_cast<Uint32>(tint.b) * 65536u / 255u;
+    const auto div255 = [](Uint32 x) { return (x + 128 + ((x + 128) >> 8)) >> 8; };
+    const bool additive = blend == Blend::Additive;
+    const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
+    for (int y = y0; y < y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f - topLeft.y;
+        // s(x) = s0 + is_x * x and t(x) = t0 + it_x * x at pixel centres; keep 0 <= s, t < 1.
+        const float s0 = is_x * (static_cast<float>(bx0) + 0.5f - topLeft.x) + is_y * py;
+        const float t0 = it_x * (static_cast<float>(bx0) + 0.5f - topLeft.x) + it_y * py;
+        float lo = 0, hi = static_cast<float>(bx1 - bx0);
+        const auto clip = [&](float start, float step) {
+            if (std::fabs(step) < 1e-9f) {
+                if (start < 0 || start >= 1) hi = lo - 1;
+                return;
+            }
+            float a = (0 - start) / step, b = (1 - start) / step;
+            if (a > b) std::swap(a, b);
+            lo = std::max(lo, std::ceil(a));
+            hi = std::min(hi, std::ceil(b));
+        };
+        clip(s0, is_x);
+        clip(t0, it_x);
+        if (hi <= lo) continue;
+        auto* dst =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch) + bx0;
+        // Texel coordinates in 16.16 fixed point, stepped along the row.
+        std::int64_t sx = static_cast<std::int64_t>((s0 + is_x * lo) * w * 65536.0f);
+        std::int64_t ty = static_cast<std::int64_t>((t0 + it_x * lo) * h * 65536.0f);
+        const std::int64_t dsx = static_cast<std::int64_t>(is_x * w * 65536.0f);
+        const std::int64_t dty = static_cast<std::int64_t>(it_x * h * 65536.0f);
+        for (int i = static_cast<int>(lo); i < static_cast<int>(hi); ++i, sx += dsx, ty += dty) {
+            const int tx = std::clamp(static_cast<int>(sx >> 16), 0, picture.width - 1);
+            const int tyy = std::clamp(static_cast<int>(ty >> 16), 0, picture.height - 1);
+            const Uint32 s = picture.data[tyy * picture.pitch + tx];
+            if (s < 0x01000000u) continue;
+            const Uint32 a = (s >> 24) * ka >> 16, keep = 255 - a;
+            const Uint32 r = div255((((s >> 16) & 0xFF) * kr >> 16) * a),
+                         g = div255((((s >> 8) & 0xFF) * kg >> 16) * a),
+                         b = div255(((s & 0xFF) * kb >> 16) * a);
+            const Uint32 d = dst[i];
+            Uint32 dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
+            if (additive) {
+                dr = std::min(255u, dr + r);
+                dg = std::min(255u, dg + g);
+                db = std::min(255u, db + b);
+            } else {
+                dr = r + div255(dr * keep);
+                dg = g + div255(dg * keep);
+                db = b + div255(db * keep);
+                da = a + div255(da * keep);
+            }
+            dst[i] = da << 24 | dr << 16 | dg << 8 | db;
+        }
+    }
+    SDL_UnlockSurface(surface_);
+    ++stats_.surfaceBlends;
+    return true;
+}
+
 void Renderer::DrawTriangles(Texture* texture, const std::vector<Vertex>& vertices, Blend blend) {
     if (vertices.size() < 3) return;
     SDL_Texture* tex = texture ? texture->GpuTexture(renderer_) : nullptr;
@@ -483,6 +641,7 @@ void Renderer::DrawTriangles(Texture* texture, const std::vector<Vertex>& vertic
 
 void Renderer::FillScreen(Color c) {
     if (c.a == 0) return;
+    if (FillOnSurface(0, 0, width_, height_, Color{c.r, c.g, c.b, 255}, c.a)) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(renderer_, nullptr);

@@ -55,8 +55,11 @@ class Renderer {
     int GlobalAlpha() const { return globalAlpha_; }
     // The texture's full picture over the box (0, 0)-(size) of a node whose node space maps to the
     // world through `world`; `tint` alpha is the opacity.
+    // `prescaled`: the picture already resized (Texture::ScaledCopy); drawn instead, unscaled,
+    // when the box comes out at its size, upright or at a right angle.
     void DrawTexture(Texture* texture, const Transform& world, Size size, Color tint,
-                     Blend blend = Blend::Alpha, bool flipX = false, bool flipY = false);
+                     Blend blend = Blend::Alpha, bool flipX = false, bool flipY = false,
+                     Texture* prescaled = nullptr);
     // One picture of a DrawPictures batch, placed like DrawTexture's: the box (0, 0)-(size) of a
     // node space that `world` maps to the world; `tint` alpha is the opacity.
     struct Placement {
@@ -120,6 +123,16 @@ class Renderer {
     // that surface (a window, a layer), for the caller to go through the renderer instead.
     bool BlendOnSurface(const Pixels& picture, int x0, int y0, int x1, int y1, Color tint, int alpha,
                         Blend blend);
+    // One colour blended over the pixel box (x0, y0)-(x1, y1) of the offscreen surface in one pass
+    // of our own (a dim layer, a fade): SDL's blended fill costs many times more. False when the
+    // target is not that surface.
+    bool FillOnSurface(int x0, int y0, int x1, int y1, Color color, int alpha);
+    // A picture over the parallelogram from `topLeft` along `u` (its x axis) and `v` (its
+    // downward axis), in pixels, blended straight into the offscreen surface (nearest texel):
+    // turned sprites without SDL's textured triangles. False when the target is not that surface.
+    bool BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Vec2 u, Vec2 v, Color tint, int alpha,
+                                   Blend blend);
+    bool OnSurface() const { return surface_ && !inLayer_; }
     // `texture` turned by `step` steps, made on first use.
     const TurnedStep& TurnedPicture(const std::shared_ptr<Texture>& texture, int step);
     // Frees the turned copies of pictures that no longer exist.

@@ -1,5 +1,6 @@
 #include "engine/sprite.h"
 
+#include "engine/director.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
 
@@ -30,6 +31,9 @@ void Sprite::SetTexture(const std::string& pictureFile) {
 
 void Sprite::SetTexture(std::shared_ptr<Texture> texture) {
     texture_ = std::move(texture);
+    scaled_ = nullptr;
+    if (texture_ && Director::Get().GetRenderer())
+        scaled_ = texture_->ScaledCopy(Director::Get().PixelsPerUnit());
     pictureFile_ = texture_ ? texture_->Name() : std::string();
     SetContentSize(texture_ ? texture_->PixelSize() : Size{});
 }
@@ -39,7 +43,7 @@ void Sprite::Draw(Renderer& renderer, const Transform& world, int opacity) {
     const Color c = GetColor();
     renderer.DrawTexture(texture_.get(), world, ContentSize(),
                          Color{c.r, c.g, c.b, static_cast<std::uint8_t>(opacity)},
-                         additive_ ? Blend::Additive : Blend::Alpha, flipX_, flipY_);
+                         additive_ ? Blend::Additive : Blend::Alpha, flipX_, flipY_, scaled_.get());
 }
 
 }  // namespace engine

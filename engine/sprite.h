@@ -34,6 +34,9 @@ class Sprite : public Node {
 
   private:
     std::shared_ptr<Texture> texture_;
+    // The picture at the window's scale, made when the picture is set: drawn at that scale (the
+    // usual case), the sprite is an unscaled copy instead of a filtered stretch.
+    std::shared_ptr<Texture> scaled_;
     std::string pictureFile_;
     bool flipX_ = false;
     bool flipY_ = false;

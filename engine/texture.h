@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/geometry.h"
 
@@ -29,6 +30,21 @@ class Texture {
     bool IsPlaceholder() const { return placeholder_; }
     // Every pixel fully opaque: drawn at full opacity it can be copied without blending.
     bool IsOpaque() const { return opaque_; }
+    // Every pixel the same colour (a dim layer's veil): drawn upright, it is a plain blend of one
+    // colour over a rectangle, with no picture to read.
+    bool IsUniform() const { return uniform_; }
+    Color UniformColor() const { return uniformColor_; }
+
+    // This picture resized by `scale` (filtered, colours weighted by alpha so soft edges keep
+    // their colour), `round(size * scale)` pixels. Made on the first call for a scale and kept
+    // until DropUnusedCopies finds no one else holding it: sprites hold the copies for the
+    // window's scale, so the copies go with the screen whose sprites used them. Null when there
+    // is nothing to gain (scale 1, a uniform picture, no pixels).
+    std::shared_ptr<Texture> ScaledCopy(float scale);
+    // Frees the scaled copies that only their pictures still hold (after a screen went away).
+    static void DropUnusedCopies();
+    // For a scaled copy: the scale it was made for (1 for a picture as loaded).
+    float CopyScale() const { return copyScale_; }
 
     // A magenta and black checker of the given size.
     static std::shared_ptr<Texture> MakePlaceholder(int width, int height, const std::string& name);
@@ -50,7 +66,19 @@ class Texture {
     std::string name_;
     bool placeholder_ = false;
     bool opaque_ = false;
+    bool uniform_ = false;
+    Color uniformColor_;
+    float copyScale_ = 1;
+    struct Copy {
+        float scale;
+        std::shared_ptr<Texture> texture;
+    };
+    std::vector<Copy> copies_;
 };
+
+// `source` (ARGB8888) resized to `width` x `height` by bilinear filtering, colours weighted by
+// alpha. A new surface (null when out of memory).
+SDL_Surface* ResizeSurface(SDL_Surface* source, int width, int height);
 
 // Where picture, font and particle files are looked up. Starts at the build's asset folder.
 void SetAssetFolder(const std::string& folder);

@@ -105,11 +105,13 @@ TEST_F(RenderTest, SpriteCoversItsBoxUprightAndTurned) {
     ExpectColour(At(113, 50.5f), kBlack);
     EXPECT_EQ(renderer_->FrameStats().copies, 1);
 
-    s->SetRotation(45);  // off the right angles: drawn as triangles
+    s->SetRotation(45);  // off the right angles: blended by the engine itself, no triangles
     ReleaseFrame();
     ExpectColour(At(100.5f, 50.5f), kRed);
     ExpectColour(At(81, 69), kBlack);
-    EXPECT_EQ(renderer_->FrameStats().triangleQuads, 1);
+    ExpectColour(At(100.5f, 62), kRed);  // beyond the upright box, inside the turned one
+    EXPECT_EQ(renderer_->FrameStats().triangleQuads, 0);
+    EXPECT_EQ(renderer_->FrameStats().surfaceBlends, 1);
 
     // Parent transforms apply: a parent scaled by 2 doubles the sprite.
     s->SetRotation(0);
@@ -149,7 +151,7 @@ TEST_F(RenderTest, ShearFromAStretchedParentIsDrawnExactly) {
     ExpectColour(At(125, 45), kRed);    // inside the parallelogram
     ExpectColour(At(135, 65), kBlack);  // inside its bounding box, outside the shape
     ExpectColour(At(65, 35), kBlack);
-    EXPECT_EQ(renderer_->FrameStats().triangleQuads, 1);
+    EXPECT_EQ(renderer_->FrameStats().triangleQuads, 0);
     const Rect box = s->WorldBoundingBox();
     EXPECT_NEAR(box.size.width, 84.85f, 0.1f);
     EXPECT_NEAR(box.size.height, 42.43f, 0.1f);
