@@ -202,7 +202,7 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
         }
     }
     // Drawn at the size of its copy for the window's scale: that copy, unscaled.
-    if (prescaled && std::fabs(u.x * v.x + u.y * v.y) < 1e-3f * lu * lv) {
+    if (prescaled) {
         const float pw = static_cast<float>(prescaled->Width()), ph = static_cast<float>(prescaled->Height());
         if (std::fabs(lu - pw) <= 1.0f && std::fabs(lv - ph) <= 1.0f) {
             const Vec2 centre = topLeft + (u + v) * 0.5f;
@@ -248,9 +248,11 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
             origin = origin + down;
             down = down * -1.0f;
         }
-        const Pixels straight{static_cast<const std::uint32_t*>(pixels->pixels), pixels->w, pixels->h,
-                              pixels->pitch / 4, false};
-        if (BlendTransformedOnSurface(straight, origin, across, down, tint, alpha, blend)) {
+        const std::vector<std::uint32_t>& premultiplied = texture->Premultiplied();
+        const Pixels source{premultiplied.data(), texture->Width(), texture->Height(), texture->Width(),
+                            true};
+        if (!premultiplied.empty() &&
+            BlendTransformedOnSurface(source, origin, across, down, tint, alpha, blend)) {
             ++stats_.copies;
             return;
         }
@@ -515,16 +517,19 @@ bool Renderer::FillOnSurface(int x0, int y0, int x1, int y1, Color color, int al
     if (cx1 <= cx0 || cy1 <= cy0 || alpha <= 0) return true;
     SDL_RenderFlush(renderer_);
     if (SDL_LockSurface(surface_) != 0) return false;
-    const Uint32 a = static_cast<Uint32>(std::min(alpha, 255)), keep = 255 - a;
-    // The colour's share is the same for every pixel; only the kept part of the target varies.
-    const Uint32 addR = color.r * a, addG = color.g * a, addB = color.b * a, addA = 255 * a;
-    const auto div255 = [](Uint32 v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
+    // Weights over 256, two channels a multiply: the colour's share is the same for every pixel,
+    // only the kept part of the target varies (within one unit of the exact blend).
+    const Uint32 a = static_cast<Uint32>(std::min(alpha, 255));
+    const Uint32 give = a + (a >> 7), keep = 256 - give;
+    const Uint32 addRB = (static_cast<Uint32>(color.r) << 16 | color.b) * give + 0x00800080u;
+    const Uint32 addAG = (0xFFu << 16 | color.g) * give + 0x00800080u;
     for (int y = cy0; y < cy1; ++y) {
         auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch);
         for (int x = cx0; x < cx1; ++x) {
             const Uint32 d = dst[x];
-            dst[x] = div255((d >> 24) * keep + addA) << 24 | div255(((d >> 16) & 0xFF) * keep + addR) << 16 |
-                     div255(((d >> 8) & 0xFF) * keep + addG) << 8 | div255((d & 0xFF) * keep + addB);
+            const Uint32 rb = (((d & 0x00FF00FFu) * keep + addRB) >> 8) & 0x00FF00FFu;
+            const Uint32 ag = ((d >> 8) & 0x00FF00FFu) * keep + addAG;
+            dst[x] = rb | (ag & 0xFF00FF00u);
         }
     }
     SDL_UnlockSurface(surface_);
@@ -587,15 +592,37 @@ bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Ve
         std::int64_t ty = static_cast<std::int64_t>((t0 + it_x * lo) * h * 65536.0f);
         const std::int64_t dsx = static_cast<std::int64_t>(is_x * w * 65536.0f);
         const std::int64_t dty = static_cast<std::int64_t>(it_x * h * 65536.0f);
+        const bool plain = picture.premultiplied && !additive && alpha == 255 && tint.r == 255 &&
+                           tint.g == 255 && tint.b == 255;
         for (int i = static_cast<int>(lo); i < static_cast<int>(hi); ++i, sx += dsx, ty += dty) {
             const int tx = std::clamp(static_cast<int>(sx >> 16), 0, picture.width - 1);
             const int tyy = std::clamp(static_cast<int>(ty >> 16), 0, picture.height - 1);
             const Uint32 s = picture.data[tyy * picture.pitch + tx];
             if (s < 0x01000000u) continue;
+            if (plain) {  // untinted, at full opacity: the premultiplied texel over the target
+                const Uint32 keep = 255 - (s >> 24);
+                if (keep == 0) {
+                    dst[i] = s;
+                    continue;
+                }
+                const Uint32 d = dst[i];
+                const Uint32 rb = ((d & 0x00FF00FFu) * keep + 0x00800080u) >> 8 & 0x00FF00FFu;
+                const Uint32 ag = (((d >> 8) & 0x00FF00FFu) * keep + 0x00800080u) & 0xFF00FF00u;
+                dst[i] = s + (rb | ag);
+                continue;
+            }
             const Uint32 a = (s >> 24) * ka >> 16, keep = 255 - a;
-            const Uint32 r = div255((((s >> 16) & 0xFF) * kr >> 16) * a),
-                         g = div255((((s >> 8) & 0xFF) * kg >> 16) * a),
-                         b = div255(((s & 0xFF) * kb >> 16) * a);
+            Uint32 r = ((s >> 16) & 0xFF) * kr >> 16, g = ((s >> 8) & 0xFF) * kg >> 16,
+                   b = (s & 0xFF) * kb >> 16;
+            if (picture.premultiplied) {
+                r = r * ka >> 16;
+                g = g * ka >> 16;
+                b = b * ka >> 16;
+            } else {
+                r = div255(r * a);
+                g = div255(g * a);
+                b = div255(b * a);
+            }
             const Uint32 d = dst[i];
             Uint32 dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
             if (additive) {

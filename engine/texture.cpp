@@ -160,18 +160,40 @@ SDL_Surface* ResizeSurface(SDL_Surface* source, int width, int height) {
 
 std::shared_ptr<Texture> Texture::ScaledCopy(float scale) {
     if (!surface_ || uniform_ || !(scale > 0) || std::fabs(scale - 1.0f) < 1e-3f) return nullptr;
-    const int w = std::max(1, static_cast<int>(std::lround(width_ * scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(height_ * scale)));
-    if (w == width_ && h == height_) return nullptr;
+    auto copy = SizedCopy(std::max(1, static_cast<int>(std::lround(width_ * scale))),
+                          std::max(1, static_cast<int>(std::lround(height_ * scale))));
+    if (copy) copy->copyScale_ = scale;
+    return copy;
+}
+
+std::shared_ptr<Texture> Texture::SizedCopy(int width, int height) {
+    if (!surface_ || uniform_ || width <= 0 || height <= 0 || (width == width_ && height == height_))
+        return nullptr;
     for (const Copy& c : copies_)
-        if (std::fabs(c.scale - scale) < 1e-4f) return c.texture;
-    SDL_Surface* resized = ResizeSurface(surface_, w, h);
+        if (c.width == width && c.height == height) return c.texture;
+    SDL_Surface* resized = ResizeSurface(surface_, width, height);
     if (!resized) return nullptr;
     auto copy = std::make_shared<Texture>(resized, name_);
-    copy->copyScale_ = scale;
+    copy->copyScale_ = static_cast<float>(width) / static_cast<float>(width_);
     copy->placeholder_ = placeholder_;
-    copies_.push_back({scale, copy});
+    copies_.push_back({width, height, copy});
     return copy;
+}
+
+const std::vector<std::uint32_t>& Texture::Premultiplied() {
+    if (!premultiplied_.empty() || !surface_) return premultiplied_;
+    premultiplied_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    for (int y = 0; y < height_; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) +
+                                                          y * surface_->pitch);
+        for (int x = 0; x < width_; ++x) {
+            const Uint32 p = row[x], a = p >> 24;
+            const auto times = [a](Uint32 c) { return (c * a + 127) / 255; };
+            premultiplied_[static_cast<size_t>(y * width_ + x)] =
+                a << 24 | times((p >> 16) & 0xFF) << 16 | times((p >> 8) & 0xFF) << 8 | times(p & 0xFF);
+        }
+    }
+    return premultiplied_;
 }
 
 SDL_Texture* Texture::GpuTexture(void* renderer) {

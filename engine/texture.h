@@ -4,6 +4,7 @@
 // log line naming the file and a magenta checker in its place (of the expected size when the caller
 // knows it), never a crash.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ class Texture {
     // window's scale, so the copies go with the screen whose sprites used them. Null when there
     // is nothing to gain (scale 1, a uniform picture, no pixels).
     std::shared_ptr<Texture> ScaledCopy(float scale);
+    // The same for a size of `width` x `height` pixels (a sprite drawn stretched, always alike).
+    std::shared_ptr<Texture> SizedCopy(int width, int height);
+    // The pixels with their colours multiplied by their alpha, row after row (made on first use).
+    const std::vector<std::uint32_t>& Premultiplied();
     // Frees the scaled copies that only their pictures still hold (after a screen went away).
     static void DropUnusedCopies();
     // For a scaled copy: the scale it was made for (1 for a picture as loaded).
@@ -70,9 +75,10 @@ class Texture {
     Color uniformColor_;
     float copyScale_ = 1;
     struct Copy {
-        float scale;
+        int width, height;
         std::shared_ptr<Texture> texture;
     };
+    std::vector<std::uint32_t> premultiplied_;
     std::vector<Copy> copies_;
 };
 
