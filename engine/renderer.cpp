@@ -113,12 +113,46 @@ SDL_Surface* TurnedCopy(SDL_Surface* source, float degrees, float* left, float* 
 
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const std::string& title) {
+bool ParseWindowDrawing(const std::string& text, WindowDrawing& out) {
+    if (text == "auto")
+        out = WindowDrawing::Auto;
+    else if (text == "software")
+        out = WindowDrawing::Software;
+    else if (text == "gpu")
+        out = WindowDrawing::Gpu;
+    else
+        return false;
+    return true;
+}
+
+namespace {
+
+// The rasteriser behind an OpenGL renderer, as the driver names it ("" when unknown).
+std::string GlRendererName() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get) return {};
+    const unsigned char* name = get(0x1F01);  // GL_RENDERER
+    return name ? reinterpret_cast<const char*>(name) : std::string();
+}
+
+bool IsSoftwareRasteriser(const std::string& name) {
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const std::string& title,
+                                                   WindowDrawing drawing) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log("engine: cannot start the display: %s", SDL_GetError());
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // The window's own pixels in plain memory, not a texture of some GL context.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     auto r = std::unique_ptr<Renderer>(new Renderer());
     r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                   height, SDL_WINDOW_SHOWN);
@@ -126,7 +160,36 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const 
         Log("engine: cannot open a window: %s", SDL_GetError());
         return nullptr;
     }
-    r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (drawing != WindowDrawing::Software) {
+        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
+        const std::string driver = r->renderer_ ? r->DriverName() : std::string();
+        const std::string raster = driver.rfind("opengl", 0) == 0 ? GlRendererName() : std::string();
+        if (drawing == WindowDrawing::Auto && r->renderer_ &&
+            (driver == "software" || IsSoftwareRasteriser(raster))) {
+            Log("engine: no GPU (%s%s%s); drawing with the software renderer into the window", driver.c_str(),
+                raster.empty() ? "" : " on ", raster.c_str());
+            SDL_DestroyRenderer(r->renderer_);
+            r->renderer_ = nullptr;
+        } else if (r->renderer_) {
+            Log("engine: drawing with the %s renderer%s%s", driver.c_str(), raster.empty() ? "" : " on ",
+                raster.c_str());
+        } else {
+            Log("engine: no accelerated renderer (%s); drawing with the software renderer into the window",
+                SDL_GetError());
+        }
+    }
+    if (!r->renderer_) {
+        // SDL's software renderer on the window's own surface: every draw lands in the pixels that
+        // are shown, with no texture upload or extra copy at present time.
+        SDL_Surface* shown = SDL_GetWindowSurface(r->window_);
+        if (shown) r->renderer_ = SDL_CreateSoftwareRenderer(shown);
+        r->drawsIntoWindow_ = r->renderer_ != nullptr;
+        if (r->renderer_ && (shown->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                             shown->format->format == SDL_PIXELFORMAT_RGB888))
+            r->surface_ = shown;
+        if (r->renderer_ && drawing == WindowDrawing::Software)
+            Log("engine: drawing with the software renderer into the window");
+    }
     if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!r->renderer_) {
         Log("engine: cannot draw into the window: %s", SDL_GetError());
@@ -136,6 +199,12 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const 
     return r;
 }
 
+std::string Renderer::DriverName() const {
+    SDL_RendererInfo info{};
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return {};
+    return info.name;
+}
+
 std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
     auto r = std::unique_ptr<Renderer>(new Renderer());
     r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -143,6 +212,7 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
         Log("engine: cannot make an offscreen surface of %dx%d: %s", width, height, SDL_GetError());
         return nullptr;
     }
+    r->ownsSurface_ = true;
     r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
     if (!r->renderer_) {
         Log("engine: cannot draw offscreen: %s", SDL_GetError());
@@ -161,7 +231,7 @@ Renderer::~Renderer() {
             if (t.texture) SDL_DestroyTexture(t.texture);
     if (layer_) SDL_DestroyTexture(layer_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+    if (surface_ && ownsSurface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
 }
 
@@ -710,10 +780,14 @@ void Renderer::Flush() {
 }
 
 void Renderer::Present() {
-    if (window_)
-        SDL_RenderPresent(renderer_);
-    else
+    if (drawsIntoWindow_) {
         SDL_RenderFlush(renderer_);
+        SDL_UpdateWindowSurface(window_);
+    } else if (window_) {
+        SDL_RenderPresent(renderer_);
+    } else {
+        SDL_RenderFlush(renderer_);
+    }
 }
 
 bool Renderer::SavePng(const std::string& path) {

@@ -31,10 +31,18 @@ struct Vertex {
     Color color;
 };
 
+// How a window is drawn. Auto: a GPU's renderer when there is a real GPU; otherwise (no
+// accelerated renderer, or only a software rasteriser behind OpenGL) SDL's software renderer,
+// drawing straight into the window's own pixels.
+enum class WindowDrawing { Auto, Software, Gpu };
+// "auto", "software", "gpu"; false for anything else.
+bool ParseWindowDrawing(const std::string& text, WindowDrawing& out);
+
 class Renderer {
   public:
     // A window of `width` x `height` pixels.
-    static std::unique_ptr<Renderer> CreateWindowed(int width, int height, const std::string& title);
+    static std::unique_ptr<Renderer> CreateWindowed(int width, int height, const std::string& title,
+                                                    WindowDrawing drawing = WindowDrawing::Auto);
     // An offscreen surface (software rendering; needs no display).
     static std::unique_ptr<Renderer> CreateHeadless(int width, int height);
     ~Renderer();
@@ -99,6 +107,8 @@ class Renderer {
     Stats& FrameStats() { return stats_; }
 
     SDL_Renderer* Sdl() const { return renderer_; }
+    // The SDL renderer's name ("software", "opengl", ...).
+    std::string DriverName() const;
 
   private:
     Renderer() = default;
@@ -146,7 +156,9 @@ class Renderer {
         std::vector<TurnedStep> steps;
     };
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the pixels drawn into, when we can reach them
+    bool ownsSurface_ = false;        // the offscreen surface (not the window's own)
+    bool drawsIntoWindow_ = false;    // software renderer on the window's surface: shown by an update
     SDL_Renderer* renderer_ = nullptr;
     int width_ = 0;
     int height_ = 0;

@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/renderer.h"
 #include "src/host/desktop/desktop_host.h"
 
 namespace linkloop {
@@ -136,6 +137,15 @@ const std::vector<OptionRow>& Table() {
              if (!ToUnsigned(v, 1000000, n) || n == 0)
                  return std::string("expects a level number from 1 to 1000000");
              o.level = static_cast<int>(n);
+             return std::string();
+         }},
+        {"--renderer", "MODE",
+         "how the window is drawn: auto (default: a GPU when there is one, else software), software or gpu; "
+         "also LINKLOOP_RENDERER",
+         [](GameOptions& o, const std::string& v) {
+             engine::WindowDrawing drawing{};
+             if (!engine::ParseWindowDrawing(v, drawing)) return std::string("expects auto, software or gpu");
+             o.renderer = v;
              return std::string();
          }},
         {"--frame-report", "FILE",

@@ -28,6 +28,7 @@ struct GameOptions {
     bool autoplay = false;     // the greedy bot plays through the touch dispatch
     int level = 0;             // > 0: "LevelNumber" written before the first home screen
     std::string frameReport;   // JSON file of frame times per screen and popup; empty: none
+    std::string renderer;      // auto, software or gpu; empty: LINKLOOP_RENDERER, else auto
     bool help = false;
 };
 

@@ -80,7 +80,14 @@ std::unique_ptr<engine::Renderer> MakeRenderer(const GameOptions& options) {
     }
     Application::RequestSurfaceAttributes();
     FitToDisplay(w, h);
-    return engine::Renderer::CreateWindowed(w, h, "Linkloop");
+    // The option first, then the environment; a value that means nothing is said and ignored.
+    engine::WindowDrawing drawing = engine::WindowDrawing::Auto;
+    std::string mode = options.renderer;
+    if (mode.empty())
+        if (const char* env = std::getenv("LINKLOOP_RENDERER")) mode = env;
+    if (!mode.empty() && !engine::ParseWindowDrawing(mode, drawing))
+        engine::Log("linkloop: LINKLOOP_RENDERER=%s is not auto, software or gpu; using auto", mode.c_str());
+    return engine::Renderer::CreateWindowed(w, h, "Linkloop", drawing);
 }
 
 // A screenshot that was asked for and is due within the run but was not written is a failure.
