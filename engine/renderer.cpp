@@ -282,6 +282,7 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
             lu = pw;
             lv = ph;
             texture = prescaled;
+            ++stats_.prescaled;
         }
     }
     SDL_Texture* tex = texture->GpuTexture(renderer_);

@@ -103,6 +103,7 @@ class Renderer {
         int triangleQuads = 0;
         int turnedCopies = 0;   // of `copies`: drawn from a turned copy of their picture
         int surfaceBlends = 0;  // of `copies`: blended straight into the offscreen surface
+        int prescaled = 0;      // of `copies`: drawn from a copy resized beforehand
     };
     Stats& FrameStats() { return stats_; }
 
