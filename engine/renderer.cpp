@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/director.h"
 #include "engine/log.h"
@@ -136,6 +139,22 @@ std::string GlRendererName() {
     return name ? reinterpret_cast<const char*>(name) : std::string();
 }
 
+// On Linux a GPU shows as a render node; without one OpenGL can only be a software rasteriser,
+// and asking it costs tens of megabytes that stay (its context is not given back in full). True
+// when the machine surely has no GPU; false when it may have one (then the renderer is asked).
+bool SurelyNoGpu() {
+#ifdef __linux__
+    const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (forced && std::string(forced) == "1") return true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    return true;
+#else
+    return false;
+#endif
+}
+
 bool IsSoftwareRasteriser(const std::string& name) {
     for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"})
         if (name.find(soft) != std::string::npos) return true;
@@ -160,7 +179,10 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const 
         Log("engine: cannot open a window: %s", SDL_GetError());
         return nullptr;
     }
-    if (drawing != WindowDrawing::Software) {
+    if (drawing == WindowDrawing::Auto && SurelyNoGpu()) {
+        Log("engine: no GPU (no render node in /dev/dri); drawing with the software renderer into the "
+            "window");
+    } else if (drawing != WindowDrawing::Software) {
         r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
         const std::string driver = r->renderer_ ? r->DriverName() : std::string();
         const std::string raster = driver.rfind("opengl", 0) == 0 ? GlRendererName() : std::string();
@@ -283,6 +305,24 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
             lv = ph;
             texture = prescaled;
             ++stats_.prescaled;
+        }
+    }
+    // At one texel per pixel, upright, on our own surface: our own copy, and no SDL texture (a
+    // second full copy of the picture's pixels) is ever made for it.
+    if (upright && !flipX && !flipY && OnSurface() &&
+        std::fabs(lu - static_cast<float>(texture->Width())) < 0.01f &&
+        std::fabs(lv - static_cast<float>(texture->Height())) < 0.01f) {
+        const SDL_Surface* pixels = texture->Surface();
+        if (pixels && pixels->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(pixels)) {
+            const Pixels straight{static_cast<const std::uint32_t*>(pixels->pixels), pixels->w, pixels->h,
+                                  pixels->pitch / 4, false};
+            const bool copyOnly = blend == Blend::Alpha && alpha == 255 && texture->IsOpaque() &&
+                                  tint.r == 255 && tint.g == 255 && tint.b == 255;
+            if (BlitOnSurface(straight, static_cast<int>(std::lround(topLeft.x)),
+                              static_cast<int>(std::lround(topLeft.y)), tint, alpha, blend, copyOnly)) {
+                ++stats_.copies;
+                return;
+            }
         }
     }
     SDL_Texture* tex = texture->GpuTexture(renderer_);
@@ -578,6 +618,72 @@ bool Renderer::BlendOnSurface(const Pixels& picture, int x0, int y0, int x1, int
     }
     SDL_UnlockSurface(surface_);
     ++stats_.surfaceBlends;
+    return true;
+}
+
+bool Renderer::BlitOnSurface(const Pixels& picture, int x0, int y0, Color tint, int alpha, Blend blend,
+                             bool copyOnly) {
+    if (!OnSurface()) return false;
+    const int cx0 = std::max(x0, 0), cy0 = std::max(y0, 0);
+    const int cx1 = std::min(x0 + picture.width, surface_->w),
+              cy1 = std::min(y0 + picture.height, surface_->h);
+    if (cx1 <= cx0 || cy1 <= cy0) return true;
+    SDL_RenderFlush(renderer_);
+    if (SDL_LockSurface(surface_) != 0) return false;
+    const bool plain =
+        blend == Blend::Alpha && alpha == 255 && tint.r == 255 && tint.g == 255 && tint.b == 255;
+    const Uint32 ka = static_cast<Uint32>(alpha) * 65536u / 255u;
+    const Uint32 kr = static_cast<Uint32>(tint.r) * 65536u / 255u,
+                 kg = static_cast<Uint32>(tint.g) * 65536u / 255u,
+                 kb = static_cast<Uint32>(tint.b) * 65536u / 255u;
+    const auto div255 = [](Uint32 v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
+    const bool additive = blend == Blend::Additive;
+    for (int y = cy0; y < cy1; ++y) {
+        const Uint32* src = picture.data + static_cast<std::ptrdiff_t>(y - y0) * picture.pitch + (cx0 - x0);
+        auto* dst =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch) + cx0;
+        const int n = cx1 - cx0;
+        if (copyOnly) {
+            std::memcpy(dst, src, static_cast<size_t>(n) * 4);
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            const Uint32 s = src[i];
+            if (s < 0x01000000u) continue;  // transparent texel
+            if (plain) {  // untinted at full opacity: two channels a multiply, weights over 256
+                if (s >= 0xFF000000u) {
+                    dst[i] = s;
+                    continue;
+                }
+                const Uint32 sa = s >> 24, give = sa + (sa >> 7), keep256 = 256 - give, d = dst[i];
+                const Uint32 rb =
+                    (((s & 0x00FF00FFu) * give + (d & 0x00FF00FFu) * keep256 + 0x00800080u) >> 8) &
+                    0x00FF00FFu;
+                const Uint32 ag = (((s >> 8) & 0x000000FFu) | 0x00FF0000u) * give +
+                                  ((d >> 8) & 0x00FF00FFu) * keep256 + 0x00800080u;
+                dst[i] = rb | (ag & 0xFF00FF00u);
+                continue;
+            }
+            const Uint32 a = (s >> 24) * ka >> 16, keep = 255 - a;
+            const Uint32 r = div255((((s >> 16) & 0xFF) * kr >> 16) * a),
+                         g = div255((((s >> 8) & 0xFF) * kg >> 16) * a),
+                         b = div255(((s & 0xFF) * kb >> 16) * a);
+            const Uint32 d = dst[i];
+            Uint32 dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
+            if (additive) {
+                dr = std::min(255u, dr + r);
+                dg = std::min(255u, dg + g);
+                db = std::min(255u, db + b);
+            } else {
+                dr = r + div255(dr * keep);
+                dg = g + div255(dg * keep);
+                db = b + div255(db * keep);
+                da = a + div255(da * keep);
+            }
+            dst[i] = da << 24 | dr << 16 | dg << 8 | db;
+        }
+    }
+    SDL_UnlockSurface(surface_);
     return true;
 }
 

@@ -138,6 +138,11 @@ class Renderer {
     // of our own (a dim layer, a fade): SDL's blended fill costs many times more. False when the
     // target is not that surface.
     bool FillOnSurface(int x0, int y0, int x1, int y1, Color color, int alpha);
+    // A picture at one texel per pixel with its top-left corner at (x0, y0), into the offscreen
+    // surface (`copyOnly`: opaque and untinted, rows copied as they are). False when the target
+    // is not that surface.
+    bool BlitOnSurface(const Pixels& picture, int x0, int y0, Color tint, int alpha, Blend blend,
+                       bool copyOnly);
     // A picture over the parallelogram from `topLeft` along `u` (its x axis) and `v` (its
     // downward axis), in pixels, blended straight into the offscreen surface (nearest texel):
     // turned sprites without SDL's textured triangles. False when the target is not that surface.

@@ -12,7 +12,8 @@
 //
 // Each frame's update and draw are timed apart (draw includes carrying out every queued draw).
 // Counters in ms: mean, 99th percentile and maximum of update plus draw, and `worst_x_copy`, the
-// worst frame over the reference copy at the same size. Run on one core for steady figures:
+// worst frame over the reference copy at the same size; the `cpu_` ones count the thread's
+// processor time instead, which holds on a busy machine. Run on one core for steady figures:
 //
 //   taskset -c 5 build/<preset>/bench/play/play_bench
 //   taskset -c 5 build/<preset>/bench/play/play_bench --benchmark_filter='WinPopup/1080/2340'
@@ -26,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -61,6 +63,14 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// This thread's processor time in ms: what a frame costs even when the machine is shared and
+// the thread waits for its core now and then (wall time counts the wait as well).
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -68,7 +78,8 @@ double Percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
-// One unscaled copy of a full-window texture, blending off, in ms: the mean over 50, best of 5.
+// One unscaled copy of a full-window texture, blending off, in ms of processor time: the mean
+// over 50, best of 5.
 double FullWindowCopyMs(int width, int height) {
     static std::map<std::pair<int, int>, double> known;
     if (auto it = known.find({width, height}); it != known.end()) return it->second;
@@ -84,12 +95,12 @@ double FullWindowCopyMs(int width, int height) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     double best = 1e9;
     for (int round = 0; round < 5; ++round) {
-        const auto t0 = Clock::now();
+        const double t0 = CpuMs();
         for (int i = 0; i < 50; ++i) {
             SDL_RenderCopy(r, t, nullptr, nullptr);
             SDL_RenderFlush(r);
         }
-        best = std::min(best, Ms(Clock::now() - t0) / 50);
+        best = std::min(best, (CpuMs() - t0) / 50);
     }
     SDL_DestroyTexture(t);
     SDL_DestroyRenderer(r);
@@ -100,7 +111,7 @@ double FullWindowCopyMs(int width, int height) {
 }
 
 struct FrameTimes {
-    std::vector<double> updates, totals;
+    std::vector<double> updates, totals, cpu;
 };
 
 void Report(benchmark::State& state, const FrameTimes& times, int width, int height) {
@@ -115,6 +126,12 @@ void Report(benchmark::State& state, const FrameTimes& times, int width, int hei
     state.counters["update_p99_ms"] = Percentile(times.updates, 0.99);
     state.counters["copy_ms"] = copy;
     state.counters["worst_x_copy"] = worst / copy;
+    if (!times.cpu.empty()) {
+        const double worstCpu = *std::max_element(times.cpu.begin(), times.cpu.end());
+        state.counters["cpu_p99_ms"] = Percentile(times.cpu, 0.99);
+        state.counters["cpu_max_ms"] = worstCpu;
+        state.counters["cpu_worst_x_copy"] = worstCpu / copy;
+    }
 }
 
 // A play screen at `width` x `height` on the bench board, after its intro, ready for a tap.
@@ -164,11 +181,13 @@ class PlayBench {
     void Time(FrameTimes& times, int frames, const std::string& name) {
         engine::Director& d = engine::Director::Get();
         for (int frame = 0; frame < frames; ++frame) {
+            const double c0 = CpuMs();
             const auto t0 = Clock::now();
             d.RunFrame(1.0f / 60.0f);
             const auto t1 = Clock::now();
             d.DrawFrame();
             const auto t2 = Clock::now();
+            times.cpu.push_back(CpuMs() - c0);
             times.updates.push_back(Ms(t1 - t0));
             times.totals.push_back(Ms(t2 - t0));
             if (trace_)
@@ -251,10 +270,12 @@ void TutorialPopup(benchmark::State& state) {
         DemoNum = 10;  // the chain demonstration of the first level
         state.ResumeTiming();
         {
+            const double c0 = CpuMs();
             const auto t0 = Clock::now();
             tutorial::OpenTutorialPopup(*area);
             times.updates.push_back(Ms(Clock::now() - t0));
             times.totals.push_back(times.updates.back());
+            times.cpu.push_back(CpuMs() - c0);
         }
         bench.Time(times, 150, "tutorial");
     }
