@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 
 #include "engine/director.h"
@@ -69,8 +70,14 @@ double FrameReport::Percentile(std::vector<double> values, double p) {
     return values[std::min(i, values.size() - 1)];
 }
 
+double FrameReport::ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void FrameReport::AddFrame(const std::string& label, double updateMs, double drawMs, double presentMs,
-                           double intervalMs) {
+                           double intervalMs, double cpuMs) {
     auto [it, added] = labels_.try_emplace(label);
     if (added) order_.push_back(label);
     Series& s = it->second;
@@ -80,6 +87,7 @@ void FrameReport::AddFrame(const std::string& label, double updateMs, double dra
     s.present.push_back(presentMs);
     s.total.push_back(total);
     s.interval.push_back(intervalMs);
+    if (cpuMs >= 0) s.cpu.push_back(cpuMs);
     ++frames_;
     slowest_.push_back({label, frames_, total});
     std::sort(slowest_.begin(), slowest_.end(), [](const Slow& a, const Slow& b) { return a.ms > b.ms; });
@@ -115,7 +123,7 @@ std::string FrameReport::ToJson() const {
         out += std::string(first ? "" : ",") + "\n    " + Quoted(label) +
                ": {\"frames\": " + std::to_string(s.update.size()) + ", \"update_ms\": " + Spread(s.update) +
                ", \"draw_ms\": " + Spread(s.draw) + ", \"present_ms\": " + Spread(s.present) +
-               ", \"frame_ms\": " + Spread(s.total) +
+               ", \"frame_ms\": " + Spread(s.total) + ", \"update_draw_cpu_ms\": " + Spread(s.cpu) +
                ", \"fps\": " + Number(held > 0 ? 1000.0 * static_cast<double>(s.interval.size()) / held : 0) +
                "}";
         first = false;
@@ -148,9 +156,11 @@ std::string FrameReport::ToJson() const {
 }
 
 std::string FrameReport::Summary() const {
-    std::vector<double> work;  // update + draw of every frame
-    for (const auto& [label, s] : labels_)
+    std::vector<double> work, cpu;  // update + draw of every frame
+    for (const auto& [label, s] : labels_) {
         for (size_t i = 0; i < s.update.size(); ++i) work.push_back(s.update[i] + s.draw[i]);
+        cpu.insert(cpu.end(), s.cpu.begin(), s.cpu.end());
+    }
     std::string worst =
         slowest_.empty() ? "none" : Number(slowest_.front().ms) + " ms (" + slowest_.front().label + ")";
     std::string build = "none";
@@ -164,8 +174,9 @@ std::string FrameReport::Summary() const {
     if (wallSeconds_ > 0)
         line += " in " + Number(wallSeconds_) + " s, " + Number(frames_ / wallSeconds_) + " fps";
     line += "; update+draw p50 " + Number(Percentile(work, 0.5)) + " ms, p99 " +
-            Number(Percentile(work, 0.99)) + " ms; worst frame " + worst + "; " +
-            std::to_string(FramesOver(33.0, "splash")) +
+            Number(Percentile(work, 0.99)) + " ms" +
+            (cpu.empty() ? std::string() : " (processor time p99 " + Number(Percentile(cpu, 0.99)) + " ms)") +
+            "; worst frame " + worst + "; " + std::to_string(FramesOver(33.0, "splash")) +
             " frames over 33 ms after the splash; longest build " + build;
     return line;
 }

@@ -18,8 +18,12 @@ class FrameReport {
 
     // One frame, in milliseconds. `intervalMs`: from this frame's start to the next one's (with a
     // window, the time the frame held the screen; 0 headless).
+    // `cpuMs`: the processor time the thread spent on update and draw (< 0: not known); unlike the
+    // times it does not grow while the thread waits for a core on a busy machine.
     void AddFrame(const std::string& label, double updateMs, double drawMs, double presentMs,
-                  double intervalMs = 0);
+                  double intervalMs = 0, double cpuMs = -1);
+    // This thread's processor time so far, in ms.
+    static double ThreadCpuMs();
     // A screen (or popup) built in `ms`.
     void AddBuild(const std::string& screen, double ms);
     // Real time the run took, for the frames a second.
@@ -41,7 +45,7 @@ class FrameReport {
 
   private:
     struct Series {
-        std::vector<double> update, draw, present, total, interval;
+        std::vector<double> update, draw, present, total, interval, cpu;
     };
     struct Build {
         int count = 0;

@@ -108,6 +108,7 @@ unsigned long long Run(Renderer& renderer, const LoopOptions& options) {
         while (!g_quit) {
             const double now = static_cast<double>(frames + 1) * step;
             if (options.quitAtSeconds >= 0 && now > options.quitAtSeconds + 1e-6) break;
+            const double c0 = report ? FrameReport::ThreadCpuMs() : 0;
             const Uint64 t0 = SDL_GetPerformanceCounter();
             d.RunFrame(static_cast<float>(step));
             ++frames;
@@ -115,7 +116,8 @@ unsigned long long Run(Renderer& renderer, const LoopOptions& options) {
                 const Uint64 t1 = SDL_GetPerformanceCounter();
                 d.DrawFrame();
                 const Uint64 t2 = SDL_GetPerformanceCounter();
-                report->AddFrame(CurrentFrameLabel(), Seconds(t0, t1) * 1000, Seconds(t1, t2) * 1000, 0);
+                report->AddFrame(CurrentFrameLabel(), Seconds(t0, t1) * 1000, Seconds(t1, t2) * 1000, 0, 0,
+                                 FrameReport::ThreadCpuMs() - c0);
             }
             TakeDueShots(shots, nextShot, now);
             if (options.quitAtSeconds < 0 && nextShot >= shots.size() && !shots.empty()) break;
@@ -137,13 +139,15 @@ unsigned long long Run(Renderer& renderer, const LoopOptions& options) {
         std::string label;
         double update = 0, draw = 0, present = 0;
         Uint64 start = 0;
+        double cpu = -1;
     } pending;
     while (!quit && !g_quit) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         if (report && pending.any)
             report->AddFrame(pending.label, pending.update, pending.draw, pending.present,
-                             Seconds(pending.start, frameStart) * 1000);
+                             Seconds(pending.start, frameStart) * 1000, pending.cpu);
         pending.any = false;
+        const double cpuStart = report ? FrameReport::ThreadCpuMs() : 0;
         PumpEvents(quit);
         if (quit) break;
         // A long stall (a debugger, a dragged window) is not replayed as one huge step.
@@ -158,6 +162,7 @@ unsigned long long Run(Renderer& renderer, const LoopOptions& options) {
         const Uint64 drawStart = SDL_GetPerformanceCounter();
         d.DrawFrame();
         const Uint64 drawn = SDL_GetPerformanceCounter();
+        const double cpuDrawn = report ? FrameReport::ThreadCpuMs() : 0;
         renderer.Present();
         if (report) {
             pending = {true,
@@ -165,7 +170,8 @@ unsigned long long Run(Renderer& renderer, const LoopOptions& options) {
                        Seconds(frameStart, updated) * 1000,
                        Seconds(drawStart, drawn) * 1000,
                        Seconds(drawn, SDL_GetPerformanceCounter()) * 1000,
-                       frameStart};
+                       frameStart,
+                       cpuDrawn - cpuStart};
         }
         if (options.quitAtSeconds >= 0 && gameTime >= options.quitAtSeconds) break;
         // Frames start on a steady beat of `step`: waits cut to whole milliseconds do not add up
@@ -181,7 +187,7 @@ unsigned long long Run(Renderer& renderer, const LoopOptions& options) {
         const Uint64 end = SDL_GetPerformanceCounter();
         if (pending.any)
             report->AddFrame(pending.label, pending.update, pending.draw, pending.present,
-                             Seconds(pending.start, end) * 1000);
+                             Seconds(pending.start, end) * 1000, pending.cpu);
         report->SetWallSeconds(Seconds(runStart, end));
     }
     SetActiveFrameReport(nullptr);
