@@ -23,6 +23,12 @@ void TakeDueShots(const std::vector<Screenshot>& shots, size_t& next, double now
     }
 }
 
+// A finger's place comes as a fraction of the screen; touches are in the frame's pixels.
+Vec2 FingerPoint(const SDL_TouchFingerEvent& finger) {
+    const Size frame = Director::Get().FrameSize();
+    return {finger.x * frame.width, finger.y * frame.height};
+}
+
 void PumpEvents(bool& quit) {
     Director& d = Director::Get();
     SDL_Event e;
@@ -49,6 +55,23 @@ void PumpEvents(bool& quit) {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 if (e.motion.state & SDL_BUTTON_LMASK)
                     d.TouchMovedAt(0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            // A phone's touch screen. SDL also makes mouse events of them, which are skipped above.
+            case SDL_FINGERDOWN:
+                d.TouchBeganAt(static_cast<int>(e.tfinger.fingerId), FingerPoint(e.tfinger));
+                break;
+            case SDL_FINGERMOTION:
+                d.TouchMovedAt(static_cast<int>(e.tfinger.fingerId), FingerPoint(e.tfinger));
+                break;
+            case SDL_FINGERUP:
+                d.TouchEndedAt(static_cast<int>(e.tfinger.fingerId), FingerPoint(e.tfinger));
+                break;
+            // A phone's application going behind another and coming back.
+            case SDL_APP_WILLENTERBACKGROUND:
+                d.EnterBackground();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                d.EnterForeground();
                 break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))

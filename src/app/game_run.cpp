@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/asset_reader.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/frame_report.h"
@@ -19,8 +21,7 @@
 #include "engine/settings_store.h"
 #include "engine/texture.h"
 #include "src/app/application.h"
-#include "src/app/game_options.h"
-#include "src/host/desktop/ad_overlays.h"
+#include "src/host/platform.h"
 
 namespace linkloop {
 namespace fs = std::filesystem;
@@ -32,6 +33,10 @@ std::string DataFolder(const std::string& override) {
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/linkloop";
     const char* home = std::getenv("HOME");
     if (home && home[0] != '\0') return std::string(home) + "/.local/share/linkloop";
+#ifdef __ANDROID__
+    // A phone has neither: the application's own internal storage keeps the save.
+    if (const char* internal = SDL_AndroidGetInternalStoragePath()) return internal;
+#endif
     return {};
 }
 
@@ -70,7 +75,7 @@ void FitToDisplay(int& width, int& height) {
     height = h;
 }
 
-std::unique_ptr<engine::Renderer> MakeRenderer(const GameOptions& options) {
+std::unique_ptr<engine::Renderer> MakeRenderer(const GameOptions& options, bool fullScreen) {
     int w = options.windowWidth;
     int h = options.windowHeight;
     if (options.headless) return engine::Renderer::CreateHeadless(w, h);
@@ -79,7 +84,13 @@ std::unique_ptr<engine::Renderer> MakeRenderer(const GameOptions& options) {
         return nullptr;
     }
     Application::RequestSurfaceAttributes();
-    FitToDisplay(w, h);
+    SDL_DisplayMode display{};
+    if (fullScreen && SDL_GetDesktopDisplayMode(0, &display) == 0 && display.w > 0 && display.h > 0) {
+        w = display.w;
+        h = display.h;
+    } else {
+        FitToDisplay(w, h);
+    }
     // The option first, then the environment; a value that means nothing is said and ignored.
     engine::WindowDrawing drawing = engine::WindowDrawing::Auto;
     std::string mode = options.renderer;
@@ -111,7 +122,7 @@ bool ShotsWritten(const GameOptions& options, fs::file_time_type started) {
 
 }  // namespace
 
-int RunGame(int argc, char** argv) {
+int RunGame(int argc, char** argv, const GameStart& start) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const ParseResult parsed = ParseGameOptions(args);
     if (!parsed.ok) {
@@ -126,6 +137,10 @@ int RunGame(int argc, char** argv) {
     SetCurrentOptions(options);
 
     OpenSaveFile(DataFolder(options.dataDir));
+    if (!start.makeHost && (options.offline || options.ads != GameOptions{}.ads))
+        engine::Log("linkloop: --ads and --offline belong to the desktop host; this host ignores them");
+    engine::SetAssetFolder(engine::FindAssetFolder(options.assetDir));
+    engine::Log("linkloop: assets in %s", engine::AssetFolder().c_str());
     if (options.seed) engine::SeedRandom(*options.seed);
     if (options.headless && options.quitAfter < 0 && options.screenshots.empty())
         engine::Log("linkloop: headless without --quit-after or --screenshot runs until it is stopped");
@@ -133,7 +148,7 @@ int RunGame(int argc, char** argv) {
     const auto started = fs::file_time_type::clock::now();
     int exitCode = 0;
     {
-        auto renderer = MakeRenderer(options);
+        auto renderer = MakeRenderer(options, start.fullScreen);
         if (!renderer) return 1;
         if (options.headless) {
             engine::Log("audio: headless run; the game runs without sound");
@@ -143,17 +158,17 @@ int RunGame(int argc, char** argv) {
         }
         engine::Director::Get().SetRenderer(renderer.get());
 
-        // The desktop stands in for the phone's host activity; ads, review and share are overlays.
-        host::DesktopHostOptions hostOptions;
-        host::ParseAdFill(options.ads, hostOptions.fill);
-        hostOptions.offline = options.offline;
-        hostOptions.dataDir = DataFolder(options.dataDir);
-        host::InstallDesktopHost(std::move(hostOptions));
+        if (start.makeHost) host::InstallHost(start.makeHost(options));
+        // Interstitial spacing counts the seconds a player spends in the game: game time, which
+        // --speed and headless runs step faster and a pause in the background stops.
+        const std::int64_t launched = static_cast<std::int64_t>(std::time(nullptr));
+        host::Platform().SetAdClock(
+            [launched] { return launched + static_cast<std::int64_t>(engine::Director::Get().Time()); });
 
         // Started before the launch, so that the splash screen's build is in it.
         engine::FrameReport report;
         if (!options.frameReport.empty()) engine::SetActiveFrameReport(&report);
-        Application app;
+        Application app(start.connectScreens);
         app.FinishLaunching();
         engine::LoopOptions loop;
         loop.speed = options.speed;
@@ -168,7 +183,9 @@ int RunGame(int argc, char** argv) {
         }
 
         engine::Settings().Flush();
-        host::InstallHost(nullptr);
+        host::Platform().SetAdClock({});
+        // A host made for this run goes with it; the phone's stays, its JVM may still call in.
+        if (start.makeHost) host::InstallHost(nullptr);
         engine::Director::Get().Reset();
         if (!ShotsWritten(options, started)) exitCode = 1;
     }

@@ -8,6 +8,7 @@
 #include "engine/layer.h"
 #include "src/app/mode_scene.h"
 #include "src/app/rate_us_popup.h"
+#include "src/play/frame_labels.h"
 #include "src/play/play_area.h"
 #include "src/play/play_setup.h"
 #include "src/play/popup_shell.h"
@@ -32,10 +33,10 @@ std::string FrameLabel() {
     return label;
 }
 
-[[maybe_unused]] const bool g_installed = [] {
-    engine::SetFrameLabelSource(&FrameLabel);
-    return true;
-}();
-
 }  // namespace
+
+void InstallFrameLabels() {
+    engine::SetFrameLabelSource(&FrameLabel);
+}
+
 }  // namespace play

@@ -104,6 +104,45 @@ TEST_F(WindowTest, MouseKeysAndFocusBecomeTouchesBackKeyAndLifecycle) {
                                               "back down", "background", "foreground"}));
 }
 
+// What a phone's SDL delivers: fingers (as fractions of the screen) and the application's own
+// background and foreground events.
+TEST_F(WindowTest, FingersAndTheApplicationsLifecycleReachTheGame) {
+    std::vector<std::string> seen;
+    Node* n = scene_->AddChild(Node::Create());
+    TouchOneByOne touch;
+    touch.began = [&](const Touch& t) {
+        seen.push_back("began " + std::to_string(static_cast<int>(t.location.x)) + "," +
+                       std::to_string(static_cast<int>(t.location.y)));
+        return true;
+    };
+    touch.moved = [&](const Touch&) { seen.push_back("moved"); };
+    touch.ended = [&](const Touch&) { seen.push_back("ended"); };
+    n->AddTouchListener(touch);
+    Director::Get().SetLifecycleHandlers([&] { seen.push_back("background"); },
+                                         [&] { seen.push_back("foreground"); });
+    auto finger = [](Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = 0;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    };
+    finger(SDL_FINGERDOWN, 0.5f, 1.0f);  // bottom middle
+    finger(SDL_FINGERMOTION, 0.5f, 0.5f);
+    finger(SDL_FINGERUP, 0.5f, 0.5f);
+    SDL_Event app{};
+    app.type = SDL_APP_WILLENTERBACKGROUND;
+    SDL_PushEvent(&app);
+    app.type = SDL_APP_DIDENTERFOREGROUND;
+    SDL_PushEvent(&app);
+
+    LoopOptions options;
+    options.quitAtSeconds = 0.01;
+    EXPECT_GE(engine::Run(*renderer_, options), 1u);
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 320,0", "moved", "ended", "background", "foreground"}));
+}
+
 TEST_F(WindowTest, WindowedRunFollowsRealTimeTimesSpeed) {
     int fired = 0;
     scene_->ScheduleOnce("t", 0.5f, [&] { ++fired; });
