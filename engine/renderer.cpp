@@ -227,6 +227,69 @@ std::string Renderer::DriverName() const {
     return info.name;
 }
 
+namespace {
+
+// A texel's tint and opacity as factors over 65536 (channel * factor >> 16 ~ channel * tint *
+// alpha / 255^2), and how it goes over a target pixel. Premultiplied texels take tint and opacity
+// at once; straight ones the tint, then their alpha.
+struct TexelBlend {
+    TexelBlend(Color tint, int alpha, bool premultipliedTexels, Blend blend)
+        : ka(static_cast<Uint32>(alpha) * 65536u / 255u),
+          premultiplied(premultipliedTexels),
+          additive(blend == Blend::Additive),
+          plain(blend == Blend::Alpha && alpha == 255 && tint.r == 255 && tint.g == 255 && tint.b == 255) {
+        const Uint32 kt = premultiplied ? ka : 65536u;
+        kr = static_cast<Uint32>(tint.r) * kt / 255u;
+        kg = static_cast<Uint32>(tint.g) * kt / 255u;
+        kb = static_cast<Uint32>(tint.b) * kt / 255u;
+    }
+
+    static Uint32 Div255(Uint32 v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
+
+    // Texel `s` (not fully transparent) over target pixel `d`.
+    Uint32 Over(Uint32 s, Uint32 d) const {
+        if (plain) {  // untinted at full opacity: two channels a multiply, weights over 256
+            if (s >= 0xFF000000u) return s;
+            const Uint32 sa = s >> 24, give = sa + (sa >> 7), keep = 256 - give;
+            if (premultiplied) {
+                const Uint32 rb = ((d & 0x00FF00FFu) * keep + 0x00800080u) >> 8 & 0x00FF00FFu;
+                const Uint32 ag = (((d >> 8) & 0x00FF00FFu) * keep + 0x00800080u) & 0xFF00FF00u;
+                return s + (rb | ag);
+            }
+            const Uint32 rb =
+                (((s & 0x00FF00FFu) * give + (d & 0x00FF00FFu) * keep + 0x00800080u) >> 8) & 0x00FF00FFu;
+            const Uint32 ag =
+                (((s >> 8) & 0xFFu) | 0x00FF0000u) * give + ((d >> 8) & 0x00FF00FFu) * keep + 0x00800080u;
+            return rb | (ag & 0xFF00FF00u);
+        }
+        const Uint32 a = (s >> 24) * ka >> 16, keep = 255 - a;
+        Uint32 r = ((s >> 16) & 0xFF) * kr >> 16, g = ((s >> 8) & 0xFF) * kg >> 16, b = (s & 0xFF) * kb >> 16;
+        if (!premultiplied) {
+            r = Div255(r * a);
+            g = Div255(g * a);
+            b = Div255(b * a);
+        }
+        Uint32 dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
+        if (additive) {
+            // Light adds; the target's alpha stays.
+            dr = std::min(255u, dr + r);
+            dg = std::min(255u, dg + g);
+            db = std::min(255u, db + b);
+        } else {
+            dr = r + Div255(dr * keep);
+            dg = g + Div255(dg * keep);
+            db = b + Div255(db * keep);
+            da = a + Div255(da * keep);
+        }
+        return da << 24 | dr << 16 | dg << 8 | db;
+    }
+
+    Uint32 ka, kr = 0, kg = 0, kb = 0;
+    bool premultiplied, additive, plain;
+};
+
+}  // namespace
+
 std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
     auto r = std::unique_ptr<Renderer>(new Renderer());
     r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -329,14 +392,9 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
     if (!tex) return;
     // Off the target entirely (parked pictures, flights that left the screen): nothing to do.
     {
-        const Vec2 c[4] = {topLeft, topLeft + u, topLeft + u + v, topLeft + v};
-        float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-        for (const Vec2& p : c) {
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
+        const Rect bounds =
+            TransformRect(Transform{u.x, u.y, v.x, v.y, topLeft.x, topLeft.y}, Rect(0, 0, 1, 1));
+        const float minX = bounds.MinX(), maxX = bounds.MaxX(), minY = bounds.MinY(), maxY = bounds.MaxY();
         if (maxX < 0 || maxY < 0 || minX > static_cast<float>(width_) || minY > static_cast<float>(height_))
             return;
     }
@@ -575,14 +633,7 @@ bool Renderer::BlendOnSurface(const Pixels& picture, int x0, int y0, int x1, int
         columns_[static_cast<size_t>(x - cx0)] =
             static_cast<int>(std::min<std::int64_t>(sx, picture.width - 1));
     }
-    // Tint and opacity as factors over 65536: channel * factor >> 16 ~ channel * tint * alpha / 255^2.
-    const Uint32 ka = static_cast<Uint32>(alpha) * 65536u / 255u;
-    // Premultiplied texels take tint and opacity at once; straight ones the tint, then their alpha.
-    const Uint32 kt = picture.premultiplied ? ka : 65536u;
-    const Uint32 kr = static_cast<Uint32>(tint.r) * kt / 255u, kg = static_cast<Uint32>(tint.g) * kt / 255u,
-                 kb = static_cast<Uint32>(tint.b) * kt / 255u;
-    const auto div255 = [](Uint32 v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
-    const bool additive = blend == Blend::Additive;
+    const TexelBlend texel(tint, alpha, picture.premultiplied, blend);
     for (int y = cy0; y < cy1; ++y) {
         const std::int64_t sy =
             std::min<std::int64_t>(((y - y0) * stepY + stepY / 2) >> 16, picture.height - 1);
@@ -592,28 +643,7 @@ bool Renderer::BlendOnSurface(const Pixels& picture, int x0, int y0, int x1, int
         for (int i = 0; i < cx1 - cx0; ++i) {
             const Uint32 s = src[columns_[static_cast<size_t>(i)]];
             if (s < 0x01000000u) continue;  // transparent texel
-            const Uint32 a = (s >> 24) * ka >> 16, keep = 255 - a;
-            Uint32 r = ((s >> 16) & 0xFF) * kr >> 16, g = ((s >> 8) & 0xFF) * kg >> 16,
-                   b = (s & 0xFF) * kb >> 16;
-            if (!picture.premultiplied) {
-                r = div255(r * a);
-                g = div255(g * a);
-                b = div255(b * a);
-            }
-            const Uint32 d = dst[i];
-            Uint32 dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
-            if (additive) {
-                // Light adds; the target's alpha stays.
-                dr = std::min(255u, dr + r);
-                dg = std::min(255u, dg + g);
-                db = std::min(255u, db + b);
-            } else {
-                dr = r + div255(dr * keep);
-                dg = g + div255(dg * keep);
-                db = b + div255(db * keep);
-                da = a + div255(da * keep);
-            }
-            dst[i] = da << 24 | dr << 16 | dg << 8 | db;
+            dst[i] = texel.Over(s, dst[i]);
         }
     }
     SDL_UnlockSurface(surface_);
@@ -630,14 +660,7 @@ bool Renderer::BlitOnSurface(const Pixels& picture, int x0, int y0, Color tint, 
     if (cx1 <= cx0 || cy1 <= cy0) return true;
     SDL_RenderFlush(renderer_);
     if (SDL_LockSurface(surface_) != 0) return false;
-    const bool plain =
-        blend == Blend::Alpha && alpha == 255 && tint.r == 255 && tint.g == 255 && tint.b == 255;
-    const Uint32 ka = static_cast<Uint32>(alpha) * 65536u / 255u;
-    const Uint32 kr = static_cast<Uint32>(tint.r) * 65536u / 255u,
-                 kg = static_cast<Uint32>(tint.g) * 65536u / 255u,
-                 kb = static_cast<Uint32>(tint.b) * 65536u / 255u;
-    const auto div255 = [](Uint32 v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
-    const bool additive = blend == Blend::Additive;
+    const TexelBlend texel(tint, alpha, picture.premultiplied, blend);
     for (int y = cy0; y < cy1; ++y) {
         const Uint32* src = picture.data + static_cast<std::ptrdiff_t>(y - y0) * picture.pitch + (cx0 - x0);
         auto* dst =
@@ -650,37 +673,7 @@ bool Renderer::BlitOnSurface(const Pixels& picture, int x0, int y0, Color tint, 
         for (int i = 0; i < n; ++i) {
             const Uint32 s = src[i];
             if (s < 0x01000000u) continue;  // transparent texel
-            if (plain) {  // untinted at full opacity: two channels a multiply, weights over 256
-                if (s >= 0xFF000000u) {
-                    dst[i] = s;
-                    continue;
-                }
-                const Uint32 sa = s >> 24, give = sa + (sa >> 7), keep256 = 256 - give, d = dst[i];
-                const Uint32 rb =
-                    (((s & 0x00FF00FFu) * give + (d & 0x00FF00FFu) * keep256 + 0x00800080u) >> 8) &
-                    0x00FF00FFu;
-                const Uint32 ag = (((s >> 8) & 0x000000FFu) | 0x00FF0000u) * give +
-                                  ((d >> 8) & 0x00FF00FFu) * keep256 + 0x00800080u;
-                dst[i] = rb | (ag & 0xFF00FF00u);
-                continue;
-            }
-            const Uint32 a = (s >> 24) * ka >> 16, keep = 255 - a;
-            const Uint32 r = div255((((s >> 16) & 0xFF) * kr >> 16) * a),
-                         g = div255((((s >> 8) & 0xFF) * kg >> 16) * a),
-                         b = div255(((s & 0xFF) * kb >> 16) * a);
-            const Uint32 d = dst[i];
-            Uint32 dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
-            if (additive) {
-                dr = std::min(255u, dr + r);
-                dg = std::min(255u, dg + g);
-                db = std::min(255u, db + b);
-            } else {
-                dr = r + div255(dr * keep);
-                dg = g + div255(dg * keep);
-                db = b + div255(db * keep);
-                da = a + div255(da * keep);
-            }
-            dst[i] = da << 24 | dr << 16 | dg << 8 | db;
+            dst[i] = texel.Over(s, dst[i]);
         }
     }
     SDL_UnlockSurface(surface_);
@@ -721,14 +714,8 @@ bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Ve
     if (std::fabs(det) < 1e-6f) return true;  // no area
     // Pixel -> (s, t) in 0..1 over the picture: the inverse of [u v].
     const float is_x = v.y / det, is_y = -v.x / det, it_x = -u.y / det, it_y = u.x / det;
-    const Vec2 c[4] = {topLeft, topLeft + u, topLeft + u + v, topLeft + v};
-    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-    for (const Vec2& p : c) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
+    const Rect bounds = TransformRect(Transform{u.x, u.y, v.x, v.y, topLeft.x, topLeft.y}, Rect(0, 0, 1, 1));
+    const float minX = bounds.MinX(), maxX = bounds.MaxX(), minY = bounds.MinY(), maxY = bounds.MaxY();
     const int y0 = std::max(0, static_cast<int>(std::floor(minY))),
               y1 = std::min(surface_->h, static_cast<int>(std::ceil(maxY)));
     const int bx0 = std::max(0, static_cast<int>(std::floor(minX))),
@@ -736,12 +723,7 @@ bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Ve
     if (y1 <= y0 || bx1 <= bx0) return true;
     SDL_RenderFlush(renderer_);
     if (SDL_LockSurface(surface_) != 0) return false;
-    const Uint32 ka = static_cast<Uint32>(alpha) * 65536u / 255u;
-    const Uint32 kr = static_cast<Uint32>(tint.r) * 65536u / 255u,
-                 kg = static_cast<Uint32>(tint.g) * 65536u / 255u,
-                 kb = static_cast<Uint32>(tint.b) * 65536u / 255u;
-    const auto div255 = [](Uint32 x) { return (x + 128 + ((x + 128) >> 8)) >> 8; };
-    const bool additive = blend == Blend::Additive;
+    const TexelBlend texel(tint, alpha, picture.premultiplied, blend);
     const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
     for (int y = y0; y < y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f - topLeft.y;
@@ -769,50 +751,12 @@ bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Ve
         std::int64_t ty = static_cast<std::int64_t>((t0 + it_x * lo) * h * 65536.0f);
         const std::int64_t dsx = static_cast<std::int64_t>(is_x * w * 65536.0f);
         const std::int64_t dty = static_cast<std::int64_t>(it_x * h * 65536.0f);
-        const bool plain = picture.premultiplied && !additive && alpha == 255 && tint.r == 255 &&
-                           tint.g == 255 && tint.b == 255;
         for (int i = static_cast<int>(lo); i < static_cast<int>(hi); ++i, sx += dsx, ty += dty) {
             const int tx = std::clamp(static_cast<int>(sx >> 16), 0, picture.width - 1);
             const int tyy = std::clamp(static_cast<int>(ty >> 16), 0, picture.height - 1);
             const Uint32 s = picture.data[tyy * picture.pitch + tx];
             if (s < 0x01000000u) continue;
-            if (plain) {  // untinted, at full opacity: the premultiplied texel over the target
-                const Uint32 keep = 255 - (s >> 24);
-                if (keep == 0) {
-                    dst[i] = s;
-                    continue;
-                }
-                const Uint32 d = dst[i];
-                const Uint32 rb = ((d & 0x00FF00FFu) * keep + 0x00800080u) >> 8 & 0x00FF00FFu;
-                const Uint32 ag = (((d >> 8) & 0x00FF00FFu) * keep + 0x00800080u) & 0xFF00FF00u;
-                dst[i] = s + (rb | ag);
-                continue;
-            }
-            const Uint32 a = (s >> 24) * ka >> 16, keep = 255 - a;
-            Uint32 r = ((s >> 16) & 0xFF) * kr >> 16, g = ((s >> 8) & 0xFF) * kg >> 16,
-                   b = (s & 0xFF) * kb >> 16;
-            if (picture.premultiplied) {
-                r = r * ka >> 16;
-                g = g * ka >> 16;
-                b = b * ka >> 16;
-            } else {
-                r = div255(r * a);
-                g = div255(g * a);
-                b = div255(b * a);
-            }
-            const Uint32 d = dst[i];
-            Uint32 dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
-            if (additive) {
-                dr = std::min(255u, dr + r);
-                dg = std::min(255u, dg + g);
-                db = std::min(255u, db + b);
-            } else {
-                dr = r + div255(dr * keep);
-                dg = g + div255(dg * keep);
-                db = b + div255(db * keep);
-                da = a + div255(da * keep);
-            }
-            dst[i] = da << 24 | dr << 16 | dg << 8 | db;
+            dst[i] = texel.Over(s, dst[i]);
         }
     }
     SDL_UnlockSurface(surface_);
