@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/main_thread_queue.h"
+#include "engine/picture_preload.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
 
@@ -242,6 +243,7 @@ bool Director::SaveFrame(const std::string& path) {
 }
 
 void Director::Reset() {
+    StopPreloading();
     hasPending_ = false;
     pending_.reset();
     if (outgoing_) outgoing_.reset();

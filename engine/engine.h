@@ -13,6 +13,7 @@
 #include "engine/motion_streak.h"
 #include "engine/node.h"
 #include "engine/particle_system.h"
+#include "engine/picture_preload.h"
 #include "engine/platform.h"
 #include "engine/random.h"
 #include "engine/renderer.h"

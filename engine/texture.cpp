@@ -165,14 +165,17 @@ std::shared_ptr<Texture> Texture::ScaledCopy(float scale) {
 std::shared_ptr<Texture> Texture::SizedCopy(int width, int height) {
     if (!surface_ || uniform_ || width <= 0 || height <= 0 || (width == width_ && height == height_))
         return nullptr;
-    for (const Copy& c : copies_)
-        if (c.width == width && c.height == height) return c.texture;
+    for (Copy& c : copies_) {
+        if (c.width != width || c.height != height) continue;
+        c.pinned = false;
+        return c.texture;
+    }
     SDL_Surface* resized = ResizeSurface(surface_, width, height);
     if (!resized) return nullptr;
     auto copy = std::make_shared<Texture>(resized, name_);
     copy->copyScale_ = static_cast<float>(width) / static_cast<float>(width_);
     copy->placeholder_ = placeholder_;
-    copies_.push_back({width, height, copy});
+    copies_.push_back({width, height, copy, false});
     return copy;
 }
 
@@ -214,8 +217,9 @@ void Texture::DropUnusedCopies() {
     // Freed after the walk: a copy going away takes itself out of the set being walked.
     std::vector<std::shared_ptr<Texture>> doomed;
     for (Texture* t : AllTextures()) {
-        auto unused = std::stable_partition(t->copies_.begin(), t->copies_.end(),
-                                            [](const Copy& c) { return c.texture.use_count() > 1; });
+        auto unused = std::stable_partition(t->copies_.begin(), t->copies_.end(), [](const Copy& c) {
+            return c.pinned || c.texture.use_count() > 1;
+        });
         for (auto it = unused; it != t->copies_.end(); ++it) doomed.push_back(std::move(it->texture));
         t->copies_.erase(unused, t->copies_.end());
     }
@@ -241,6 +245,26 @@ std::shared_ptr<Texture> LoadTexture(const std::string& name, int expectedWidth,
     }
     cache[name] = texture;
     return texture;
+}
+
+bool AdoptPicture(const std::string& name, SDL_Surface* surface, SDL_Surface* resized) {
+    auto& cache = Cache();
+    if (!surface || cache.count(name) != 0) {
+        if (surface) SDL_FreeSurface(surface);
+        if (resized) SDL_FreeSurface(resized);
+        return false;
+    }
+    auto texture = std::make_shared<Texture>(surface, name);
+    if (resized && !texture->IsUniform() &&
+        (resized->w != texture->Width() || resized->h != texture->Height())) {
+        auto copy = std::make_shared<Texture>(resized, name);
+        copy->copyScale_ = static_cast<float>(resized->w) / static_cast<float>(texture->Width());
+        texture->copies_.push_back({copy->Width(), copy->Height(), copy, true});
+    } else if (resized) {
+        SDL_FreeSurface(resized);
+    }
+    cache[name] = texture;
+    return true;
 }
 
 void ClearTextureCache() {

@@ -79,7 +79,9 @@ class Texture {
     struct Copy {
         int width, height;
         std::shared_ptr<Texture> texture;
+        bool pinned;  // made ahead for a screen that has not used it yet: kept until it does
     };
+    friend bool AdoptPicture(const std::string& name, SDL_Surface* surface, SDL_Surface* resized);
     std::vector<std::uint32_t> premultiplied_;
     std::vector<Copy> copies_;
 };
@@ -91,6 +93,10 @@ SDL_Surface* ResizeSurface(SDL_Surface* source, int width, int height);
 // The cached picture for `name`; a placeholder when it cannot be read (expected size if given,
 // else 64 x 64). The failure is logged once per name.
 std::shared_ptr<Texture> LoadTexture(const std::string& name, int expectedWidth = 0, int expectedHeight = 0);
+// Takes a picture decoded elsewhere (and, if not null, its copy resized for the window's scale)
+// into the cache under `name`, owning both surfaces. False, freeing them, when the cache already
+// has the picture.
+bool AdoptPicture(const std::string& name, SDL_Surface* surface, SDL_Surface* resized);
 // Forgets every cached picture (the next LoadTexture reads the file again).
 void ClearTextureCache();
 
