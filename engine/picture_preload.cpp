@@ -72,6 +72,10 @@ void TakeOne() {
 }
 
 void Work(std::vector<std::string> names, float scale) {
+    // SDL keeps per-thread state (its error text) that it frees only for threads of its own.
+    struct ThreadCleanup {
+        ~ThreadCleanup() { SDL_TLSCleanup(); }
+    } cleanup;
     Preload& p = State();
     for (const std::string& name : names) {
         SDL_Surface* surface = Decode(name);
