@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/renderer.h"
 #include "src/app/named_screens.h"
 
 namespace linkloop {
@@ -79,7 +80,7 @@ const std::vector<OptionRow>& Table() {
              o.assetDir = v;
              return std::string();
          }},
-        {"--speed", "X", "game seconds per real second (default 1)",
+        {"--speed", "X", "with a window, game seconds per real second (default 1); headless ignores it",
          [](GameOptions& o, const std::string& v) {
              double s = 0;
              if (!ToDouble(v, s) || s <= 0 || s > 1000)
@@ -139,6 +140,13 @@ const std::vector<OptionRow>& Table() {
              o.autoplay = true;
              return std::string();
          }},
+        {"--autoplay-helpers", nullptr,
+         "with --autoplay: the bot uses the hammer once a level and takes 3 more moves by video when it runs "
+         "out",
+         [](GameOptions& o, const std::string&) {
+             o.autoplayHelpers = true;
+             return std::string();
+         }},
         {"--level", "N", "play level N: writes LevelNumber before the game starts (1..1000000)",
          [](GameOptions& o, const std::string& v) {
              std::uint64_t n = 0;
@@ -153,6 +161,30 @@ const std::vector<OptionRow>& Table() {
              if (v != "list" && !FindNamedScreen(v))
                  return std::string("is not a screen; 'linkloop --open list' lists them");
              o.open = v;
+             return std::string();
+         }},
+        {"--replay", "FILE",
+         "play a replay back on screen (with --headless: check it, exit 0 when it ends as recorded, 1 when "
+         "not, 2 for a file that cannot be played)",
+         [](GameOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("expects a replay file");
+             o.replay = v;
+             return std::string();
+         }},
+        {"--renderer", "MODE",
+         "how the window is drawn: auto (default: a GPU when there is one, else software), software or gpu; "
+         "also LINKLOOP_RENDERER",
+         [](GameOptions& o, const std::string& v) {
+             engine::WindowDrawing drawing{};
+             if (!engine::ParseWindowDrawing(v, drawing)) return std::string("expects auto, software or gpu");
+             o.renderer = v;
+             return std::string();
+         }},
+        {"--frame-report", "FILE",
+         "time every frame (update, draw, present) per screen and popup; JSON to FILE, a summary at exit",
+         [](GameOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("expects a file name");
+             o.frameReport = v;
              return std::string();
          }},
         {"--help", nullptr, "show this help",

@@ -23,12 +23,16 @@ struct GameOptions {
     double speed = 1.0;                 // game seconds per real second
     std::optional<std::uint32_t> seed;  // board randomness
     std::vector<ScreenshotRequest> screenshots;
-    double quitAfter = -1;     // game seconds; < 0 runs until the window closes
-    std::string ads = "fill";  // desktop ad networks: fill, nofill or admob-nofill
-    bool offline = false;      // the desktop host reports no internet connection
-    bool autoplay = false;     // the greedy bot plays through the touch dispatch
-    int level = 0;             // > 0: "LevelNumber" written before the first home screen
-    std::string open;          // a screen opened at launch in place of the splash ("list": list them)
+    double quitAfter = -1;         // game seconds; < 0 runs until the window closes
+    std::string ads = "fill";      // desktop ad networks: fill, nofill or admob-nofill
+    bool offline = false;          // the desktop host reports no internet connection
+    bool autoplay = false;         // the greedy bot plays through the touch dispatch
+    bool autoplayHelpers = false;  // with autoplay: the hammer once a level, 3 more moves by video
+    int level = 0;                 // > 0: "LevelNumber" written before the first home screen
+    std::string replay;            // a replay file to play back (headless: check) instead of a game
+    std::string frameReport;       // JSON file of frame times per screen and popup; empty: none
+    std::string renderer;          // auto, software or gpu; empty: LINKLOOP_RENDERER, else auto
+    std::string open;              // a screen opened at launch in place of the splash ("list": list them)
     bool help = false;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/asset_reader.h"
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/frame_report.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
@@ -21,6 +22,7 @@
 #include "engine/texture.h"
 #include "src/app/application.h"
 #include "src/app/named_screens.h"
+#include "src/app/replay_hooks.h"
 #include "src/host/platform.h"
 
 namespace linkloop {
@@ -58,6 +60,7 @@ void OpenSaveFile(const std::string& folder) {
     const std::string store = folder + "/settings.db";
     engine::Log("linkloop: settings in %s", store.c_str());
     engine::InstallSettings(engine::OpenSettingsFile(store));
+    SetReplayFolder(folder + "/replays");
 }
 
 // The window keeps the asked shape but never outgrows the display (less a margin for the
@@ -91,7 +94,14 @@ std::unique_ptr<engine::Renderer> MakeRenderer(const GameOptions& options, bool 
     } else {
         FitToDisplay(w, h);
     }
-    return engine::Renderer::CreateWindowed(w, h, "Linkloop");
+    // The option first, then the environment; a value that means nothing is said and ignored.
+    engine::WindowDrawing drawing = engine::WindowDrawing::Auto;
+    std::string mode = options.renderer;
+    if (mode.empty())
+        if (const char* env = std::getenv("LINKLOOP_RENDERER")) mode = env;
+    if (!mode.empty() && !engine::ParseWindowDrawing(mode, drawing))
+        engine::Log("linkloop: LINKLOOP_RENDERER=%s is not auto, software or gpu; using auto", mode.c_str());
+    return engine::Renderer::CreateWindowed(w, h, "Linkloop", drawing);
 }
 
 // A screenshot that was asked for and is due within the run but was not written is a failure.
@@ -133,12 +143,27 @@ int RunGame(int argc, char** argv, const GameStart& start) {
     }
     SetCurrentOptions(options);
 
-    OpenSaveFile(DataFolder(options.dataDir));
+    // A replay is read before anything else: a file that cannot be played touches nothing. It
+    // plays on settings of its own, so the player's save, log and replays stay as they are.
+    std::unique_ptr<ReplayPlayback> replay;
+    if (!options.replay.empty()) {
+        std::string error = "this start cannot play replays";
+        if (start.loadReplay) replay = start.loadReplay(options.replay, options.headless, error);
+        if (!replay) {
+            std::fprintf(stderr, "linkloop: %s\n", error.c_str());
+            return 2;
+        }
+        replay->PrepareSettings();
+    } else {
+        OpenSaveFile(DataFolder(options.dataDir));
+    }
     if (!start.makeHost && (options.offline || options.ads != GameOptions{}.ads))
         engine::Log("linkloop: --ads and --offline belong to the desktop host; this host ignores them");
     engine::SetAssetFolder(engine::FindAssetFolder(options.assetDir));
     engine::Log("linkloop: assets in %s", engine::AssetFolder().c_str());
     if (options.seed) engine::SeedRandom(*options.seed);
+    if (options.headless && options.speed != 1.0)
+        engine::Log("linkloop: --speed applies to a window only; headless runs as fast as it can");
     if (options.headless && options.quitAfter < 0 && options.screenshots.empty())
         engine::Log("linkloop: headless without --quit-after or --screenshot runs until it is stopped");
 
@@ -162,14 +187,23 @@ int RunGame(int argc, char** argv, const GameStart& start) {
         host::Platform().SetAdClock(
             [launched] { return launched + static_cast<std::int64_t>(engine::Director::Get().Time()); });
 
+        // Started before the launch, so that the splash screen's build is in it.
+        engine::FrameReport report;
+        if (!options.frameReport.empty()) engine::SetActiveFrameReport(&report);
         Application app(start.connectScreens);
         app.FinishLaunching();
+        if (replay) replay->Start();
         engine::LoopOptions loop;
         loop.speed = options.speed;
         loop.quitAtSeconds = options.quitAfter;
         for (const ScreenshotRequest& shot : options.screenshots)
             loop.screenshots.push_back({shot.atSeconds, shot.path});
+        if (!options.frameReport.empty()) loop.report = &report;
         engine::Run(*renderer, loop);
+        if (loop.report) {
+            engine::Log("%s", report.Summary().c_str());
+            if (!report.WriteJson(options.frameReport)) exitCode = 1;
+        }
 
         engine::Settings().Flush();
         host::Platform().SetAdClock({});
@@ -177,6 +211,7 @@ int RunGame(int argc, char** argv, const GameStart& start) {
         if (start.makeHost) host::InstallHost(nullptr);
         engine::Director::Get().Reset();
         if (!ShotsWritten(options, started)) exitCode = 1;
+        if (replay && replay->ExitCode() != 0) exitCode = replay->ExitCode();
     }
     engine::SetLogFile("");
     return exitCode;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "src/app/game_options.h"
+#include "src/app/replay_hooks.h"
 #include "src/host/host_activity.h"
 
 namespace linkloop {
@@ -24,6 +25,8 @@ struct GameStart {
     bool fullScreen = false;
     // Connects the screens above the application shell (see Application).
     std::function<void()> connectScreens;
+    // Reads a replay for --replay (see ReplayLoader). Empty: this start plays no replays.
+    ReplayLoader loadReplay;
 };
 
 int RunGame(int argc, char** argv, const GameStart& start);
