@@ -23,13 +23,23 @@ constexpr const char* kTutorialFlags[] = {keys::Demo_First,  keys::Box_First, ke
                                           keys::Balon_First, keys::Jug_First, keys::Grass_First,
                                           keys::Letter_First};
 
+double g_stateSetAt = -1;
+
 const bool g_appScreens = [] {
     AddNamedScreen({"splash", "the splash screen", 2.0,
-                    [] { engine::Director::Get().RunScene(SplashScreen::createScene()); }});
-    AddNamedScreen({"home", "the home screen, its bottom row arrived", 2.0, [] {
+                    [] {
+                        g_stateSetAt = -1;
+                        engine::Director::Get().RunScene(SplashScreen::createScene());
+                        NamedScreenStateSet();
+                    },
+                    2.0});
+    AddNamedScreen({"home", "the home screen, its bottom row arrived", 2.0,
+                    [] {
                         PrepareForNamedScreen();
                         engine::Director::Get().RunScene(MakeHomeScene());
-                    }});
+                        NamedScreenStateSet();
+                    },
+                    2.0});
     return true;
 }();
 
@@ -71,10 +81,19 @@ std::string NamedScreenList() {
 
 void PrepareForNamedScreen() {
     // The same boards every time (the settle times of the list are those of these boards).
+    g_stateSetAt = -1;
     engine::SeedRandom(linkloop::CurrentOptions().seed.value_or(1));
     SplashScreen::Load_Spine_Data();
     for (const char* flag : kTutorialFlags) engine::Settings().SetBool(flag, true);
     engine::Settings().Flush();
     host::Platform().ForgetRewardedOutcome();
     host::Platform().ShowBanner();
+}
+
+void NamedScreenStateSet() {
+    g_stateSetAt = engine::Director::Get().Time();
+}
+
+double NamedScreenStateSetAt() {
+    return g_stateSetAt;
 }

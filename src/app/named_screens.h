@@ -11,10 +11,15 @@
 struct NamedScreen {
     std::string name;  // what --open takes
     std::string what;  // one line for the list
-    // Game seconds after launch by which the state has settled (popups opened, entries animated).
+    // Game seconds after launch by which the state has settled (popups opened, entries animated)
+    // with the boards of the default seed: when a shot of it is taken.
     double readySeconds = 0;
-    // Runs in place of the first scene; runs the scene it needs itself.
+    // Runs in place of the first scene; runs the scene it needs itself, and calls
+    // NamedScreenStateSet once the state is set up (a board dealt with a run of three clears it
+    // first, so over the play screen that moment depends on the board).
     std::function<void()> open;
+    // Game seconds the state needs after it was set up (popups growing in, buttons arriving).
+    double settleSeconds = 0;
 };
 
 // Adds (or, by name, replaces) a screen. Returns true so a file can register at load time.
@@ -29,3 +34,9 @@ std::string NamedScreenList();
 // defaults written, the switches loaded, every first-time tutorial marked as seen (so none opens
 // by itself), and the banner asked for as the way from the splash screen would.
 void PrepareForNamedScreen();
+
+// The opener has set up its state (the popup opened, the tool tapped) now.
+void NamedScreenStateSet();
+// Game time (Director time) at which the opened screen's state was set up; below 0 while it is
+// not yet. PrepareForNamedScreen clears it.
+double NamedScreenStateSetAt();

@@ -48,28 +48,30 @@ void TapTopicButton(play::PlayArea& area, int topic) {
 }
 
 const bool g_registered = [] {
-    AddNamedScreen({"tutorial-index", "the tutorial's index, from the settings popup", 7.0,
-                    [] { OverLevel([](play::PlayArea& a) { play::OpenTutorialIndex(a); }); }});
+    AddNamedScreen({"tutorial-index", "the tutorial's index, from the settings popup", 13.0,
+                    [] { OverLevel([](play::PlayArea& a) { play::OpenTutorialIndex(a); }); }, 3.0});
     for (int topic : {kGeneralTopic, 0, 1, 2, 3, 4, 5, 6}) {
         const std::string title = topic == kGeneralTopic ? "general" : Lower(TopicTitle(topic));
-        AddNamedScreen(
-            {"tutorial-" + title, "the " + title + " topic as it opens at a level start", 7.0, [topic] {
-                 OverLevel([topic](play::PlayArea& a) {
-                     DemoNum = topic;
-                     OpenTutorialPopup(a);
-                 });
-             }});
+        AddNamedScreen({"tutorial-" + title, "the " + title + " topic as it opens at a level start", 13.0,
+                        [topic] {
+                            OverLevel([topic](play::PlayArea& a) {
+                                DemoNum = topic;
+                                OpenTutorialPopup(a);
+                            });
+                        },
+                        3.0});
     }
     for (int topic = 0; topic < kObstacleTopics; ++topic) {
         const std::string title = Lower(TopicTitle(topic));
-        AddNamedScreen(
-            {"tutorial-index-" + title, "the " + title + " topic chosen on the index", 7.5, [topic] {
-                 OverLevel([topic](play::PlayArea& a) {
-                     play::OpenTutorialIndex(a);
-                     a.ScheduleOnce("named screen topic", kIndexIdle,
-                                    [&a, topic] { TapTopicButton(a, topic); });
-                 });
-             }});
+        AddNamedScreen({"tutorial-index-" + title, "the " + title + " topic chosen on the index", 13.5,
+                        [topic] {
+                            OverLevel([topic](play::PlayArea& a) {
+                                play::OpenTutorialIndex(a);
+                                a.ScheduleOnce("named screen topic", kIndexIdle,
+                                               [&a, topic] { TapTopicButton(a, topic); });
+                            });
+                        },
+                        3.5});
     }
     return true;
 }();

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
 
 #include "engine/settings_store.h"
 #include "tests/app/app_fixture.h"
@@ -78,9 +80,15 @@ TEST_F(GameRunTest, OpenListsItsScreensAndOpensOneForAScreenshot) {
     EXPECT_EQ(bad.code, 2);
     EXPECT_NE(bad.err.find("nowhere"), std::string::npos) << bad.err;
 
-    const Result shot =
-        Run(LINKLOOP_GAME_EXE, "--headless --window 1080x2520 --open settings --data-dir '" + Data() +
-                                   "' --screenshot '" + Path("settings.png") + "' --at 7 --quit-after 7");
+    // Taken at the time the list gives for it, as scripts/screens takes it.
+    const std::size_t row = list.out.find("\nsettings ");
+    ASSERT_NE(row, std::string::npos);
+    std::istringstream fields(list.out.substr(row + 1));
+    std::string name, at;
+    fields >> name >> at;
+    const Result shot = Run(LINKLOOP_GAME_EXE, "--headless --window 1080x2520 --open settings --data-dir '" +
+                                                   Data() + "' --screenshot '" + Path("settings.png") +
+                                                   "' --at " + at + " --quit-after " + at);
     ASSERT_EQ(shot.code, 0) << shot.err;
     EXPECT_EQ(PngSize(Path("settings.png")), (std::pair<int, int>{1080, 2520}));
     EXPECT_NE(Read(Data() + "/linkloop.log").find("settled"), std::string::npos);

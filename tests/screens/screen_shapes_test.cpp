@@ -124,8 +124,19 @@ class ScreenShapesTest : public testing::TestWithParam<std::tuple<std::string, S
             tutorial::InstallPlayHooks();
         });
         app_->FinishLaunching();
-        const int frames = static_cast<int>(std::ceil(screen->readySeconds * 60.0));
-        for (int i = 0; i < frames; ++i) d.RunFrame(1.0f / 60.0f);
+        // Until the opener has set its state up (over the play screen, once the board dealt has
+        // settled), then as long as the state takes to settle.
+        constexpr double kFrame = 1.0 / 60.0;
+        for (int i = 0; i < 60 * 60 && NamedScreenStateSetAt() < 0; ++i)
+            d.RunFrame(static_cast<float>(kFrame));
+        const double setAt = NamedScreenStateSetAt();
+        ASSERT_GE(setAt, 0) << "the state of " << screen->name << " was not set up within a minute";
+        const int frames = static_cast<int>(std::ceil(screen->settleSeconds * 60.0));
+        for (int i = 0; i < frames; ++i) d.RunFrame(static_cast<float>(kFrame));
+        // The list's shot time is when a shot of the default seed's boards shows the settled state.
+        EXPECT_LE(setAt + screen->settleSeconds, screen->readySeconds + kFrame)
+            << "--open list gives " << screen->name << " too early a time: its state was set up at " << setAt
+            << " s";
     }
 
     void TearDown() override {
