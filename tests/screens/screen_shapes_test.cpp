@@ -149,15 +149,9 @@ class ScreenShapesTest : public testing::TestWithParam<std::tuple<std::string, S
         engine::SetLogSink(nullptr);
     }
 
-    // Draws the running scene and reads it back, ARGB. Turned pictures (the level-complete and
-    // hint rays) are left out: none is full-screen art, and SDL 2.26's software triangles read
-    // outside the picture for a large turned one that reaches past the window's edge, which
-    // crashes under the address sanitizer (the renderer is to draw turned pictures itself).
+    // Draws the running scene, turned pictures (the level-complete rays) included, and reads it
+    // back, ARGB.
     std::vector<Uint32> DrawAndRead() {
-        ForEachNode(*engine::Director::Get().RunningScene(), [](const Node& node) {
-            const float turn = std::fmod(std::fabs(node.Rotation()), 90.0f);
-            if (turn > 0.01f && turn < 89.99f) const_cast<Node&>(node).SetVisible(false);
-        });
         engine::Director::Get().Draw();
         const int w = renderer_->Width(), h = renderer_->Height();
         std::vector<Uint32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
