@@ -61,8 +61,12 @@ struct Rect {
     float MaxY() const { return origin.y + size.height; }
     float MidX() const { return origin.x + size.width * 0.5f; }
     float MidY() const { return origin.y + size.height * 0.5f; }
-    // Edges count as inside.
-    bool Contains(Vec2 p) const { return p.x >= MinX() && p.x <= MaxX() && p.y >= MinY() && p.y <= MaxY(); }
+    // Edges count as inside. A box without area (a node at scale 0, say) contains nothing, so a
+    // button that has not grown in yet cannot be hit on its one point.
+    bool Contains(Vec2 p) const {
+        return size.width > 0 && size.height > 0 && p.x >= MinX() && p.x <= MaxX() && p.y >= MinY() &&
+               p.y <= MaxY();
+    }
     bool Intersects(const Rect& o) const {
         return !(o.MinX() > MaxX() || o.MaxX() < MinX() || o.MinY() > MaxY() || o.MaxY() < MinY());
     }

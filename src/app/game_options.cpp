@@ -6,6 +6,8 @@
 #include <functional>
 #include <limits>
 
+#include <CLI/CLI.hpp>
+
 #include "src/host/desktop/desktop_host.h"
 
 namespace linkloop {
@@ -150,6 +152,43 @@ GameOptions& Current() {
     return options;
 }
 
+// The table's rows as CLI11 options. Each value is applied as soon as it is read
+// (trigger_on_parse), so a --screenshot and the --at after it are seen in the order given.
+// A row's own check turns into a CLI11 validation error naming the option and the value.
+CLI::App& BuildCommandLine(CLI::App& app, GameOptions& options) {
+    app.set_help_flag();     // --help is a row of ours; -h means nothing
+    app.allow_extras(true);  // left-over arguments are reported in our own words
+    for (const OptionRow& row : Table()) {
+        const std::string name = row.name;
+        auto apply = [&options, &row, name](const std::string& value) {
+            const std::string error = row.apply(options, value);
+            if (!error.empty()) throw CLI::ValidationError(name + " " + value + ": " + error);
+        };
+        if (row.value) {
+            app.add_option_function<std::string>(name, apply, row.help)
+                ->type_name(row.value)
+                ->trigger_on_parse();
+        } else {
+            app.add_flag_callback(
+                   name, [apply] { apply(""); }, row.help)
+                ->disable_flag_override();
+        }
+    }
+    return app;
+}
+
+// CLI11 would read "--headless=no" as a switch turned off; a switch of ours takes no value at all.
+std::string SwitchGivenAValue(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        const auto eq = arg.find('=');
+        if (arg.rfind("--", 0) != 0 || eq == std::string::npos) continue;
+        const std::string name = arg.substr(0, eq);
+        for (const OptionRow& row : Table())
+            if (!row.value && name == row.name) return name + " takes no value";
+    }
+    return {};
+}
+
 }  // namespace
 
 ParseResult ParseGameOptions(const std::vector<std::string>& args) {
@@ -159,49 +198,34 @@ ParseResult ParseGameOptions(const std::vector<std::string>& args) {
         result.error = std::move(message);
         return result;
     };
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
-        const OptionRow* row = nullptr;
-        for (const OptionRow& r : Table())
-            if (name == r.name) row = &r;
-        if (!row) return fail("unknown option '" + args[i] + "'");
-        if (row->value) {
-            if (!value) {
-                if (i + 1 >= args.size()) return fail(name + " needs a value: " + name + " " + row->value);
-                value = args[++i];
-            }
-        } else if (value) {
-            return fail(name + " takes no value");
-        }
-        const std::string error = row->apply(result.options, value.value_or(""));
-        if (!error.empty()) return fail(name + " " + value.value_or("") + ": " + error);
+    if (std::string error = SwitchGivenAValue(args); !error.empty()) return fail(error);
+    CLI::App app{"Linkloop", "linkloop"};
+    BuildCommandLine(app, result.options);
+    try {
+        // CLI11 takes the arguments last first.
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        return fail(e.what());
     }
+    if (const auto extra = app.remaining(); !extra.empty())
+        return fail("unknown option '" + extra.front() + "'");
     if (!result.options.screenshots.empty() && result.options.screenshots.back().atSeconds < 0)
         return fail("--screenshot '" + result.options.screenshots.back().path + "' has no --at SECONDS");
     return result;
 }
 
 std::string GameOptionsHelp() {
-    std::string text = "Usage: linkloop [options]\n\nOptions:\n";
-    for (const OptionRow& r : Table()) {
-        std::string left = std::string("  ") + r.name + (r.value ? std::string(" ") + r.value : "");
-        if (left.size() < 24)
-            left.resize(24, ' ');
-        else
-            left += "  ";
-        text += left + r.help + "\n";
-    }
-    return text;
+    GameOptions unused;
+    CLI::App app{"Linkloop", "linkloop"};
+    BuildCommandLine(app, unused);
+    return app.help();
 }
 
 const GameOptions& CurrentOptions() {
     return Current();
 }
+
 void SetCurrentOptions(const GameOptions& options) {
     Current() = options;
 }

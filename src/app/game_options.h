@@ -1,6 +1,6 @@
 #pragma once
-// The game's command line. Each option is one row of the table in game_options.cpp (name, value
-// placeholder, help text, how it is applied), so a new option is one field here and one row there.
+// The game's command line, read by CLI11. Each option is one row of the table in game_options.cpp (name,
+// value placeholder, help text, how it is applied), so a new option is one field here and one row there.
 
 #include <cstdint>
 #include <optional>

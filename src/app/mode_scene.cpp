@@ -7,6 +7,7 @@
 #include "src/app/native_bridge.h"
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
+#include "src/app/store_links.h"
 #include "src/host/build_switches.h"
 #include "src/host/native_ad_network.h"
 
@@ -18,12 +19,6 @@ class HomeScene : public Scene {
   public:
     ModeScene* home = nullptr;
 };
-
-// The store pages behind the rate and more-games buttons are settings of this build.
-constexpr char kGameStorePage[] = "https://play.google.com/store/apps/details?id=org.linkloop.game";
-constexpr char kDeveloperStorePage[] = "https://play.google.com/store/apps/developer?id=Linkloop";
-// The alternative store's variant lists the brand's games on a search page instead.
-constexpr char kBrandSearchPage[] = "https://www.amazon.com/s?rh=p_4%3ALinkloop";
 
 ModeScene::PlayStarter g_playStarter = nullptr;
 ModeScene::AutoplayStarter g_autoplayStarter = nullptr;
@@ -166,14 +161,14 @@ void ModeScene::OnTouchBegan(Vec2 worldPoint) {
         if constexpr (host::flgAmazon)
             OpenLink("");
         else if (NativeBridge::GetUserDefaultBool(keys::Is_Review_Done))
-            OpenLink(kGameStorePage);
+            OpenLink(links::kGameStorePage);
         else
             NativeAdNetwork::Rate_Us_Native();
     } else if (MoreGamesButton->BoundingBox().Contains(p)) {
         GameHelper::Scale_in_out_once(MoreGamesButton);
         GameHelper::Tap_sound();
         set_touch_off(0.5f);
-        OpenLink(host::flgAmazon ? kBrandSearchPage : kDeveloperStorePage);
+        OpenLink(host::flgAmazon ? links::kBrandSearchPage : links::kDeveloperStorePage);
     } else if (SoundButton->BoundingBox().Contains(p)) {
         GameHelper::Scale_in_out_once(SoundButton);
         if (SOUND) {

@@ -4,17 +4,13 @@
 #include "src/app/native_bridge.h"
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
+#include "src/app/store_links.h"
 #include "src/host/build_switches.h"
 #include "src/host/native_ad_network.h"
 
 bool isRateUsPopup = false;
 
 using namespace engine;
-
-namespace {
-// The game's own page in the store; the store variant has none to offer.
-constexpr char kGameStorePage[] = "https://play.google.com/store/apps/details?id=org.linkloop.game";
-}  // namespace
 
 std::unique_ptr<RateUsPopup> RateUsPopup::Create() {
     std::unique_ptr<RateUsPopup> popup(new RateUsPopup());
@@ -96,7 +92,7 @@ bool RateUsPopup::OnTouch(Vec2 worldPoint) {
                                if (!NativeBridge::GetUserDefaultBool(keys::Is_Review_Done))
                                    NativeAdNetwork::Rate_Us_Native();
                                else
-                                   OpenLink(host::flgAmazon ? "" : kGameStorePage);
+                                   OpenLink(host::flgAmazon ? "" : links::kGameStorePage);
                                closeFun();
                            })));
     }

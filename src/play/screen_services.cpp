@@ -5,6 +5,7 @@
 #include "src/app/native_bridge.h"
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
+#include "src/app/store_links.h"
 #include "src/host/native_ad_network.h"
 
 namespace play {
@@ -67,19 +68,15 @@ void RefreshBanner() {
     NativeAdNetwork::BannerRefresh();
 }
 
-// The store pages are settings of this build.
-constexpr char kGameStorePage[] = "https://play.google.com/store/apps/details?id=org.linkloop.game";
-constexpr char kDeveloperStorePage[] = "https://play.google.com/store/apps/developer?id=Linkloop";
-
 void OpenRateLink() {
     if (SavedBool(keys::Is_Review_Done))
-        OpenLink(kGameStorePage);
+        OpenLink(links::kGameStorePage);
     else
         NativeAdNetwork::Rate_Us_Native();
 }
 
 void OpenMoreGames() {
-    OpenLink(kDeveloperStorePage);
+    OpenLink(links::kDeveloperStorePage);
 }
 
 }  // namespace play

@@ -53,6 +53,25 @@ TEST_F(NodeTest, BoundingBoxUnderAnchorScaleAndRotation) {
     }
 }
 
+TEST(RectTest, EdgesCountAsInsideAndABoxWithoutAreaHoldsNothing) {
+    const struct {
+        Rect box;
+        Vec2 point;
+        bool inside;
+    } cases[] = {
+        {{10, 20, 30, 40}, {25, 40}, true},  // centre
+        {{10, 20, 30, 40}, {10, 20}, true},  // corner
+        {{10, 20, 30, 40}, {40, 60}, true},  // far corner
+        {{10, 20, 30, 40}, {40.5f, 60}, false},
+        {{10, 20, 0, 0}, {10, 20}, false},   // a node at scale 0: its one point is no target
+        {{10, 20, 0, 40}, {10, 30}, false},  // no width
+        {{10, 20, 30, 0}, {20, 20}, false},  // no height
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.box.Contains(c.point), c.inside)
+            << c.box.MinX() << "," << c.box.MinY() << " " << c.box.size.width << "x" << c.box.size.height;
+}
+
 TEST_F(NodeTest, ConversionThroughARotatedScaledParent) {
     auto root = Node::Create();
     Node* parent = root->AddChild(Node::Create());

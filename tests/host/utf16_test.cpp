@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ostream>
+
 namespace {
 
 struct Utf16Case {
@@ -9,6 +12,22 @@ struct Utf16Case {
     std::string utf8;
     std::u16string utf16;
 };
+
+// A failing case names itself and shows both sides unit by unit, instead of the raw memory of
+// the struct.
+void PrintTo(const Utf16Case& c, std::ostream* os) {
+    *os << c.name << ": utf-8";
+    char hex[8];
+    for (const unsigned char byte : c.utf8) {
+        std::snprintf(hex, sizeof hex, " %02X", byte);
+        *os << hex;
+    }
+    *os << " -> utf-16";
+    for (const char16_t unit : c.utf16) {
+        std::snprintf(hex, sizeof hex, " %04X", static_cast<unsigned>(unit));
+        *os << hex;
+    }
+}
 
 class Utf16FromUtf8Test : public testing::TestWithParam<Utf16Case> {};
 

@@ -26,6 +26,21 @@ class SettingsWalletTest : public PopupTest {
     }
 };
 
+TEST_F(SettingsWalletTest, ATapOnAButtonStillAtScaleZeroDuringTheIntroOpensNothing) {
+    // The settings button wakes from scale 0 at the end of the intro; its box is a single point
+    // until then, and a tap exactly there must not count.
+    engine::Settings().SetInt("LevelNumber", 3);
+    play::SeedRules(11);
+    play::SetBoardForNextScreen(BoardFrom(kPathBoard));
+    engine::Director::Get().RunScene(play::PlayArea::CreateScene());
+    play::PlayArea* area = play::PlayArea::Running();
+    Run(1.0);
+    ASSERT_FLOAT_EQ(area->SettingsButton->Scale(), 0);
+    TapNode(area->SettingsButton);
+    Run(0.6);
+    EXPECT_FALSE(Popups(area).SettingsPopup->Visible());
+}
+
 TEST_F(SettingsWalletTest, SwitchesWriteTheirKeysAndPictures) {
     const struct {
         const char* key;
