@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/director.h"
 #include "engine/log.h"
@@ -22,7 +27,17 @@ void TakeDueShots(const std::vector<Screenshot>& shots, size_t& next, double now
     }
 }
 
-void PumpEvents(bool& quit) {
+// A finger's place: SDL gives it as a fraction of the window; the director wants pixels.
+Vec2 FingerPixel(const Renderer& renderer, float x, float y) {
+    return {x * static_cast<float>(renderer.Width()), y * static_cast<float>(renderer.Height())};
+}
+
+// Touch ids of fingers, kept apart from the mouse's id 0.
+int FingerId(SDL_FingerID finger) {
+    return 1 + static_cast<int>(finger & 0xffff);
+}
+
+void PumpEvents(Renderer& renderer, bool& quit) {
     Director& d = Director::Get();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -49,6 +64,17 @@ void PumpEvents(bool& quit) {
                 if (e.motion.state & SDL_BUTTON_LMASK)
                     d.TouchMovedAt(0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;
+            // Touch screens (a phone's browser): each finger is a touch of its own. The mouse
+            // events SDL makes up from them are skipped above.
+            case SDL_FINGERDOWN:
+                d.TouchBeganAt(FingerId(e.tfinger.fingerId), FingerPixel(renderer, e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                d.TouchMovedAt(FingerId(e.tfinger.fingerId), FingerPixel(renderer, e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                d.TouchEndedAt(FingerId(e.tfinger.fingerId), FingerPixel(renderer, e.tfinger.x, e.tfinger.y));
+                break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                     d.KeyPressed(Key::Back);
@@ -67,6 +93,12 @@ void PumpEvents(bool& quit) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         d.EnterForeground();
                         break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        if (renderer.RefreshSize())
+                            d.ResizeFrame({static_cast<float>(renderer.Width()),
+                                           static_cast<float>(renderer.Height())});
+                        break;
                     default:
                         break;
                 }
@@ -76,6 +108,53 @@ void PumpEvents(bool& quit) {
         }
     }
 }
+
+// One frame after another in real time (times the speed), with the window's events.
+class WindowLoop {
+  public:
+    WindowLoop(Renderer& renderer, const LoopOptions& options, std::vector<Screenshot> shots)
+        : renderer_(renderer),
+          shots_(std::move(shots)),
+          speed_(options.speed > 0 ? options.speed : 1.0),
+          quitAt_(options.quitAtSeconds),
+          last_(SDL_GetPerformanceCounter()),
+          frequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
+
+    // One frame; false once the loop should end.
+    bool Step() {
+        Director& d = Director::Get();
+        frameStart_ = SDL_GetPerformanceCounter();
+        bool quit = false;
+        PumpEvents(renderer_, quit);
+        if (quit || g_quit) return false;
+        // A long stall (a debugger, a dragged window) is not replayed as one huge step.
+        const double real = std::min(static_cast<double>(frameStart_ - last_) / frequency_, 0.25);
+        last_ = frameStart_;
+        const double dt = real * speed_;
+        gameTime_ += dt;
+        d.RunFrame(static_cast<float>(dt));
+        ++frames_;
+        TakeDueShots(shots_, nextShot_, gameTime_);
+        d.Draw();
+        return !(quitAt_ >= 0 && gameTime_ >= quitAt_);
+    }
+
+    Uint64 FrameStart() const { return frameStart_; }
+    double Frequency() const { return frequency_; }
+    unsigned long long Frames() const { return frames_; }
+
+  private:
+    Renderer& renderer_;
+    std::vector<Screenshot> shots_;
+    size_t nextShot_ = 0;
+    double speed_;
+    double quitAt_;
+    Uint64 last_;
+    Uint64 frameStart_ = 0;
+    double frequency_;
+    double gameTime_ = 0;
+    unsigned long long frames_ = 0;
+};
 
 }  // namespace
 
@@ -108,28 +187,23 @@ unsigned long long Run(Renderer& renderer, const LoopOptions& options) {
         return frames;
     }
 
-    const double speed = options.speed > 0 ? options.speed : 1.0;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    double gameTime = 0;
-    bool quit = false;
-    while (!quit && !g_quit) {
-        const Uint64 frameStart = SDL_GetPerformanceCounter();
-        PumpEvents(quit);
-        if (quit) break;
-        // A long stall (a debugger, a dragged window) is not replayed as one huge step.
-        const double real = std::min(static_cast<double>(frameStart - last) / freq, 0.25);
-        last = frameStart;
-        const double dt = real * speed;
-        gameTime += dt;
-        d.RunFrame(static_cast<float>(dt));
-        ++frames;
-        TakeDueShots(shots, nextShot, gameTime);
-        d.Draw();
-        if (options.quitAtSeconds >= 0 && gameTime >= options.quitAtSeconds) break;
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+    auto loop = std::make_unique<WindowLoop>(renderer, options, std::move(shots));
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: one frame per animation frame it gives us. This call never
+    // returns (the stack is kept, so `loop` stays alive); the page simply stops at the quit time.
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            if (!static_cast<WindowLoop*>(arg)->Step()) emscripten_cancel_main_loop();
+        },
+        loop.release(), 0, 1);
+#else
+    while (loop->Step()) {
+        const double spent =
+            static_cast<double>(SDL_GetPerformanceCounter() - loop->FrameStart()) / loop->Frequency();
         if (spent < step) SDL_Delay(static_cast<Uint32>((step - spent) * 1000.0));
     }
+    frames = loop->Frames();
+#endif
     return frames;
 }
 

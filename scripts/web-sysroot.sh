@@ -8,8 +8,6 @@ WEB_CACHE="${LINKLOOP_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/linkloop-web}"
 WEB_SYSROOT="$WEB_CACHE/sysroot"
 WEB_SRC="$WEB_CACHE/src"
 WEB_OBJ="$WEB_CACHE/build"
-# Bump when a recipe below changes, so that every library is built again.
-WEB_RECIPE=1
 
 # The emscripten of these machines needs the Debian node modules on its path (acorn) and its own
 # frozen cache: EM_CACHE must stay unset.
@@ -86,7 +84,12 @@ web_fetch() {
   return 1
 }
 
-web_stamp() { echo "$WEB_SYSROOT/.stamp-$1-$(cat "$WEB_SRC/$1.version")-$WEB_RECIPE"; }
+# A library is built again when its package version or its recipe (the function below) changes.
+web_stamp() {
+  local recipe
+  recipe="$( (declare -f "web_build_$1"; declare -f web_cmake_lib) | md5sum | cut -c1-12)"
+  echo "$WEB_SYSROOT/.stamp-$1-$(cat "$WEB_SRC/$1.version" | tr ':' '_')-$recipe"
+}
 
 web_is_built() { [ -f "$WEB_SRC/$1.version" ] && [ -f "$(web_stamp "$1")" ]; }
 
@@ -151,12 +154,14 @@ web_build_libsdl2-mixer() {
 
 web_build_sqlite3() {
   # Debian's source has no amalgamation: it is generated natively (tclsh), then compiled with
-  # emscripten. One thread, no extensions to load: the page has neither.
+  # emscripten. One thread, no extensions to load: the page has neither. No write-ahead log
+  # either: its shared-memory index needs a shared mapping the browser's file system lacks, and
+  # the classic rollback journal keeps a commit just as atomic.
   local src="$1" obj="$WEB_OBJ/sqlite3"
   rm -rf "$obj" && mkdir -p "$obj"
   (cd "$obj" && "$src/configure" --disable-tcl >/dev/null && make sqlite3.c >/dev/null)
   emcc -O2 -c "$obj/sqlite3.c" -o "$obj/sqlite3.o" -DSQLITE_THREADSAFE=0 \
-    -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_FOREIGN_KEYS=0
+    -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL
   mkdir -p "$WEB_SYSROOT/lib/pkgconfig" "$WEB_SYSROOT/include"
   emar rcs "$WEB_SYSROOT/lib/libsqlite3.a" "$obj/sqlite3.o"
   cp "$obj/sqlite3.h" "$src/src/sqlite3ext.h" "$WEB_SYSROOT/include/" 2>/dev/null ||

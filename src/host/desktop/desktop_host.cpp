@@ -178,6 +178,10 @@ void DesktopHost::Share(const std::string& text) {
 }
 
 void DesktopHost::AppendAnalytics(const std::string& event) {
+    if (options_.analytics) {
+        options_.analytics(event);
+        return;
+    }
     namespace fs = std::filesystem;
     const fs::path file = fs::path(options_.dataDir) / "analytics.jsonl";
     std::error_code error;
