@@ -104,6 +104,46 @@ TEST_F(WindowTest, MouseKeysAndFocusBecomeTouchesBackKeyAndLifecycle) {
                                               "back down", "background", "foreground"}));
 }
 
+TEST_F(WindowTest, FingersAreTouchesOfTheirOwnAndTheirMadeUpMouseIsSkipped) {
+    std::vector<std::string> seen;
+    Node* n = scene_->AddChild(Node::Create());
+    TouchAllAtOnce touch;
+    const auto note = [&](const char* what, const std::vector<Touch>& touches) {
+        for (const Touch& t : touches)
+            seen.push_back(std::string(what) + " " + std::to_string(t.id) + " " +
+                           std::to_string(static_cast<int>(t.location.x)) + "," +
+                           std::to_string(static_cast<int>(t.location.y)));
+    };
+    touch.began = [&](const std::vector<Touch>& t) { note("began", t); };
+    touch.ended = [&](const std::vector<Touch>& t) { note("ended", t); };
+    n->AddTouchListener(touch);
+    const auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    };
+    finger(SDL_FINGERDOWN, 7, 0.5f, 1.0f);  // bottom middle, as a fraction of the window
+    SDL_Event mouse{};                      // what SDL makes up from that finger
+    mouse.type = SDL_MOUSEBUTTONDOWN;
+    mouse.button.which = SDL_TOUCH_MOUSEID;
+    mouse.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&mouse);
+    finger(SDL_FINGERDOWN, 8, 0.0f, 0.0f);  // a second finger at the top-left corner
+    finger(SDL_FINGERUP, 7, 0.5f, 1.0f);
+    finger(SDL_FINGERUP, 8, 0.0f, 0.0f);
+
+    LoopOptions options;
+    options.speed = 10;
+    options.quitAtSeconds = 0.01;
+    engine::Run(*renderer_, options);
+    // Layout units: the window is half the layout's width, so its 320 x 568 pixels are 640 x 1136.
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 8 320,0", "began 9 0,1136", "ended 8 320,0",
+                                              "ended 9 0,1136"}));
+}
+
 TEST_F(WindowTest, WindowedRunFollowsRealTimeTimesSpeed) {
     int fired = 0;
     scene_->ScheduleOnce("t", 0.5f, [&] { ++fired; });

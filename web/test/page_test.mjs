@@ -172,6 +172,13 @@ async function test() {
     check(level2 !== null && level2.level === 2, `Play then opens level 2 (${level2 ? "level " + level2.level : "no board"})`);
     if (level2) await shot(page, "6-level-2.png", "level 2");
   }
+  // The window turned: the canvas follows at once, and the home screen is laid out for it.
+  await page.goto(url + "?speed=4");
+  await waitFor(page, (p) => p.screen === "home" && !p.fading && p.ready, 30);
+  await page.setViewportSize({ width: 960, height: 540 });
+  const turned = await waitFor(page, (p) => p.canvas[0] === 960 && p.canvas[1] === 540 && p.screen === "home" && !p.fading, 10);
+  check(turned !== null, `a turned window gets a canvas of its size (${turned ? turned.canvas.join("x") : "not resized"})`);
+  if (turned) await shot(page, "7-home-turned.png", "the home screen in the turned window");
   await context.close();
 
   // A closed browser keeps it too: a new run over the same profile.
