@@ -2,6 +2,7 @@
 // starts the game only once it is loaded. Module.linkloopSaves tells the game how that went.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  // #software: SDL's software renderer into a 2D canvas instead of WebGL, for comparing the two.
   if (location.hash === "#software") ENV.SDL_RENDER_DRIVER = "software";
   var saves = { loaded: false, fault: "", writing: false, again: false, written: 0 };
   Module.linkloopSaves = saves;
