@@ -1,7 +1,7 @@
 // Plays the page in headless Chromium as a new player would, through the DevTools protocol
 // (playwright-core driving the installed Chromium): the splash, then the home screen; Play opens
 // level 1; a chain tapped spends a move; a level won is still reached after a reload; and a
-// browser without IndexedDB still plays. Screenshots of each step go to OUT.
+// browser without IndexedDB still plays. Screenshots of each step and each browser's console go to OUT.
 //
 //   node page_test.mjs URL OUT [measure]
 // With "measure" it only measures: time to the home screen and frames a second over 20 s of
@@ -71,7 +71,8 @@ async function shot(page, name, what) {
   return s;
 }
 
-async function newBrowser(profile, width, height, scale) {
+// A browser over `profile`; closing it writes its console to OUT/console-NAME.txt.
+async function newBrowser(name, profile, width, height, scale) {
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.LINKLOOP_CHROMIUM || "/usr/bin/chromium",
     headless: true,
@@ -83,7 +84,11 @@ async function newBrowser(profile, width, height, scale) {
   const log = [];
   page.on("console", (m) => log.push(m.text()));
   page.on("pageerror", (e) => log.push("page error: " + e.message));
-  return { context, page, log };
+  const close = async () => {
+    fs.writeFileSync(path.join(out, `console-${name}.txt`), log.join("\n") + "\n");
+    await context.close();
+  };
+  return { context: { close }, page, log };
 }
 
 function tempProfile() {
@@ -132,7 +137,7 @@ async function readyBoard(page, seconds) {
 
 async function test() {
   const profile = tempProfile();
-  let { context, page, log } = await newBrowser(profile, 540, 960, 1);
+  let { context, page, log } = await newBrowser("first-visit", profile, 540, 960, 1);
   const t0 = Date.now();
   await page.goto(url);
   const splash = await waitFor(page, (p) => p.screen === "splash" && p.frames > 30, 30);
@@ -140,14 +145,14 @@ async function test() {
   const splashStats = splash && (await shot(page, "1-splash.png", "the splash screen"));
   const home = await waitFor(page, (p) => p.screen === "home" && !p.fading && p.ready, 30);
   check(home !== null, `the home screen follows (${((Date.now() - t0) / 1000).toFixed(1)} s after the page was asked for)`);
-  if (!home) return finish(context, log);
+  if (!home) return context.close();
   const homeStats = await shot(page, "2-home.png", "the home screen");
   check(splashStats && (splashStats.colours !== homeStats.colours || splashStats.spread !== homeStats.spread),
         "the home screen is not the splash screen");
   await page.mouse.click(home.play.x, home.play.y);
   const level1 = await readyBoard(page, 30);
   check(level1 !== null && level1.level === 1, `a click on Play opens level 1 (${level1 ? "level " + level1.level : "no board"})`);
-  if (!level1) return finish(context, log);
+  if (!level1) return context.close();
   await shot(page, "3-level-1.png", "level 1");
   await page.mouse.click(level1.chain.x, level1.chain.y);
   const moved = await waitFor(page, (p) => p.screen === "play" && p.moves !== level1.moves, 10);
@@ -182,7 +187,7 @@ async function test() {
   await context.close();
 
   // A closed browser keeps it too: a new run over the same profile.
-  ({ context, page, log } = await newBrowser(profile, 540, 960, 1));
+  ({ context, page, log } = await newBrowser("reopened", profile, 540, 960, 1));
   await page.goto(url + "?speed=4");
   const again = await waitFor(page, (p) => p.screen === "home", 30);
   check(again !== null && again.savedLevel === 2, `a closed and reopened browser keeps it (saved level ${again && again.savedLevel})`);
@@ -191,19 +196,14 @@ async function test() {
 
   // No IndexedDB at all: one clear line, and the game plays on.
   const bare = tempProfile();
-  ({ context, page, log } = await newBrowser(bare, 540, 960, 1));
+  ({ context, page, log } = await newBrowser("no-indexeddb", bare, 540, 960, 1));
   await page.addInitScript(() => { delete window.indexedDB; });
   await page.goto(url + "?speed=4");
   const plain = await waitFor(page, (p) => p.screen === "home" && !p.fading, 30);
   const line = log.find((l) => l.startsWith("settings: the browser's storage (IndexedDB) cannot be opened"));
   check(plain !== null && line !== undefined, `without IndexedDB the game says so and plays on (${line || "no line"})`);
-  await finish(context, log);
-  fs.rmSync(bare, { recursive: true, force: true });
-}
-
-async function finish(context, log) {
-  fs.writeFileSync(path.join(out, "console.txt"), log.join("\n") + "\n");
   await context.close();
+  fs.rmSync(bare, { recursive: true, force: true });
 }
 
 async function measure() {
@@ -211,7 +211,7 @@ async function measure() {
   for (const [w, h, scale] of [[540, 960, 1], [540, 1170, 2]]) {
     const size = `${w * scale}x${h * scale}`;
     const profile = tempProfile();
-    const { context, page } = await newBrowser(profile, w, h, scale);
+    const { context, page } = await newBrowser(`measure-${size}`, profile, w, h, scale);
     const t0 = Date.now();
     await page.goto(url);
     const home = await waitFor(page, (p) => p.screen === "home" && !p.fading && p.ready, 60);
