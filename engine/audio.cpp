@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "engine/asset_reader.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -118,9 +119,11 @@ class MixerAudio : public SilentAudio {
         if (!open_) return;
         Mix_HaltMusic();
         if (music_track_) Mix_FreeMusic(music_track_);
-        music_track_ = Mix_LoadMUS(Path(file).c_str());
+        // The music streams from its file while it plays; the track owns the file from here on.
+        SDL_RWops* source = OpenAsset(Path(file), "music");
+        music_track_ = source ? Mix_LoadMUS_RW(source, 1) : nullptr;
         if (!music_track_) {
-            Log("audio: cannot load music %s: %s", Path(file).c_str(), Mix_GetError());
+            if (source) Log("audio: cannot load music %s: %s", Path(file).c_str(), Mix_GetError());
             return;
         }
         Mix_VolumeMusic(MixVolume(musicVolume_));
@@ -191,8 +194,9 @@ class MixerAudio : public SilentAudio {
         if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
         Mix_Chunk* chunk = nullptr;
         if (pitch == 1.0f) {
-            chunk = Mix_LoadWAV(Path(file).c_str());
-            if (!chunk) Log("audio: cannot load sound %s: %s", Path(file).c_str(), Mix_GetError());
+            SDL_RWops* source = OpenAsset(Path(file), "sound");
+            chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
+            if (!chunk && source) Log("audio: cannot load sound %s: %s", Path(file).c_str(), Mix_GetError());
         } else if (Mix_Chunk* base = Chunk(file, 1.0f)) {
             chunk = Resampled(*base, pitch);
         }

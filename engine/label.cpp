@@ -9,6 +9,7 @@
 #include <set>
 #include <tuple>
 
+#include "engine/asset_reader.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
@@ -32,10 +33,11 @@ TTF_Font* OpenFont(const std::string& file, int size, int outline) {
     const auto key = std::make_tuple(file, size, outline);
     if (auto it = fonts->find(key); it != fonts->end()) return it->second;
     if (failed->count(file) || !EnsureTtf()) return nullptr;
-    const std::string path = AssetPath(file);
-    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+    // The font reads from its file for as long as it is open, which is the life of the process.
+    SDL_RWops* source = OpenAsset(file, "font");
+    TTF_Font* font = source ? TTF_OpenFontRW(source, 1, size) : nullptr;
     if (!font) {
-        Log("engine: cannot read font %s: %s", path.c_str(), TTF_GetError());
+        if (source) Log("engine: cannot read font %s: %s", AssetPath(file).c_str(), TTF_GetError());
         failed->insert(file);
         return nullptr;
     }

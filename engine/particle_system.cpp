@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/asset_reader.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
@@ -19,9 +20,16 @@ const ParticleDefinition* CachedDefinition(const std::string& file) {
     static auto* cache = new std::map<std::string, ParticleDefinition>();
     if (auto it = cache->find(file); it != cache->end()) return &it->second;
     std::string error;
-    const std::string path = AssetPath(file);
-    ParticleDefinition def = ReadParticleFile(path, &error);
-    if (!error.empty()) Log("engine: particle file %s: %s", path.c_str(), error.c_str());
+    std::string text;
+    ParticleDefinition def;
+    if (ReadAsset(file, "particle file", text)) {
+        def = ParseParticleText(text, &error);
+        if (!error.empty()) Log("engine: particle file %s: %s", AssetPath(file).c_str(), error.c_str());
+    } else {
+        // Already said; an empty system draws nothing.
+        def.capacity = 0;
+        def.ratePerSecond = 0;
+    }
     auto& slot = (*cache)[file];
     slot = def;
     return &slot;

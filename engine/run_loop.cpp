@@ -27,14 +27,10 @@ void TakeDueShots(const std::vector<Screenshot>& shots, size_t& next, double now
     }
 }
 
-// A finger's place: SDL gives it as a fraction of the window; the director wants pixels.
-Vec2 FingerPixel(const Renderer& renderer, float x, float y) {
-    return {x * static_cast<float>(renderer.Width()), y * static_cast<float>(renderer.Height())};
-}
-
-// Touch ids of fingers, kept apart from the mouse's id 0.
-int FingerId(SDL_FingerID finger) {
-    return 1 + static_cast<int>(finger & 0xffff);
+// A finger's place comes as a fraction of the screen; touches are in the frame's pixels.
+Vec2 FingerPoint(const SDL_TouchFingerEvent& finger) {
+    const Size frame = Director::Get().FrameSize();
+    return {finger.x * frame.width, finger.y * frame.height};
 }
 
 void PumpEvents(Renderer& renderer, bool& quit) {
@@ -64,16 +60,22 @@ void PumpEvents(Renderer& renderer, bool& quit) {
                 if (e.motion.state & SDL_BUTTON_LMASK)
                     d.TouchMovedAt(0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;
-            // Touch screens (a phone's browser): each finger is a touch of its own. The mouse
-            // events SDL makes up from them are skipped above.
+            // A phone's touch screen. SDL also makes mouse events of them, which are skipped above.
             case SDL_FINGERDOWN:
-                d.TouchBeganAt(FingerId(e.tfinger.fingerId), FingerPixel(renderer, e.tfinger.x, e.tfinger.y));
+                d.TouchBeganAt(static_cast<int>(e.tfinger.fingerId), FingerPoint(e.tfinger));
                 break;
             case SDL_FINGERMOTION:
-                d.TouchMovedAt(FingerId(e.tfinger.fingerId), FingerPixel(renderer, e.tfinger.x, e.tfinger.y));
+                d.TouchMovedAt(static_cast<int>(e.tfinger.fingerId), FingerPoint(e.tfinger));
                 break;
             case SDL_FINGERUP:
-                d.TouchEndedAt(FingerId(e.tfinger.fingerId), FingerPixel(renderer, e.tfinger.x, e.tfinger.y));
+                d.TouchEndedAt(static_cast<int>(e.tfinger.fingerId), FingerPoint(e.tfinger));
+                break;
+            // A phone's application going behind another and coming back.
+            case SDL_APP_WILLENTERBACKGROUND:
+                d.EnterBackground();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                d.EnterForeground();
                 break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))

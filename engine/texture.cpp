@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/asset_reader.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -15,11 +16,6 @@ namespace {
 std::unordered_set<Texture*>& AllTextures() {
     static auto* all = new std::unordered_set<Texture*>();
     return *all;
-}
-
-std::string& Folder() {
-    static auto* folder = new std::string(LINKLOOP_DEFAULT_ASSET_DIR);
-    return *folder;
 }
 
 std::unordered_map<std::string, std::shared_ptr<Texture>>& Cache() {
@@ -112,31 +108,17 @@ void Texture::ReleaseAllGpu() {
     for (Texture* t : AllTextures()) t->ReleaseGpu();
 }
 
-void SetAssetFolder(const std::string& folder) {
-    Folder() = folder;
-}
-const std::string& AssetFolder() {
-    return Folder();
-}
-
-std::string AssetPath(const std::string& name) {
-    if (name.empty() || name.front() == '/') return name;
-    if (Folder().empty()) return name;
-    return Folder() + "/" + name;
-}
-
 std::shared_ptr<Texture> LoadTexture(const std::string& name, int expectedWidth, int expectedHeight) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     EnsureImageLoader();
-    const std::string path = AssetPath(name);
-    SDL_Surface* surface = name.empty() ? nullptr : IMG_Load(path.c_str());
+    SDL_RWops* file = OpenAsset(name, "picture");
+    SDL_Surface* surface = file ? IMG_Load_RW(file, 1) : nullptr;
     std::shared_ptr<Texture> texture;
     if (surface) {
         texture = std::make_shared<Texture>(surface, name);
     } else {
-        Log("engine: cannot read picture %s: %s", path.c_str(),
-            name.empty() ? "no file name" : IMG_GetError());
+        if (file) Log("engine: cannot read picture %s: %s", AssetPath(name).c_str(), IMG_GetError());
         texture = Texture::MakePlaceholder(expectedWidth, expectedHeight, name);
     }
     cache[name] = texture;

@@ -9,6 +9,8 @@
 
 #include "engine/geometry.h"
 
+#include "engine/asset_reader.h"  // where the pictures are looked up
+
 struct SDL_Surface;
 struct SDL_Texture;
 
@@ -51,12 +53,6 @@ class Texture {
     bool placeholder_ = false;
     bool opaque_ = false;
 };
-
-// Where picture, font and particle files are looked up. Starts at the build's asset folder.
-void SetAssetFolder(const std::string& folder);
-const std::string& AssetFolder();
-// `name` as a path: absolute names are kept, others are taken inside the asset folder.
-std::string AssetPath(const std::string& name);
 
 // The cached picture for `name`; a placeholder when it cannot be read (expected size if given,
 // else 64 x 64). The failure is logged once per name.

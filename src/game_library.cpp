@@ -1,7 +1,24 @@
-// The game's shared library is made of its parts' archives; this file only gives the library a
-// translation unit of its own.
+#include "src/game_library.h"
+
+#include "src/app/game_run.h"
+#include "src/app/mode_scene.h"
+#include "src/play/play_area.h"
+#include "src/play/popup_shell.h"
+#include "src/tutorial/play_hookup.h"
+
 namespace linkloop {
-const char* LibraryName() {
-    return "linkloop";
+
+void ConnectScreens() {
+    play::ConnectToHomeScreen();
+    play::InstallPopups();
+    tutorial::InstallPlayHooks();
 }
+
 }  // namespace linkloop
+
+int SDL_main(int argc, char** argv) {
+    linkloop::GameStart start;
+    start.fullScreen = true;
+    start.connectScreens = &linkloop::ConnectScreens;
+    return linkloop::RunGame(argc, argv, start);
+}

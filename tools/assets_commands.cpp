@@ -11,15 +11,10 @@
 #include <vector>
 
 #include "assets/asset_list.h"
+#include "engine/asset_reader.h"
 #include "tools/tool_command.h"
 
 namespace {
-
-#ifdef LINKLOOP_DEFAULT_ASSET_DIR
-const char* const kDefaultAssetDir = LINKLOOP_DEFAULT_ASSET_DIR;
-#else
-const char* const kDefaultAssetDir = "assets";
-#endif
 
 constexpr int kColumns = 8;
 constexpr int kBoxW = 150, kBoxH = 112;
@@ -138,10 +133,10 @@ const tool::ToolCommandRegistrar kRegistrar([](CLI::App& root, tool::ToolContext
     group->require_subcommand(1);
     CLI::App* sheet = group->add_subcommand("sheet", "Contact sheet of every picture with its name");
     static std::string out;
-    static std::string folder = kDefaultAssetDir;
+    static std::string folder;
     sheet->add_option("out", out, "PNG file to write")->required();
-    sheet->add_option("--assets", folder, "asset folder (default: the build's)");
-    sheet->callback([&context] { context.exitCode = MakeSheet(out, folder); });
+    sheet->add_option("--assets", folder, "asset folder (default: found as the game finds it)");
+    sheet->callback([&context] { context.exitCode = MakeSheet(out, engine::FindAssetFolder(folder)); });
 });
 
 }  // namespace

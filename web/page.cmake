@@ -9,9 +9,7 @@ endif()
 add_executable(linkloop-web web/web_main.cpp web/saved_in_browser.cpp web/page_probe.cpp)
 target_include_directories(linkloop-web PRIVATE "${CMAKE_SOURCE_DIR}")
 target_link_libraries(linkloop-web PRIVATE
-  -Wl,--whole-archive linkloop_app linkloop_play linkloop_tutorial linkloop_host -Wl,--no-whole-archive
-  linkloop_moves linkloop_board linkloop_engine PkgConfig::SDL2 PkgConfig::SQLITE3 PkgConfig::PUGIXML
-  linkloop_warnings nlohmann_json::nlohmann_json)
+  linkloop_game linkloop_warnings nlohmann_json::nlohmann_json)
 set(LINKLOOP_WEB_OUTPUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where the page's files go")
 set_target_properties(linkloop-web PROPERTIES OUTPUT_NAME linkloop SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${LINKLOOP_WEB_OUTPUT}")

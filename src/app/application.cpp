@@ -11,7 +11,7 @@
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
 #include "src/app/splash_screen.h"
-#include "src/host/native_ad_network.h"
+#include "src/host/platform.h"
 
 Application::~Application() {
     engine::Director::Get().SetLifecycleHandlers(nullptr, nullptr);
@@ -31,9 +31,7 @@ void Application::RequestSurfaceAttributes() {
 }
 
 void PreloadAds() {
-    NativeAdNetwork::AllLoadAd();
-    NativeAdNetwork::AndroidBannerAdLoad();
-    NativeAdNetwork::AndroidRewardAdLoad();
+    host::Platform().PreloadAds();
 }
 
 namespace {
@@ -62,8 +60,10 @@ void Application::FinishLaunching() {
     director.SetLifecycleHandlers([this] { EnterBackground(); }, [this] { EnterForeground(); });
 
     NativeBridge::SetUserDefaultFloat(keys::AdScale, 1.0f);
+    NativeBridge::AnswerHostRequests();
+    if (connectScreens_) connectScreens_();
     // When the mediation gives a banner's space back, the running scene eases back to its scale.
-    NativeAdNetwork::SetSceneScaler([](float scaleX, float scaleY, float seconds) {
+    host::Platform().SetSceneScaler([](float scaleX, float scaleY, float seconds) {
         if (engine::Scene* scene = engine::Director::Get().RunningScene())
             scene->RunAction(engine::ScaleTo(seconds, scaleX, scaleY));
     });

@@ -8,8 +8,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include "src/host/desktop/desktop_host.h"
-
 namespace linkloop {
 namespace {
 
@@ -72,6 +70,13 @@ const std::vector<OptionRow>& Table() {
              o.dataDir = v;
              return std::string();
          }},
+        {"--assets", "DIR",
+         "folder of the pictures, sounds, particle files and font (default: found beside the game)",
+         [](GameOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("expects a folder");
+             o.assetDir = v;
+             return std::string();
+         }},
         {"--speed", "X", "game seconds per real second (default 1)",
          [](GameOptions& o, const std::string& v) {
              double s = 0;
@@ -115,12 +120,14 @@ const std::vector<OptionRow>& Table() {
          }},
         {"--ads", "MODE", "desktop ad networks: fill (default), nofill, or admob-nofill (only Unity fills)",
          [](GameOptions& o, const std::string& v) {
-             host::AdFill fill{};
-             if (!host::ParseAdFill(v, fill)) return std::string("expects fill, nofill or admob-nofill");
+             // The desktop host reads the mode; the names are checked here so a typo stops the start.
+             if (v != "fill" && v != "nofill" && v != "admob-nofill")
+                 return std::string("expects fill, nofill or admob-nofill");
              o.ads = v;
              return std::string();
          }},
-        {"--offline", nullptr, "the desktop host reports no internet connection (no banners)",
+        {"--offline", nullptr,
+         "the desktop host has no network: it reports no internet connection and no advertisement fills",
          [](GameOptions& o, const std::string&) {
              o.offline = true;
              return std::string();

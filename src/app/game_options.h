@@ -19,6 +19,7 @@ struct GameOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     std::string dataDir;                // empty: the user's data folder
+    std::string assetDir;               // empty: found at run time (see engine/asset_reader.h)
     double speed = 1.0;                 // game seconds per real second
     std::optional<std::uint32_t> seed;  // board randomness
     std::vector<ScreenshotRequest> screenshots;

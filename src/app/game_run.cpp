@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/asset_reader.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/log.h"
@@ -18,8 +20,7 @@
 #include "engine/settings_store.h"
 #include "engine/texture.h"
 #include "src/app/application.h"
-#include "src/app/game_options.h"
-#include "src/host/desktop/ad_overlays.h"
+#include "src/host/platform.h"
 
 namespace linkloop {
 namespace fs = std::filesystem;
@@ -31,6 +32,10 @@ std::string DataFolder(const std::string& override) {
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/linkloop";
     const char* home = std::getenv("HOME");
     if (home && home[0] != '\0') return std::string(home) + "/.local/share/linkloop";
+#ifdef __ANDROID__
+    // A phone has neither: the application's own internal storage keeps the save.
+    if (const char* internal = SDL_AndroidGetInternalStoragePath()) return internal;
+#endif
     return {};
 }
 
@@ -69,16 +74,30 @@ void FitToDisplay(int& width, int& height) {
     height = h;
 }
 
-std::unique_ptr<engine::Renderer> MakeRenderer(const GameOptions& options) {
+std::unique_ptr<engine::Renderer> MakeRenderer(const GameOptions& options, const GameStart& start) {
     int w = options.windowWidth;
     int h = options.windowHeight;
-    if (options.headless) return engine::Renderer::CreateHeadless(w, h);
+    const bool hostWindow = start.hostWindowWidth > 0 && start.hostWindowHeight > 0;
+    if (options.headless && !hostWindow) return engine::Renderer::CreateHeadless(w, h);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::Log("linkloop: cannot start the display: %s (try --headless)", SDL_GetError());
         return nullptr;
     }
     Application::RequestSurfaceAttributes();
-    FitToDisplay(w, h);
+    if (hostWindow) {
+        auto renderer =
+            engine::Renderer::CreateWindowed(start.hostWindowWidth, start.hostWindowHeight, "Linkloop", true);
+        if (renderer) engine::Log("linkloop: drawing %dx%d pixels", renderer->Width(), renderer->Height());
+        return renderer;
+    }
+    const bool fullScreen = start.fullScreen;
+    SDL_DisplayMode display{};
+    if (fullScreen && SDL_GetDesktopDisplayMode(0, &display) == 0 && display.w > 0 && display.h > 0) {
+        w = display.w;
+        h = display.h;
+    } else {
+        FitToDisplay(w, h);
+    }
     return engine::Renderer::CreateWindowed(w, h, "Linkloop");
 }
 
@@ -103,7 +122,7 @@ bool ShotsWritten(const GameOptions& options, fs::file_time_type started) {
 
 }  // namespace
 
-int RunGame(int argc, char** argv) {
+int RunGame(int argc, char** argv, const GameStart& start) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const ParseResult parsed = ParseGameOptions(args);
     if (!parsed.ok) {
@@ -117,7 +136,14 @@ int RunGame(int argc, char** argv) {
     }
     SetCurrentOptions(options);
 
-    OpenSaveFile(DataFolder(options.dataDir));
+    if (start.openSaves)
+        start.openSaves(options);
+    else
+        OpenSaveFile(DataFolder(options.dataDir));
+    if (!start.makeHost && (options.offline || options.ads != GameOptions{}.ads))
+        engine::Log("linkloop: --ads and --offline belong to the desktop host; this host ignores them");
+    engine::SetAssetFolder(engine::FindAssetFolder(options.assetDir));
+    engine::Log("linkloop: assets in %s", engine::AssetFolder().c_str());
     if (options.seed) engine::SeedRandom(*options.seed);
     if (options.headless && options.quitAfter < 0 && options.screenshots.empty())
         engine::Log("linkloop: headless without --quit-after or --screenshot runs until it is stopped");
@@ -125,7 +151,7 @@ int RunGame(int argc, char** argv) {
     const auto started = fs::file_time_type::clock::now();
     int exitCode = 0;
     {
-        auto renderer = MakeRenderer(options);
+        auto renderer = MakeRenderer(options, start);
         if (!renderer) return 1;
         if (options.headless) {
             engine::Log("audio: headless run; the game runs without sound");
@@ -135,14 +161,14 @@ int RunGame(int argc, char** argv) {
         }
         engine::Director::Get().SetRenderer(renderer.get());
 
-        // The desktop stands in for the phone's host activity; ads, review and share are overlays.
-        host::DesktopHostOptions hostOptions;
-        host::ParseAdFill(options.ads, hostOptions.fill);
-        hostOptions.offline = options.offline;
-        hostOptions.dataDir = DataFolder(options.dataDir);
-        host::InstallDesktopHost(std::move(hostOptions));
+        if (start.makeHost) host::InstallHost(start.makeHost(options));
+        // Interstitial spacing counts the seconds a player spends in the game: game time, which
+        // --speed and headless runs step faster and a pause in the background stops.
+        const std::int64_t launched = static_cast<std::int64_t>(std::time(nullptr));
+        host::Platform().SetAdClock(
+            [launched] { return launched + static_cast<std::int64_t>(engine::Director::Get().Time()); });
 
-        Application app;
+        Application app(start.connectScreens);
         app.FinishLaunching();
         engine::LoopOptions loop;
         loop.speed = options.speed;
@@ -152,7 +178,9 @@ int RunGame(int argc, char** argv) {
         engine::Run(*renderer, loop);
 
         engine::Settings().Flush();
-        host::InstallHost(nullptr);
+        host::Platform().SetAdClock({});
+        // A host made for this run goes with it; the phone's stays, its JVM may still call in.
+        if (start.makeHost) host::InstallHost(nullptr);
         engine::Director::Get().Reset();
         if (!ShotsWritten(options, started)) exitCode = 1;
     }

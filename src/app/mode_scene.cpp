@@ -8,8 +8,7 @@
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
 #include "src/app/store_links.h"
-#include "src/host/build_switches.h"
-#include "src/host/native_ad_network.h"
+#include "src/host/platform.h"
 
 using namespace engine;
 
@@ -35,7 +34,7 @@ void ApplyOptionsOnce() {
         if (g_autoplayStarter)
             g_autoplayStarter();
         else
-            Log("home: --autoplay needs the play screen, which is not in this build");
+            Log("home: --autoplay needs the play screen, and none is connected (ConnectScreens)");
     }
 }
 
@@ -132,7 +131,7 @@ void ModeScene::Build() {
     ScheduleOnce("back key", 1.5f, [this] { backListener_->SetEnabled(true); });
 
     GameHelper::ApplySwitchVolumes();
-    NativeAdNetwork::BannerRefresh();
+    host::Platform().RefreshBanner();
 }
 
 void ModeScene::set_touch_off(float seconds) {
@@ -163,7 +162,7 @@ void ModeScene::OnTouchBegan(Vec2 worldPoint) {
         else if (NativeBridge::GetUserDefaultBool(keys::Is_Review_Done))
             OpenLink(links::kGameStorePage);
         else
-            NativeAdNetwork::Rate_Us_Native();
+            host::Platform().RequestReview();
     } else if (MoreGamesButton->BoundingBox().Contains(p)) {
         GameHelper::Scale_in_out_once(MoreGamesButton);
         GameHelper::Tap_sound();
@@ -195,6 +194,6 @@ void ModeScene::OnTouchBegan(Vec2 worldPoint) {
         if (g_playStarter)
             g_playStarter(0.25f);
         else
-            Log("home: no play screen in this build");
+            Log("home: no play screen is connected (ConnectScreens)");
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The bridge between the game and its platform: the typed settings wrappers that every screen
-// uses, and (defined by the host part) the platform's small services. One process-wide instance.
+// uses, and the platform's small services (through the platform services of src/host). One
+// process-wide instance.
 
 #include <string>
 
@@ -21,7 +22,7 @@ class NativeBridge {
     static float GetUserDefaultFloat(const std::string& key);
     static std::string GetUserDefaultString(const std::string& key);
 
-    // ---- platform services (defined in src/host/) ----
+    // ---- platform services ----
     // True only when the host answers that the device is online; false when it cannot be asked.
     static bool InternetConnected();
     // Tells the host to show its no-connection message.
@@ -35,6 +36,8 @@ class NativeBridge {
     static void SoundOff();
     // Restores the volumes of the switches that are on.
     static void SoundOn();
+    // From now on the host's soundOn, soundOff and shareComplate act on this bridge.
+    static void AnswerHostRequests();
 
   private:
     NativeBridge() = default;

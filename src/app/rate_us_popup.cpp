@@ -5,8 +5,7 @@
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
 #include "src/app/store_links.h"
-#include "src/host/build_switches.h"
-#include "src/host/native_ad_network.h"
+#include "src/host/platform.h"
 
 bool isRateUsPopup = false;
 
@@ -90,7 +89,7 @@ bool RateUsPopup::OnTouch(Vec2 worldPoint) {
         RunAction(Sequence(Delay(0.8f), Call([this] {
                                isRateUsPopup = false;
                                if (!NativeBridge::GetUserDefaultBool(keys::Is_Review_Done))
-                                   NativeAdNetwork::Rate_Us_Native();
+                                   host::Platform().RequestReview();
                                else
                                    OpenLink(host::flgAmazon ? "" : links::kGameStorePage);
                                closeFun();

@@ -10,8 +10,7 @@
 #include "src/app/game_helper.h"
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
-#include "src/host/build_switches.h"
-#include "src/host/native_ad_network.h"
+#include "src/host/platform.h"
 
 std::unique_ptr<engine::Scene> MakeHomeScene() {
     return ModeScene::CreateScene();
@@ -66,8 +65,8 @@ void SplashScreen::Load_Spine_Data() {
 }
 
 void SplashScreen::gotoHome() {
-    if constexpr (host::flgAmazon) NativeAdNetwork::Dummy_Activity_Call();
-    NativeAdNetwork::getInstance()->RewardAdResult = 0;
-    NativeAdNetwork::AllShowBannerAd();
+    if constexpr (host::flgAmazon) host::Platform().StoreVariantCall();
+    host::Platform().ForgetRewardedOutcome();
+    host::Platform().ShowBanner();
     engine::Director::Get().ReplaceScene(MakeHomeScene(), {engine::TransitionKind::FadeThroughBlack, 0.5f});
 }

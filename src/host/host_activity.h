@@ -8,7 +8,16 @@
 #include <memory>
 #include <string>
 
+#include "engine/geometry.h"
+
 namespace host {
+
+// What the host shows over the game at the moment, as a player would see it.
+enum class HostOverlay {
+    None,      // nothing: the game's own screens take the taps
+    Busy,      // something covers the game but cannot be tapped away yet
+    Tappable,  // something covers the game; a tap at the given point gets past it
+};
 
 class HostActivity {
   public:
@@ -20,6 +29,11 @@ class HostActivity {
     virtual bool CallBool(const char* method) = 0;
     // "(Ljava/lang/String;)V": the text goes over as a new host string.
     virtual void CallWithText(const char* method, const std::string& text) = 0;
+
+    // Whether this host draws something over the game's scene (the desktop's simulated
+    // advertisements); on Tappable, `tap` is where a player would tap (world coordinates) to get
+    // past it. A phone host draws in its own views, beside the scene, and answers None.
+    virtual HostOverlay OverlayOnTop(engine::Vec2& /*tap*/) { return HostOverlay::None; }
 };
 
 // The installed host. Until one is installed every method counts as missing.

@@ -4,6 +4,7 @@
 #include "engine/main_thread_queue.h"
 #include "src/host/native_ad_network.h"
 #include "src/host/native_services.h"
+#include "src/host/platform.h"
 
 namespace host::callbacks {
 namespace {
@@ -92,6 +93,24 @@ void IsReviewDone(bool done) {
     OnMain([done] { StoreReviewDone(done); });
 }
 
-// shareComplate, soundOn and soundOff act on NativeBridge: src/host/native_bridge_services.cpp.
+// The game says what these mean for it (PlatformServices::SetRequests); read on the main thread,
+// so a game that sets them late still gets the requests that were waiting.
+void shareComplate() {
+    OnMain([] {
+        if (const auto& done = Platform().CurrentRequests().shareDone) done();
+    });
+}
+
+void soundOn() {
+    OnMain([] {
+        if (const auto& on = Platform().CurrentRequests().soundOn) on();
+    });
+}
+
+void soundOff() {
+    OnMain([] {
+        if (const auto& off = Platform().CurrentRequests().soundOff) off();
+    });
+}
 
 }  // namespace host::callbacks

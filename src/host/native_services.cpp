@@ -11,6 +11,11 @@ bool InternetConnected() {
     return Host().CallBool("internetConnected");
 }
 
+void ReportNoConnection() {
+    engine::Log("Internet Connected Error");
+    Host().CallVoid("internetConnectedError");
+}
+
 std::string AnalyticsEventName(const std::string& name, bool amazonVariant, bool testEvents) {
     std::string event = (amazonVariant ? "AS_" : "PS_") + name;
     if (testEvents) event = "Test_" + event;

@@ -9,6 +9,9 @@ namespace host {
 // True only when the host answers true; false when it cannot be asked.
 bool InternetConnected();
 
+// Logs the missing connection and asks the host to show its own message about it.
+void ReportNoConnection();
+
 // The event name that goes to the host for an analytics event `name`.
 std::string AnalyticsEventName(const std::string& name, bool amazonVariant, bool testEvents);
 

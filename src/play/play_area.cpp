@@ -11,6 +11,7 @@
 #include "src/play/goal_layout.h"
 #include "src/play/numbered.h"
 #include "src/play/play_setup.h"
+#include "src/play/popup_shell.h"
 #include "src/play/rules_link.h"
 #include "src/play/screen_services.h"
 
@@ -363,33 +364,10 @@ void PlayArea::AdvanceFirstLevelHint() {
     }
 }
 
-// ---------------------------------------------------------------- shell defaults
-
-void PlayShell::OpenSettings(PlayArea& area) {
-    area.set_touch_off(0.5f);
-    Pulse(area.SettingsButton);
-    TapSound();
-    Log("play: the settings popup is not part of this build yet");
-}
-
-void PlayShell::OpenLevelComplete(PlayArea&, const moves::PopupEffect& popup) {
-    Log("play: level complete (reward %d); the level-complete popup is not part of this build yet",
-        popup.reward);
-}
-
-void PlayShell::OpenAddMoves(PlayArea&) {
-    Log("play: out of moves; the add-moves popup is not part of this build yet");
-}
+// ---------------------------------------------------------------- the shell
 
 namespace {
 PlayShellFactory g_shellFactory = nullptr;
-
-// The home screen's play button and --autoplay start from here.
-[[maybe_unused]] const bool g_registered = [] {
-    ModeScene::SetPlayStarter(&PlayArea::Start);
-    ModeScene::SetAutoplayStarter([] { StartAutoplay(); });
-    return true;
-}();
 }  // namespace
 
 void SetPlayShellFactory(PlayShellFactory factory) {
@@ -398,7 +376,12 @@ void SetPlayShellFactory(PlayShellFactory factory) {
 
 std::unique_ptr<PlayShell> MakePlayShell() {
     if (g_shellFactory) return g_shellFactory();
-    return std::make_unique<PlayShell>();
+    return std::make_unique<PopupShell>();
+}
+
+void ConnectToHomeScreen() {
+    ModeScene::SetPlayStarter(&PlayArea::Start);
+    ModeScene::SetAutoplayStarter([] { StartAutoplay(); });
 }
 
 }  // namespace play

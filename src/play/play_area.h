@@ -112,6 +112,9 @@ class PlayArea : public engine::Layer {
     engine::EventListener* backListener_ = nullptr;
 };
 
+// The home screen's play button and --autoplay start play screens from now on.
+void ConnectToHomeScreen();
+
 // The picture a cell shows for its kind and state.
 std::string CellPicture(const board::Cell& cell);
 

@@ -8,7 +8,7 @@
 #include "src/app/rate_us_popup.h"
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
-#include "src/host/native_ad_network.h"
+#include "src/host/platform.h"
 #include "src/moves/move_cycle.h"
 #include "src/play/board_effects.h"
 #include "src/play/numbered.h"
@@ -224,7 +224,7 @@ void PlayPopups::OpenLevelComplete(const moves::PopupEffect& popup) {
 }
 
 void PlayPopups::RewardCallback(bool interstitial) {
-    if (interstitial) NativeAdNetwork::FullAdShow();
+    if (interstitial) host::Platform().ShowInterstitial();
     CompleteTitle->RunAction(Sequence(Show(), ScaleTo(0.1f, 1.0f)));
     RewardLabel->RunAction(Sequence(Delay(0.2f), Show(), ScaleTo(0.1f, 1.0f)));
     Sprite* bonus = BonusVideoButton;

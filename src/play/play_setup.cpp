@@ -1,6 +1,7 @@
 #include "src/play/play_setup.h"
 
 #include "engine/random.h"
+#include "src/app/rate_us_popup.h"
 
 namespace play {
 
@@ -9,7 +10,6 @@ std::optional<board::Board>& NextBoard() {
     static std::optional<board::Board> next;
     return next;
 }
-bool (*g_otherPopupCheck)() = nullptr;
 TutorialHooks g_tutorialHooks;
 }  // namespace
 
@@ -32,10 +32,7 @@ std::optional<board::Board> TakeBoardForNextScreen() {
 }
 
 bool PopupOfOtherClassOpen() {
-    return (g_otherPopupCheck && g_otherPopupCheck()) || (g_tutorialHooks.isOpen && g_tutorialHooks.isOpen());
-}
-void SetOtherPopupCheck(bool (*check)()) {
-    g_otherPopupCheck = check;
+    return isRateUsPopup || (g_tutorialHooks.isOpen && g_tutorialHooks.isOpen());
 }
 
 void SetTutorialHooks(const TutorialHooks& hooks) {

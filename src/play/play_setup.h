@@ -24,9 +24,9 @@ std::optional<board::Board> TakeBoardForNextScreen();
 
 // The tutorial or the rate-us popup is open over the play screen: it handles its own touches.
 bool PopupOfOtherClassOpen();
-void SetOtherPopupCheck(bool (*check)());
 
-// The tutorial popup comes from its own library, built after this one; it installs these hooks.
+// The tutorial popup comes from its own library, a layer above this one; whoever starts the game
+// connects it (tutorial::InstallPlayHooks). Without the hooks a level plays without tutorials.
 class PlayArea;
 struct TutorialHooks {
     void (*introEnded)(PlayArea&) = nullptr;  // the first-appearance tutorial may open

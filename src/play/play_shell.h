@@ -1,8 +1,8 @@
 #pragma once
 // The parts of the play screen that come from elsewhere: the five popups, the hint tools and their
 // placing overlay, the first-appearance tutorial. The play screen calls them through this one
-// interface; the defaults do nothing, so a screen without them still plays a level to its end
-// (and logs where a popup would have opened).
+// interface. The game's shell is PopupShell; the build steps and touch branches default to
+// nothing so that a test's shell only writes what it looks at.
 
 #include <memory>
 
@@ -31,21 +31,22 @@ class PlayShell {
     virtual int HintShadeOpacity(const PlayArea&) const { return 0; }
 
     // The settings button was pressed (after its press feedback).
-    virtual void OpenSettings(PlayArea&);
+    virtual void OpenSettings(PlayArea&) = 0;
     // A hint button was hit on a ready board; k is 0 (hammer) or 1 (bomb).
     virtual void HintButtonTapped(PlayArea&, int /*k*/) {}
     // The level intro has ended: the first-appearance tutorial may open.
     virtual void IntroEnded(PlayArea&) {}
     // The rules decided the end of the level: won (with its reward and the follow-ups the popup
     // runs), or out of moves.
-    virtual void OpenLevelComplete(PlayArea&, const moves::PopupEffect& popup);
-    virtual void OpenAddMoves(PlayArea&);
+    virtual void OpenLevelComplete(PlayArea&, const moves::PopupEffect& popup) = 0;
+    virtual void OpenAddMoves(PlayArea&) = 0;
     // Where a player would tap now to get past an open popup (world space), for the autoplay;
     // false when nothing waits for a tap.
     virtual bool AutoplayTap(PlayArea&, engine::Vec2& /*world*/) { return false; }
 };
 
-// Every play screen asks this factory for its shell; the popups' part installs its own.
+// Every play screen asks this factory for its shell; without one it gets the full shell
+// (PopupShell). Tests put a shell of their own in place.
 using PlayShellFactory = std::unique_ptr<PlayShell> (*)();
 void SetPlayShellFactory(PlayShellFactory factory);
 std::unique_ptr<PlayShell> MakePlayShell();

@@ -1,7 +1,7 @@
 #include "src/play/popup_shell.h"
 
 #include "src/app/rate_us_popup.h"
-#include "src/host/desktop/ad_overlays.h"
+#include "src/host/platform.h"
 #include "src/play/play_area.h"
 #include "src/play/play_setup.h"
 
@@ -70,15 +70,14 @@ void PopupShell::OpenAddMoves(PlayArea& area) {
 
 bool PopupShell::AutoplayTap(PlayArea& area, Vec2& world) {
     if (!parts_) return false;
-    // The desktop's interstitial over the won level: its close button.
-    if (Node* scene = area.Parent()) {
-        if (Node* ad = scene->ChildByName(host::OverlayAdPresenter::kInterstitialName)) {
-            Node* close = ad->ChildByName(host::OverlayAdPresenter::kCloseName);
-            if (!close || ad->IsBeingRemoved()) return false;
-            const Rect box = close->WorldBoundingBox();
-            world = {box.MidX(), box.MidY()};
+    // Whatever the host shows over the game (the desktop's interstitial over the won level) first.
+    switch (host::Platform().OverlayOnTop(world)) {
+        case host::HostOverlay::Tappable:
             return true;
-        }
+        case host::HostOverlay::Busy:
+            return false;
+        case host::HostOverlay::None:
+            break;
     }
     // The rate-us popup over the screen: its close button, once it has arrived.
     for (const auto& child : area.Children()) {
@@ -93,15 +92,6 @@ bool PopupShell::AutoplayTap(PlayArea& area, Vec2& world) {
 
 void InstallPopups() {
     SetPlayShellFactory([]() -> std::unique_ptr<PlayShell> { return std::make_unique<PopupShell>(); });
-    SetOtherPopupCheck([] { return isRateUsPopup; });
 }
-
-namespace {
-// The game's library takes every object in whole; this puts the shell in place at load.
-[[maybe_unused]] const bool g_installed = [] {
-    InstallPopups();
-    return true;
-}();
-}  // namespace
 
 }  // namespace play

@@ -1,6 +1,6 @@
 #pragma once
 // The play screen's shell with everything in it: the five popups, the coin wallet and the hint
-// tools. Every play screen gets one (InstallPopups puts its factory in place).
+// tools. Every play screen gets one unless a test puts another shell in place.
 
 #include <memory>
 
@@ -46,7 +46,7 @@ class PopupShell : public PlayShell {
     std::unique_ptr<Parts> parts_;
 };
 
-// Every play screen built from now on gets the full shell, and the rate-us popup silences it.
+// Every play screen built from now on gets the full shell (after a test put another in place).
 void InstallPopups();
 
 }  // namespace play

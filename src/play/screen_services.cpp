@@ -6,7 +6,7 @@
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
 #include "src/app/store_links.h"
-#include "src/host/native_ad_network.h"
+#include "src/host/platform.h"
 
 namespace play {
 
@@ -65,14 +65,14 @@ void SaveInt(const std::string& key, int value) {
 }
 
 void RefreshBanner() {
-    NativeAdNetwork::BannerRefresh();
+    host::Platform().RefreshBanner();
 }
 
 void OpenRateLink() {
     if (SavedBool(keys::Is_Review_Done))
         OpenLink(links::kGameStorePage);
     else
-        NativeAdNetwork::Rate_Us_Native();
+        host::Platform().RequestReview();
 }
 
 void OpenMoreGames() {

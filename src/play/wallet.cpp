@@ -1,7 +1,7 @@
 #include "src/play/wallet.h"
 
 #include "src/app/settings_keys.h"
-#include "src/host/native_ad_network.h"
+#include "src/host/platform.h"
 #include "src/play/numbered.h"
 #include "src/play/play_area.h"
 #include "src/play/popup_shell.h"
@@ -153,7 +153,7 @@ void Wallet::posCheck(int i) {
 
 void Wallet::RequestRewardVideo(int purpose) {
     area_.RewardPurpose = purpose;
-    NativeAdNetwork::RewardAdShow();
+    host::Platform().StartRewardedVideo();
     area_.ScheduleEvery(kPollKey, 0, [this](float) { Get_Rewards_Ads(); });
 }
 
@@ -162,7 +162,7 @@ bool Wallet::VideoPending() const {
 }
 
 void Wallet::Get_Rewards_Ads() {
-    const int result = NativeAdNetwork::getInstance()->RewardAdResult;
+    const int result = host::Platform().RewardedOutcome();
     if (result == 1) {
         area_.Unschedule(kPollKey);
         area_.ScheduleOnce("reward grant", 0.2f, [this] { Grant(); });

@@ -40,11 +40,6 @@ bool CloseTap(engine::Vec2& world) {
     return true;
 }
 
-[[maybe_unused]] const bool g_installed = [] {
-    InstallPlayHooks();
-    return true;
-}();
-
 }  // namespace
 
 void InstallPlayHooks() {

@@ -104,44 +104,43 @@ TEST_F(WindowTest, MouseKeysAndFocusBecomeTouchesBackKeyAndLifecycle) {
                                               "back down", "background", "foreground"}));
 }
 
-TEST_F(WindowTest, FingersAreTouchesOfTheirOwnAndTheirMadeUpMouseIsSkipped) {
+// What a phone's SDL delivers: fingers (as fractions of the screen) and the application's own
+// background and foreground events.
+TEST_F(WindowTest, FingersAndTheApplicationsLifecycleReachTheGame) {
     std::vector<std::string> seen;
     Node* n = scene_->AddChild(Node::Create());
-    TouchAllAtOnce touch;
-    const auto note = [&](const char* what, const std::vector<Touch>& touches) {
-        for (const Touch& t : touches)
-            seen.push_back(std::string(what) + " " + std::to_string(t.id) + " " +
-                           std::to_string(static_cast<int>(t.location.x)) + "," +
-                           std::to_string(static_cast<int>(t.location.y)));
+    TouchOneByOne touch;
+    touch.began = [&](const Touch& t) {
+        seen.push_back("began " + std::to_string(static_cast<int>(t.location.x)) + "," +
+                       std::to_string(static_cast<int>(t.location.y)));
+        return true;
     };
-    touch.began = [&](const std::vector<Touch>& t) { note("began", t); };
-    touch.ended = [&](const std::vector<Touch>& t) { note("ended", t); };
+    touch.moved = [&](const Touch&) { seen.push_back("moved"); };
+    touch.ended = [&](const Touch&) { seen.push_back("ended"); };
     n->AddTouchListener(touch);
-    const auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+    Director::Get().SetLifecycleHandlers([&] { seen.push_back("background"); },
+                                         [&] { seen.push_back("foreground"); });
+    auto finger = [](Uint32 type, float x, float y) {
         SDL_Event e{};
         e.type = type;
-        e.tfinger.fingerId = id;
+        e.tfinger.fingerId = 0;
         e.tfinger.x = x;
         e.tfinger.y = y;
         SDL_PushEvent(&e);
     };
-    finger(SDL_FINGERDOWN, 7, 0.5f, 1.0f);  // bottom middle, as a fraction of the window
-    SDL_Event mouse{};                      // what SDL makes up from that finger
-    mouse.type = SDL_MOUSEBUTTONDOWN;
-    mouse.button.which = SDL_TOUCH_MOUSEID;
-    mouse.button.button = SDL_BUTTON_LEFT;
-    SDL_PushEvent(&mouse);
-    finger(SDL_FINGERDOWN, 8, 0.0f, 0.0f);  // a second finger at the top-left corner
-    finger(SDL_FINGERUP, 7, 0.5f, 1.0f);
-    finger(SDL_FINGERUP, 8, 0.0f, 0.0f);
+    finger(SDL_FINGERDOWN, 0.5f, 1.0f);  // bottom middle
+    finger(SDL_FINGERMOTION, 0.5f, 0.5f);
+    finger(SDL_FINGERUP, 0.5f, 0.5f);
+    SDL_Event app{};
+    app.type = SDL_APP_WILLENTERBACKGROUND;
+    SDL_PushEvent(&app);
+    app.type = SDL_APP_DIDENTERFOREGROUND;
+    SDL_PushEvent(&app);
 
     LoopOptions options;
-    options.speed = 10;
     options.quitAtSeconds = 0.01;
-    engine::Run(*renderer_, options);
-    // Layout units: the window is half the layout's width, so its 320 x 568 pixels are 640 x 1136.
-    EXPECT_EQ(seen, (std::vector<std::string>{"began 8 320,0", "began 9 0,1136", "ended 8 320,0",
-                                              "ended 9 0,1136"}));
+    EXPECT_GE(engine::Run(*renderer_, options), 1u);
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 320,0", "moved", "ended", "background", "foreground"}));
 }
 
 TEST_F(WindowTest, WindowedRunFollowsRealTimeTimesSpeed) {

@@ -30,7 +30,7 @@ class AdOverlaysTest : public testing::Test {
         options.dataDir = testing::TempDir();
         options.exitGame = [] {};
         options.copyToClipboard = [](const std::string&) {};
-        host::InstallDesktopHost(options);
+        host::InstallHost(host::MakeDesktopHost(options));
     }
     void TearDown() override {
         host::InstallHost(nullptr);

@@ -1,5 +1,6 @@
-# Checks that the game's shared library exports every native callback of the host classes under
-# the host package, and the JNI load hook. Run: cmake -DNM=... -DLIBRARY=... -DPREFIX=Java_org_x_ -P
+# Checks that the game's shared library exports exactly the host's interface: the JNI load hook,
+# every native callback of the host classes under the host package, and SDL_main; nothing else.
+# Run: cmake -DNM=... -DLIBRARY=... -DPREFIX=Java_org_x_ -P
 set(callbacks
   MarluActivity_bannerAdNotShow MarluActivity_fulladClose MarluActivity_rewardAdShowDone
   MarluActivity_rewardAdShowFailed MarluActivity_openadCloseAnroid MarluActivity_bannerAdScaleGet
@@ -11,7 +12,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm -D failed on ${LIBRARY}")
 endif()
 set(missing)
-foreach(name JNI_OnLoad)
+foreach(name JNI_OnLoad SDL_main)
   if(NOT symbols MATCHES " T ${name}\n")
     list(APPEND missing ${name})
   endif()
@@ -24,5 +25,29 @@ endforeach()
 if(missing)
   message(FATAL_ERROR "${LIBRARY} does not export: ${missing}")
 endif()
+# Anything else defined and visible is an internal that leaked.
+string(REGEX REPLACE "\n$" "" symbols "${symbols}")
+string(REPLACE "\n" ";" lines "${symbols}")
+set(extra)
+foreach(line ${lines})
+  string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" name "${line}")
+  if(name STREQUAL "JNI_OnLoad" OR name STREQUAL "SDL_main")
+    continue()
+  endif()
+  set(known FALSE)
+  foreach(callback ${callbacks})
+    if(name STREQUAL "${PREFIX}${callback}")
+      set(known TRUE)
+    endif()
+  endforeach()
+  if(NOT known)
+    list(APPEND extra "${name}")
+  endif()
+endforeach()
+if(extra)
+  list(LENGTH extra extra_count)
+  message(FATAL_ERROR "${LIBRARY} also exports ${extra_count} other symbols: ${extra}")
+endif()
 list(LENGTH callbacks count)
-message(STATUS "${LIBRARY} exports JNI_OnLoad and all ${count} host callbacks")
+list(LENGTH lines total)
+message(STATUS "${LIBRARY} exports ${total} symbols: JNI_OnLoad, SDL_main and all ${count} host callbacks")

@@ -269,4 +269,21 @@ TEST_F(DesktopHostTest, ServicesShareExitOnlineAndUnknownMethods) {
     EXPECT_TRUE(shown_.events.empty()) << "no banner offline";
 }
 
+// Offline is what a phone without a network gets: no network fills anything, whatever --ads says,
+// so a rewarded video ends as not completed and the waiting popup lets go.
+TEST_F(DesktopHostTest, OfflineNoNetworkFills) {
+    host::DesktopHost& offline = Install(host::AdFill::All, true);
+    EXPECT_FALSE(offline.CallBool("ShowBannerAdShow"));
+    EXPECT_FALSE(offline.CallBool("showInterstitial"));
+    EXPECT_FALSE(offline.CallBool("showRewardAd"));
+    offline.CallVoid("showUnityBannerAd");
+    offline.CallVoid("ShowFullUnityAds");
+    EXPECT_TRUE(shown_.events.empty());
+
+    NativeAdNetwork::RewardAdShow();
+    engine::MainQueue().Drain();
+    EXPECT_EQ(NativeAdNetwork::getInstance()->RewardAdResult, 2);
+    EXPECT_TRUE(shown_.events.empty());
+}
+
 }  // namespace

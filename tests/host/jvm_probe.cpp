@@ -1,5 +1,6 @@
-// The native half of HostProbe: drives the game library's host code for the JVM tests. It links
-// the game's shared library, so it sees the same singletons, queue and settings as the callbacks.
+// The native half of HostProbe: drives the game's host code for the JVM tests. It is built into
+// the tests' copy of the game library, so it sees the same singletons, queue and settings as the
+// callbacks.
 
 #include <jni.h>
 
@@ -10,15 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/main_thread_queue.h"
 #include "engine/settings_store.h"
-#include "src/host/native_ad_network.h"
-#ifdef LINKLOOP_PROBE_WITH_APP
-#include "engine/audio.h"
 #include "src/app/native_bridge.h"
 #include "src/app/screen_adaptation.h"
-#endif
+#include "src/host/native_ad_network.h"
 
 #define PROBE_PASTE_(a, b) a##b
 #define PROBE_PASTE(a, b) PROBE_PASTE_(a, b)
@@ -72,12 +71,14 @@ std::string Text(JNIEnv* env, jstring text) {
 
 extern "C" {
 
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM*, void*) {
+// Called once, right after the library is loaded (its JNI_OnLoad is the game's own).
+JNIEXPORT void JNICALL PROBE(attach)(JNIEnv*, jclass) {
     engine::SetLogSink(&Capture);
     NativeAdNetwork::SetSceneScaler([](float x, float y, float seconds) {
         engine::Log("probe: scene scaled to %.2f x %.2f over %.2f s", double{x}, double{y}, double{seconds});
     });
-    return JNI_VERSION_1_6;
+    // What the application object does at launch: the host's sound requests act on the bridge.
+    NativeBridge::AnswerHostRequests();
 }
 
 JNIEXPORT void JNICALL PROBE(runFrame)(JNIEnv*, jclass) {
@@ -185,7 +186,6 @@ JNIEXPORT void JNICALL PROBE(setSettingString)(JNIEnv* env, jclass, jstring key,
     engine::Settings().SetString(Text(env, key), Text(env, value));
 }
 
-#ifdef LINKLOOP_PROBE_WITH_APP
 JNIEXPORT void JNICALL PROBE(setSwitches)(JNIEnv*, jclass, jboolean music, jboolean sound) {
     MUSIC = music != JNI_FALSE;
     SOUND = sound != JNI_FALSE;
@@ -212,6 +212,5 @@ JNIEXPORT void JNICALL PROBE(internetConnectedError)(JNIEnv*, jclass) {
 JNIEXPORT jboolean JNICALL PROBE(internetConnected)(JNIEnv*, jclass) {
     return NativeBridge::InternetConnected();
 }
-#endif
 
 }  // extern "C"

@@ -13,6 +13,9 @@
 #include "engine/settings_store.h"
 #include "src/app/screen_adaptation.h"
 #include "src/board/board_text.h"
+#include "src/play/play_area.h"
+#include "src/play/play_shell.h"
+#include "src/play/screen_services.h"
 #include "tests/common/screen_environment.h"
 
 namespace play_test {
@@ -25,9 +28,29 @@ inline void CaptureLine(const std::string& line) {
     CapturedLog().push_back(line);
 }
 
+// The play screen on its own, without the popups, wallet and hint tools (tested in tests/popups):
+// what the screen asks of them is logged.
+class BareShell final : public play::PlayShell {
+  public:
+    // The press feedback the settings popup gives, without the popup.
+    void OpenSettings(play::PlayArea& area) override {
+        area.set_touch_off(0.5f);
+        play::Pulse(area.SettingsButton);
+        play::TapSound();
+        engine::Log("test shell: settings");
+    }
+    void OpenLevelComplete(play::PlayArea&, const moves::PopupEffect& popup) override {
+        engine::Log("test shell: level complete, reward %d", popup.reward);
+    }
+    void OpenAddMoves(play::PlayArea&) override { engine::Log("test shell: out of moves"); }
+};
+
 class ScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        play::SetPlayShellFactory(
+            []() -> std::unique_ptr<play::PlayShell> { return std::make_unique<BareShell>(); });
+        play::ConnectToHomeScreen();
         CapturedLog().clear();
         engine::SetLogSink(&CaptureLine);
         audio_ = testing_support::InstallScreenEnvironment();
@@ -43,6 +66,7 @@ class ScreenTest : public ::testing::Test {
     void TearDown() override {
         engine::Director::Get().Reset();
         engine::SetLogSink(nullptr);
+        play::SetPlayShellFactory(nullptr);
     }
 
     // Runs frames of 1/60 s until `seconds` of game time have passed.

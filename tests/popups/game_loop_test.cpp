@@ -40,6 +40,14 @@ TEST(GameLoop, AutoplayPlaysLevelAfterLevel) {
     EXPECT_NE(log.find("autoplay: level 5, pressing a popup button"), std::string::npos);
     EXPECT_NE(log.find("autoplay: level 6, tap "), std::string::npos)
         << "play went on after the rate-us popup";
+    // Levels 2 and 4 end with an interstitial. Their spacing counts game time, which a headless run
+    // steps far faster than a clock on the wall: none is held back for being too soon.
+    EXPECT_EQ(log.find("interstitial held back"), std::string::npos) << log;
+    int shown = 0;
+    for (auto at = log.find("FullAdDisplayTime____"); at != std::string::npos;
+         at = log.find("FullAdDisplayTime____", at + 1))
+        ++shown;
+    EXPECT_GE(shown, 2);
     fs::remove_all(dir);
 }
 

@@ -255,8 +255,19 @@ void OverlayAdPresenter::AskReview(std::function<void(bool)> completion) {
     scene->AddChild(std::move(overlay), kOverlayZ);
 }
 
-void InstallDesktopHost(DesktopHostOptions options) {
-    InstallHost(std::make_unique<DesktopHost>(std::move(options), std::make_unique<OverlayAdPresenter>()));
+HostOverlay OverlayAdPresenter::OverlayOnTop(engine::Vec2& tap) {
+    engine::Scene* scene = engine::Director::Get().RunningScene();
+    engine::Node* ad = scene ? scene->ChildByName(kInterstitialName) : nullptr;
+    if (!ad) return HostOverlay::None;
+    engine::Node* close = ad->ChildByName(kCloseName);
+    if (!close || ad->IsBeingRemoved()) return HostOverlay::Busy;
+    const engine::Rect box = close->WorldBoundingBox();
+    tap = {box.MidX(), box.MidY()};
+    return HostOverlay::Tappable;
+}
+
+std::unique_ptr<HostActivity> MakeDesktopHost(DesktopHostOptions options) {
+    return std::make_unique<DesktopHost>(std::move(options), std::make_unique<OverlayAdPresenter>());
 }
 
 }  // namespace host

@@ -31,6 +31,8 @@ class OverlayAdPresenter final : public AdPresenter {
     void ShowBanner(const char* network) override;
     void HideBanner() override;
     void AskReview(std::function<void(bool reviewed)> completion) override;
+    // An interstitial over the running scene: tappable at its close button once it has arrived.
+    HostOverlay OverlayOnTop(engine::Vec2& tap) override;
 
     // Names of the overlay nodes on the running scene, for tests and screenshots.
     static constexpr const char* kRewardedName = "DesktopRewardedAd";
@@ -53,7 +55,7 @@ class OverlayAdPresenter final : public AdPresenter {
     std::string bannerNetwork_;
 };
 
-// The desktop host with these overlays, installed as the game's host.
-void InstallDesktopHost(DesktopHostOptions options);
+// The desktop host with these overlays (the `linkloop` executable's host).
+std::unique_ptr<HostActivity> MakeDesktopHost(DesktopHostOptions options);
 
 }  // namespace host

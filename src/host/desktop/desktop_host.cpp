@@ -131,7 +131,13 @@ void DesktopHost::CallWithText(const char* method, const std::string& text) {
     found->second(text);
 }
 
+HostOverlay DesktopHost::OverlayOnTop(engine::Vec2& tap) {
+    return presenter_->OverlayOnTop(tap);
+}
+
 bool DesktopHost::Fills(const char* network) const {
+    // Without a network no advertisement network can deliver anything either.
+    if (options_.offline) return false;
     switch (options_.fill) {
         case AdFill::All:
             return true;

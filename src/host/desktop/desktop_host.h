@@ -34,10 +34,13 @@ class AdPresenter {
     virtual void HideBanner() = 0;
     // The store's review question: completion(true) when the player reviewed.
     virtual void AskReview(std::function<void(bool reviewed)> completion) = 0;
+    // What of this is over the game now (HostActivity::OverlayOnTop).
+    virtual HostOverlay OverlayOnTop(engine::Vec2& /*tap*/) { return HostOverlay::None; }
 };
 
 struct DesktopHostOptions {
     AdFill fill = AdFill::All;
+    // A computer without a network: no advertisement fills and "internetConnected" answers false.
     bool offline = false;
     // Where analytics.jsonl is written.
     std::string dataDir;
@@ -56,6 +59,7 @@ class DesktopHost final : public HostActivity {
     void CallVoid(const char* method) override;
     bool CallBool(const char* method) override;
     void CallWithText(const char* method, const std::string& text) override;
+    HostOverlay OverlayOnTop(engine::Vec2& tap) override;
 
     bool BannerVisible() const { return bannerVisible_; }
 

@@ -38,7 +38,7 @@ EM_JS(void, PageVibrate, (int milliseconds), {
 
 }  // namespace
 
-void InstallWebHost(AdFill fill, bool offline) {
+std::unique_ptr<HostActivity> MakeWebHost(AdFill fill, bool offline) {
     DesktopHostOptions options;
     options.fill = fill;
     options.offline = offline;
@@ -52,7 +52,7 @@ void InstallWebHost(AdFill fill, bool offline) {
         PageOpenTab(url.c_str());
     });
     engine::SetVibrateHandler([](float seconds) { PageVibrate(static_cast<int>(seconds * 1000.0f + 0.5f)); });
-    InstallHost(std::make_unique<DesktopHost>(std::move(options), std::make_unique<OverlayAdPresenter>()));
+    return std::make_unique<DesktopHost>(std::move(options), std::make_unique<OverlayAdPresenter>());
 }
 
 }  // namespace host

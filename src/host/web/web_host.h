@@ -5,10 +5,12 @@
 // analytics events go to the browser's console, vibration goes to the device when it has one, and
 // "exitGame" leaves the page as it is (a page cannot close itself).
 
+#include <memory>
+
 #include "src/host/desktop/desktop_host.h"
 
 namespace host {
 
-void InstallWebHost(AdFill fill, bool offline);
+std::unique_ptr<HostActivity> MakeWebHost(AdFill fill, bool offline);
 
 }  // namespace host

@@ -1,0 +1,21 @@
+// The desktop game: the only start that installs the desktop host, whose simulated advertisement
+// networks, review dialog and share follow --ads and --offline.
+#include <memory>
+#include <utility>
+
+#include "src/app/game_run.h"
+#include "src/game_library.h"
+#include "src/host/desktop/ad_overlays.h"
+
+int main(int argc, char** argv) {
+    linkloop::GameStart start;
+    start.makeHost = [](const linkloop::GameOptions& options) -> std::unique_ptr<host::HostActivity> {
+        host::DesktopHostOptions hostOptions;
+        host::ParseAdFill(options.ads, hostOptions.fill);
+        hostOptions.offline = options.offline;
+        hostOptions.dataDir = linkloop::DataFolder(options.dataDir);
+        return host::MakeDesktopHost(std::move(hostOptions));
+    };
+    start.connectScreens = &linkloop::ConnectScreens;
+    return linkloop::RunGame(argc, argv, start);
+}
