@@ -180,12 +180,13 @@ web_build_pugixml() {
   web_cmake_lib pugixml "$1" -DPUGIXML_BUILD_TESTS=OFF
 }
 
-# Header-only libraries come straight from the installed Debian packages.
+# Header-only libraries come straight from the installed Debian packages, with their own times
+# (so that copying them again rebuilds nothing).
 web_copy_headers() {
   mkdir -p "$WEB_SYSROOT/include"
   rm -rf "$WEB_SYSROOT/include/nlohmann" "$WEB_SYSROOT/include/CLI"
-  cp -r /usr/include/nlohmann "$WEB_SYSROOT/include/"
-  cp -r /usr/include/CLI "$WEB_SYSROOT/include/"
+  cp -a /usr/include/nlohmann "$WEB_SYSROOT/include/"
+  cp -a /usr/include/CLI "$WEB_SYSROOT/include/"
 }
 
 WEB_LIBS=(zlib libpng1.6 freetype libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer sqlite3 pugixml)
