@@ -6,6 +6,7 @@
 // It is copied freely (the bot and the simulator copy thousands of boards a second), so it holds
 // no pointers into itself: cells are referred to by index everywhere.
 
+#include "src/board/check.h"
 #include "src/board/geometry.h"
 #include "src/board/kinds.h"
 
@@ -31,6 +32,14 @@ inline constexpr int kBoosterRocket = 2;
 inline constexpr int kBoosterBomb = 3;
 
 inline constexpr std::size_t kBoxColourCount = 6;
+
+// The kinds a cell can hold: a chain colour, an obstacle that lies on a slot, a booster. Grass
+// (9) lies under cells and "any cell" (5) is a goal's kind, never a cell's.
+inline constexpr bool IsCellKind(int tag) {
+    return IsChainKind(tag) || tag == kKindBalloon || tag == kKindBox || tag == kKindJug ||
+           tag == kKindLetterBox || tag == kKindEgg || tag == kKindBomb || tag == kKindRocket ||
+           tag == kKindFan;
+}
 
 // One cell: what its sprite holds.
 struct Cell {
@@ -107,12 +116,29 @@ struct Board {
     std::vector<FlyingFan> PendingFans;
 
     int CellCount() const { return static_cast<int>(Cells.size()); }
+    int NumGoals() const { return static_cast<int>(GoalKinds.size()); }
     bool IsReady() const { return boardBackOpacity == kBoardReady; }
 
-    bool Touching(int a, int b) const { return board::Touching(Cells[a].position, Cells[b].position); }
-    bool Connected(int a, int b) const { return board::Connected(Cells[a], Cells[b]); }
+    // By index, checked in debug builds: cells, their homes and slots share the cell index; goals
+    // their goal index.
+    Cell& At(int cell) { return Cells[Checked(cell, Cells.size())]; }
+    const Cell& At(int cell) const { return Cells[Checked(cell, Cells.size())]; }
+    Point& Home(int cell) { return HomePositions[Checked(cell, HomePositions.size())]; }
+    Point Slot(int slot) const { return Slots[Checked(slot, Slots.size())]; }
+    int GoalKind(int goal) const { return GoalKinds[Checked(goal, GoalKinds.size())]; }
+    int& GoalCountOf(int goal) { return GoalCounts[Checked(goal, GoalCounts.size())]; }
+    int GoalCountOf(int goal) const { return GoalCounts[Checked(goal, GoalCounts.size())]; }
+
+    bool Touching(int a, int b) const { return board::Touching(At(a).position, At(b).position); }
+    bool Connected(int a, int b) const { return board::Connected(At(a), At(b)); }
 
     bool operator==(const Board&) const = default;
+
+  private:
+    static std::size_t Checked(int index, std::size_t size) {
+        LINKLOOP_ASSERT(index >= 0 && static_cast<std::size_t>(index) < size);
+        return static_cast<std::size_t>(index);
+    }
 };
 
 }  // namespace board

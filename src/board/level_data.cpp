@@ -89,8 +89,10 @@ LevelData GetLevelData(int levelNumber, const std::vector<int>& pool, LevelSetti
         const std::string key = LevelRandKey(levelNumber);
         level = settings.GetInt(key);
         if (level != 0 && (level < 1 || level > kCatalogueSize)) {
-            // A damaged save must not leave the level without goals (it would be won at once):
-            // choose again and keep the new choice.
+            // A damaged save names no catalogue level, so the level would get the fallback record:
+            // no goals, and a level without goals is never won (the win needs at least one goal),
+            // so it could only be played until the moves run out and lost. Choose again and keep
+            // the new choice.
             data.warning =
                 key + " held " + std::to_string(level) + ", which is no catalogue level; chose again";
             level = 0;

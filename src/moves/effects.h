@@ -1,12 +1,13 @@
 #pragma once
-// What a move shows and sounds like, as the rules report it. The rules change the board model at
-// once; the play screen draws from these reports. Every report carries `delay`: seconds after the
-// step that made it at which the thing starts (a sound inside an action sequence, a particle in a
-// callback). docs/rules-events.md gives each report's actions and durations.
+// What happened in a move, as the rules report it. The rules change the board model at once and
+// say what the player should notice: which sound, which burst, which cell moves where. What that
+// looks and sounds like (files, pictures, gains) is the view's own table (src/play/effect_names.h).
+// Every report carries `delay`: seconds after the step that made it at which the thing starts (a
+// sound inside an action sequence, a particle in a callback). docs/rules-events.md gives each
+// report's actions and durations.
 
 #include "src/board/geometry.h"
 
-#include <string>
 #include <vector>
 
 namespace moves {
@@ -19,34 +20,70 @@ enum class Layer {
     PlayScreen,  // the play screen; `position` is a point of the 640 x 1136 frame (ScaledPos applies)
 };
 
+// The sounds a move can make.
+enum class Sound {
+    PathBlast,       // a path blasts
+    WrongChain,      // a tap on a chain with no partner
+    BoosterBlast,    // a booster blast of two or more cells
+    BoxBreak,        // once a move
+    BalloonPop,      // once a move
+    JugBreak,        // once a move
+    GrassCollected,  // once a move, grass collected for a goal
+    LetterFlies,     // once a move
+    EggCrack,        // once a move
+    BirdFlies,       // every bird freed
+    FanTakeOff,      // a fan takes off while it is the only one waiting
+    RocketFlies,
+    BombBlast,
+    FanLands,
+    GoalMet,
+    LevelComplete,
+    PopupOpens,
+    Recolour,
+    Count
+};
+
 struct SoundEffect {
-    std::string file;
-    float gain = 1.f;
+    Sound sound = Sound::PathBlast;
     float delay = 0.f;
 };
 
+// The particle bursts a move can show.
+enum class Burst {
+    Chain,          // a path chain bursts
+    BoxPieces,      // a box breaks: `variant` is its colour, `piece` 1 or 2
+    BalloonPieces,  // a balloon pops: `piece` 1 or 2
+    JugPieces,      // a jug breaks (two of them)
+    Grass,          // grass collected for a goal
+    FanTakeOff,     // two at a fan's take-off, `rotation` 0 and 90
+    BombSmoke,
+    FanLanded,
+    LevelCompleteBurst,  // on the play screen
+    LevelCompleteStars,  // on the play screen
+};
+
 struct ParticleEffect {
-    std::string file;  // the property-list file
-    Point position;    // in `layer` coordinates
+    Burst burst = Burst::Chain;
+    Point position;  // in `layer` coordinates
     Layer layer = Layer::Board;
     int z = 5;
-    std::string texture;  // replaces the file's own texture; empty keeps it
+    int variant = 0;  // BoxPieces: the box colour
+    int piece = 0;    // BoxPieces, BalloonPieces: which of the two pieces
     float rotation = 0.f;
     float delay = 0.f;
 };
 
 enum class CellAnim {
-    Hide,          // hidden at once
-    HideAndPark,   // hidden at once, parked after `delay2`
-    Park,          // placed at the parking point at once (the refill parks before it reuses)
-    LetterBounce,  // ease-back-out scale to 1.2 in 0.2 s, scale to 1.0 in 0.3 s
-    EggCrack,  // texture "PA_Egg%i.png" of `stage`; bounce 1.2 in 0.2 s, 1.0 in 0.1 s (+0.2 s wait after a
-               // path)
-    BoosterBirth,     // becomes the booster `kind` with `texture` and `rotation`; z 5 for 0.4 s
+    Hide,             // hidden at once
+    HideAndPark,      // hidden at once, parked after `delay2`
+    Park,             // placed at the parking point at once (the refill parks before it reuses)
+    LetterBounce,     // ease-back-out scale to 1.2 in 0.2 s, scale to 1.0 in 0.3 s
+    EggCrack,         // the egg's picture of `stage`; bounce 1.2 in 0.2 s, 1.0 in 0.1 s (+0.2 s wait after a
+                      // path)
+    BoosterBirth,     // becomes the booster `kind` with `rotation`; z 5 for 0.4 s
     DropTo,           // stop actions; ease-back-out move to `to` in 0.3 s
-    RefillFromAbove,  // kind/texture/rotation set, placed at `from`, shown, ease-back-out move to `to` in 0.2
-                      // s
-    Recolour,         // ease-back-in scale to 0 in 0.5 s, new `kind`/`texture`, ease-back-out to 1 in 0.5 s
+    RefillFromAbove,  // kind/rotation set, placed at `from`, shown, ease-back-out move to `to` in 0.2 s
+    Recolour,         // ease-back-in scale to 0 in 0.5 s, the new `kind`, ease-back-out to 1 in 0.5 s
     Shake,            // a wrong tap: x -3 in 0.05 s, +6 in 0.1 s, -3 in 0.05 s
     SnapTo,           // placed exactly at `to`
 };
@@ -59,19 +96,18 @@ struct CellAnimation {
     int kind = -1;       // BoosterBirth, RefillFromAbove, Recolour: the new kind code
     int stage = 0;       // EggCrack: the new stage
     float rotation = 0.f;
-    std::string texture;
     Point from;
     Point to;
 };
 
 enum class FlightKind {
-    Letter,       // "PA_Letter.png" with a streak; cubic Bezier, `curve` 0 or 1
-    Grass,        // "PA_Grass.png", straight
-    Bird,         // "PA_EggAn1.png" flapping; cubic Bezier, `curve` 0 or 1
+    Letter,       // a letter with a streak; cubic Bezier, `curve` 0 or 1
+    Grass,        // a grass tuft, straight
+    Bird,         // a flapping bird; cubic Bezier, `curve` 0 or 1
     FanCircle,    // a fan takes off at `start` and circles with period `duration`
     FanToTarget,  // the circling fan number `fan` flies to `end` (cell `cell`) and lands
-    RocketHalf,   // half `half` (1 or 2) of a rocket: "PA_Rocket%i.png", rotation, by `end - start`
-    BombBlast,    // "PA_HintUse2.png" blast picture at `start`
+    RocketHalf,   // half `half` (1 or 2) of a rocket: rotation, by `end - start`
+    BombBlast,    // the bomb's blast picture at `start`
 };
 
 struct Flight {
@@ -93,15 +129,23 @@ struct FlyOffCopy {
     int cell = -1;
     Point position;  // board coordinates
     float rotation = 0.f;
-    std::string texture;
+    int colour = 0;
     float spin = 0.f;  // 0, +180 or -180 degrees over 0.25 s
 };
 
+// How two consecutive links of a path meet.
+enum class JointShape {
+    EndToEnd,    // on their common axis
+    SideBySide,  // parallel, side by side
+    Corner,      // at a right angle
+};
+
 struct FlyOffJoint {
-    std::string texture;  // "PA_Chain2%i.png", "PA_Chain3%i.png" or "PA_Chain4%i.png"
-    Point position;       // board coordinates
+    JointShape shape = JointShape::EndToEnd;
+    int colour = 0;  // of the later link
+    Point position;  // board coordinates
     float rotation = 0.f;
-    bool customAnchor = false;  // "PA_Chain3": anchor (anchorX, 0.4)
+    bool customAnchor = false;  // a corner: anchor (anchorX, 0.4)
     float anchorX = 0.5f;
 };
 
@@ -117,7 +161,7 @@ struct BoostedChainCopy {
     int cell = -1;
     Point position;
     float rotation = 0.f;
-    std::string texture;
+    int colour = 0;
     int spinStep = 15;  // degrees per 0.05 s, with sign
     int jumpX = 0;      // jump by (jumpX, 0), height 150, in 0.5 s
 };
@@ -137,11 +181,12 @@ struct GoalEffect {
     float delay = 0.f;
 };
 
+// A link between two connected chains at rest: always end to end.
 struct JointEffect {
     int joint = -1;  // index in the pool of 50
     Point position;
     float rotation = 0.f;
-    std::string texture;
+    int colour = 0;
 };
 
 enum class PopupKind { LevelComplete, AddMoves };
@@ -154,7 +199,7 @@ struct PopupEffect {
 };
 
 // The play screen implements this; every method has an empty default so a view can take only what
-// it draws. The simulator passes none.
+// it draws, and the rules report to one that does nothing when nobody watches (the simulator).
 class RulesObserver {
   public:
     virtual ~RulesObserver() = default;
@@ -173,5 +218,8 @@ class RulesObserver {
     virtual void OnMovesChanged(int /*movesLeft*/) {}
     virtual void OnBoardReady(bool /*ready*/) {}
 };
+
+// The observer the rules report to when nobody watches: it does nothing.
+RulesObserver& Unwatched();
 
 }  // namespace moves

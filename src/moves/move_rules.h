@@ -51,9 +51,6 @@ enum class TapResult {
     Booster,     // a booster set off; BoostBlast follows after 1.0 s
 };
 
-// The six sounds that play at most once per move.
-enum class OnceSound { Box, Balloon, Jug, Grass, Letter, EggCrack, Count };
-
 inline constexpr int kJointPoolSize = 50;
 
 class MoveRules {
@@ -73,7 +70,11 @@ class MoveRules {
 
     board::Board& Board() { return board_; }
     const board::Board& Board() const { return board_; }
-    void SetObserver(RulesObserver* observer) { observer_ = observer; }
+    // Reports go to `observer`; none: to one that does nothing.
+    void SetObserver(RulesObserver* observer) {
+        observer_ = observer ? observer : &Unwatched();
+        watched_ = observer != nullptr;
+    }
     Twister& Random() { return random_; }
 
     // The board tap: a chain's path choice or a booster. `cell` is the first unmarked cell under
@@ -108,36 +109,63 @@ class MoveRules {
     // Clears what the moves played so far left behind (sounds this move, labels, arrivals, joints
     // shown, shortfalls, the last reward), for a restart on a new seed.
     void ForgetPlay();
+
+    // Reporting (move_rules.cpp).
+    void PlaySound(Sound sound, float delay = 0.f);
+    // The box, balloon, jug, grass, letter and egg-crack sounds play at most once a move.
+    void PlayOnce(Sound sound);
+    void Particle(Burst burst, Point at, float delay = 0.f, float rotation = 0.f);
+    void PiecesOf(Burst burst, Point at, int variant);  // the two pieces of a broken obstacle
+    void AnimateSimple(int cell, CellAnim anim);
+    void HideAndPark(int cell, float parkDelay);
+    void ParkJoints();
+
+    // Tap and path blast (tap_blast.cpp).
+    void ReportFlyOff(const std::vector<int>& path);
+    void BecomeBooster(int cell);
+
+    // Obstacles (obstacles.cpp).
+    void PathHit(int cell, int chainColour, board::CellSet& bouncing);
+    void BoosterHit(int cell, board::CellSet& bouncing);
     // Letter boxes and eggs answer once per blast: true the first time `cell` is hit.
     bool FirstBounce(int cell, board::CellSet& bouncing);
     void LetterBounce(int cell);
     // An egg hit: a third-stage egg hatches (the bird flies off, the egg is parked after
     // `hideDelay`; a path takes it into the move list), any other cracks to its next stage.
     void HitEgg(int cell, float hideDelay, bool takenWithPath);
-    // An egg hit that does not hatch it: the crack sound (once a move) and its next stage.
     void CrackEgg(int cell, int stage);
-
-    bool PlayOnce(OnceSound which, const char* file, float gain, float delay = 0.f);
-    void Sound(const char* file, float gain, float delay = 0.f);
-    void Particle(const char* file, Point at, const std::string& texture = {}, float delay = 0.f,
-                  float rotation = 0.f);
-    void Animate(const CellAnimation& animation);
-    void AnimateSimple(int cell, CellAnim anim);
-    void HideAndPark(int cell, float parkDelay);
-    void PathHit(int cell, int chainColour, board::CellSet& bouncing);
-    void BoosterHit(int cell, board::CellSet& bouncing);
-    void CollectGrassAt(Point at);
     void BoxBreak(int cell);
+    void CollectGrassAt(Point at);
     void BirdFlight(Point from);
     void LetterFlight(int goal, Point from);
     void GrassFlight(int goal, Point from);
-    void Arrival(int goal);
-    void FlushArrivals();
-    void GoalMet(int goal);
+
+    // Boosters and their chain reactions (boosters.cpp).
     void AddFlyingFan(Point at);
     void AreaCollect(Point at, int boosterKind, float rotation);
     Next FanFlight();
-    void LinksAndReady();  // after CheckLast filled links_
+
+    // Goals (goals.cpp).
+    void CountGoals();
+    void FlushArrivals();
+    void GoalMet(int goal);
+
+    // Drop and refill (drop_refill.cpp).
+    void ReleaseSurvivors();
+    bool HasFalls() const;
+    void Fall();
+    void Refill();
+
+    // End of move (end_of_move.cpp): CheckLast's steps in their order.
+    void Settle();
+    void DropCollectedGrass();
+    bool AllGoalsMet() const;
+    void LevelComplete();
+    void OutOfMoves();
+    bool NoPossibleMove() const;
+    void Recolour();
+    bool StartAutomaticBlast();
+    void LinksAndReady();  // after MapLinks
     bool AnyChainHasPartner() const;
     bool AnyChainsTouch() const;
     int CellBeside(int cell, int dc, int dr) const;  // by the last CheckLast's place map; -1 when none
@@ -147,15 +175,22 @@ class MoveRules {
         return grid_.Index(p, col, row);
     }
     bool IsSlotPlace(int place) const { return place >= 0 && slotAt_[static_cast<std::size_t>(place)] >= 0; }
+    int SlotAtPlace(int place) const { return slotAt_[static_cast<std::size_t>(place)]; }
     int DrawReward();
 
     board::Board& board_;
-    RulesObserver* observer_ = nullptr;
+    RulesObserver* observer_;  // never null
     Twister random_;
+    // Cosmetic draws: curve sides, spins, jumps, circling times. Nobody watching, nothing is
+    // drawn (the values would go nowhere) and the generator is never seeded, which keeps the bot's
+    // thousands of play-outs from paying for looks.
+    int CosmeticDraw(int lowest, int highest);
+    float CosmeticUnit();  // uniform in [0, 1)
     std::mt19937& Cosmetic();
+    bool watched_ = false;
     std::uint32_t cosmeticSeed_ = 0;
     std::optional<std::mt19937> cosmetic_;
-    std::array<bool, static_cast<std::size_t>(OnceSound::Count)> soundPlayed_{};
+    std::array<bool, static_cast<std::size_t>(Sound::Count)> soundPlayed_{};
     std::vector<bool> labelVisible_;    // per goal: hidden once met, which stops its counting
     std::vector<int> pendingArrivals_;  // goals whose icon a flight reaches in this step
     int jointsShown_ = 0;
@@ -204,6 +239,7 @@ class MoveRules {
     std::vector<char> occupiedScratch_;
     std::vector<int> emptyScratch_;
     std::vector<board::Path> candidateScratch_;
+    PathFlyOff flyOffScratch_;
 };
 
 }  // namespace moves

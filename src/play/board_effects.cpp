@@ -1,5 +1,6 @@
 #include "src/play/board_effects.h"
 
+#include "src/play/effect_names.h"
 #include "src/play/numbered.h"
 #include "src/play/play_area.h"
 #include "src/play/screen_services.h"
@@ -73,7 +74,8 @@ void BoardEffects::SnapCell(int cell) {
 // ---------------------------------------------------------------- sounds, particles, board
 
 void BoardEffects::OnSound(const moves::SoundEffect& sound) {
-    Later(sound.delay, [file = sound.file, gain = sound.gain] { PlaySound(file, gain); });
+    const SoundName name = SoundFor(sound.sound);
+    Later(sound.delay, [name] { PlaySound(name.file, name.gain); });
 }
 
 void BoardEffects::OnVibrate(float delay) {
@@ -84,10 +86,11 @@ ParticleSystem* BoardEffects::AddParticle(const moves::ParticleEffect& p) {
     Node* parent =
         p.layer == moves::Layer::Board ? static_cast<Node*>(area_.BoardLayer) : static_cast<Node*>(&area_);
     if (!parent) return nullptr;
-    auto system = parent->AddChild(ParticleSystem::Create(p.file), p.z);
+    auto system = parent->AddChild(ParticleSystem::Create(ParticleFile(p.burst)), p.z);
     system->SetPosition(p.layer == moves::Layer::Board ? ToVec(p.position) : Pos(p.position.x, p.position.y));
     system->SetRotation(p.rotation);
-    if (!p.texture.empty()) system->SetTexture(p.texture);
+    const std::string texture = ParticleTexture(p);
+    if (!texture.empty()) system->SetTexture(texture);
     ++particlesStarted_;
     return system;
 }
@@ -114,7 +117,7 @@ void BoardEffects::OnJointsParked() {
 void BoardEffects::OnJoint(const moves::JointEffect& joint) {
     if (joint.joint < 0 || joint.joint >= static_cast<int>(area_.JointPool.size())) return;
     Sprite* j = area_.JointPool[static_cast<std::size_t>(joint.joint)];
-    j->SetTexture(joint.texture);
+    j->SetTexture(JointPicture(joint));
     j->SetPosition(ToVec(joint.position));
     j->SetRotation(joint.rotation);
     j->SetVisible(true);
@@ -146,18 +149,18 @@ void BoardEffects::OnPathFlyOff(const moves::PathFlyOff& flyOff) {
     group->RunAction(Sequence(
         Delay(0.5f), Spawn(MoveBy(1.0f, {0, -800}), RotateBy(1.0f, flyOff.groupRotation)), RemoveSelf()));
     for (const moves::FlyOffCopy& c : flyOff.copies) {
-        auto copy = group->AddChild(Sprite::Create(c.texture));
+        auto copy = group->AddChild(Sprite::Create(ChainPicture(c.colour)));
         // Covers the chain exactly: board space to the world, then into the group.
         copy->SetPosition(group->ToNode(layer->ToWorld(ToVec(c.position))));
         copy->SetRotation(c.rotation);
-        auto glow = copy->AddChild(Sprite::Create("PA_ChainGlow.png"), -1);
+        auto glow = copy->AddChild(Sprite::Create(looks::kChainGlow), -1);
         glow->SetPosition(copy->ContentSize().width * 0.5f, copy->ContentSize().height * 0.5f);
         glow->SetOpacity(0);
         glow->RunAction(Sequence(FadeIn(0.1f), Delay(0.3f), FadeOut(0.1f)));
         if (c.spin != 0) copy->RunAction(RotateBy(0.25f, c.spin));
     }
     for (const moves::FlyOffJoint& j : flyOff.joints) {
-        auto joint = group->AddChild(Sprite::Create(j.texture));
+        auto joint = group->AddChild(Sprite::Create(JointPicture(j)));
         joint->SetPosition(group->ToNode(layer->ToWorld(ToVec(j.position))));
         joint->SetRotation(j.rotation);
         if (j.customAnchor) joint->SetAnchor({j.anchorX, 0.4f});
@@ -169,7 +172,7 @@ void BoardEffects::OnPathFlyOff(const moves::PathFlyOff& flyOff) {
 void BoardEffects::OnBoostedChain(const moves::BoostedChainCopy& c) {
     Layer* layer = area_.BoardLayer;
     if (!layer) return;
-    auto copy = layer->AddChild(Sprite::Create(c.texture), 5);
+    auto copy = layer->AddChild(Sprite::Create(ChainPicture(c.colour)), 5);
     copy->SetPosition(ToVec(c.position));
     copy->SetRotation(c.rotation);
     copy->RunAction(RepeatForever(RotateBy(0.05f, static_cast<float>(c.spinStep))));
@@ -204,7 +207,7 @@ void BoardEffects::PlayCell(const moves::CellAnimation& a) {
             s->RunAction(Sequence(EaseBackOut(ScaleTo(0.2f, 1.2f)), ScaleTo(0.3f, 1.0f)));
             break;
         case moves::CellAnim::EggCrack:
-            s->SetTexture(a.texture.empty() ? Numbered("PA_Egg", a.stage, ".png") : a.texture);
+            s->SetTexture(EggPicture(a.stage));
             // After a path the egg stays busy a moment longer, so one path cracks it once.
             if (a.delay2 > 0)
                 s->RunAction(
@@ -213,15 +216,15 @@ void BoardEffects::PlayCell(const moves::CellAnimation& a) {
                 s->RunAction(Sequence(EaseBackOut(ScaleTo(0.2f, 1.2f)), ScaleTo(0.1f, 1.0f)));
             break;
         case moves::CellAnim::BoosterBirth: {
-            s->SetTexture(a.texture);
+            s->SetTexture(BoosterPicture(a.kind));
             s->SetTag(a.kind);
             s->SetOpacity(board::kOpacityInPlay);
             if (a.kind == board::kKindFan) {
                 s->SetRotation(0);
-                s->RunAction(
-                    Spawn(JumpBy(0.4f, {0, 0}, 50, 1),
-                          Sequence(Delay(0.2f),
-                                   Animate({"PA_FanAn5.png", "PA_FanAn2.png", "PA_FanAn1.png"}, 0.1f))));
+                s->RunAction(Spawn(
+                    JumpBy(0.4f, {0, 0}, 50, 1),
+                    Sequence(Delay(0.2f),
+                             Animate({std::begin(looks::kFanFrames), std::end(looks::kFanFrames)}, 0.1f))));
             } else if (a.kind == board::kKindRocket) {
                 s->SetRotation(a.rotation);
                 s->RunAction(
@@ -241,7 +244,7 @@ void BoardEffects::PlayCell(const moves::CellAnimation& a) {
         case moves::CellAnim::RefillFromAbove:
             s->StopAllActions();
             s->SetZOrder(1);
-            s->SetTexture(a.texture);
+            s->SetTexture(ChainPicture(a.kind));
             s->SetTag(a.kind);
             s->SetOpacity(board::kOpacityRemovalMark);
             s->SetScale(1.0f);
@@ -250,7 +253,7 @@ void BoardEffects::PlayCell(const moves::CellAnimation& a) {
             s->RunAction(Sequence(Show(), EaseBackOut(MoveTo(0.2f, ToVec(a.to))), FadeIn(0)));
             break;
         case moves::CellAnim::Recolour: {
-            const std::string picture = a.texture;
+            const std::string picture = ChainPicture(a.kind);
             s->RunAction(Sequence(EaseBackIn(ScaleTo(0.5f, 0)),
                                   Call([s, picture] { s->SetTexture(picture); }),
                                   EaseBackOut(ScaleTo(0.5f, 1.0f))));
@@ -291,10 +294,10 @@ void BoardEffects::PlayFlight(const moves::Flight& f) {
             const float side = f.curve == 1 ? 1.f : -1.f;
             const Vec2 c1{from.x + 100 * side, from.y + 50}, c2{from.x - 100 * side, from.y + 100};
             auto streak =
-                area_.AddChild(MotionStreak::Create(0.2f, 3, 15, Color::White(), "CloseNormal.png"), 5);
+                area_.AddChild(MotionStreak::Create(0.2f, 3, 15, Color::White(), looks::kLetterStreak), 5);
             streak->SetPosition(from);
             streak->RunAction(Sequence(Delay(0.3f), BezierTo(0.5f, c1, c2, to), RemoveSelf()));
-            auto letter = area_.AddChild(Sprite::Create("PA_Letter.png"), 5);
+            auto letter = area_.AddChild(Sprite::Create(looks::kLetter), 5);
             letter->SetPosition(from);
             letter->SetScale(0);
             letter->RunAction(
@@ -302,7 +305,7 @@ void BoardEffects::PlayFlight(const moves::Flight& f) {
             break;
         }
         case moves::FlightKind::Grass: {
-            auto grass = area_.AddChild(Sprite::Create("PA_Grass.png"), 5);
+            auto grass = area_.AddChild(Sprite::Create(looks::kGrassTuft), 5);
             grass->SetPosition(BoardToScreen(f.start));
             grass->SetScale(0);
             grass->RunAction(Sequence(ScaleTo(0.3f, 0.75f), MoveTo(0.5f, GoalTarget(f.goal)),
@@ -313,16 +316,16 @@ void BoardEffects::PlayFlight(const moves::Flight& f) {
             const Vec2 from = BoardToScreen(f.start);
             const float side = f.curve == 1 ? 1.f : -1.f;
             const Vec2 c1{from.x + 150 * side, from.y - 50}, c2{from.x - 150 * side, from.y + 100};
-            auto bird = area_.AddChild(Sprite::Create("PA_EggAn1.png"), 5);
+            auto bird = area_.AddChild(Sprite::Create(looks::kBirdWingsUp), 5);
             bird->SetPosition(from);
-            bird->RunAction(RepeatForever(Animate({"PA_EggAn2.png", "PA_EggAn1.png"}, 0.05f)));
+            bird->RunAction(RepeatForever(Animate({looks::kBirdWingsDown, looks::kBirdWingsUp}, 0.05f)));
             bird->RunAction(
                 Sequence(BezierTo(1.0f, c1, c2, GoalTarget(f.goal)), ScaleTo(0.15f, 0), RemoveSelf()));
             break;
         }
         case moves::FlightKind::FanCircle: {
             if (!layer || f.fan < 0) return;
-            auto fan = layer->AddChild(Sprite::Create("PA_FanAn5.png"), 5);
+            auto fan = layer->AddChild(Sprite::Create(looks::kFanFrames[0]), 5);
             fan->SetPosition(ToVec(f.start));
             fan->RunAction(Sequence(Repeat(Swell(1.2f, 0.25f), 2),
                                     RepeatForever(BezierBy(f.duration, {80, -80}, {-80, -80}, {0, 0}))));
@@ -345,7 +348,7 @@ void BoardEffects::PlayFlight(const moves::Flight& f) {
         }
         case moves::FlightKind::RocketHalf: {
             if (!layer) return;
-            auto half = layer->AddChild(Sprite::Create(Numbered("PA_Rocket", f.half, ".png")), 5);
+            auto half = layer->AddChild(Sprite::Create(RocketHalfPicture(f.half)), 5);
             half->SetPosition(ToVec(f.start));
             half->SetScale(1.5f);
             half->SetRotation(f.rotation);
@@ -353,7 +356,7 @@ void BoardEffects::PlayFlight(const moves::Flight& f) {
             half->RunAction(Sequence(ScaleTo(0.3f, 0.8f), Call([this, h] {
                                          // The trail rides on the half.
                                          auto trail =
-                                             h->AddChild(ParticleSystem::Create("PA_RocketPar.plist"), -1);
+                                             h->AddChild(ParticleSystem::Create(looks::kRocketTrail), -1);
                                          trail->SetPosition(32, 20);
                                          ++particlesStarted_;
                                      }),
@@ -365,10 +368,10 @@ void BoardEffects::PlayFlight(const moves::Flight& f) {
         }
         case moves::FlightKind::BombBlast: {
             if (!layer) return;
-            auto bomb = layer->AddChild(Sprite::Create("PA_HintUse2.png"), 10);
+            auto bomb = layer->AddChild(Sprite::Create(looks::kBombBlastPicture), 10);
             bomb->SetPosition(ToVec(f.start));
             bomb->SetScale(0);
-            for (const char* file : {"PA_BombPar2.plist", "PA_BombPar1.plist"}) {
+            for (const char* file : looks::kBombBlastParticles) {
                 auto p = bomb->AddChild(ParticleSystem::Create(file));
                 p->SetPosition(85, 75);
                 ++particlesStarted_;

@@ -8,6 +8,7 @@
 #include "src/board/level_data.h"
 #include "src/play/autoplay.h"
 #include "src/play/board_effects.h"
+#include "src/play/effect_names.h"
 #include "src/play/goal_layout.h"
 #include "src/play/numbered.h"
 #include "src/play/play_setup.h"
@@ -39,7 +40,7 @@ struct StoreLevelSettings : board::LevelSettings {
 }  // namespace
 
 std::string CellPicture(const board::Cell& cell) {
-    if (cell.IsChain()) return Numbered("PA_Chain1", cell.tag, ".png");
+    if (cell.IsChain()) return ChainPicture(cell.tag);
     switch (cell.tag) {
         case board::kKindBalloon:
             return "PA_Ballon.png";
@@ -50,13 +51,11 @@ std::string CellPicture(const board::Cell& cell) {
         case board::kKindLetterBox:
             return "PA_Post.png";
         case board::kKindEgg:
-            return "PA_Egg" + (cell.name.empty() ? std::string("1") : cell.name) + ".png";
+            return EggPicture(cell.name.empty() ? 1 : cell.name[0] - '0');
         case board::kKindBomb:
-            return "PA_Bomb.png";
         case board::kKindRocket:
-            return "PA_Rocket0.png";
         case board::kKindFan:
-            return "PA_FanAn5.png";
+            return BoosterPicture(cell.tag);
         default:
             return "PA_Chain10.png";
     }

@@ -1,6 +1,8 @@
 // The path blast: boosters by path length, the fly-off joints, sounds and what stays on the board.
 #include "tests/moves/rules_harness.h"
 
+#include "src/play/effect_names.h"
+
 #include <ostream>
 
 namespace moves::test {
@@ -95,7 +97,7 @@ TEST_P(FlyOffJoints, JointPictureRotationAndAnchorFollowTheLinks) {
     const PathFlyOff& fly = s.rec.flyOffs[0];
     ASSERT_EQ(fly.joints.size(), c.textures.size());
     for (std::size_t i = 0; i < fly.joints.size(); ++i) {
-        EXPECT_EQ(fly.joints[i].texture, c.textures[i]) << i;
+        EXPECT_EQ(play::JointPicture(fly.joints[i]), c.textures[i]) << i;
         EXPECT_EQ(fly.joints[i].rotation, c.rotations[i]) << i;
         EXPECT_FLOAT_EQ(fly.joints[i].anchorX, c.anchors[i]) << i;
         EXPECT_EQ(fly.joints[i].customAnchor, c.anchors[i] != 0.5f) << i;
@@ -135,7 +137,7 @@ TEST(PathBlast, PathGoingOnFromItsFirstChainJoinsThatChain) {
     const Point a = s.Cell(1).position;
     const Point b = s.Cell(2).position;
     EXPECT_EQ(fly.joints[1].position, (Point{(a.x + b.x) / 2, (a.y + b.y) / 2}));
-    EXPECT_EQ(fly.joints[1].texture, "PA_Chain40.png");
+    EXPECT_EQ(play::JointPicture(fly.joints[1]), "PA_Chain40.png");
 }
 
 TEST(PathBlast, WrongTapShakesAndSpendsNoMove) {

@@ -32,7 +32,8 @@ TEST(VirtualClock, RunsWorkInTimeOrderThenSchedulingOrder) {
 struct StepTimes : Recorder {
     VirtualClock* clock = nullptr;
     std::vector<std::pair<std::string, double>> seen;
-    void OnSound(const SoundEffect& s) override {
+    void OnSound(const SoundEffect& effect) override {
+        const HeardSound s = Heard(effect);
         if (s.file == "PA_ChainSnd.mp3" || s.file == "PA_ChainBlastSnd.mp3")
             seen.emplace_back(s.file, clock->Now());
     }
@@ -167,6 +168,7 @@ TEST(Bot, GreedyTakesGoalProgressOverALongerPath) {
     board::Board b = ParseOrFail("size 5 2\n1| 1| 1| 4- 3|\n0- 0- 2| 1| 2-\n");
     b.GoalKinds = {0};
     b.GoalCounts = {4};
+    b.movesLeft = 1;  // a board that takes a tap has a move to spend; its play-outs end with it
     Bot bot(Policy::Greedy, 1);
     const int tap = bot.ChooseTap(b);
     EXPECT_TRUE(tap == 0 || tap == 1) << tap;

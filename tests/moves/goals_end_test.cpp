@@ -1,6 +1,8 @@
 // Goal counting and the end of a move: win, out of moves, re-colouring, the automatic blast, links.
 #include "tests/moves/rules_harness.h"
 
+#include "src/play/effect_names.h"
+
 #include <ostream>
 
 #include "src/board/kinds.h"
@@ -67,7 +69,7 @@ TEST(EndOfMove, TheLastMoveMeetingEveryGoalWins) {
     EXPECT_LE(s.rec.popups[0].reward, 10);
     EXPECT_EQ(s.rec.SoundCount("LevelCompSnd.mp3"), 1);
     int screenParticles = 0;
-    for (const ParticleEffect& p : s.rec.particles) screenParticles += p.layer == Layer::PlayScreen ? 1 : 0;
+    for (const SeenParticle& p : s.rec.particles) screenParticles += p.layer == Layer::PlayScreen ? 1 : 0;
     EXPECT_EQ(screenParticles, 2);  // the burst and the stars, both on the play screen
 }
 
@@ -187,7 +189,7 @@ TEST(EndOfMove, AConnectedPairShowsItsJointAndTheBoardIsReady) {
     s.clock.RunUntilIdle();
     EXPECT_EQ(s.cycle.LastOutcome(), Outcome::Ready);
     ASSERT_EQ(s.rec.joints.size(), 1u);
-    EXPECT_EQ(s.rec.joints[0].texture, "PA_Chain20.png");
+    EXPECT_EQ(play::JointPicture(s.rec.joints[0]), "PA_Chain20.png");
     EXPECT_EQ(s.rec.joints[0].position.x, (s.Cell(0).position.x + s.Cell(1).position.x) / 2);
     EXPECT_EQ(s.Cell(0).name, "C");
     EXPECT_EQ(s.Cell(1).name, "C");

@@ -1,15 +1,27 @@
 #include "tests/moves/rules_harness.h"
 
+#include "src/play/effect_names.h"
+
 namespace moves::test {
+
+HeardSound Heard(const SoundEffect& s) {
+    const play::SoundName name = play::SoundFor(s.sound);
+    return {name.file, name.gain, s.delay};
+}
+
+SeenParticle Seen(const ParticleEffect& p) {
+    return {play::ParticleFile(p.burst), p.position, p.layer, p.z,
+            play::ParticleTexture(p),    p.rotation, p.delay};
+}
 
 int Recorder::SoundCount(const std::string& file) const {
     int n = 0;
-    for (const SoundEffect& s : sounds) n += s.file == file ? 1 : 0;
+    for (const HeardSound& s : sounds) n += s.file == file ? 1 : 0;
     return n;
 }
 
 float Recorder::SoundGain(const std::string& file) const {
-    for (const SoundEffect& s : sounds)
+    for (const HeardSound& s : sounds)
         if (s.file == file) return s.gain;
     return -1.f;
 }
@@ -28,7 +40,7 @@ int Recorder::AnimCount(int cell, CellAnim anim) const {
 
 int Recorder::ParticleCount(const std::string& file) const {
     int n = 0;
-    for (const ParticleEffect& p : particles) n += p.file == file ? 1 : 0;
+    for (const SeenParticle& p : particles) n += p.file == file ? 1 : 0;
     return n;
 }
 

@@ -12,9 +12,28 @@
 
 namespace moves::test {
 
+// A report as the player meets it: the rules say what happened, the view's table names it.
+struct HeardSound {
+    std::string file;
+    float gain = 1.f;
+    float delay = 0.f;
+};
+HeardSound Heard(const SoundEffect& s);
+
+struct SeenParticle {
+    std::string file;
+    Point position;
+    Layer layer = Layer::Board;
+    int z = 5;
+    std::string texture;
+    float rotation = 0.f;
+    float delay = 0.f;
+};
+SeenParticle Seen(const ParticleEffect& p);
+
 struct Recorder : RulesObserver {
-    std::vector<SoundEffect> sounds;
-    std::vector<ParticleEffect> particles;
+    std::vector<HeardSound> sounds;
+    std::vector<SeenParticle> particles;
     std::vector<CellAnimation> cells;
     std::vector<Flight> flights;
     std::vector<PathFlyOff> flyOffs;
@@ -25,9 +44,9 @@ struct Recorder : RulesObserver {
     int vibrations = 0;
     int jolts = 0;
 
-    void OnSound(const SoundEffect& s) override { sounds.push_back(s); }
+    void OnSound(const SoundEffect& s) override { sounds.push_back(Heard(s)); }
     void OnVibrate(float) override { ++vibrations; }
-    void OnParticle(const ParticleEffect& p) override { particles.push_back(p); }
+    void OnParticle(const ParticleEffect& p) override { particles.push_back(Seen(p)); }
     void OnCell(const CellAnimation& c) override { cells.push_back(c); }
     void OnFlight(const Flight& f) override { flights.push_back(f); }
     void OnPathFlyOff(const PathFlyOff& f) override { flyOffs.push_back(f); }
