@@ -10,7 +10,11 @@
 //                rotation nothing extends the path.
 //
 // Both are pure functions of the cells' positions, tags and rotations. They are exact and fast even
-// on a board of one colour (see bench/board).
+// on a board of one colour (see bench/board). What they learn about a board is kept for the next
+// search on the same board, per thread (path_search_cache.h); it never changes a result.
+//
+// The rest of this header is what the tap's path choice (path_choice.h) asks: lengths and bounds of
+// lengths, and a chain's touching group.
 
 #include "src/board/board.h"
 
@@ -21,14 +25,13 @@ namespace board {
 using Path = std::vector<int>;
 
 Path FindIdle(const Board& board, Path path);
-// The same path, where another one from the same first cell, likely as long, is grown next: the
-// work may then serve both (the table of all long paths from that cell, not of this first step's).
-Path FindIdleBeforeAnother(const Board& board, Path path);
-// The size of the path FindIdle returns, without choosing it: cheaper when only lengths matter.
-int FindIdleLength(const Board& board, Path path);
 Path FindDefault(const Board& board, Path path);
+// The same path as FindIdle, where another one from the same first cell, likely as long, is grown
+// next: the work may then serve both (the table of all long paths from that cell, not of this first
+// step's).
+Path FindIdleBeforeAnother(const Board& board, Path path);
 
-// Bounds on the size FindIdleLength returns: atLeast <= size <= atMost.
+// Bounds on the size of the path FindIdle returns: atLeast <= size <= atMost.
 struct LengthSpan {
     int atLeast = 0;
     int atMost = 0;
@@ -51,14 +54,5 @@ struct IdleGroup {
     int size = 1;
 };
 IdleGroup FindIdleGroup(const Board& board, int cell);
-
-// FindIdle with every question on a grid settled by the row-by-row count rather than the bounded
-// search first. The same result, only slower: the bounded search settles nearly every question
-// on a small group, so this lets tests check the count's answers against the literal walk.
-Path FindIdleCountingFirst(const Board& board, Path path);
-// FindIdle and FindIdleLength with every question on a grid asked of the start's path table
-// (grid_path_table.h) from the first, for the same reason.
-Path FindIdleByTable(const Board& board, Path path);
-int FindIdleLengthByTable(const Board& board, Path path);
 
 }  // namespace board

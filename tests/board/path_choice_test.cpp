@@ -1,6 +1,6 @@
 #include "src/board/path_choice.h"
 
-#include "src/board/path_search.h"
+#include "src/board/path_search_testing.h"
 
 #include "tests/board/board_fixtures.h"
 

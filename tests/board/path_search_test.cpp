@@ -1,4 +1,4 @@
-#include "src/board/path_search.h"
+#include "src/board/path_search_testing.h"
 
 #include "src/board/grid_longest_path.h"
 
