@@ -1,9 +1,11 @@
 #include "engine/log.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -13,7 +15,70 @@ std::mutex& LogMutex() {
     return mutex;
 }
 FILE* g_logFile = nullptr;
+std::string g_logPath;
+long g_logSize = 0;
 LogSink g_sink = nullptr;
+
+// A line written less than a second ago (a vibration per tap, a retry per frame, however other
+// lines fall between them) is counted, not written; the count comes with its next writing, or
+// when the file closes. Lines older than a second are forgotten once their count is out.
+struct Recent {
+    std::chrono::steady_clock::time_point written;
+    long repeats = 0;
+};
+std::unordered_map<std::string, Recent> g_recent;
+constexpr std::size_t kRecentKept = 256;
+
+std::string WithRepeats(const std::string& line, long repeats) {
+    if (repeats == 0) return line;
+    return line + " (came " + std::to_string(repeats) + " more time" + (repeats == 1 ? "" : "s") +
+           " since it was last written)";
+}
+
+// Past this the file starts over, and the one before it is kept beside as "<name>.1".
+constexpr long kRotateAt = 1024 * 1024;
+
+void OpenLogFile() {
+    g_logFile = std::fopen(g_logPath.c_str(), "a");
+    g_logSize = 0;
+    if (g_logFile) {
+        std::fseek(g_logFile, 0, SEEK_END);
+        g_logSize = std::ftell(g_logFile);
+    }
+}
+
+void Rotate() {
+    std::fclose(g_logFile);
+    g_logFile = nullptr;
+    std::rename(g_logPath.c_str(), (g_logPath + ".1").c_str());
+    OpenLogFile();
+}
+
+void Emit(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    if (!g_logFile) return;
+    if (g_logSize >= kRotateAt) Rotate();
+    if (!g_logFile) return;
+    std::fprintf(g_logFile, "%s\n", line.c_str());
+    std::fflush(g_logFile);
+    g_logSize += static_cast<long>(line.size()) + 1;
+}
+
+// Writes the counts still held back; with `olderThan`, only those of lines older than that.
+void EmitRepeats(std::chrono::steady_clock::time_point olderThan) {
+    for (auto it = g_recent.begin(); it != g_recent.end();) {
+        if (it->second.written >= olderThan) {
+            ++it;
+            continue;
+        }
+        if (it->second.repeats > 0) Emit(WithRepeats(it->first, it->second.repeats));
+        it = g_recent.erase(it);
+    }
+}
+
+void EmitAllRepeats() {
+    EmitRepeats(std::chrono::steady_clock::time_point::max());
+}
 
 }  // namespace
 
@@ -39,20 +104,27 @@ void Log(const char* format, ...) {
 
     std::lock_guard<std::mutex> lock(LogMutex());
     if (g_sink) {
-        g_sink(line);
+        g_sink(line);  // tests see every line
         return;
     }
-    std::fprintf(stderr, "%s\n", line.c_str());
-    if (g_logFile) {
-        std::fprintf(g_logFile, "%s\n", line.c_str());
-        std::fflush(g_logFile);
+    const auto now = std::chrono::steady_clock::now();
+    auto it = g_recent.find(line);
+    if (it != g_recent.end() && now - it->second.written < std::chrono::seconds(1)) {
+        ++it->second.repeats;
+        return;
     }
+    Emit(WithRepeats(line, it == g_recent.end() ? 0 : it->second.repeats));
+    if (it == g_recent.end() && g_recent.size() >= kRecentKept) EmitRepeats(now - std::chrono::seconds(1));
+    g_recent[line] = {now, 0};
 }
 
 void SetLogFile(const std::string& path) {
     std::lock_guard<std::mutex> lock(LogMutex());
+    EmitAllRepeats();
     if (g_logFile) std::fclose(g_logFile);
-    g_logFile = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    g_logFile = nullptr;
+    g_logPath = path;
+    if (!path.empty()) OpenLogFile();
 }
 
 void SetLogSink(LogSink sink) {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -13,11 +15,43 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
+#include "engine/settings_store.h"
 
 namespace engine {
 namespace {
 
 std::atomic<bool> g_quit{false};
+std::atomic<int> g_stopSignal{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "set from a signal handler");
+
+void OnStopSignal(int signal) {
+    g_stopSignal = signal;
+    g_quit = true;
+}
+
+// SIGTERM and SIGINT end the run like a closed window: through the normal path, so whatever is
+// pending is saved and the game exits with 0. The handlers before are back once the run is over.
+class StopSignals {
+  public:
+    StopSignals() {
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGTERM, &action, &term_);
+        sigaction(SIGINT, &action, &interrupt_);
+    }
+    ~StopSignals() {
+        sigaction(SIGTERM, &term_, nullptr);
+        sigaction(SIGINT, &interrupt_, nullptr);
+        if (const int signal = g_stopSignal.exchange(0))
+            Log("linkloop: stopped by %s", signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    }
+
+  private:
+    struct sigaction term_ {};
+    struct sigaction interrupt_ {};
+};
 
 // Saves the shots due by game time `now`, in time order.
 void TakeDueShots(const std::vector<Screenshot>& shots, size_t& next, double now) {
@@ -135,6 +169,7 @@ class WindowLoop {
         const double dt = real * speed_;
         gameTime_ += dt;
         d.RunFrame(static_cast<float>(dt));
+        Settings().Retry();
         ++frames_;
         TakeDueShots(shots_, nextShot_, gameTime_);
         d.Draw();
@@ -173,6 +208,7 @@ unsigned long long Run(Renderer& renderer, const LoopOptions& options) {
                      [](const Screenshot& a, const Screenshot& b) { return a.atSeconds < b.atSeconds; });
     size_t nextShot = 0;
     unsigned long long frames = 0;
+    StopSignals stopSignals;
     const double step = d.FrameInterval() > 0 ? d.FrameInterval() : 1.0 / 60.0;
 
     if (renderer.IsHeadless()) {
@@ -182,6 +218,7 @@ unsigned long long Run(Renderer& renderer, const LoopOptions& options) {
             const double now = static_cast<double>(frames + 1) * step;
             if (options.quitAtSeconds >= 0 && now > options.quitAtSeconds + 1e-6) break;
             d.RunFrame(static_cast<float>(step));
+            Settings().Retry();
             ++frames;
             TakeDueShots(shots, nextShot, now);
             if (options.quitAtSeconds < 0 && nextShot >= shots.size() && !shots.empty()) break;

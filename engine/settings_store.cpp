@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "engine/log.h"
@@ -49,8 +51,15 @@ class MapStore : public SettingsStore {
     void Flush() override { pending_.clear(); }
     std::map<std::string, SettingValue> All() const override { return values_; }
 
+    // A value that is not a change (read from somewhere): nothing to save.
+    void SetValue(const std::string& key, SettingValue value) { values_[key] = std::move(value); }
+
   protected:
+    // A store may refuse a change (see FileStore); the value then stays as it was.
+    virtual bool Accepts(const std::string&) { return true; }
+
     void Put(const std::string& key, SettingValue value) {
+        if (!Accepts(key)) return;
         values_[key] = value;
         pending_[key] = std::move(value);
     }
@@ -105,49 +114,417 @@ void SyncFolder(const std::string& file) {
     ::close(fd);
 }
 
-class SqliteStore : public MapStore {
+// How a file may be opened. Writable is the game's normal way (WAL, full sync); the read-only
+// ways never create or change a file, and Immutable also works where SQLite could not create its
+// shared-memory file beside a WAL store (a read-only folder, a full disk).
+enum class Access { Writable, ReadOnly, Immutable };
+
+// What opening found. Damaged and Foreign files may be moved aside; Trouble never moves anything.
+enum class Outcome { Ok, Damaged, Foreign, Trouble };
+
+struct Opened {
+    Outcome outcome = Outcome::Trouble;
+    int code = SQLITE_OK;  // SQLite's (extended) result code behind a fault
+    std::string fault;
+    sqlite3* db = nullptr;  // open only when outcome is Ok and the access is Writable
+    std::map<std::string, SettingValue> values;
+};
+
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// SQLite reads "file:" names as URIs; everything that could end or bend the path is escaped.
+std::string FileUri(const std::string& path, Access access) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7f) {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    uri += access == Access::Immutable ? "?mode=ro&immutable=1" : "?mode=ro";
+    return uri;
+}
+
+class Connection {
   public:
-    explicit SqliteStore(std::string path, bool readOnly = false)
-        : path_(std::move(path)), readOnly_(readOnly) {}
-    ~SqliteStore() override {
-        if (!pending_.empty()) Flush();
-        Close();
+    explicit Connection(sqlite3* db = nullptr) : db_(db) {}
+    ~Connection() { Close(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* get() const { return db_; }
+    sqlite3** out() { return &db_; }
+    sqlite3* release() {
+        sqlite3* db = db_;
+        db_ = nullptr;
+        return db;
+    }
+    void Close() {
+        if (db_) sqlite3_close_v2(db_);
+        db_ = nullptr;
     }
 
-    // Opens the file; false (with `fault` describing why) when it is not a usable store.
-    bool Open(std::string& fault) {
-        const int flags = readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-        if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-            fault = db_ ? sqlite3_errmsg(db_) : "cannot open";
-            Close();
-            return false;
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+// Runs `sql`; on failure fills `opened` with the fault and its code.
+bool Exec(sqlite3* db, const char* sql, Opened& opened) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) return true;
+    opened.code = sqlite3_extended_errcode(db);
+    if ((opened.code & 0xff) == SQLITE_OK) opened.code = rc;
+    opened.fault = message ? message : sqlite3_errmsg(db);
+    opened.outcome = IsDamage(opened.code) ? Outcome::Damaged : Outcome::Trouble;
+    sqlite3_free(message);
+    return false;
+}
+
+bool Fail(sqlite3* db, Opened& opened) {
+    opened.code = db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN;
+    opened.fault = db ? sqlite3_errmsg(db) : "cannot open";
+    opened.outcome = IsDamage(opened.code) ? Outcome::Damaged : Outcome::Trouble;
+    return false;
+}
+
+bool CheckIntegrity(sqlite3* db, Opened& opened) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) return Fail(db, opened);
+    bool ok = true;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (!text || std::strcmp(text, "ok") != 0) {
+            if (ok) {
+                // The check's answer may span lines; a log line is one line.
+                opened.fault = text ? text : "integrity check failed";
+                for (char& c : opened.fault)
+                    if (c == '\n' || c == '\r') c = ' ';
+                opened.code = SQLITE_CORRUPT;
+                opened.outcome = Outcome::Damaged;
+            }
+            ok = false;
         }
-        sqlite3_busy_timeout(db_, 2000);
-        if (readOnly_) {
-            if (CheckIntegrity(fault) && CheckSchema(fault) && Load(fault)) return true;
-            Close();
-            return false;
+    }
+    if (rc != SQLITE_DONE && ok) ok = Fail(db, opened);
+    sqlite3_finalize(st);
+    return ok;
+}
+
+// Ours is a file with exactly one table, `settings(key, kind, value)`, or a new file with none.
+// Anything else is another program's database and is never written into. `empty` says which.
+bool CheckSchema(sqlite3* db, Opened& opened, bool& empty) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'", -1, &st,
+                           nullptr) != SQLITE_OK)
+        return Fail(db, opened);
+    std::string others;
+    bool ours = false;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        const std::string typeText = type ? type : "?";
+        const std::string nameText = name ? name : "?";
+        if (typeText == "table" && nameText == "settings") {
+            ours = true;
+        } else {
+            if (!others.empty()) others += ", ";
+            others += typeText + " '" + nameText + "'";
         }
-        // WAL with FULL sync: a commit is on disk (the log is synced) before Flush returns.
-        if (!Exec("PRAGMA journal_mode=WAL", fault) || !Exec("PRAGMA synchronous=FULL", fault) ||
-            !CheckIntegrity(fault) || !Exec(kSchema, fault) || !CheckSchema(fault) || !Load(fault)) {
-            Close();
-            return false;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return Fail(db, opened);
+    empty = !ours && others.empty();
+    if (!others.empty()) {
+        opened.outcome = Outcome::Foreign;
+        opened.fault = "it is another program's database (it holds " + others.substr(0, 200) + ")";
+        return false;
+    }
+    if (empty) return true;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('settings') ORDER BY cid", -1, &st,
+                           nullptr) != SQLITE_OK)
+        return Fail(db, opened);
+    std::string columns;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        columns += text ? text : "?";
+        columns += ' ';
+    }
+    sqlite3_finalize(st);
+    if (columns != "key kind value ") {
+        opened.outcome = Outcome::Foreign;
+        opened.fault = "its settings table has the columns '" + columns.substr(0, 200) + "'";
+        return false;
+    }
+    return true;
+}
+
+bool Load(sqlite3* db, const std::string& path, Opened& opened) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM settings", -1, &st, nullptr) != SQLITE_OK)
+        return Fail(db, opened);
+    auto& values = opened.values;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        std::string key = keyText ? keyText : "";
+        switch (sqlite3_column_int(st, 1)) {
+            case kInt:
+                values[key] = sqlite3_column_int(st, 2);
+                break;
+            case kBool:
+                values[key] = sqlite3_column_int(st, 2) != 0;
+                break;
+            case kFloat:
+                values[key] = static_cast<float>(sqlite3_column_double(st, 2));
+                break;
+            case kString: {
+                const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+                values[key] = std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(st, 2)));
+                break;
+            }
+            default:
+                // One odd row is not worth throwing the rest away; it reads as absent.
+                Log("settings: %s holds key '%s' with unknown type %d; ignored", path.c_str(), key.c_str(),
+                    sqlite3_column_int(st, 1));
+                break;
         }
-        return true;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        values.clear();
+        return Fail(db, opened);
+    }
+    return true;
+}
+
+// Opens, checks and reads the store. Writable access keeps the connection open in `db`; it
+// creates the file (and our table) when there is none.
+Opened OpenStore(const std::string& path, Access access, int waitMs) {
+    Opened opened;
+    Connection db;
+    const int rc =
+        access == Access::Writable
+            ? sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+            : sqlite3_open_v2(FileUri(path, access).c_str(), db.out(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                              nullptr);
+    if (rc != SQLITE_OK) {
+        Fail(db.get(), opened);
+        if ((opened.code & 0xff) == SQLITE_OK) opened.code = rc;
+        return opened;
+    }
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), waitMs);
+    bool empty = false;
+    if (access == Access::Writable) {
+        // SQLite quietly opens a file it may not write for reading only; that is not a store
+        // the game can save into.
+        if (sqlite3_db_readonly(db.get(), "main") == 1) {
+            opened.code = SQLITE_READONLY;
+            opened.fault = "the file is read-only";
+            return opened;
+        }
+    }
+    // Checked before anything is changed: a file moved aside must be the file as it was.
+    if (!CheckIntegrity(db.get(), opened) || !CheckSchema(db.get(), opened, empty)) return opened;
+    // WAL with FULL sync: a commit is on disk (the log is synced) before Flush returns.
+    if (access == Access::Writable && (!Exec(db.get(), "PRAGMA journal_mode=WAL", opened) ||
+                                       !Exec(db.get(), "PRAGMA synchronous=FULL", opened)))
+        return opened;
+    if (empty && access == Access::Writable && !Exec(db.get(), kSchema, opened)) return opened;
+    if (!empty && !Load(db.get(), path, opened)) return opened;
+    opened.outcome = Outcome::Ok;
+    if (access == Access::Writable) opened.db = db.release();
+    return opened;
+}
+
+// Reads the store without creating or changing anything. Without a WAL file beside it, the file
+// alone holds every committed value and is read as immutable (SQLite would otherwise create its
+// shared-memory file, with the main file's permissions, which outlives a read-only spell).
+Opened ReadStore(const std::string& path, int waitMs) {
+    std::error_code ec;
+    if (!fs::exists(path + "-wal", ec)) return OpenStore(path, Access::Immutable, waitMs);
+    Opened opened = OpenStore(path, Access::ReadOnly, waitMs);
+    if (opened.outcome != Outcome::Trouble) return opened;
+    const int primary = opened.code & 0xff;
+    if (primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY && primary != SQLITE_IOERR &&
+        primary != SQLITE_FULL)
+        return opened;
+    Opened immutable = OpenStore(path, Access::Immutable, waitMs);
+    return immutable.outcome == Outcome::Trouble ? opened : immutable;
+}
+
+// In plain words for the log, from SQLite's code.
+const char* TroubleName(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "another program holds its lock";
+        case SQLITE_FULL:
+            return "the disk is full";
+        case SQLITE_IOERR:
+            return "the disk reports an error (or is full)";
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return "it is read-only";
+        case SQLITE_CANTOPEN:
+            return "it cannot be opened";
+        default:
+            return "it cannot be used";
+    }
+}
+
+bool Same(const std::map<std::string, SettingValue>& a, const std::map<std::string, SettingValue>& b,
+          const std::string& key) {
+    const auto x = a.find(key);
+    const auto y = b.find(key);
+    if (x == a.end() || y == b.end()) return (x == a.end()) == (y == b.end());
+    return x->second == y->second;
+}
+
+// The game's store. Normally a writable connection; when the file cannot take writes it runs
+// on what it could read (or on nothing) and keeps what the game sets pending until it can.
+class FileStore : public MapStore {
+  public:
+    // `read` is what was read from the file (it becomes the values); `db` null means not saving,
+    // for the reason `trouble` (logged here, once).
+    FileStore(std::string path, Opened read, const std::string& trouble) : path_(std::move(path)) {
+        db_ = read.db;
+        values_ = std::move(read.values);
+        onFile_ = values_;
+        if (!db_) Degrade(trouble);
+    }
+    ~FileStore() override {
+        if (!pending_.empty()) Flush();
+        if (db_) sqlite3_close_v2(db_);
+    }
+
+    bool Saving() const override { return db_ != nullptr; }
+
+    // Reading a key is what makes the game's next change of it trustworthy (see Accepts).
+    int GetInt(const std::string& key) const override {
+        Seen(key);
+        return MapStore::GetInt(key);
+    }
+    bool GetBool(const std::string& key) const override {
+        Seen(key);
+        return MapStore::GetBool(key);
+    }
+    float GetFloat(const std::string& key) const override {
+        Seen(key);
+        return MapStore::GetFloat(key);
+    }
+    std::string GetString(const std::string& key) const override {
+        Seen(key);
+        return MapStore::GetString(key);
+    }
+
+    void Retry() override {
+        if (db_) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now < nextTry_) return;
+        nextTry_ = now + std::chrono::seconds(2);
+        Reconnect();
     }
 
     void Flush() override {
-        if (pending_.empty()) return;
-        if (readOnly_) return;
         if (!db_) {
-            Log("settings: %s is not open; %zu values stay unsaved", path_.c_str(), pending_.size());
+            // Every flush tries once more, without waiting: a freed disk or a released lock
+            // is used at the next save.
+            Reconnect();
             return;
         }
+        if (pending_.empty()) return;
         std::string fault;
-        if (!Exec("BEGIN IMMEDIATE", fault)) {
-            Log("settings: could not save to %s: %s", path_.c_str(), fault.c_str());
+        int code = SQLITE_OK;
+        if (Write(fault, code)) return;
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        Degrade(std::string(TroubleName(code)) + " (" + fault + ")");
+    }
+
+  private:
+    void Seen(const std::string& key) const {
+        if (!stale_.empty()) stale_.erase(key);
+    }
+
+    // A key whose value in the file won when the file came back is held by the game as an older
+    // value (a play screen that knows it plays level 1 while the file says 7): its changes are
+    // not taken until the game has read the key again.
+    bool Accepts(const std::string& key) override {
+        if (stale_.count(key) == 0) return true;
+        Log("settings: a change of '%s' was made from a value older than the file's; the file's value is "
+            "kept",
+            key.c_str());
+        return false;
+    }
+
+    void Degrade(const std::string& trouble) {
+        nextTry_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        if (loggedTrouble_) return;
+        loggedTrouble_ = true;
+        Log("settings: cannot save to %s: %s; playing on with %zu saved values, progress is not being "
+            "saved until it can be",
+            path_.c_str(), trouble.c_str(), values_.size());
+    }
+
+    // The file is opened anew and read first: what it holds now wins over every pending change
+    // whose key holds something else than when the game read it. A run that started without the
+    // file therefore never writes its first-launch values over a real save.
+    void Reconnect() {
+        std::error_code ec;
+        if (fs::exists(path_, ec) && !fs::is_regular_file(path_, ec)) return;
+        const fs::path folder = fs::path(path_).parent_path();
+        if (!folder.empty() && !fs::exists(folder, ec)) fs::create_directories(folder, ec);
+        const bool existed = fs::exists(path_, ec);
+        Opened opened = OpenStore(path_, Access::Writable, 0);
+        if (opened.outcome != Outcome::Ok) return;
+        if (!existed) SyncFolder(path_);
+        int dropped = 0;
+        for (auto it = pending_.begin(); it != pending_.end();) {
+            if (Same(onFile_, opened.values, it->first)) {
+                ++it;
+            } else {
+                stale_.insert(it->first);
+                it = pending_.erase(it);
+                ++dropped;
+            }
+        }
+        onFile_ = opened.values;
+        values_ = std::move(opened.values);
+        for (const auto& [key, value] : pending_) values_[key] = value;
+        db_ = opened.db;
+        std::string fault;
+        int code = SQLITE_OK;
+        const size_t changes = pending_.size();
+        if (!pending_.empty() && !Write(fault, code)) {
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            nextTry_ = std::chrono::steady_clock::now() + std::chrono::seconds(2);
             return;
+        }
+        loggedTrouble_ = false;
+        Log("settings: %s can be saved again; saved %zu changes, kept the file's value of %d others",
+            path_.c_str(), changes, dropped);
+    }
+
+    bool Write(std::string& fault, int& code) {
+        sqlite3_busy_timeout(db_, 250);
+        Opened step;
+        if (!Exec(db_, "BEGIN IMMEDIATE", step)) {
+            fault = step.fault;
+            code = step.code;
+            return false;
         }
         sqlite3_stmt* st = nullptr;
         bool ok = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?, ?, ?)",
@@ -175,118 +552,33 @@ class SqliteStore : public MapStore {
             ok = sqlite3_step(st) == SQLITE_DONE;
             sqlite3_reset(st);
         }
-        if (!ok) fault = sqlite3_errmsg(db_);
-        sqlite3_finalize(st);
-        std::string commitFault;
-        if (ok && Exec("COMMIT", commitFault)) {
-            pending_.clear();
-            return;
+        if (!ok) {
+            fault = sqlite3_errmsg(db_);
+            code = sqlite3_extended_errcode(db_);
         }
-        // Keep the values pending: the next flush tries again.
-        Log("settings: could not save to %s: %s", path_.c_str(), (ok ? commitFault : fault).c_str());
-        std::string ignored;
-        Exec("ROLLBACK", ignored);
-    }
-
-  private:
-    void Close() {
-        if (db_) sqlite3_close_v2(db_);
-        db_ = nullptr;
-    }
-
-    bool Exec(const char* sql, std::string& fault) {
-        char* message = nullptr;
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-        fault = message ? message : sqlite3_errmsg(db_);
-        sqlite3_free(message);
+        sqlite3_finalize(st);
+        if (ok && Exec(db_, "COMMIT", step)) {
+            for (auto& [key, value] : pending_) onFile_[key] = std::move(value);
+            pending_.clear();
+            return true;
+        }
+        if (ok) {
+            fault = step.fault;
+            code = step.code;
+        }
+        // The values stay pending: the next flush tries again.
+        Opened ignored;
+        Exec(db_, "ROLLBACK", ignored);
         return false;
     }
 
-    bool CheckIntegrity(std::string& fault) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) {
-            fault = sqlite3_errmsg(db_);
-            return false;
-        }
-        bool ok = true;
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            if (!text || std::strcmp(text, "ok") != 0) {
-                if (ok) fault = text ? text : "integrity check failed";
-                ok = false;
-            }
-        }
-        if (rc != SQLITE_DONE && ok) {
-            fault = sqlite3_errmsg(db_);
-            ok = false;
-        }
-        sqlite3_finalize(st);
-        return ok;
-    }
-
-    // The file may be a valid database of something else: it must hold our table, and only it.
-    bool CheckSchema(std::string& fault) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info('settings') ORDER BY cid", -1, &st,
-                               nullptr) != SQLITE_OK) {
-            fault = sqlite3_errmsg(db_);
-            return false;
-        }
-        std::string columns;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            columns += text ? text : "?";
-            columns += ' ';
-        }
-        sqlite3_finalize(st);
-        if (columns != "key kind value ") {
-            fault = "its settings table has the columns '" + columns + "'";
-            return false;
-        }
-        return true;
-    }
-
-    bool Load(std::string& fault) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM settings", -1, &st, nullptr) != SQLITE_OK) {
-            fault = sqlite3_errmsg(db_);
-            return false;
-        }
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            std::string key = keyText ? keyText : "";
-            switch (sqlite3_column_int(st, 1)) {
-                case kInt:
-                    values_[key] = sqlite3_column_int(st, 2);
-                    break;
-                case kBool:
-                    values_[key] = sqlite3_column_int(st, 2) != 0;
-                    break;
-                case kFloat:
-                    values_[key] = static_cast<float>(sqlite3_column_double(st, 2));
-                    break;
-                case kString: {
-                    const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-                    values_[key] = std::string(v ? v : "", static_cast<size_t>(sqlite3_column_bytes(st, 2)));
-                    break;
-                }
-                default:
-                    // One odd row is not worth throwing the rest away; it reads as absent.
-                    Log("settings: %s holds key '%s' with unknown type %d; ignored", path_.c_str(),
-                        key.c_str(), sqlite3_column_int(st, 1));
-                    break;
-            }
-        }
-        if (rc != SQLITE_DONE) fault = sqlite3_errmsg(db_);
-        sqlite3_finalize(st);
-        return rc == SQLITE_DONE;
-    }
-
     std::string path_;
-    bool readOnly_ = false;
     sqlite3* db_ = nullptr;
+    // What the file holds, as far as this store knows: read from it, or written into it.
+    std::map<std::string, SettingValue> onFile_;
+    bool loggedTrouble_ = false;
+    mutable std::set<std::string> stale_;
+    std::chrono::steady_clock::time_point nextTry_{};
 };
 
 std::unique_ptr<SettingsStore>& Installed() {
@@ -294,49 +586,69 @@ std::unique_ptr<SettingsStore>& Installed() {
     return store;
 }
 
+std::unique_ptr<SettingsStore> NotSaving(const std::string& path, Opened read, const std::string& trouble) {
+    if (read.db) sqlite3_close_v2(read.db);
+    read.db = nullptr;
+    return std::make_unique<FileStore>(path, std::move(read), trouble);
+}
+
 }  // namespace
 
-std::unique_ptr<SettingsStore> OpenSettingsFile(const std::string& path) {
+std::unique_ptr<SettingsStore> OpenSettingsFile(const std::string& path, int lockWaitMs) {
     std::error_code ec;
     const fs::path folder = fs::path(path).parent_path();
     if (!folder.empty()) fs::create_directories(folder, ec);
 
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec))
+        return NotSaving(path, {}, "something that is not a file stands at its path; it is left as it is");
+
     const bool existed = fs::exists(path, ec);
-    auto store = std::make_unique<SqliteStore>(path);
-    std::string fault;
-    if (store->Open(fault)) {
+    Opened opened = OpenStore(path, Access::Writable, lockWaitMs);
+    if (opened.outcome == Outcome::Ok) {
         if (!existed) SyncFolder(path);
-        return store;
+        return std::make_unique<FileStore>(path, std::move(opened), "");
+    }
+    if (opened.outcome == Outcome::Trouble) {
+        // Not damage: play from what can be read, write nothing, move nothing.
+        const std::string trouble = std::string(TroubleName(opened.code)) + " (" + opened.fault + ")";
+        if (!fs::exists(path, ec)) return NotSaving(path, {}, trouble);
+        Opened read = ReadStore(path, lockWaitMs / 4);
+        if (read.outcome == Outcome::Ok) return NotSaving(path, std::move(read), trouble);
+        // A file read without its lock may look damaged while another program writes it: it is
+        // never moved on such a reading.
+        if (read.outcome == Outcome::Trouble)
+            return NotSaving(path, {}, trouble + "; it could not be read either");
+        return NotSaving(path, {}, trouble + "; reading it found " + read.fault + "; it is left as it is");
     }
 
-    // Only a file that exists can be damaged; anything else (no permission, no folder) stays as it is.
-    if (!fs::exists(path, ec)) {
-        Log("settings: cannot create the store %s: %s; settings will not be saved", path.c_str(),
-            fault.c_str());
-        return MakeMemorySettings();
-    }
-    store.reset();
     const std::string aside = MoveAside(path);
-    if (aside.empty()) return MakeMemorySettings();
+    if (aside.empty())
+        return NotSaving(path, {}, "it is damaged (" + opened.fault + ") and could not be moved aside");
     Log("settings: %s is not a valid settings store (%s); moved it to %s and starting with fresh settings",
-        path.c_str(), fault.c_str(), aside.c_str());
-    auto fresh = std::make_unique<SqliteStore>(path);
-    if (fresh->Open(fault)) {
+        path.c_str(), opened.fault.c_str(), aside.c_str());
+    Opened fresh = OpenStore(path, Access::Writable, lockWaitMs);
+    if (fresh.outcome == Outcome::Ok) {
         SyncFolder(path);  // both the new store and the moved-aside name
-        return fresh;
+        return std::make_unique<FileStore>(path, std::move(fresh), "");
     }
-    Log("settings: cannot create the store %s: %s; settings will not be saved", path.c_str(), fault.c_str());
-    return MakeMemorySettings();
+    return NotSaving(path, {}, std::string(TroubleName(fresh.code)) + " (" + fresh.fault + ")");
 }
 
 std::unique_ptr<SettingsStore> ReadSettingsFile(const std::string& path, std::string& fault) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
-        fault = "no such file";
+        fault = fs::exists(path, ec) ? "not a file" : "no such file";
         return nullptr;
     }
-    auto store = std::make_unique<SqliteStore>(path, true);
-    if (!store->Open(fault)) return nullptr;
+    Opened read = ReadStore(path, 2000);
+    if (read.outcome != Outcome::Ok) {
+        fault = read.outcome == Outcome::Trouble
+                    ? std::string(TroubleName(read.code)) + " (" + read.fault + ")"
+                    : read.fault;
+        return nullptr;
+    }
+    auto store = std::make_unique<MapStore>();
+    for (const auto& [key, value] : read.values) store->SetValue(key, value);
     return store;
 }
 

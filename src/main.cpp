@@ -6,6 +6,7 @@
 #include "src/app/game_run.h"
 #include "src/game_library.h"
 #include "src/host/desktop/ad_overlays.h"
+#include "src/play/replay_playback.h"
 
 int main(int argc, char** argv) {
     linkloop::GameStart start;
@@ -14,8 +15,15 @@ int main(int argc, char** argv) {
         host::ParseAdFill(options.ads, hostOptions.fill);
         hostOptions.offline = options.offline;
         hostOptions.dataDir = linkloop::DataFolder(options.dataDir);
+        if (!options.replay.empty()) {
+            // A replay shows the rewarded videos it holds answers for (it closes them as they
+            // were closed) and leaves the player's data folder alone.
+            hostOptions.fill = host::AdFill::All;
+            hostOptions.dataDir.clear();
+        }
         return host::MakeDesktopHost(std::move(hostOptions));
     };
+    start.loadReplay = &play::LoadScreenReplay;
     start.connectScreens = &linkloop::ConnectScreens;
     return linkloop::RunGame(argc, argv, start);
 }

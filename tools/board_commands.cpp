@@ -9,6 +9,7 @@
 #include "src/board/level_data.h"
 #include "src/board/path_choice.h"
 #include "src/board/path_search.h"
+#include "tools/strict_numbers.h"
 #include "tools/tool_command.h"
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,10 @@
 #include <string>
 
 namespace {
+
+constexpr long long kMaxLevel = 1'000'000;
+constexpr long long kMaxSeed = 4294967295LL;
+constexpr long long kMaxCell = 1'000'000;  // the board's own size is checked once it is read
 
 // The "levels" group is shared with the catalogue's commands; whoever attaches first creates it.
 CLI::App& LevelsGroup(CLI::App& root) {
@@ -152,8 +157,11 @@ const tool::ToolCommandRegistrar registrar([](CLI::App& root, tool::ToolContext&
     auto show = std::make_shared<ShowOptions>();
     CLI::App* showCommand =
         LevelsGroup(root).add_subcommand("show", "The constructed board of a level, as text");
-    showCommand->add_option("N", show->level, "level number")->required();
-    showCommand->add_option("--seed", show->seed, "seed of the rules' random engine (default 1)");
+    showCommand->add_option("N", show->level, "level number")
+        ->required()
+        ->transform(tool::WholeNumber(1, kMaxLevel));
+    showCommand->add_option("--seed", show->seed, "seed of the rules' random engine (default 1)")
+        ->transform(tool::WholeNumber(0, kMaxSeed));
     showCommand->callback([show, &context] { Show(*show, context); });
 
     CLI::App* path = root.add_subcommand("path", "The path grown from a start of two cells");
@@ -164,15 +172,21 @@ const tool::ToolCommandRegistrar registrar([](CLI::App& root, tool::ToolContext&
             idle ? "idle" : "default", idle ? "a tap's search: touching chains of the colour"
                                             : "the automatic blast's search: connected chains in line");
         mode->add_option("--board", options->board, "board text file")->required();
-        mode->add_option("A", options->a, "first cell of the start")->required();
-        mode->add_option("B", options->b, "second cell of the start")->required();
+        mode->add_option("A", options->a, "first cell of the start")
+            ->required()
+            ->transform(tool::WholeNumber(0, kMaxCell));
+        mode->add_option("B", options->b, "second cell of the start")
+            ->required()
+            ->transform(tool::WholeNumber(0, kMaxCell));
         mode->callback([options, idle, &context] { FindPath(*options, idle, context); });
     }
 
     auto tap = std::make_shared<TapOptions>();
     CLI::App* tapCommand = root.add_subcommand("tap", "The cells a tap on a chain takes out");
     tapCommand->add_option("--board", tap->board, "board text file")->required();
-    tapCommand->add_option("CELL", tap->cell, "the tapped cell")->required();
+    tapCommand->add_option("CELL", tap->cell, "the tapped cell")
+        ->required()
+        ->transform(tool::WholeNumber(0, kMaxCell));
     tapCommand->callback([tap, &context] { Tap(*tap, context); });
 });
 

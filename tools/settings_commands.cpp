@@ -1,4 +1,5 @@
-// linkloop-tool settings: look into a player's save file without changing it.
+// linkloop-tool settings: look into a player's save file without changing it. The file is only
+// ever read (also in a read-only folder, or while the game runs): nothing is created or moved.
 //   settings dump [--data-dir DIR]   the whole store as one JSON object, key -> value
 
 #include <cstdio>
@@ -50,7 +51,12 @@ tool::ToolCommandRegistrar reg([](CLI::App& root, tool::ToolContext& ctx) {
     settings->require_subcommand(1);
     auto* dump = settings->add_subcommand("dump", "Print the save file as one JSON object of key to value");
     auto dataDir = std::make_shared<std::string>();
-    dump->add_option("--data-dir", *dataDir, "The game's data folder (default: $XDG_DATA_HOME/linkloop)");
+    dump->add_option("--data-dir", *dataDir, "The game's data folder (default: $XDG_DATA_HOME/linkloop)")
+        ->check(CLI::Validator(
+            [](const std::string& folder) {
+                return folder.empty() ? std::string("expects a folder, not an empty name") : std::string();
+            },
+            "DIR"));
     dump->callback([dataDir, &ctx] { ctx.exitCode = Dump(*dataDir); });
 });
 

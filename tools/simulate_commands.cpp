@@ -1,25 +1,37 @@
-// linkloop-tool simulate | fuzz: the move rules played by a bot.
+// linkloop-tool simulate | fuzz | replay: the move rules played by a bot, or from a replay.
 //   simulate --level N | --all  --games G --seed S [--policy greedy|random] [--jobs J] [--file F]
+//            [--replays DIR]
 //       (--jobs 0: one thread per core)
 //       plays whole games and prints one JSON object per level:
 //       {"level", "games", "wins", "winRate", "movesUsedMean", "movesLeftMean"}
 //       (movesLeftMean is over the games won). A progress bar goes to a terminal's stderr.
-//   fuzz --seconds N [--seed S] [--jobs J]
+//       With --replays every game is checked after each move, and a game that stalls or breaks a
+//       check is written to DIR as a replay.
+//   fuzz --seconds N [--seed S] [--jobs J] [--replays DIR]
 //       random taps over every level and many seeds, checking the board after every end of move;
-//       exit 1 with the faults when any is found.
+//       exit 1 with the faults when any is found (and a replay of each such game in DIR).
+//   replay FILE [--show] [--file F]
+//       plays a replay from the rules alone: exit 0 when it ends as recorded, 1 when it does not
+//       (naming the first input after which the boards differ) or a check fails, 2 for a file
+//       that cannot be used. --show prints the board after every input.
 
+#include "src/board/board_text.h"
 #include "src/board/level_catalogue.h"
 #include "src/board/level_data.h"
+#include "src/moves/replay_check.h"
 #include "src/moves/simulator.h"
+#include "tools/strict_numbers.h"
 #include "tools/tool_command.h"
 
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -27,6 +39,14 @@
 #include <thread>
 
 namespace {
+
+constexpr long long kMaxLevel = 1'000'000;
+constexpr long long kMaxSeed = 4294967295LL;
+
+std::string JobsHelp() {
+    return "Threads (0: one per core; at most " + std::to_string(tool::kJobsPerCore) + " per core, " +
+           std::to_string(tool::MaxJobs()) + " here)";
+}
 
 struct SimulateOptions {
     int level = 0;
@@ -36,7 +56,36 @@ struct SimulateOptions {
     std::string policy = "greedy";
     int jobs = 1;
     std::string file;
+    std::string replays;
 };
+
+// Where fault replays go: the folder is made when it is missing. False (with a line) when it
+// cannot be.
+bool PrepareReplayFolder(const std::string& dir, const char* command) {
+    if (dir.empty()) return true;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir)) {
+        std::fprintf(stderr, "%s: --replays %s: not a folder that can be written\n", command, dir.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Writes the replay of a faulty game; returns its path, or "" (with a line) when it failed.
+std::string WriteFaultReplay(const std::string& dir, moves::Replay replay, const std::string& catalogue,
+                             const char* source) {
+    replay.catalogue = catalogue;
+    replay.source = source;
+    const std::string path = dir + "/level-" + std::to_string(replay.level) + "-seed-" +
+                             std::to_string(replay.boardSeed) + ".json";
+    std::string error;
+    if (!moves::WriteReplayFile(replay, path, error)) {
+        std::fprintf(stderr, "%s: %s\n", source, error.c_str());
+        return {};
+    }
+    return path;
+}
 
 bool LoadRecords(const std::string& file, std::vector<board::LevelRecord>& records, const char* command) {
     if (file.empty()) {
@@ -60,9 +109,9 @@ bool LoadRecords(const std::string& file, std::vector<board::LevelRecord>& recor
     return true;
 }
 
-// --jobs 0 asks for one thread per core.
+// --jobs 0 asks for one thread per core (the option itself refuses more than tool::MaxJobs()).
 int Threads(int jobs) {
-    if (jobs > 0) return jobs;
+    if (jobs > 0) return std::min(jobs, tool::MaxJobs());
     const unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? static_cast<int>(cores) : 1;
 }
@@ -114,11 +163,29 @@ void Simulate(const SimulateOptions& o, tool::ToolContext& context) {
         }
         records = std::move(one);
     }
+    if (!PrepareReplayFolder(o.replays, "simulate")) {
+        context.exitCode = 2;
+        return;
+    }
     const bool terminal = isatty(STDERR_FILENO) != 0;
     const long total = static_cast<long>(records.size()) * o.games;
     std::function<void(long, long)> progress;
     if (terminal && total >= 200) progress = DrawProgress;
-    const auto summaries = moves::SimulateLevels(records, o.games, o.seed, policy, Threads(o.jobs), progress);
+    moves::FaultHandler onFault;
+    long faultGames = 0;
+    if (!o.replays.empty()) {
+        const std::string catalogue = moves::CatalogueVersion(records);
+        onFault = [&](const moves::GameResult& r) {
+            ++faultGames;
+            const std::string path = WriteFaultReplay(o.replays, r.replay, catalogue, "simulate");
+            if (!path.empty())
+                std::fprintf(stderr, "simulate: level %d seed %u: %s; replay %s\n", r.replay.level,
+                             r.replay.boardSeed, r.stalled ? "stalled" : r.faults.front().c_str(),
+                             path.c_str());
+        };
+    }
+    const auto summaries =
+        moves::SimulateLevels(records, o.games, o.seed, policy, Threads(o.jobs), progress, onFault);
     for (const moves::LevelSummary& s : summaries) {
         nlohmann::ordered_json line;
         line["level"] = s.level;
@@ -130,12 +197,14 @@ void Simulate(const SimulateOptions& o, tool::ToolContext& context) {
         if (s.stalls > 0) line["stalls"] = s.stalls;
         std::printf("%s\n", line.dump().c_str());
     }
+    if (faultGames > 0) context.exitCode = 1;
 }
 
 struct FuzzOptions {
     double seconds = 10;
     unsigned seed = 1;
     int jobs = 1;
+    std::string replays;
 };
 
 void Fuzz(const FuzzOptions& o, tool::ToolContext& context) {
@@ -145,6 +214,11 @@ void Fuzz(const FuzzOptions& o, tool::ToolContext& context) {
         context.exitCode = 2;
         return;
     }
+    if (!PrepareReplayFolder(o.replays, "fuzz")) {
+        context.exitCode = 2;
+        return;
+    }
+    const std::string catalogue = moves::CatalogueVersion(records);
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(o.seconds);
     std::atomic<long> next{0};
     std::atomic<long> games{0};
@@ -159,6 +233,7 @@ void Fuzz(const FuzzOptions& o, tool::ToolContext& context) {
             options.seed = moves::GameSeed(o.seed, record.level,
                                            static_cast<int>(k / static_cast<long>(records.size())));
             options.checkInvariants = true;
+            options.record = !o.replays.empty();
             const moves::GameResult r = moves::PlayGame(record, options);
             games.fetch_add(1);
             if (r.faults.empty() && !r.stalled) continue;
@@ -166,6 +241,10 @@ void Fuzz(const FuzzOptions& o, tool::ToolContext& context) {
             std::lock_guard<std::mutex> lock(out);
             std::printf("level %d seed %u:%s\n", record.level, options.seed, r.stalled ? " stalled" : "");
             for (const std::string& f : r.faults) std::printf("  %s\n", f.c_str());
+            if (options.record) {
+                const std::string path = WriteFaultReplay(o.replays, r.replay, catalogue, "fuzz");
+                if (!path.empty()) std::printf("  replay %s\n", path.c_str());
+            }
         }
     };
     std::vector<std::thread> pool;
@@ -177,25 +256,81 @@ void Fuzz(const FuzzOptions& o, tool::ToolContext& context) {
     if (faultGames.load() > 0) context.exitCode = 1;
 }
 
+struct ReplayOptions {
+    std::string path;
+    bool show = false;
+    std::string file;
+};
+
+void ShowBoard(const moves::Replay& replay, int index, const board::Board& b) {
+    const std::string what = index < 0
+                                 ? std::string("level start, settled")
+                                 : "after " + moves::DescribeInput(replay, static_cast<std::size_t>(index));
+    std::string goals;
+    for (int c : b.GoalCounts) goals += " " + std::to_string(c);
+    std::printf("# %s: %d moves left, goals%s, board %s\n%s\n", what.c_str(), b.movesLeft, goals.c_str(),
+                moves::BoardHash(b).c_str(), board::FormatBoardText(b).c_str());
+}
+
+void Replay(const ReplayOptions& o, tool::ToolContext& context) {
+    std::vector<board::LevelRecord> records;
+    if (!LoadRecords(o.file, records, "replay")) {
+        context.exitCode = 2;
+        return;
+    }
+    const moves::ReplayRead read = moves::ReadReplayFile(o.path, records);
+    if (!read.replay) {
+        std::fprintf(stderr, "replay: %s\n", read.error.c_str());
+        context.exitCode = 2;
+        return;
+    }
+    const moves::Replay& replay = *read.replay;
+    std::function<void(int, const board::Board&)> show;
+    if (o.show) show = [&replay](int index, const board::Board& b) { ShowBoard(replay, index, b); };
+    const moves::ReplayCheck check = moves::CheckReplay(replay, records, show);
+    for (const std::string& f : check.faults) std::printf("replay: fault: %s\n", f.c_str());
+    std::printf("replay: level %d: %s\n", replay.level, check.message.c_str());
+    if (!check.matched || !check.faults.empty()) context.exitCode = 1;
+}
+
 tool::ToolCommandRegistrar registrar([](CLI::App& root, tool::ToolContext& context) {
     auto simulate = std::make_shared<SimulateOptions>();
     CLI::App* s = root.add_subcommand("simulate", "Play whole levels with a bot; one JSON line per level");
-    s->add_option("--level", simulate->level, "Level to play");
+    s->add_option("--level", simulate->level, "Level to play")->transform(tool::WholeNumber(1, kMaxLevel));
     s->add_flag("--all", simulate->all, "Play every catalogue level");
-    s->add_option("--games", simulate->games, "Games per level")->capture_default_str();
-    s->add_option("--seed", simulate->seed, "Seed of the run")->capture_default_str();
+    s->add_option("--games", simulate->games, "Games per level")
+        ->capture_default_str()
+        ->transform(tool::WholeNumber(1, 10'000'000));
+    s->add_option("--seed", simulate->seed, "Seed of the run")
+        ->capture_default_str()
+        ->transform(tool::WholeNumber(0, kMaxSeed));
     s->add_option("--policy", simulate->policy, "greedy or random")->capture_default_str();
-    s->add_option("--jobs", simulate->jobs, "Threads (0: one per core)")->capture_default_str();
+    s->add_option("--jobs", simulate->jobs, JobsHelp())->capture_default_str()->transform(tool::Jobs());
     s->add_option("--file", simulate->file, "A catalogue data file instead of the built-in one");
+    s->add_option("--replays", simulate->replays,
+                  "Check every game and write a replay of each faulty one here");
     s->callback([simulate, &context] { Simulate(*simulate, context); });
 
     auto fuzz = std::make_shared<FuzzOptions>();
     CLI::App* f =
         root.add_subcommand("fuzz", "Random taps over every level, checking the board after each move");
-    f->add_option("--seconds", fuzz->seconds, "How long to run")->capture_default_str();
-    f->add_option("--seed", fuzz->seed, "Seed of the run")->capture_default_str();
-    f->add_option("--jobs", fuzz->jobs, "Threads (0: one per core)")->capture_default_str();
+    f->add_option("--seconds", fuzz->seconds, "How long to run")
+        ->capture_default_str()
+        ->transform(tool::RealNumber(0, 7 * 24 * 3600));
+    f->add_option("--seed", fuzz->seed, "Seed of the run")
+        ->capture_default_str()
+        ->transform(tool::WholeNumber(0, kMaxSeed));
+    f->add_option("--jobs", fuzz->jobs, JobsHelp())->capture_default_str()->transform(tool::Jobs());
+    f->add_option("--replays", fuzz->replays, "Write a replay of every faulty game here");
     f->callback([fuzz, &context] { Fuzz(*fuzz, context); });
+
+    auto replay = std::make_shared<ReplayOptions>();
+    CLI::App* r = root.add_subcommand(
+        "replay", "Play a replay from the rules alone and check that it ends as recorded");
+    r->add_option("FILE", replay->path, "The replay file")->required();
+    r->add_flag("--show", replay->show, "Print the board after every input (board text format)");
+    r->add_option("--file", replay->file, "A catalogue data file instead of the built-in one");
+    r->callback([replay, &context] { Replay(*replay, context); });
 });
 
 }  // namespace

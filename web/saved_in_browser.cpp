@@ -42,6 +42,13 @@ class StoreKeptInBrowser final : public engine::SettingsStore {
         store_->Flush();
         PagePersistSaves();
     }
+    bool Saving() const override { return store_->Saving(); }
+    // Changes kept while the file could not take them reach the browser once it can.
+    void Retry() override {
+        if (store_->Saving()) return;
+        store_->Retry();
+        if (store_->Saving()) PagePersistSaves();
+    }
 
   private:
     std::unique_ptr<engine::SettingsStore> store_;

@@ -77,7 +77,7 @@ const std::vector<OptionRow>& Table() {
              o.assetDir = v;
              return std::string();
          }},
-        {"--speed", "X", "game seconds per real second (default 1)",
+        {"--speed", "X", "with a window, game seconds per real second (default 1); headless ignores it",
          [](GameOptions& o, const std::string& v) {
              double s = 0;
              if (!ToDouble(v, s) || s <= 0 || s > 1000)
@@ -137,12 +137,27 @@ const std::vector<OptionRow>& Table() {
              o.autoplay = true;
              return std::string();
          }},
+        {"--autoplay-helpers", nullptr,
+         "with --autoplay: the bot uses the hammer once a level and takes 3 more moves by video when it runs "
+         "out",
+         [](GameOptions& o, const std::string&) {
+             o.autoplayHelpers = true;
+             return std::string();
+         }},
         {"--level", "N", "play level N: writes LevelNumber before the game starts (1..1000000)",
          [](GameOptions& o, const std::string& v) {
              std::uint64_t n = 0;
              if (!ToUnsigned(v, 1000000, n) || n == 0)
                  return std::string("expects a level number from 1 to 1000000");
              o.level = static_cast<int>(n);
+             return std::string();
+         }},
+        {"--replay", "FILE",
+         "play a replay back on screen (with --headless: check it, exit 0 when it ends as recorded, 1 when "
+         "not, 2 for a file that cannot be played)",
+         [](GameOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("expects a replay file");
+             o.replay = v;
              return std::string();
          }},
         {"--help", nullptr, "show this help",

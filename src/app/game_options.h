@@ -23,11 +23,13 @@ struct GameOptions {
     double speed = 1.0;                 // game seconds per real second
     std::optional<std::uint32_t> seed;  // board randomness
     std::vector<ScreenshotRequest> screenshots;
-    double quitAfter = -1;     // game seconds; < 0 runs until the window closes
-    std::string ads = "fill";  // desktop ad networks: fill, nofill or admob-nofill
-    bool offline = false;      // the desktop host reports no internet connection
-    bool autoplay = false;     // the greedy bot plays through the touch dispatch
-    int level = 0;             // > 0: "LevelNumber" written before the first home screen
+    double quitAfter = -1;         // game seconds; < 0 runs until the window closes
+    std::string ads = "fill";      // desktop ad networks: fill, nofill or admob-nofill
+    bool offline = false;          // the desktop host reports no internet connection
+    bool autoplay = false;         // the greedy bot plays through the touch dispatch
+    bool autoplayHelpers = false;  // with autoplay: the hammer once a level, 3 more moves by video
+    int level = 0;                 // > 0: "LevelNumber" written before the first home screen
+    std::string replay;            // a replay file to play back (headless: check) instead of a game
     bool help = false;
 };
 

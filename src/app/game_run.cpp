@@ -20,6 +20,7 @@
 #include "engine/settings_store.h"
 #include "engine/texture.h"
 #include "src/app/application.h"
+#include "src/app/replay_hooks.h"
 #include "src/host/platform.h"
 
 namespace linkloop {
@@ -57,6 +58,7 @@ void OpenSaveFile(const std::string& folder) {
     const std::string store = folder + "/settings.db";
     engine::Log("linkloop: settings in %s", store.c_str());
     engine::InstallSettings(engine::OpenSettingsFile(store));
+    SetReplayFolder(folder + "/replays");
 }
 
 // The window keeps the asked shape but never outgrows the display (less a margin for the
@@ -136,15 +138,29 @@ int RunGame(int argc, char** argv, const GameStart& start) {
     }
     SetCurrentOptions(options);
 
-    if (start.openSaves)
+    // A replay is read before anything else: a file that cannot be played touches nothing. It
+    // plays on settings of its own, so the player's save, log and replays stay as they are.
+    std::unique_ptr<ReplayPlayback> replay;
+    if (!options.replay.empty()) {
+        std::string error = "this start cannot play replays";
+        if (start.loadReplay) replay = start.loadReplay(options.replay, options.headless, error);
+        if (!replay) {
+            std::fprintf(stderr, "linkloop: %s\n", error.c_str());
+            return 2;
+        }
+        replay->PrepareSettings();
+    } else if (start.openSaves) {
         start.openSaves(options);
-    else
+    } else {
         OpenSaveFile(DataFolder(options.dataDir));
+    }
     if (!start.makeHost && (options.offline || options.ads != GameOptions{}.ads))
         engine::Log("linkloop: --ads and --offline belong to the desktop host; this host ignores them");
     engine::SetAssetFolder(engine::FindAssetFolder(options.assetDir));
     engine::Log("linkloop: assets in %s", engine::AssetFolder().c_str());
     if (options.seed) engine::SeedRandom(*options.seed);
+    if (options.headless && options.speed != 1.0)
+        engine::Log("linkloop: --speed applies to a window only; headless runs as fast as it can");
     if (options.headless && options.quitAfter < 0 && options.screenshots.empty())
         engine::Log("linkloop: headless without --quit-after or --screenshot runs until it is stopped");
 
@@ -170,6 +186,7 @@ int RunGame(int argc, char** argv, const GameStart& start) {
 
         Application app(start.connectScreens);
         app.FinishLaunching();
+        if (replay) replay->Start();
         engine::LoopOptions loop;
         loop.speed = options.speed;
         loop.quitAtSeconds = options.quitAfter;
@@ -183,6 +200,7 @@ int RunGame(int argc, char** argv, const GameStart& start) {
         if (start.makeHost) host::InstallHost(nullptr);
         engine::Director::Get().Reset();
         if (!ShotsWritten(options, started)) exitCode = 1;
+        if (replay && replay->ExitCode() != 0) exitCode = replay->ExitCode();
     }
     engine::SetLogFile("");
     return exitCode;

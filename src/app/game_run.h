@@ -12,6 +12,7 @@
 #include <string>
 
 #include "src/app/game_options.h"
+#include "src/app/replay_hooks.h"
 #include "src/host/host_activity.h"
 
 namespace linkloop {
@@ -25,6 +26,8 @@ struct GameStart {
     bool fullScreen = false;
     // Connects the screens above the application shell (see Application).
     std::function<void()> connectScreens;
+    // Reads a replay for --replay (see ReplayLoader). Empty: this start plays no replays.
+    ReplayLoader loadReplay;
     // Opens the settings store. Empty: the save file in the data folder (DataFolder), with the
     // log beside it.
     std::function<void(const GameOptions&)> openSaves;

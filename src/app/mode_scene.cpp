@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/settings_store.h"
 #include "src/app/game_helper.h"
 #include "src/app/game_options.h"
 #include "src/app/native_bridge.h"
@@ -22,6 +23,7 @@ class HomeScene : public Scene {
 ModeScene::PlayStarter g_playStarter = nullptr;
 ModeScene::AutoplayStarter g_autoplayStarter = nullptr;
 bool g_optionsApplied = false;
+bool g_toldNotSaving = false;
 
 // --level and --autoplay act once, when the first home screen opens: after the first launch's
 // defaults are written, before any level is played.
@@ -99,6 +101,15 @@ void ModeScene::Build() {
     LevelLabel = LevelBox->AddChild(Label::Create(text, "JELLEE-ROMAN.TTF", 40));
     LevelLabel->SetOutline(Color{104, 25, 4, 255}, 2);
     LevelLabel->SetPosition(LevelBox->ContentSize().width * 0.5f, LevelBox->ContentSize().height * 0.5f);
+
+    // Once per run, and only on the home screen: the player learns that progress is kept for now
+    // but not saved (the save file is read-only, locked, or on a full disk; the log says which).
+    if (!engine::Settings().Saving() && !g_toldNotSaving) {
+        g_toldNotSaving = true;
+        NotSavingLabel = AddChild(Label::Create("Progress can't be saved right now", "JELLEE-ROMAN.TTF", 26));
+        NotSavingLabel->SetOutline(Color{104, 25, 4, 255}, 2);
+        NotSavingLabel->SetPosition(Pos(320, 325));
+    }
 
     const BottomButton row[] = {
         {&ModeScene::RateButton, "ModeRateUs.png", 270, 0.7f},

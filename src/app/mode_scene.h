@@ -36,6 +36,7 @@ class ModeScene : public engine::Layer {
     engine::Sprite* PlayButton = nullptr;
     engine::Sprite* LevelBox = nullptr;
     engine::Label* LevelLabel = nullptr;
+    engine::Label* NotSavingLabel = nullptr;  // null unless the store cannot save
     engine::Sprite* RateButton = nullptr;
     engine::Sprite* MoreGamesButton = nullptr;
     engine::Sprite* MusicButton = nullptr;

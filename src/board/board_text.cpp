@@ -19,6 +19,28 @@ struct Token {
     int column = 0;  // 1-based
 };
 
+// A token from the file, as a message quotes it: at most 40 characters (a whole line of garbage
+// must not come back as a message of the same size), odd bytes as \xNN escapes.
+std::string Quoted(std::string_view token) {
+    constexpr std::size_t kShown = 40;
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (std::size_t i = 0; i < token.size() && i < kShown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(token[i]);
+        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (token.size() > kShown) out += "...";
+    out += '"';
+    if (token.size() > kShown) out += " (" + std::to_string(token.size()) + " characters)";
+    return out;
+}
+
 std::vector<Token> SplitTokens(std::string_view line) {
     std::vector<Token> tokens;
     std::size_t i = 0;
@@ -204,8 +226,7 @@ BoardTextResult ParseBoardText(std::string_view text, std::string_view sourceNam
                 continue;
             }
             place.cell = CellFromToken(t);
-            if (!place.cell)
-                return fail(line.number, token.column, "unknown token \"" + std::string(token.text) + "\"");
+            if (!place.cell) return fail(line.number, token.column, "unknown token " + Quoted(token.text));
         }
     }
 

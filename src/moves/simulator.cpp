@@ -39,12 +39,34 @@ GameResult PlayGame(const board::LevelRecord& record, const GameOptions& options
                 if (result.faults.size() < 20) result.faults.push_back(std::move(f));
         };
     }
+    Replay& replay = result.replay;
+    if (options.record) {
+        replay.level = levelNumber;
+        replay.catalogueLevel = record.level;
+        replay.boardSeed = options.seed;
+        replay.rulesSeed = options.seed + 1u;
+    }
+    auto finish = [&] {
+        result.won = cycle.Phase() == CyclePhase::Won;
+        result.movesUsed = record.moves - b.movesLeft;
+        result.movesLeft = result.won ? b.movesLeft : 0;
+        if (!options.record) return;
+        replay.end.result = result.stalled                            ? ReplayResult::Stalled
+                            : result.won                              ? ReplayResult::Won
+                            : cycle.Phase() == CyclePhase::OutOfMoves ? ReplayResult::Lost
+                                                                      : ReplayResult::Abandoned;
+        replay.end.movesLeft = b.movesLeft;
+        replay.end.goalsLeft = GoalsLeft(b);
+        replay.end.board = BoardHash(b);
+        replay.faults = result.faults;
+    };
     cycle.StartLevel(0.f);
     // A move is a handful of steps; a board that keeps re-colouring or blasting by itself for this
     // long is stuck.
     constexpr int kStepLimit = 20000;
     if (!clock.RunUntilIdle(kStepLimit)) {
         result.stalled = true;
+        finish();
         return result;
     }
     while (cycle.Phase() == CyclePhase::Ready) {
@@ -53,28 +75,36 @@ GameResult PlayGame(const board::LevelRecord& record, const GameOptions& options
             result.stalled = true;
             break;
         }
+        if (options.record) {
+            ReplayInput tap;
+            tap.time = clock.Now();
+            tap.cell = cell;
+            replay.inputs.push_back(tap);
+        }
         cycle.Tap(cell, bot.ChoiceFor(cell, b));
         ++result.taps;
-        if (!clock.RunUntilIdle(kStepLimit)) {
+        const bool settled = clock.RunUntilIdle(kStepLimit);
+        if (options.record) replay.inputs.back().board = BoardHash(b);
+        if (!settled) {
             result.stalled = true;
             break;
         }
     }
-    result.won = cycle.Phase() == CyclePhase::Won;
-    result.movesUsed = record.moves - b.movesLeft;
-    result.movesLeft = result.won ? b.movesLeft : 0;
+    finish();
     return result;
 }
 
 std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& records, int games,
                                          std::uint32_t seed, Policy policy, int jobs,
-                                         const std::function<void(long, long)>& progress) {
+                                         const std::function<void(long, long)>& progress,
+                                         const FaultHandler& onFault) {
     std::vector<LevelSummary> summaries(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) summaries[i].level = records[i].level;
     const long total = static_cast<long>(records.size()) * games;
     std::atomic<long> next{0};
     std::atomic<long> done{0};
     std::mutex merge;
+    std::mutex faults;
     constexpr long kChunk = 16;
 
     auto worker = [&] {
@@ -89,7 +119,12 @@ std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& 
                 GameOptions options;
                 options.policy = policy;
                 options.seed = GameSeed(seed, records[li].level, game);
+                options.record = options.checkInvariants = static_cast<bool>(onFault);
                 const GameResult r = PlayGame(records[li], options);
+                if (onFault && (r.stalled || !r.faults.empty())) {
+                    std::lock_guard<std::mutex> lock(faults);
+                    onFault(r);
+                }
                 LevelSummary& s = local[li];
                 ++s.games;
                 s.wins += r.won ? 1 : 0;

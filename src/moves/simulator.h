@@ -5,6 +5,7 @@
 
 #include "src/board/level_record.h"
 #include "src/moves/bot.h"
+#include "src/moves/replay.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,7 @@ struct GameResult {
     int taps = 0;                     // taps the bot made (wrong taps included)
     bool stalled = false;             // the cycle never settled or the bot found nothing to tap
     std::vector<std::string> faults;  // end-of-move faults, when checking
+    Replay replay;                    // the game as a replay, when asked for (catalogue left empty)
 };
 
 struct GameOptions {
@@ -28,6 +30,7 @@ struct GameOptions {
     bool checkInvariants = false;
     int levelNumber = 0;                  // the level number played; 0 uses the record's own
     int playOuts = Bot::kGreedyPlayOuts;  // greedy: taps played out before choosing (1: ranking only)
+    bool record = false;                  // fill GameResult::replay
 };
 
 GameResult PlayGame(const board::LevelRecord& record, const GameOptions& options);
@@ -49,10 +52,16 @@ struct LevelSummary {
 // a run with the same seed repeats exactly, however the games are shared out between threads.
 std::uint32_t GameSeed(std::uint32_t seed, int level, int game);
 
+// A game in which something went wrong (it stalled, or an end-of-move check failed), with its
+// replay. Called on one thread at a time.
+using FaultHandler = std::function<void(const GameResult&)>;
+
 // Plays `games` games of each record on `jobs` threads. `progress` (may be empty) is called now
-// and then with the games done and the total.
+// and then with the games done and the total. With `onFault`, every game is also checked after
+// each move and recorded, and the faulty ones are handed over.
 std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& records, int games,
                                          std::uint32_t seed, Policy policy, int jobs,
-                                         const std::function<void(long, long)>& progress = {});
+                                         const std::function<void(long, long)>& progress = {},
+                                         const FaultHandler& onFault = {});
 
 }  // namespace moves

@@ -1,6 +1,7 @@
 #include "src/play/autoplay.h"
 
 #include "engine/engine.h"
+#include "src/app/game_options.h"
 #include "src/app/mode_scene.h"
 #include "src/play/bot_link.h"
 #include "src/play/play_area.h"
@@ -18,6 +19,9 @@ struct AutoplayState {
     float waited = 0;
     const void* screen = nullptr;  // the screen being watched; waiting starts again on a new one
     int taps = 0;
+    bool helpers = false;
+    bool hammerUsed = false;  // on the screen being watched
+    bool movesBought = false;
 };
 
 AutoplayState& State() {
@@ -29,6 +33,27 @@ void TapAt(Vec2 world) {
     const Vec2 pixel = Director::Get().WorldToScreen().Apply(world);
     Director::Get().TouchBeganAt(0, pixel);
     Director::Get().TouchEndedAt(0, pixel);
+}
+
+// The helpers' part of a tick: true when it acted or waits for what it started.
+bool Helpers(PlayArea& area, AutoplayState& s, float dt) {
+    Vec2 world;
+    const PlayShell::HelperTap tap = area.Shell().AutoplayHelper(area, s.hammerUsed, s.movesBought, world);
+    if (tap == PlayShell::HelperTap::None) return false;
+    if (tap == PlayShell::HelperTap::Wait) return true;
+    s.waited += dt;
+    if (s.waited < s.think) return true;
+    s.waited = 0;
+    const char* what = "3 more moves for a video";
+    if (tap == PlayShell::HelperTap::MoreMovesVideo) s.movesBought = true;
+    if (tap == PlayShell::HelperTap::HammerButton) {
+        s.hammerUsed = true;
+        what = "the hammer button";
+    }
+    if (tap == PlayShell::HelperTap::HammerCell) what = "the hammer on the bot's cell";
+    Log("autoplay: level %d, %s", area.levelNumber, what);
+    TapAt(world);
+    return true;
 }
 
 void Tick(float dt) {
@@ -51,7 +76,9 @@ void Tick(float dt) {
     if (screen != s.screen) {
         s.screen = screen;
         s.waited = 0;
+        s.hammerUsed = s.movesBought = false;
     }
+    if (area && s.helpers && Helpers(*area, s, dt)) return;
     // A tutorial popup over the board: close it as a player would, then play on.
     Vec2 tutorialClose;
     if (area && Tutorial().closeTap && Tutorial().closeTap(tutorialClose)) {
@@ -95,9 +122,14 @@ void Tick(float dt) {
 
 }  // namespace
 
+void SetAutoplayHelpers(bool on) {
+    State().helpers = on;
+}
+
 void StartAutoplay(float thinkSeconds) {
     AutoplayState& s = State();
     s.think = thinkSeconds;
+    if (linkloop::CurrentOptions().autoplayHelpers) s.helpers = true;
     if (s.running) return;
     s.running = true;
     Director::Get().GetScheduler().ScheduleEvery(&s, "autoplay", 0, Tick);

@@ -3,6 +3,7 @@
 #include "src/play/effect_names.h"
 #include "src/play/numbered.h"
 #include "src/play/play_area.h"
+#include "src/play/replay_recorder.h"
 #include "src/play/screen_services.h"
 
 namespace play {
@@ -124,6 +125,9 @@ void BoardEffects::OnJoint(const moves::JointEffect& joint) {
 }
 
 void BoardEffects::OnPopup(const moves::PopupEffect& popup) {
+    // The level has ended (or may have): its replay is kept now, should the game go down before
+    // the screen is left. Once this step is over the move cycle says how it ended.
+    area_.ScheduleOnce("replay save", 0, [this] { area_.Recording().Save(); });
     if (popup.kind == moves::PopupKind::LevelComplete)
         area_.Shell().OpenLevelComplete(area_, popup);
     else

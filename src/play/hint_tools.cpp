@@ -1,11 +1,13 @@
 #include "src/play/hint_tools.h"
 
 #include "src/board/geometry.h"
+#include "src/moves/hint_tool.h"
 #include "src/moves/move_cycle.h"
 #include "src/play/board_effects.h"
 #include "src/play/numbered.h"
 #include "src/play/play_area.h"
 #include "src/play/popup_shell.h"
+#include "src/play/replay_recorder.h"
 #include "src/play/rules_link.h"
 #include "src/play/screen_services.h"
 
@@ -16,7 +18,14 @@ using namespace engine;
 namespace {
 constexpr const char* kFont = "JELLEE-ROMAN.TTF";
 constexpr Vec2 kToolHome{100, 250};
-constexpr float kBombRadius = 105.0f;  // the chain and its eight neighbours on the 74-unit grid
+
+void RecordHint(PlayArea& area, moves::InputKind kind, int tool, int cell = -1) {
+    moves::ReplayInput in;
+    in.kind = kind;
+    in.tool = tool;
+    in.cell = cell;
+    area.Recording().Record(in);
+}
 }  // namespace
 
 HintTools::HintTools(PlayArea& area, PopupShell& shell) : area_(area), shell_(shell) {}
@@ -86,6 +95,7 @@ bool HintTools::Placing() const {
 void HintTools::ButtonTapped(int k) {
     const std::size_t i = static_cast<std::size_t>(k);
     Sprite* button = area_.HintButtons[i];
+    RecordHint(area_, moves::InputKind::HintButton, k);
     if (button->Opacity() == 255) {
         Pulse(button);
         TapSound();
@@ -128,6 +138,7 @@ void HintTools::CloseOverlay(float shadeSeconds) {
 }
 
 void HintTools::Cancel() {
+    RecordHint(area_, moves::InputKind::HintCancel, area_.SelectedHint);
     Pulse(HintCancel);
     TapSound();
     area_.SelectedHint = kNoHint;
@@ -147,16 +158,6 @@ void HintTools::PlacingTouch(Vec2 world) {
         Bomb(boardPoint);
 }
 
-void HintTools::SetBoardBusy() {
-    area_.model.boardBackOpacity = board::kBoardBusy;
-    area_.BoardBack->SetOpacity(board::kBoardBusy);
-}
-
-void HintTools::MarkForRemoval(int cell) {
-    area_.model.MoveList.push_back(cell);
-    area_.model.Cells[static_cast<std::size_t>(cell)].opacity = board::kOpacityRemovalMark;
-}
-
 bool HintTools::Hammer(Vec2 boardPoint) {
     int cell = -1;
     for (int i = 0; i < static_cast<int>(area_.Cells.size()); ++i) {
@@ -169,11 +170,12 @@ bool HintTools::Hammer(Vec2 boardPoint) {
     }
     if (cell < 0) return false;
 
-    SetBoardBusy();
+    RecordHint(area_, moves::InputKind::Hint, moves::kHammer, cell);
+    moves::UseHammer(area_.model, cell);
+    area_.BoardBack->SetOpacity(board::kBoardBusy);
     shell_.Coins().CoinDecrease(kHintTools[0].price, 0.25f);
     area_.SelectedHint = kNoHint;
     HintCancel->SetScale(0);
-    MarkForRemoval(cell);
     area_.Effects().MirrorMarks();
 
     const Vec2 target = area_.Cells[static_cast<std::size_t>(cell)]->Position() + Vec2{-75, -50};
@@ -206,14 +208,13 @@ bool HintTools::Bomb(Vec2 boardPoint) {
     }
     if (chain < 0) return false;
 
-    SetBoardBusy();
+    RecordHint(area_, moves::InputKind::Hint, moves::kBomb, chain);
+    // The cells around the chain are the model's: at rest they are where their sprites are.
+    moves::UseBomb(area_.model, chain);
+    area_.BoardBack->SetOpacity(board::kBoardBusy);
     HintCancel->SetScale(0);
     const Vec2 centre = area_.Cells[static_cast<std::size_t>(chain)]->Position();
     area_.SelectedHint = kNoHint;
-    for (int i = 0; i < static_cast<int>(area_.Cells.size()); ++i) {
-        const Sprite* s = area_.Cells[static_cast<std::size_t>(i)];
-        if (s->Tag() <= 14 && Distance(s->Position(), centre) <= kBombRadius) MarkForRemoval(i);
-    }
     area_.Effects().MirrorMarks();
 
     Sprite* bomb = area_.BoardLayer->AddChild(Sprite::Create("PA_HintUse2.png"), 10);
@@ -232,7 +233,7 @@ bool HintTools::Bomb(Vec2 boardPoint) {
                                  smoke->RunAction(Sequence(ScaleTo(0.05f, 1.1f), ScaleTo(0.05f, 1.0f)));
                              }),
                              ScaleTo(0.1f, 1.25f), Hide(), RemoveSelf()));
-    area_.Rules().Cycle().StartBoostBlast(1.0f);
+    area_.Rules().Cycle().StartBoostBlast(moves::kBombBlastDelay);
     CloseOverlay(0.2f);
     shell_.Coins().CoinDecrease(kHintTools[1].price, 0.25f);
     return true;

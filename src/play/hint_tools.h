@@ -55,8 +55,6 @@ class HintTools {
     void Cancel();
     bool Hammer(engine::Vec2 boardPoint);
     bool Bomb(engine::Vec2 boardPoint);
-    void MarkForRemoval(int cell);
-    void SetBoardBusy();
 
     PlayArea& area_;
     PopupShell& shell_;

@@ -13,6 +13,7 @@
 #include "src/play/numbered.h"
 #include "src/play/play_setup.h"
 #include "src/play/popup_shell.h"
+#include "src/play/replay_recorder.h"
 #include "src/play/rules_link.h"
 #include "src/play/screen_services.h"
 
@@ -64,9 +65,13 @@ std::string CellPicture(const board::Cell& cell) {
 PlayArea::PlayArea() : lookRandom_(std::random_device{}()) {
     effects_ = std::make_unique<BoardEffects>(*this);
     rules_ = std::make_unique<RulesLink>(*this);
+    recorder_ = std::make_unique<ReplayRecorder>(*this);
 }
 
-PlayArea::~PlayArea() = default;
+// Leaving the level (next level, restart, home, or the game's end) writes its replay.
+PlayArea::~PlayArea() {
+    recorder_->Save();
+}
 
 std::unique_ptr<Scene> PlayArea::CreateScene() {
     auto scene = std::make_unique<PlayScene>();
@@ -89,6 +94,7 @@ PlayArea* PlayArea::Running() {
 
 void PlayArea::Build() {
     shell_ = MakePlayShell();
+    builtAt = Director::Get().Time();
 
     // 2. The back key does nothing on this screen; its listener wakes up after 1.5 s all the same,
     // so the popups opened over it find it in the state they expect.
@@ -195,8 +201,15 @@ void PlayArea::LayOutGoals() {
         model = std::move(*fixture);
         model.levelNumber = levelNumber;
         model.boardBackOpacity = board::kBoardBusy;  // as a constructed board: busy until the first check
+        rulesSeed = static_cast<std::uint32_t>(RulesRandom()());
     } else {
-        model = board::ConstructBoard(data.record, levelNumber, RulesRandom());
+        // Two seeds drawn here make the level repeatable from them alone: its replay holds them.
+        std::optional<LevelSeeds> given = TakeSeedsForNextScreen();
+        const LevelSeeds seeds = given ? *given : DrawLevelSeeds();
+        std::mt19937 construction(seeds.board);
+        model = board::ConstructBoard(data.record, levelNumber, construction);
+        rulesSeed = seeds.rules;
+        recorder_->Begin(data.catalogueLevel, seeds, SavedInt("TotalCoins"));
     }
     ShowMoves();
 

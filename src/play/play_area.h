@@ -8,6 +8,7 @@
 // so the popups, hint tools and tutorial can reach the parts they work on.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
@@ -20,6 +21,7 @@
 namespace play {
 
 class BoardEffects;
+class ReplayRecorder;
 class RulesLink;
 
 class PlayArea : public engine::Layer {
@@ -39,7 +41,9 @@ class PlayArea : public engine::Layer {
 
     // --- the level ---
     int levelNumber = 1;
-    board::Board model;  // the rules' board; the sprites below mirror it
+    board::Board model;           // the rules' board; the sprites below mirror it
+    std::uint32_t rulesSeed = 0;  // the move rules' generator starts from it
+    double builtAt = 0;           // game time of the build; a replay's input times count from it
 
     // --- heads-up display ---
     engine::Sprite* PlayBackground = nullptr;
@@ -89,6 +93,7 @@ class PlayArea : public engine::Layer {
     PlayShell& Shell() { return *shell_; }
     BoardEffects& Effects() { return *effects_; }
     RulesLink& Rules() { return *rules_; }
+    ReplayRecorder& Recording() { return *recorder_; }
     // Cosmetic randomness (spins, jumps, curve sides): never the rules' generator.
     std::mt19937& LookRandom() { return lookRandom_; }
     // Shows the moves counter of the model on the moves label (text and tag).
@@ -107,6 +112,7 @@ class PlayArea : public engine::Layer {
     std::unique_ptr<PlayShell> shell_;
     std::unique_ptr<BoardEffects> effects_;
     std::unique_ptr<RulesLink> rules_;
+    std::unique_ptr<ReplayRecorder> recorder_;
     std::mt19937 lookRandom_;
     engine::EventListener* touchListener_ = nullptr;
     engine::EventListener* backListener_ = nullptr;

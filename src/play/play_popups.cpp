@@ -1,5 +1,7 @@
 #include "src/play/play_popups.h"
 
+#include "src/play/replay_recorder.h"
+
 #include <cmath>
 
 #include "src/app/game_helper.h"
@@ -362,6 +364,7 @@ void PlayPopups::OpenFreeCoins() {
 bool PlayPopups::TakesTouchBeforeHints(Vec2 world) {
     if (AddMovesPopup->Visible()) {
         if (HitNode(AddMovesClose, world)) {
+            area_.Recording().RecordChoice(moves::Choice::GiveUp);
             Gate(0.5f, AddMovesClose);
             // Giving up: the backdrop stays dark and the level-failed popup takes over.
             AddMovesPopup->RunAction(Sequence(Delay(0.2f), Call([] { PlaySound("PopCloseSnd.mp3"); }),
@@ -370,6 +373,7 @@ bool PlayPopups::TakesTouchBeforeHints(Vec2 world) {
         } else if (Armed(AddMovesCoins) && HitNode(AddMovesCoins, world)) {
             Gate(0.25f, AddMovesCoins);
             if (shell_.Coins().Coins() >= 200) {
+                area_.Recording().RecordChoice(moves::Choice::MoreMovesCoins);
                 // Taken: neither button can take it a second time while the popup goes.
                 AddMovesCoins->SetOpacity(kUnarmed);
                 AddMovesVideo->SetOpacity(kUnarmed);
@@ -378,6 +382,7 @@ bool PlayPopups::TakesTouchBeforeHints(Vec2 world) {
                 CloseAddMoves();
             }
         } else if (Armed(AddMovesVideo) && HitNode(AddMovesVideo, world)) {
+            area_.Recording().RecordChoice(moves::Choice::MoreMovesVideo);
             Gate(0.25f, AddMovesVideo);
             AddMovesVideo->RunAction(Sequence(
                 Delay(0.25f), Call([this] { shell_.Coins().RequestRewardVideo(kRewardThreeMoves); })));
@@ -389,9 +394,11 @@ bool PlayPopups::TakesTouchBeforeHints(Vec2 world) {
             return b->Visible() && !b->IsRunningAction() && HitNode(b, world);
         };
         if (ready(RestartButton)) {
+            area_.Recording().RecordChoice(moves::Choice::Retry);
             Gate(0.25f, RestartButton);
             PlayArea::Start(0.25f);
         } else if (ready(FailedHomeButton)) {
+            area_.Recording().RecordChoice(moves::Choice::Home);
             Gate(0.25f, FailedHomeButton);
             Director::Get().ReplaceScene(ModeScene::CreateScene(), {TransitionKind::FadeThroughBlack, 0.25f});
         }
@@ -399,11 +406,13 @@ bool PlayPopups::TakesTouchBeforeHints(Vec2 world) {
     }
     if (FreeCoinsPopup->Visible()) {
         if (HitNode(WatchButton, world)) {
+            area_.Recording().RecordChoice(moves::Choice::FreeCoinsWatch);
             Gate(0.5f, WatchButton);
             WatchButton->RunAction(Sequence(
                 Delay(0.25f), Call([this] { shell_.Coins().RequestRewardVideo(kRewardFreeCoins); })));
             CloseAnimation(FreeCoinsPopup);
         } else if (HitNode(FreeCoinsClose, world)) {
+            area_.Recording().RecordChoice(moves::Choice::FreeCoinsClose);
             Gate(0.5f, FreeCoinsClose);
             CloseAnimation(FreeCoinsPopup);
         }
@@ -421,6 +430,7 @@ bool PlayPopups::TakesTouchAfterHints(Vec2 world) {
     if (ContinueButton->Visible() && Armed(ContinueButton) && HitNode(ContinueButton, world)) {
         if (leaving_) return true;  // the bonus video is paying and moving on already
         leaving_ = true;
+        area_.Recording().RecordChoice(moves::Choice::Continue);
         Gate(0.5f, ContinueButton);
         BonusVideoButton->StopAllActions();
         BonusVideoButton->RunAction(EaseBackIn(ScaleTo(0.25f, 0)));
@@ -429,6 +439,7 @@ bool PlayPopups::TakesTouchAfterHints(Vec2 world) {
                                            Call([this, reward] { shell_.Coins().PayLevelReward(reward); }),
                                            ScaleTo(0.2f, 0), Delay(1.5f), Call([this] { NextLevel(); })));
     } else if (BonusVideoButton->Visible() && Armed(BonusVideoButton) && HitNode(BonusVideoButton, world)) {
+        area_.Recording().RecordChoice(moves::Choice::BonusVideo);
         Gate(0.5f, BonusVideoButton);
         BonusVideoButton->RunAction(
             Sequence(Delay(0.25f), Call([this] { shell_.Coins().RequestRewardVideo(kRewardLevelBonus); }),
@@ -453,6 +464,39 @@ bool PlayPopups::AutoplayTap(Vec2& world) const {
     if (SettingsPopup->Visible()) return !SettingsPopup->IsRunningAction() && at(SettingsClose);
     if (LevelCompletePopup->Visible())
         return !leaving_ && ContinueButton->Visible() && Armed(ContinueButton) && at(ContinueButton);
+    return false;
+}
+
+bool PlayPopups::ChoiceTap(moves::Choice choice, Vec2& world) const {
+    auto at = [&world](const Node* n) {
+        world = n->Parent()->ToWorld(n->Position());
+        return true;
+    };
+    auto still = [](const Node* n) { return n->Visible() && !n->IsRunningAction(); };
+    const bool addMoves = still(AddMovesPopup);
+    switch (choice) {
+        case moves::Choice::MoreMovesCoins:
+            return addMoves && Armed(AddMovesCoins) && !AddMovesCoins->IsRunningAction() && at(AddMovesCoins);
+        case moves::Choice::MoreMovesVideo:
+            return addMoves && Armed(AddMovesVideo) && !AddMovesVideo->IsRunningAction() && at(AddMovesVideo);
+        case moves::Choice::GiveUp:
+            return addMoves && !AddMovesClose->IsRunningAction() && AddMovesClose->Scale() >= 1.0f &&
+                   at(AddMovesClose);
+        case moves::Choice::Retry:
+            return LevelFailedPopup->Visible() && still(RestartButton) && at(RestartButton);
+        case moves::Choice::Home:
+            return LevelFailedPopup->Visible() && still(FailedHomeButton) && at(FailedHomeButton);
+        case moves::Choice::Continue:
+            return LevelCompletePopup->Visible() && ContinueButton->Visible() && Armed(ContinueButton) &&
+                   at(ContinueButton);
+        case moves::Choice::BonusVideo:
+            return LevelCompletePopup->Visible() && BonusVideoButton->Visible() && Armed(BonusVideoButton) &&
+                   at(BonusVideoButton);
+        case moves::Choice::FreeCoinsWatch:
+            return still(FreeCoinsPopup) && at(WatchButton);
+        case moves::Choice::FreeCoinsClose:
+            return still(FreeCoinsPopup) && at(FreeCoinsClose);
+    }
     return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "src/moves/effects.h"
+#include "src/moves/replay.h"
 
 namespace play {
 
@@ -45,6 +46,9 @@ class PlayPopups {
     // Where a player would tap now to get on with the game past an open popup (world space);
     // false when no popup button waits. The autoplay uses it.
     bool AutoplayTap(engine::Vec2& world) const;
+    // Where the button of `choice` is (world space), when it would take a tap now; false while it
+    // is not shown, not armed or still moving. A replay being played back presses it there.
+    bool ChoiceTap(moves::Choice choice, engine::Vec2& world) const;
 
     // --- settings ---
     engine::Sprite* SettingsPopup = nullptr;

@@ -10,6 +10,10 @@ std::optional<board::Board>& NextBoard() {
     static std::optional<board::Board> next;
     return next;
 }
+std::optional<LevelSeeds>& NextSeeds() {
+    static std::optional<LevelSeeds> next;
+    return next;
+}
 TutorialHooks g_tutorialHooks;
 }  // namespace
 
@@ -19,6 +23,23 @@ std::mt19937& RulesRandom() {
 }
 void SeedRules(std::uint32_t seed) {
     engine::SeedRandom(seed);
+}
+
+LevelSeeds DrawLevelSeeds() {
+    LevelSeeds seeds;
+    seeds.board = static_cast<std::uint32_t>(RulesRandom()());
+    seeds.rules = static_cast<std::uint32_t>(RulesRandom()());
+    return seeds;
+}
+
+void SetSeedsForNextScreen(LevelSeeds seeds) {
+    NextSeeds() = seeds;
+}
+
+std::optional<LevelSeeds> TakeSeedsForNextScreen() {
+    std::optional<LevelSeeds> taken = NextSeeds();
+    NextSeeds().reset();
+    return taken;
 }
 
 void SetBoardForNextScreen(board::Board board) {

@@ -17,6 +17,17 @@ namespace play {
 std::mt19937& RulesRandom();
 void SeedRules(std::uint32_t seed);
 
+// The two seeds a level is played from: the board's construction, and the move rules' own
+// generator. Every play screen draws a fresh pair from RulesRandom(), unless it is handed one (a
+// replay being played back).
+struct LevelSeeds {
+    std::uint32_t board = 0;
+    std::uint32_t rules = 0;
+};
+LevelSeeds DrawLevelSeeds();
+void SetSeedsForNextScreen(LevelSeeds seeds);
+std::optional<LevelSeeds> TakeSeedsForNextScreen();
+
 // The next play screen built takes this board (its level members, cells and moves) in place of the
 // one it would construct; used once.
 void SetBoardForNextScreen(board::Board board);

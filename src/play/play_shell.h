@@ -43,6 +43,14 @@ class PlayShell {
     // Where a player would tap now to get past an open popup (world space), for the autoplay;
     // false when nothing waits for a tap.
     virtual bool AutoplayTap(PlayArea&, engine::Vec2& /*world*/) { return false; }
+    // The autoplay's helpers: where the bot would tap now to spend as a player does (the hammer
+    // button, then the cell it takes; 3 more moves for a video), given what it spent on this screen.
+    // Wait while a video it asked for plays.
+    enum class HelperTap { None, Wait, HammerButton, HammerCell, MoreMovesVideo };
+    virtual HelperTap AutoplayHelper(PlayArea&, bool /*hammerUsed*/, bool /*movesBought*/,
+                                     engine::Vec2& /*world*/) {
+        return HelperTap::None;
+    }
 };
 
 // Every play screen asks this factory for its shell; without one it gets the full shell

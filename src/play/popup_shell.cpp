@@ -2,6 +2,8 @@
 
 #include "src/app/rate_us_popup.h"
 #include "src/host/platform.h"
+#include "src/moves/hint_tool.h"
+#include "src/play/bot_link.h"
 #include "src/play/play_area.h"
 #include "src/play/play_setup.h"
 
@@ -88,6 +90,35 @@ bool PopupShell::AutoplayTap(PlayArea& area, Vec2& world) {
         return true;
     }
     return area.TouchEnabled() && Popups().AutoplayTap(world);
+}
+
+PlayShell::HelperTap PopupShell::AutoplayHelper(PlayArea& area, bool hammerUsed, bool movesBought,
+                                                Vec2& world) {
+    if (!parts_) return HelperTap::None;
+    // A video under way: wait for it, whatever the popups under it offer.
+    if (Coins().VideoPending()) return HelperTap::Wait;
+    if (!area.TouchEnabled()) return HelperTap::None;
+    if (!movesBought && Popups().ChoiceTap(moves::Choice::MoreMovesVideo, world))
+        return HelperTap::MoreMovesVideo;
+    if (Hints().Placing() && area.SelectedHint == moves::kHammer) {
+        // The bot's own choice when the hammer takes it, else the first cell it takes.
+        int cell = BotChooseTap(area.model);
+        if (!moves::HammerCanTake(area.model, cell)) {
+            cell = 0;
+            while (cell < area.model.CellCount() && !moves::HammerCanTake(area.model, cell)) ++cell;
+        }
+        if (cell >= area.model.CellCount()) return HelperTap::None;
+        world = area.CellWorldCentre(cell);
+        return HelperTap::HammerCell;
+    }
+    const bool boardReady = area.BoardReady() && area.PopupBackdrop->Opacity() == 0 &&
+                            Hints().ShadeOpacity() == 0 && !PopupOfOtherClassOpen();
+    if (!hammerUsed && boardReady && area.model.movesLeft == 2 && Hints().Unlocked(moves::kHammer) &&
+        Wallet::Coins() >= kHintTools[0].price) {
+        world = area.ToWorld(area.HintButtons[0]->Position());
+        return HelperTap::HammerButton;
+    }
+    return HelperTap::None;
 }
 
 void InstallPopups() {

@@ -25,6 +25,7 @@ class PopupShell : public PlayShell {
     void OpenLevelComplete(PlayArea&, const moves::PopupEffect& popup) override;
     void OpenAddMoves(PlayArea&) override;
     bool AutoplayTap(PlayArea&, engine::Vec2& world) override;
+    HelperTap AutoplayHelper(PlayArea&, bool hammerUsed, bool movesBought, engine::Vec2& world) override;
 
     // The parts exist from the first build step on.
     PlayPopups& Popups() { return parts_->popups; }

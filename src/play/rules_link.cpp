@@ -6,6 +6,7 @@
 #include "src/play/numbered.h"
 #include "src/play/play_area.h"
 #include "src/play/play_setup.h"
+#include "src/play/replay_recorder.h"
 
 namespace play {
 
@@ -38,7 +39,7 @@ struct RulesLink::Impl {
 
     moves::MoveCycle& Cycle() {
         if (!cycle) {
-            rules = std::make_unique<moves::MoveRules>(area.model, RulesRandom()(), &area.Effects());
+            rules = std::make_unique<moves::MoveRules>(area.model, area.rulesSeed, &area.Effects());
             cycle = std::make_unique<moves::MoveCycle>(*rules, scheduler);
         }
         return *cycle;
@@ -58,7 +59,12 @@ void RulesLink::ScheduleFirstCheck(float delay) {
 }
 
 bool RulesLink::Tap(int cell) {
+    // Recorded before it takes effect (the board it is made on ends the input before it); a tap the
+    // rules do not take (an obstacle, a busy board) is no part of the game.
+    ReplayRecorder& recording = impl_->area.Recording();
+    recording.RecordTap(cell);
     const moves::TapResult result = impl_->Cycle().Tap(cell);
+    if (result == moves::TapResult::Refused) recording.Retract();
     impl_->area.Effects().MirrorMarks();
     return result == moves::TapResult::PathBlast || result == moves::TapResult::Booster;
 }

@@ -1,5 +1,7 @@
 #include "src/play/wallet.h"
 
+#include "src/play/replay_recorder.h"
+
 #include "src/app/settings_keys.h"
 #include "src/host/platform.h"
 #include "src/play/numbered.h"
@@ -163,6 +165,13 @@ bool Wallet::VideoPending() const {
 
 void Wallet::Get_Rewards_Ads() {
     const int result = host::Platform().RewardedOutcome();
+    if (result == 1 || result == 2) {
+        moves::ReplayInput answer;
+        answer.kind = moves::InputKind::Reward;
+        answer.purpose = area_.RewardPurpose;
+        answer.watched = result == 1;
+        area_.Recording().Record(answer);
+    }
     if (result == 1) {
         area_.Unschedule(kPollKey);
         area_.ScheduleOnce("reward grant", 0.2f, [this] { Grant(); });

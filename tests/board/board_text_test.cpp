@@ -94,5 +94,24 @@ TEST(BoardText, BadInputNamesLineAndColumn) {
     }
 }
 
+// A token is quoted back short and printable, whatever the file holds.
+TEST(BoardText, ABadTokenIsQuotedShortWithOddBytesEscaped) {
+    const std::string nul("0-\0\x7f\"\\", 6);
+    const std::string huge = "b" + std::string(5'000'000, '9');
+    struct Case {
+        std::string token;
+        std::string quoted;
+    };
+    for (const Case& c : {
+             Case{nul, "\"0-\\x00\\x7F\\x22\\x5C\""},
+             Case{"\xc3\xa9", "\"\\xC3\\xA9\""},
+             Case{std::string(40, 'z'), "\"" + std::string(40, 'z') + "\""},
+             Case{huge, "\"b" + std::string(39, '9') + "...\" (5000001 characters)"},
+         }) {
+        const BoardTextResult parsed = ParseBoardText("size 2 1\n0- " + c.token + "\n", "t");
+        EXPECT_EQ(parsed.error, "t:2:4: unknown token " + c.quoted);
+    }
+}
+
 }  // namespace
 }  // namespace board

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -93,16 +94,68 @@ TEST_F(BoardTool, BadInputExitsWithTwoAndSaysWhere) {
          "start 0 1 is not a pair of connected chains"},
         {"path idle --board " + Fixture("ring.txt") + " 0 9",
          "cell 9 is out of range (the board has 9 cells)"},
-        {"tap --board " + Fixture("ring.txt") + " -1", "cell -1 is out of range"},
+        {"tap --board " + Fixture("ring.txt") + " -1", "CELL: \"-1\" is out of range"},
         {"tap --board " + Fixture("shaped_mix.txt") + " 0", "cell 0 is not a chain"},
         {"tap --board " + Fixture("no_such_board.txt") + " 0", "no_such_board.txt: cannot be read"},
         {"tap --board " + Fixture("bad_token.txt") + " 0", "bad_token.txt:4:4: unknown token \"b9\""},
         {"path idle --board " + Fixture("short_row.txt") + " 0 1",
          "short_row.txt:3:3: expected 2 cells, found 1"},
-        {"levels show 0", "level 0 is not a level number"},
+        {"levels show 0", "N: \"0\" is out of range: it must be 1 to 1000000"},
     };
     for (const Case& c : cases) {
         const ToolRun run = Tool(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << c.arguments;
+    }
+}
+
+// Every number is read strictly, and a refusal names the option. The last cases show the same
+// options still taking good values.
+TEST_F(BoardTool, NumbersAreReadStrictlyAndARefusalNamesTheOption) {
+    const std::string ring = " --board " + Fixture("ring.txt") + " ";
+    const std::string tooManyJobs = std::to_string(4 * std::thread::hardware_concurrency() + 1);
+    struct Case {
+        std::string arguments;
+        std::string err;  // "" for a good call
+    };
+    const Case cases[] = {
+        {"tap" + ring + "''", "CELL: expects a whole number from 0 to 1000000, not \"\""},
+        {"tap" + ring + "0x", "CELL: expects a whole number from 0 to 1000000, not \"0x\""},
+        {"tap" + ring + "' 0'", "CELL: expects a whole number"},
+        {"tap" + ring + "+0", "CELL: expects a whole number"},
+        {"tap" + ring + "1e0", "CELL: expects a whole number"},
+        {"tap" + ring + "99999999999999999999", "CELL: \"99999999999999999999\" is out of range"},
+        {"path idle" + ring + "0 3.0", "B: expects a whole number"},
+        {"levels show ''", "N: expects a whole number"},
+        {"levels show 4 --seed 4294967296",
+         "--seed: \"4294967296\" is out of range: it must be 0 to 4294967295"},
+        {"fuzz --seconds NaN", "--seconds: expects a number from 0 to 604800, not \"NaN\""},
+        {"fuzz --seconds inf", "--seconds: expects a number"},
+        {"fuzz --seconds ''", "--seconds: expects a number"},
+        {"fuzz --seconds 1s", "--seconds: expects a number"},
+        {"fuzz --seconds -1", "--seconds: \"-1\" is out of range"},
+        {"fuzz --seconds 1 --jobs " + tooManyJobs,
+         "--jobs: \"" + tooManyJobs + "\" is too many threads: at most"},
+        {"simulate --level 1 --jobs 40000", "--jobs: \"40000\" is too many threads"},
+        {"simulate --level 1 --jobs -1", "--jobs: \"-1\" is out of range"},
+        {"simulate --level 1 --games 0", "--games: \"0\" is out of range: it must be 1 to 10000000"},
+        {"simulate --level ' ' --games 1", "--level: expects a whole number"},
+        {"settings dump --data-dir ''", "--data-dir: expects a folder, not an empty name"},
+        // An argument quoted back is cut short and shows odd bytes as escapes.
+        {"tap" + ring + "\"$(printf '\\001')\"" + std::string(60, '7'),
+         "not \"\\x01" + std::string(39, '7') + "...\""},
+        {"tap" + ring + "007", ""},
+        {"levels show 4 --seed 4294967295", ""},
+        {"simulate --level 1 --games 1 --jobs 0", ""},
+        {"fuzz --seconds 0.01 --jobs 1", ""},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = Tool(c.arguments);
+        if (c.err.empty()) {
+            EXPECT_EQ(run.exitCode, 0) << c.arguments << "\n" << run.err;
+            continue;
+        }
         EXPECT_EQ(run.exitCode, 2) << c.arguments;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << "\n" << run.err;
         EXPECT_EQ(run.out, "") << c.arguments;

@@ -2,6 +2,8 @@
 
 #include "tests/play/play_fixture.h"
 
+#include <filesystem>
+
 #include "src/app/mode_scene.h"
 #include "src/play/play_area.h"
 
@@ -48,6 +50,27 @@ TEST_F(HomeScreenTest, ButtonsArriveInTheBottomRowInTurn) {
 TEST_F(HomeScreenTest, LevelLabelShowsTheSavedLevel) {
     engine::Settings().SetInt("LevelNumber", 17);
     EXPECT_EQ(Enter()->LevelLabel->Text(), "Level 17");
+}
+
+// A store that cannot save (here a folder stands where the file should be) is told once, on the
+// first home screen; later home screens stay as they were.
+TEST_F(HomeScreenTest, AStoreThatCannotSaveIsToldOnceOnTheHomeScreen) {
+    EXPECT_EQ(Enter()->NotSavingLabel, nullptr);  // a store that saves says nothing
+    engine::Director::Get().Reset();
+    std::string folder = (std::filesystem::temp_directory_path() / "linkloop-home-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    std::filesystem::create_directory(folder + "/settings.db");
+    engine::InstallSettings(engine::OpenSettingsFile(folder + "/settings.db"));
+    ASSERT_FALSE(engine::Settings().Saving());
+    ModeScene* home = Enter();
+    ASSERT_NE(home->NotSavingLabel, nullptr);
+    EXPECT_EQ(home->NotSavingLabel->Text(), "Progress can't be saved right now");
+    EXPECT_EQ(home->NotSavingLabel->Parent(), home);
+    Run(1.0);
+    engine::Director::Get().Reset();
+    EXPECT_EQ(Enter()->NotSavingLabel, nullptr);
+    engine::InstallSettings(engine::MakeMemorySettings());
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(HomeScreenTest, SwitchesWriteTheirKeysAndTextures) {

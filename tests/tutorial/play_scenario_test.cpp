@@ -105,7 +105,8 @@ TEST_F(PlayScenario, TheBoardIgnoresTapsWhileTheTutorialIsUpAndPlaysAfterItClose
     TutorialPopup* popup = Popup();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->Demo->Topic(), 10);
-    Run(0.6);
+    // The first check settles the board: at once, or after a run that blasts by itself.
+    for (int frame = 0; frame < 600 && !area->BoardReady(); ++frame) Run(1.0 / 60);
     ASSERT_TRUE(area->BoardReady());
     const int moves = area->model.movesLeft;
     const int cell = play::BotChooseTap(area->model);
@@ -174,7 +175,8 @@ TEST_F(PlayScenario, AutoplayClosesTheTutorialAndPlaysOn) {
     play::StartAutoplay(0.3f);
     Run(1.5);
     EXPECT_EQ(Popup(), nullptr);
-    Run(1.0);
+    // Its first tap waits for the board to settle.
+    for (int frame = 0; frame < 600 && play::AutoplayTaps() == taps; ++frame) Run(1.0 / 60);
     EXPECT_GT(play::AutoplayTaps(), taps);
     EXPECT_LT(area_->model.movesLeft, 22);
 }

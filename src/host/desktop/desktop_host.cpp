@@ -189,6 +189,9 @@ void DesktopHost::AppendAnalytics(const std::string& event) {
         return;
     }
     namespace fs = std::filesystem;
+    // No data folder (a replay being watched, or no HOME): nothing to append to, and never the
+    // working folder.
+    if (options_.dataDir.empty()) return;
     const fs::path file = fs::path(options_.dataDir) / "analytics.jsonl";
     std::error_code error;
     if (!options_.dataDir.empty()) fs::create_directories(options_.dataDir, error);
