@@ -5,7 +5,9 @@
 
 #include "engine/log.h"
 #include "engine/main_thread_queue.h"
+#include "engine/picture_preload.h"
 #include "engine/renderer.h"
+#include "engine/texture.h"
 
 namespace engine {
 
@@ -41,6 +43,7 @@ void Director::FinishTransition() {
     std::unique_ptr<Scene> old = std::move(outgoing_);
     old->OnExit();
     old.reset();
+    Texture::DropUnusedCopies();
     transitionElapsed_ = 0;
     if (running_) running_->OnEnter();
 }
@@ -56,6 +59,7 @@ void Director::ApplyPendingScene() {
         std::unique_ptr<Scene> old = std::move(running_);
         if (old) old->OnExit();
         old.reset();
+        Texture::DropUnusedCopies();
         running_ = std::move(next);
         running_->OnEnter();
         return;
@@ -208,9 +212,18 @@ void Director::SetRenderer(Renderer* renderer) {
 }
 
 void Director::Draw() {
+    DrawFrame();
+    PresentFrame();
+}
+
+void Director::DrawFrame() {
     if (!renderer_) return;
     DrawScene();
-    renderer_->Present();
+    renderer_->Flush();
+}
+
+void Director::PresentFrame() {
+    if (renderer_) renderer_->Present();
 }
 
 void Director::DrawScene() {
@@ -251,6 +264,7 @@ bool Director::SaveFrame(const std::string& path) {
 }
 
 void Director::Reset() {
+    StopPreloading();
     hasPending_ = false;
     pending_.reset();
     if (outgoing_) outgoing_.reset();

@@ -80,6 +80,8 @@ class Director {
     Size DesignResolution() const { return design_; }
     // The part of the layout plane that the window shows, from (0, 0).
     Size VisibleSize() const { return visible_; }
+    // Window pixels per layout unit.
+    float PixelsPerUnit() const { return pixelsPerUnit_; }
     // Layout units -> window pixels (y down) and back.
     Transform WorldToScreen() const;
     Vec2 ScreenToWorld(Vec2 pixel) const;
@@ -100,8 +102,11 @@ class Director {
     // Also takes the frame size from it.
     void SetRenderer(Renderer* renderer);
     Renderer* GetRenderer() const { return renderer_; }
-    // Draws the current state (no-op without a renderer).
+    // Draws the current state and shows it (no-op without a renderer).
     void Draw();
+    // The two halves of Draw: the frame drawn to the target (every queued draw done), then shown.
+    void DrawFrame();
+    void PresentFrame();
     // Draws the current state and writes it as a PNG. False (and a log line) on failure.
     bool SaveFrame(const std::string& path);
 

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/director.h"
 #include "engine/log.h"
@@ -113,13 +116,62 @@ SDL_Surface* TurnedCopy(SDL_Surface* source, float degrees, float* left, float* 
 
 }  // namespace
 
+bool ParseWindowDrawing(const std::string& text, WindowDrawing& out) {
+    if (text == "auto")
+        out = WindowDrawing::Auto;
+    else if (text == "software")
+        out = WindowDrawing::Software;
+    else if (text == "gpu")
+        out = WindowDrawing::Gpu;
+    else
+        return false;
+    return true;
+}
+
+namespace {
+
+// The rasteriser behind an OpenGL renderer, as the driver names it ("" when unknown).
+std::string GlRendererName() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get) return {};
+    const unsigned char* name = get(0x1F01);  // GL_RENDERER
+    return name ? reinterpret_cast<const char*>(name) : std::string();
+}
+
+// On Linux a GPU shows as a render node; without one OpenGL can only be a software rasteriser,
+// and asking it costs tens of megabytes that stay (its context is not given back in full). True
+// when the machine surely has no GPU; false when it may have one (then the renderer is asked).
+bool SurelyNoGpu() {
+#ifdef __linux__
+    const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (forced && std::string(forced) == "1") return true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool IsSoftwareRasteriser(const std::string& name) {
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const std::string& title,
-                                                   bool followsHost) {
+                                                   WindowDrawing drawing, bool followsHost) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log("engine: cannot start the display: %s", SDL_GetError());
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // The window's own pixels in plain memory, not a texture of some GL context.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     auto r = std::unique_ptr<Renderer>(new Renderer());
     r->window_ = SDL_CreateWindow(
         title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -128,7 +180,39 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const 
         Log("engine: cannot open a window: %s", SDL_GetError());
         return nullptr;
     }
-    r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (drawing == WindowDrawing::Auto && SurelyNoGpu()) {
+        Log("engine: no GPU (no render node in /dev/dri); drawing with the software renderer into the "
+            "window");
+    } else if (drawing != WindowDrawing::Software) {
+        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
+        const std::string driver = r->renderer_ ? r->DriverName() : std::string();
+        const std::string raster = driver.rfind("opengl", 0) == 0 ? GlRendererName() : std::string();
+        if (drawing == WindowDrawing::Auto && r->renderer_ &&
+            (driver == "software" || IsSoftwareRasteriser(raster))) {
+            Log("engine: no GPU (%s%s%s); drawing with the software renderer into the window", driver.c_str(),
+                raster.empty() ? "" : " on ", raster.c_str());
+            SDL_DestroyRenderer(r->renderer_);
+            r->renderer_ = nullptr;
+        } else if (r->renderer_) {
+            Log("engine: drawing with the %s renderer%s%s", driver.c_str(), raster.empty() ? "" : " on ",
+                raster.c_str());
+        } else {
+            Log("engine: no accelerated renderer (%s); drawing with the software renderer into the window",
+                SDL_GetError());
+        }
+    }
+    if (!r->renderer_) {
+        // SDL's software renderer on the window's own surface: every draw lands in the pixels that
+        // are shown, with no texture upload or extra copy at present time.
+        SDL_Surface* shown = SDL_GetWindowSurface(r->window_);
+        if (shown) r->renderer_ = SDL_CreateSoftwareRenderer(shown);
+        r->drawsIntoWindow_ = r->renderer_ != nullptr;
+        if (r->renderer_ && (shown->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                             shown->format->format == SDL_PIXELFORMAT_RGB888))
+            r->surface_ = shown;
+        if (r->renderer_ && drawing == WindowDrawing::Software)
+            Log("engine: drawing with the software renderer into the window");
+    }
     if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!r->renderer_) {
         Log("engine: cannot draw into the window: %s", SDL_GetError());
@@ -153,6 +237,75 @@ bool Renderer::RefreshSize() {
     return true;
 }
 
+std::string Renderer::DriverName() const {
+    SDL_RendererInfo info{};
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return {};
+    return info.name;
+}
+
+namespace {
+
+// A texel's tint and opacity as factors over 65536 (channel * factor >> 16 ~ channel * tint *
+// alpha / 255^2), and how it goes over a target pixel. Premultiplied texels take tint and opacity
+// at once; straight ones the tint, then their alpha.
+struct TexelBlend {
+    TexelBlend(Color tint, int alpha, bool premultipliedTexels, Blend blend)
+        : ka(static_cast<Uint32>(alpha) * 65536u / 255u),
+          premultiplied(premultipliedTexels),
+          additive(blend == Blend::Additive),
+          plain(blend == Blend::Alpha && alpha == 255 && tint.r == 255 && tint.g == 255 && tint.b == 255) {
+        const Uint32 kt = premultiplied ? ka : 65536u;
+        kr = static_cast<Uint32>(tint.r) * kt / 255u;
+        kg = static_cast<Uint32>(tint.g) * kt / 255u;
+        kb = static_cast<Uint32>(tint.b) * kt / 255u;
+    }
+
+    static Uint32 Div255(Uint32 v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
+
+    // Texel `s` (not fully transparent) over target pixel `d`.
+    Uint32 Over(Uint32 s, Uint32 d) const {
+        if (plain) {  // untinted at full opacity: two channels a multiply, weights over 256
+            if (s >= 0xFF000000u) return s;
+            const Uint32 sa = s >> 24, give = sa + (sa >> 7), keep = 256 - give;
+            if (premultiplied) {
+                const Uint32 rb = ((d & 0x00FF00FFu) * keep + 0x00800080u) >> 8 & 0x00FF00FFu;
+                const Uint32 ag = (((d >> 8) & 0x00FF00FFu) * keep + 0x00800080u) & 0xFF00FF00u;
+                return s + (rb | ag);
+            }
+            const Uint32 rb =
+                (((s & 0x00FF00FFu) * give + (d & 0x00FF00FFu) * keep + 0x00800080u) >> 8) & 0x00FF00FFu;
+            const Uint32 ag =
+                (((s >> 8) & 0xFFu) | 0x00FF0000u) * give + ((d >> 8) & 0x00FF00FFu) * keep + 0x00800080u;
+            return rb | (ag & 0xFF00FF00u);
+        }
+        const Uint32 a = (s >> 24) * ka >> 16, keep = 255 - a;
+        Uint32 r = ((s >> 16) & 0xFF) * kr >> 16, g = ((s >> 8) & 0xFF) * kg >> 16, b = (s & 0xFF) * kb >> 16;
+        if (!premultiplied) {
+            r = Div255(r * a);
+            g = Div255(g * a);
+            b = Div255(b * a);
+        }
+        Uint32 dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
+        if (additive) {
+            // Light adds; the target's alpha stays.
+            dr = std::min(255u, dr + r);
+            dg = std::min(255u, dg + g);
+            db = std::min(255u, db + b);
+        } else {
+            dr = r + Div255(dr * keep);
+            dg = g + Div255(dg * keep);
+            db = b + Div255(db * keep);
+            da = a + Div255(da * keep);
+        }
+        return da << 24 | dr << 16 | dg << 8 | db;
+    }
+
+    Uint32 ka, kr = 0, kg = 0, kb = 0;
+    bool premultiplied, additive, plain;
+};
+
+}  // namespace
+
 std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
     auto r = std::unique_ptr<Renderer>(new Renderer());
     r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -160,6 +313,7 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
         Log("engine: cannot make an offscreen surface of %dx%d: %s", width, height, SDL_GetError());
         return nullptr;
     }
+    r->ownsSurface_ = true;
     r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
     if (!r->renderer_) {
         Log("engine: cannot draw offscreen: %s", SDL_GetError());
@@ -178,7 +332,7 @@ Renderer::~Renderer() {
             if (t.texture) SDL_DestroyTexture(t.texture);
     if (layer_) SDL_DestroyTexture(layer_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+    if (surface_ && ownsSurface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
 }
 
@@ -191,29 +345,72 @@ void Renderer::Clear(Color c) {
 }
 
 void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, Color tint, Blend blend,
-                           bool flipX, bool flipY) {
+                           bool flipX, bool flipY, Texture* prescaled) {
     if (!texture) return;
     const int alpha = tint.a * globalAlpha_ / 255;
     if (alpha <= 0 || size.width <= 0 || size.height <= 0) return;
-    SDL_Texture* tex = texture->GpuTexture(renderer_);
-    if (!tex) return;
     const Transform m = view_ * world;
     // In pixels: the picture's x axis, its downward axis and its top-left corner.
-    const Vec2 u = m.ApplyVector({size.width, 0});
-    const Vec2 v = m.ApplyVector({0, -size.height});
-    const Vec2 topLeft = m.Apply({0, size.height});
-    const float lu = u.Length(), lv = v.Length();
+    Vec2 u = m.ApplyVector({size.width, 0});
+    Vec2 v = m.ApplyVector({0, -size.height});
+    Vec2 topLeft = m.Apply({0, size.height});
+    float lu = u.Length(), lv = v.Length();
     if (lu < 1e-4f || lv < 1e-4f) return;
+    const bool upright = std::fabs(u.y) < 1e-3f * lu && std::fabs(v.x) < 1e-3f * lv && u.x > 0 && v.y > 0;
+    // One colour over an upright box: a fill of our own, whatever the scale.
+    if (texture->IsUniform() && upright && blend == Blend::Alpha && OnSurface()) {
+        const Color c = texture->UniformColor();
+        const Color mixed{static_cast<std::uint8_t>(c.r * tint.r / 255),
+                          static_cast<std::uint8_t>(c.g * tint.g / 255),
+                          static_cast<std::uint8_t>(c.b * tint.b / 255), 255};
+        const int x0 = static_cast<int>(std::lround(topLeft.x)),
+                  y0 = static_cast<int>(std::lround(topLeft.y));
+        const int x1 = static_cast<int>(std::lround(topLeft.x + u.x)),
+                  y1 = static_cast<int>(std::lround(topLeft.y + v.y));
+        if (FillOnSurface(x0, y0, x1, y1, mixed, c.a * alpha / 255)) {
+            ++stats_.copies;
+            return;
+        }
+    }
+    // Drawn at the size of its copy for the window's scale: that copy, unscaled.
+    if (prescaled) {
+        const float pw = static_cast<float>(prescaled->Width()), ph = static_cast<float>(prescaled->Height());
+        if (std::fabs(lu - pw) <= 1.0f && std::fabs(lv - ph) <= 1.0f) {
+            const Vec2 centre = topLeft + (u + v) * 0.5f;
+            u = u * (pw / lu);
+            v = v * (ph / lv);
+            topLeft = centre - (u + v) * 0.5f;
+            lu = pw;
+            lv = ph;
+            texture = prescaled;
+            ++stats_.prescaled;
+        }
+    }
+    // At one texel per pixel, upright, on our own surface: our own copy, and no SDL texture (a
+    // second full copy of the picture's pixels) is ever made for it.
+    if (upright && !flipX && !flipY && OnSurface() &&
+        std::fabs(lu - static_cast<float>(texture->Width())) < 0.01f &&
+        std::fabs(lv - static_cast<float>(texture->Height())) < 0.01f) {
+        const SDL_Surface* pixels = texture->Surface();
+        if (pixels && pixels->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(pixels)) {
+            const Pixels straight{static_cast<const std::uint32_t*>(pixels->pixels), pixels->w, pixels->h,
+                                  pixels->pitch / 4, false};
+            const bool copyOnly = blend == Blend::Alpha && alpha == 255 && texture->IsOpaque() &&
+                                  tint.r == 255 && tint.g == 255 && tint.b == 255;
+            if (BlitOnSurface(straight, static_cast<int>(std::lround(topLeft.x)),
+                              static_cast<int>(std::lround(topLeft.y)), tint, alpha, blend, copyOnly)) {
+                ++stats_.copies;
+                return;
+            }
+        }
+    }
+    SDL_Texture* tex = texture->GpuTexture(renderer_);
+    if (!tex) return;
     // Off the target entirely (parked pictures, flights that left the screen): nothing to do.
     {
-        const Vec2 c[4] = {topLeft, topLeft + u, topLeft + u + v, topLeft + v};
-        float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-        for (const Vec2& p : c) {
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
+        const Rect bounds =
+            TransformRect(Transform{u.x, u.y, v.x, v.y, topLeft.x, topLeft.y}, Rect(0, 0, 1, 1));
+        const float minX = bounds.MinX(), maxX = bounds.MaxX(), minY = bounds.MinY(), maxY = bounds.MaxY();
         if (maxX < 0 || maxY < 0 || minX > static_cast<float>(width_) || minY > static_cast<float>(height_))
             return;
     }
@@ -222,6 +419,29 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
     SDL_SetTextureBlendMode(tex, copyOnly ? SDL_BLENDMODE_NONE : ToSdl(blend));
 
     if (CopyAtRightAngle(texture, tex, topLeft, u, v, tint, alpha, flipX, flipY)) return;
+
+    // Turned or sheared: our own blend into the offscreen surface when it is the target.
+    const SDL_Surface* pixels = texture->Surface();
+    if (OnSurface() && pixels && pixels->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+        !SDL_MUSTLOCK(pixels)) {
+        Vec2 origin = topLeft, across = u, down = v;
+        if (flipX) {
+            origin = origin + across;
+            across = across * -1.0f;
+        }
+        if (flipY) {
+            origin = origin + down;
+            down = down * -1.0f;
+        }
+        const std::vector<std::uint32_t>& premultiplied = texture->Premultiplied();
+        const Pixels source{premultiplied.data(), texture->Width(), texture->Height(), texture->Width(),
+                            true};
+        if (!premultiplied.empty() &&
+            BlendTransformedOnSurface(source, origin, across, down, tint, alpha, blend)) {
+            ++stats_.copies;
+            return;
+        }
+    }
 
     const SDL_Color col{tint.r, tint.g, tint.b, static_cast<Uint8>(alpha)};
     const float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
@@ -429,14 +649,7 @@ bool Renderer::BlendOnSurface(const Pixels& picture, int x0, int y0, int x1, int
         columns_[static_cast<size_t>(x - cx0)] =
             static_cast<int>(std::min<std::int64_t>(sx, picture.width - 1));
     }
-    // Tint and opacity as factors over 65536: channel * factor >> 16 ~ channel * tint * alpha / 255^2.
-    const Uint32 ka = static_cast<Uint32>(alpha) * 65536u / 255u;
-    // Premultiplied texels take tint and opacity at once; straight ones the tint, then their alpha.
-    const Uint32 kt = picture.premultiplied ? ka : 65536u;
-    const Uint32 kr = static_cast<Uint32>(tint.r) * kt / 255u, kg = static_cast<Uint32>(tint.g) * kt / 255u,
-                 kb = static_cast<Uint32>(tint.b) * kt / 255u;
-    const auto div255 = [](Uint32 v) { return (v + 128 + ((v + 128) >> 8)) >> 8; };
-    const bool additive = blend == Blend::Additive;
+    const TexelBlend texel(tint, alpha, picture.premultiplied, blend);
     for (int y = cy0; y < cy1; ++y) {
         const std::int64_t sy =
             std::min<std::int64_t>(((y - y0) * stepY + stepY / 2) >> 16, picture.height - 1);
@@ -446,28 +659,120 @@ bool Renderer::BlendOnSurface(const Pixels& picture, int x0, int y0, int x1, int
         for (int i = 0; i < cx1 - cx0; ++i) {
             const Uint32 s = src[columns_[static_cast<size_t>(i)]];
             if (s < 0x01000000u) continue;  // transparent texel
-            const Uint32 a = (s >> 24) * ka >> 16, keep = 255 - a;
-            Uint32 r = ((s >> 16) & 0xFF) * kr >> 16, g = ((s >> 8) & 0xFF) * kg >> 16,
-                   b = (s & 0xFF) * kb >> 16;
-            if (!picture.premultiplied) {
-                r = div255(r * a);
-                g = div255(g * a);
-                b = div255(b * a);
+            dst[i] = texel.Over(s, dst[i]);
+        }
+    }
+    SDL_UnlockSurface(surface_);
+    ++stats_.surfaceBlends;
+    return true;
+}
+
+bool Renderer::BlitOnSurface(const Pixels& picture, int x0, int y0, Color tint, int alpha, Blend blend,
+                             bool copyOnly) {
+    if (!OnSurface()) return false;
+    const int cx0 = std::max(x0, 0), cy0 = std::max(y0, 0);
+    const int cx1 = std::min(x0 + picture.width, surface_->w),
+              cy1 = std::min(y0 + picture.height, surface_->h);
+    if (cx1 <= cx0 || cy1 <= cy0) return true;
+    SDL_RenderFlush(renderer_);
+    if (SDL_LockSurface(surface_) != 0) return false;
+    const TexelBlend texel(tint, alpha, picture.premultiplied, blend);
+    for (int y = cy0; y < cy1; ++y) {
+        const Uint32* src = picture.data + static_cast<std::ptrdiff_t>(y - y0) * picture.pitch + (cx0 - x0);
+        auto* dst =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch) + cx0;
+        const int n = cx1 - cx0;
+        if (copyOnly) {
+            std::memcpy(dst, src, static_cast<size_t>(n) * 4);
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            const Uint32 s = src[i];
+            if (s < 0x01000000u) continue;  // transparent texel
+            dst[i] = texel.Over(s, dst[i]);
+        }
+    }
+    SDL_UnlockSurface(surface_);
+    return true;
+}
+
+bool Renderer::FillOnSurface(int x0, int y0, int x1, int y1, Color color, int alpha) {
+    if (!OnSurface()) return false;
+    const int cx0 = std::max(x0, 0), cy0 = std::max(y0, 0);
+    const int cx1 = std::min(x1, surface_->w), cy1 = std::min(y1, surface_->h);
+    if (cx1 <= cx0 || cy1 <= cy0 || alpha <= 0) return true;
+    SDL_RenderFlush(renderer_);
+    if (SDL_LockSurface(surface_) != 0) return false;
+    // Weights over 256, two channels a multiply: the colour's share is the same for every pixel,
+    // only the kept part of the target varies (within one unit of the exact blend).
+    const Uint32 a = static_cast<Uint32>(std::min(alpha, 255));
+    const Uint32 give = a + (a >> 7), keep = 256 - give;
+    const Uint32 addRB = (static_cast<Uint32>(color.r) << 16 | color.b) * give + 0x00800080u;
+    const Uint32 addAG = (0xFFu << 16 | color.g) * give + 0x00800080u;
+    for (int y = cy0; y < cy1; ++y) {
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch);
+        for (int x = cx0; x < cx1; ++x) {
+            const Uint32 d = dst[x];
+            const Uint32 rb = (((d & 0x00FF00FFu) * keep + addRB) >> 8) & 0x00FF00FFu;
+            const Uint32 ag = ((d >> 8) & 0x00FF00FFu) * keep + addAG;
+            dst[x] = rb | (ag & 0xFF00FF00u);
+        }
+    }
+    SDL_UnlockSurface(surface_);
+    ++stats_.surfaceBlends;
+    return true;
+}
+
+bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Vec2 u, Vec2 v, Color tint,
+                                         int alpha, Blend blend) {
+    if (!OnSurface() || picture.width <= 0 || picture.height <= 0) return false;
+    const float det = u.x * v.y - u.y * v.x;
+    if (std::fabs(det) < 1e-6f) return true;  // no area
+    // Pixel -> (s, t) in 0..1 over the picture: the inverse of [u v].
+    const float is_x = v.y / det, is_y = -v.x / det, it_x = -u.y / det, it_y = u.x / det;
+    const Rect bounds = TransformRect(Transform{u.x, u.y, v.x, v.y, topLeft.x, topLeft.y}, Rect(0, 0, 1, 1));
+    const float minX = bounds.MinX(), maxX = bounds.MaxX(), minY = bounds.MinY(), maxY = bounds.MaxY();
+    const int y0 = std::max(0, static_cast<int>(std::floor(minY))),
+              y1 = std::min(surface_->h, static_cast<int>(std::ceil(maxY)));
+    const int bx0 = std::max(0, static_cast<int>(std::floor(minX))),
+              bx1 = std::min(surface_->w, static_cast<int>(std::ceil(maxX)));
+    if (y1 <= y0 || bx1 <= bx0) return true;
+    SDL_RenderFlush(renderer_);
+    if (SDL_LockSurface(surface_) != 0) return false;
+    const TexelBlend texel(tint, alpha, picture.premultiplied, blend);
+    const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
+    for (int y = y0; y < y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f - topLeft.y;
+        // s(x) = s0 + is_x * x and t(x) = t0 + it_x * x at pixel centres; keep 0 <= s, t < 1.
+        const float s0 = is_x * (static_cast<float>(bx0) + 0.5f - topLeft.x) + is_y * py;
+        const float t0 = it_x * (static_cast<float>(bx0) + 0.5f - topLeft.x) + it_y * py;
+        float lo = 0, hi = static_cast<float>(bx1 - bx0);
+        const auto clip = [&](float start, float step) {
+            if (std::fabs(step) < 1e-9f) {
+                if (start < 0 || start >= 1) hi = lo - 1;
+                return;
             }
-            const Uint32 d = dst[i];
-            Uint32 dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
-            if (additive) {
-                // Light adds; the target's alpha stays.
-                dr = std::min(255u, dr + r);
-                dg = std::min(255u, dg + g);
-                db = std::min(255u, db + b);
-            } else {
-                dr = r + div255(dr * keep);
-                dg = g + div255(dg * keep);
-                db = b + div255(db * keep);
-                da = a + div255(da * keep);
-            }
-            dst[i] = da << 24 | dr << 16 | dg << 8 | db;
+            float a = (0 - start) / step, b = (1 - start) / step;
+            if (a > b) std::swap(a, b);
+            lo = std::max(lo, std::ceil(a));
+            hi = std::min(hi, std::ceil(b));
+        };
+        clip(s0, is_x);
+        clip(t0, it_x);
+        if (hi <= lo) continue;
+        auto* dst =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch) + bx0;
+        // Texel coordinates in 16.16 fixed point, stepped along the row.
+        std::int64_t sx = static_cast<std::int64_t>((s0 + is_x * lo) * w * 65536.0f);
+        std::int64_t ty = static_cast<std::int64_t>((t0 + it_x * lo) * h * 65536.0f);
+        const std::int64_t dsx = static_cast<std::int64_t>(is_x * w * 65536.0f);
+        const std::int64_t dty = static_cast<std::int64_t>(it_x * h * 65536.0f);
+        for (int i = static_cast<int>(lo); i < static_cast<int>(hi); ++i, sx += dsx, ty += dty) {
+            const int tx = std::clamp(static_cast<int>(sx >> 16), 0, picture.width - 1);
+            const int tyy = std::clamp(static_cast<int>(ty >> 16), 0, picture.height - 1);
+            const Uint32 s = picture.data[tyy * picture.pitch + tx];
+            if (s < 0x01000000u) continue;
+            dst[i] = texel.Over(s, dst[i]);
         }
     }
     SDL_UnlockSurface(surface_);
@@ -500,6 +805,7 @@ void Renderer::DrawTriangles(Texture* texture, const std::vector<Vertex>& vertic
 
 void Renderer::FillScreen(Color c) {
     if (c.a == 0) return;
+    if (FillOnSurface(0, 0, width_, height_, Color{c.r, c.g, c.b, 255}, c.a)) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(renderer_, nullptr);
@@ -536,11 +842,19 @@ void Renderer::EndLayer() {
     SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
 }
 
+void Renderer::Flush() {
+    SDL_RenderFlush(renderer_);
+}
+
 void Renderer::Present() {
-    if (window_)
-        SDL_RenderPresent(renderer_);
-    else
+    if (drawsIntoWindow_) {
         SDL_RenderFlush(renderer_);
+        SDL_UpdateWindowSurface(window_);
+    } else if (window_) {
+        SDL_RenderPresent(renderer_);
+    } else {
+        SDL_RenderFlush(renderer_);
+    }
 }
 
 bool Renderer::SavePng(const std::string& path) {

@@ -31,12 +31,20 @@ struct Vertex {
     Color color;
 };
 
+// How a window is drawn. Auto: a GPU's renderer when there is a real GPU; otherwise (no
+// accelerated renderer, or only a software rasteriser behind OpenGL) SDL's software renderer,
+// drawing straight into the window's own pixels.
+enum class WindowDrawing { Auto, Software, Gpu };
+// "auto", "software", "gpu"; false for anything else.
+bool ParseWindowDrawing(const std::string& text, WindowDrawing& out);
+
 class Renderer {
   public:
     // A window of `width` x `height` pixels. A window that `followsHost` takes the size its host
     // gives it (a browser page's canvas, which fills the page, at the screen's pixel density) and
     // follows it when it changes.
     static std::unique_ptr<Renderer> CreateWindowed(int width, int height, const std::string& title,
+                                                    WindowDrawing drawing = WindowDrawing::Auto,
                                                     bool followsHost = false);
     // An offscreen surface (software rendering; needs no display).
     static std::unique_ptr<Renderer> CreateHeadless(int width, int height);
@@ -60,8 +68,11 @@ class Renderer {
     int GlobalAlpha() const { return globalAlpha_; }
     // The texture's full picture over the box (0, 0)-(size) of a node whose node space maps to the
     // world through `world`; `tint` alpha is the opacity.
+    // `prescaled`: the picture already resized (Texture::ScaledCopy); drawn instead, unscaled,
+    // when the box comes out at its size, upright or at a right angle.
     void DrawTexture(Texture* texture, const Transform& world, Size size, Color tint,
-                     Blend blend = Blend::Alpha, bool flipX = false, bool flipY = false);
+                     Blend blend = Blend::Alpha, bool flipX = false, bool flipY = false,
+                     Texture* prescaled = nullptr);
     // One picture of a DrawPictures batch, placed like DrawTexture's: the box (0, 0)-(size) of a
     // node space that `world` maps to the world; `tint` alpha is the opacity.
     struct Placement {
@@ -85,6 +96,8 @@ class Renderer {
     // directly, each picture at `alpha`, where offscreen layers are not available.
     void BeginLayer(int alpha);
     void EndLayer();
+    // Carries out every draw queued so far.
+    void Flush();
     void Present();
     // Writes the current target as PNG.
     bool SavePng(const std::string& path);
@@ -95,10 +108,13 @@ class Renderer {
         int triangleQuads = 0;
         int turnedCopies = 0;   // of `copies`: drawn from a turned copy of their picture
         int surfaceBlends = 0;  // of `copies`: blended straight into the offscreen surface
+        int prescaled = 0;      // of `copies`: drawn from a copy resized beforehand
     };
     Stats& FrameStats() { return stats_; }
 
     SDL_Renderer* Sdl() const { return renderer_; }
+    // The SDL renderer's name ("software", "opengl", ...).
+    std::string DriverName() const;
 
   private:
     Renderer() = default;
@@ -123,6 +139,21 @@ class Renderer {
     // that surface (a window, a layer), for the caller to go through the renderer instead.
     bool BlendOnSurface(const Pixels& picture, int x0, int y0, int x1, int y1, Color tint, int alpha,
                         Blend blend);
+    // One colour blended over the pixel box (x0, y0)-(x1, y1) of the offscreen surface in one pass
+    // of our own (a dim layer, a fade): SDL's blended fill costs many times more. False when the
+    // target is not that surface.
+    bool FillOnSurface(int x0, int y0, int x1, int y1, Color color, int alpha);
+    // A picture at one texel per pixel with its top-left corner at (x0, y0), into the offscreen
+    // surface (`copyOnly`: opaque and untinted, rows copied as they are). False when the target
+    // is not that surface.
+    bool BlitOnSurface(const Pixels& picture, int x0, int y0, Color tint, int alpha, Blend blend,
+                       bool copyOnly);
+    // A picture over the parallelogram from `topLeft` along `u` (its x axis) and `v` (its
+    // downward axis), in pixels, blended straight into the offscreen surface (nearest texel):
+    // turned sprites without SDL's textured triangles. False when the target is not that surface.
+    bool BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Vec2 u, Vec2 v, Color tint, int alpha,
+                                   Blend blend);
+    bool OnSurface() const { return surface_ && !inLayer_; }
     // `texture` turned by `step` steps, made on first use.
     const TurnedStep& TurnedPicture(const std::shared_ptr<Texture>& texture, int step);
     // Frees the turned copies of pictures that no longer exist.
@@ -136,7 +167,9 @@ class Renderer {
         std::vector<TurnedStep> steps;
     };
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the pixels drawn into, when we can reach them
+    bool ownsSurface_ = false;        // the offscreen surface (not the window's own)
+    bool drawsIntoWindow_ = false;    // software renderer on the window's surface: shown by an update
     SDL_Renderer* renderer_ = nullptr;
     int width_ = 0;
     int height_ = 0;

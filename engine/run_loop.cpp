@@ -13,6 +13,7 @@
 #endif
 
 #include "engine/director.h"
+#include "engine/frame_report.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "engine/settings_store.h"
@@ -145,52 +146,114 @@ void PumpEvents(Renderer& renderer, bool& quit) {
     }
 }
 
-// One frame after another in real time (times the speed), with the window's events.
+double Seconds(Uint64 from, Uint64 to) {
+    return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// One frame after another in real time (times the speed), with the window's events. The desktop
+// calls Step and Pace in turn; a browser page calls Step once for each frame it gives.
 class WindowLoop {
   public:
-    WindowLoop(Renderer& renderer, const LoopOptions& options, std::vector<Screenshot> shots)
+    WindowLoop(Renderer& renderer, const LoopOptions& options, std::vector<Screenshot> shots, double step)
         : renderer_(renderer),
+          report_(options.report),
           shots_(std::move(shots)),
           speed_(options.speed > 0 ? options.speed : 1.0),
           quitAt_(options.quitAtSeconds),
+          step_(step),
           last_(SDL_GetPerformanceCounter()),
-          frequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
+          frequency_(static_cast<double>(SDL_GetPerformanceFrequency())),
+          deadline_(static_cast<double>(last_) / frequency_) {}
 
     // One frame; false once the loop should end.
     bool Step() {
         Director& d = Director::Get();
-        frameStart_ = SDL_GetPerformanceCounter();
+        if (g_quit) return false;
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        FilePending(frameStart);
+        const double cpuStart = report_ ? FrameReport::ThreadCpuMs() : 0;
         bool quit = false;
         PumpEvents(renderer_, quit);
-        if (quit || g_quit) return false;
+        if (quit) return false;
         // A long stall (a debugger, a dragged window) is not replayed as one huge step.
-        const double real = std::min(static_cast<double>(frameStart_ - last_) / frequency_, 0.25);
-        last_ = frameStart_;
+        const double real = std::min(static_cast<double>(frameStart - last_) / frequency_, 0.25);
+        last_ = frameStart;
         const double dt = real * speed_;
         gameTime_ += dt;
         d.RunFrame(static_cast<float>(dt));
         Settings().Retry();
         ++frames_;
+        const Uint64 updated = SDL_GetPerformanceCounter();
         TakeDueShots(shots_, nextShot_, gameTime_);
-        d.Draw();
+        const Uint64 drawStart = SDL_GetPerformanceCounter();
+        d.DrawFrame();
+        const Uint64 drawn = SDL_GetPerformanceCounter();
+        const double cpuDrawn = report_ ? FrameReport::ThreadCpuMs() : 0;
+        renderer_.Present();
+        if (report_) {
+            pending_ = {true,
+                        CurrentFrameLabel(),
+                        Seconds(frameStart, updated) * 1000,
+                        Seconds(drawStart, drawn) * 1000,
+                        Seconds(drawn, SDL_GetPerformanceCounter()) * 1000,
+                        frameStart,
+                        cpuDrawn - cpuStart};
+        }
         return !(quitAt_ >= 0 && gameTime_ >= quitAt_);
     }
 
-    Uint64 FrameStart() const { return frameStart_; }
-    double Frequency() const { return frequency_; }
+    // Waits for the next frame's start. Frames start on a steady beat of `step`: waits cut to whole
+    // milliseconds do not add up into a faster beat, and a late frame starts the beat afresh
+    // instead of rushing to catch up.
+    void Pace() {
+        deadline_ += step_;
+        const double now = static_cast<double>(SDL_GetPerformanceCounter()) / frequency_;
+        if (now > deadline_)
+            deadline_ = now;
+        else if (deadline_ - now >= 0.001)
+            SDL_Delay(static_cast<Uint32>((deadline_ - now) * 1000.0));
+    }
+
+    // Files the last frame and the run's wall time in the report.
+    void Finish(Uint64 runStart) {
+        const Uint64 end = SDL_GetPerformanceCounter();
+        FilePending(end);
+        if (report_) report_->SetWallSeconds(Seconds(runStart, end));
+        SetActiveFrameReport(nullptr);
+    }
+
     unsigned long long Frames() const { return frames_; }
 
   private:
+    // The previous frame's times, filed once the next frame starts and its interval is known.
+    struct Pending {
+        bool any = false;
+        std::string label;
+        double update = 0, draw = 0, present = 0;
+        Uint64 start = 0;
+        double cpu = -1;
+    };
+
+    void FilePending(Uint64 until) {
+        if (report_ && pending_.any)
+            report_->AddFrame(pending_.label, pending_.update, pending_.draw, pending_.present,
+                              Seconds(pending_.start, until) * 1000, pending_.cpu);
+        pending_.any = false;
+    }
+
     Renderer& renderer_;
+    FrameReport* report_;
     std::vector<Screenshot> shots_;
     size_t nextShot_ = 0;
     double speed_;
     double quitAt_;
+    double step_;
     Uint64 last_;
-    Uint64 frameStart_ = 0;
     double frequency_;
+    double deadline_;
     double gameTime_ = 0;
     unsigned long long frames_ = 0;
+    Pending pending_;
 };
 
 }  // namespace
@@ -211,36 +274,55 @@ unsigned long long Run(Renderer& renderer, const LoopOptions& options) {
     StopSignals stopSignals;
     const double step = d.FrameInterval() > 0 ? d.FrameInterval() : 1.0 / 60.0;
 
+    FrameReport* report = options.report;
+    SetActiveFrameReport(report);
+    const Uint64 runStart = SDL_GetPerformanceCounter();
     if (renderer.IsHeadless()) {
         // Fixed steps; game time counted in whole frames so it never drifts.
         TakeDueShots(shots, nextShot, 0.0);
         while (!g_quit) {
             const double now = static_cast<double>(frames + 1) * step;
             if (options.quitAtSeconds >= 0 && now > options.quitAtSeconds + 1e-6) break;
+            const double c0 = report ? FrameReport::ThreadCpuMs() : 0;
+            const Uint64 t0 = SDL_GetPerformanceCounter();
             d.RunFrame(static_cast<float>(step));
             Settings().Retry();
             ++frames;
+            if (report) {
+                const Uint64 t1 = SDL_GetPerformanceCounter();
+                d.DrawFrame();
+                const Uint64 t2 = SDL_GetPerformanceCounter();
+                report->AddFrame(CurrentFrameLabel(), Seconds(t0, t1) * 1000, Seconds(t1, t2) * 1000, 0, 0,
+                                 FrameReport::ThreadCpuMs() - c0);
+            }
             TakeDueShots(shots, nextShot, now);
             if (options.quitAtSeconds < 0 && nextShot >= shots.size() && !shots.empty()) break;
         }
+        if (report) report->SetWallSeconds(Seconds(runStart, SDL_GetPerformanceCounter()));
+        SetActiveFrameReport(nullptr);
         return frames;
     }
 
-    auto loop = std::make_unique<WindowLoop>(renderer, options, std::move(shots));
+    auto loop = std::make_unique<WindowLoop>(renderer, options, std::move(shots), step);
 #ifdef __EMSCRIPTEN__
-    // The browser owns the loop: one frame per animation frame it gives us. This call never
-    // returns (the stack is kept, so `loop` stays alive); the page simply stops at the quit time.
+    // The browser owns the loop and paces it: one frame per animation frame it gives us. This
+    // call never returns (the stack is kept, so `loop` stays alive); the page simply stops at the
+    // quit time.
+    struct PageLoop {
+        std::unique_ptr<WindowLoop> loop;
+        Uint64 runStart;
+    };
     emscripten_set_main_loop_arg(
         [](void* arg) {
-            if (!static_cast<WindowLoop*>(arg)->Step()) emscripten_cancel_main_loop();
+            auto* page = static_cast<PageLoop*>(arg);
+            if (page->loop->Step()) return;
+            page->loop->Finish(page->runStart);
+            emscripten_cancel_main_loop();
         },
-        loop.release(), 0, 1);
+        new PageLoop{std::move(loop), runStart}, 0, 1);
 #else
-    while (loop->Step()) {
-        const double spent =
-            static_cast<double>(SDL_GetPerformanceCounter() - loop->FrameStart()) / loop->Frequency();
-        if (spent < step) SDL_Delay(static_cast<Uint32>((step - spent) * 1000.0));
-    }
+    while (loop->Step()) loop->Pace();
+    loop->Finish(runStart);
     frames = loop->Frames();
 #endif
     return frames;

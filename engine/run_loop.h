@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class FrameReport;
 class Renderer;
 
 struct Screenshot {
@@ -20,6 +21,9 @@ struct LoopOptions {
     double speed = 1.0;         // game seconds per real second (window only)
     double quitAtSeconds = -1;  // game time to stop at; < 0 runs until RequestQuit or the window closes
     std::vector<Screenshot> screenshots;
+    // When given, every frame's update, draw and present are timed into it; headless, every
+    // frame is then drawn (not only the saved ones), so that the draw is measured too.
+    FrameReport* report = nullptr;
 };
 
 // Runs frames until the quit time, a RequestQuit() or the window's close. Returns the frames run.

@@ -1,5 +1,8 @@
 #include "engine/sprite.h"
 
+#include <cmath>
+
+#include "engine/director.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
 
@@ -30,16 +33,47 @@ void Sprite::SetTexture(const std::string& pictureFile) {
 
 void Sprite::SetTexture(std::shared_ptr<Texture> texture) {
     texture_ = std::move(texture);
+    scaled_ = nullptr;
+    if (texture_ && Director::Get().GetRenderer())
+        scaled_ = texture_->ScaledCopy(Director::Get().PixelsPerUnit());
     pictureFile_ = texture_ ? texture_->Name() : std::string();
     SetContentSize(texture_ ? texture_->PixelSize() : Size{});
 }
 
+void Sprite::FollowDrawnSize(const Renderer& renderer, const Transform& world) {
+    const Size size = ContentSize();
+    const Transform m = renderer.View() * world;
+    const Vec2 u = m.ApplyVector({size.width, 0}), v = m.ApplyVector({0, -size.height});
+    const float lu = u.Length(), lv = v.Length();
+    const bool rightAngle = (std::fabs(u.y) < 1e-3f * lu && std::fabs(v.x) < 1e-3f * lv) ||
+                            (std::fabs(u.x) < 1e-3f * lu && std::fabs(v.y) < 1e-3f * lv);
+    if (!rightAngle || lu < 1 || lv < 1 || lu > 8192 || lv > 8192) {
+        steadyFrames_ = 0;
+        return;
+    }
+    if (scaled_ && std::fabs(lu - static_cast<float>(scaled_->Width())) <= 1.0f &&
+        std::fabs(lv - static_cast<float>(scaled_->Height())) <= 1.0f)
+        return;
+    if (std::fabs(lu - steadyWidth_) > 0.01f || std::fabs(lv - steadyHeight_) > 0.01f) {
+        steadyWidth_ = lu;
+        steadyHeight_ = lv;
+        steadyFrames_ = 0;
+        return;
+    }
+    // Half a second at one size: not a size passed through while growing or shrinking.
+    if (++steadyFrames_ < 30) return;
+    steadyFrames_ = 0;
+    if (auto copy = texture_->SizedCopy(static_cast<int>(std::lround(lu)), static_cast<int>(std::lround(lv))))
+        scaled_ = std::move(copy);
+}
+
 void Sprite::Draw(Renderer& renderer, const Transform& world, int opacity) {
     if (!texture_ || opacity <= 0) return;
+    if (!texture_->IsUniform()) FollowDrawnSize(renderer, world);
     const Color c = GetColor();
     renderer.DrawTexture(texture_.get(), world, ContentSize(),
                          Color{c.r, c.g, c.b, static_cast<std::uint8_t>(opacity)},
-                         additive_ ? Blend::Additive : Blend::Alpha, flipX_, flipY_);
+                         additive_ ? Blend::Additive : Blend::Alpha, flipX_, flipY_, scaled_.get());
 }
 
 }  // namespace engine

@@ -34,6 +34,14 @@ class Sprite : public Node {
 
   private:
     std::shared_ptr<Texture> texture_;
+    // The picture at the window's scale, made when the picture is set: drawn at that scale (the
+    // usual case), the sprite is an unscaled copy instead of a filtered stretch.
+    std::shared_ptr<Texture> scaled_;
+    // A sprite drawn at another size than that, frame after frame (a stretched board backdrop),
+    // gets a copy of that size once the size has held for a moment.
+    float steadyWidth_ = 0, steadyHeight_ = 0;
+    int steadyFrames_ = 0;
+    void FollowDrawnSize(const Renderer& renderer, const Transform& world);
     std::string pictureFile_;
     bool flipX_ = false;
     bool flipY_ = false;

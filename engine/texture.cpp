@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -44,16 +45,21 @@ Texture::Texture(SDL_Surface* surface, std::string name) : name_(std::move(name)
         height_ = surface_->h;
         SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_BLEND);
         opaque_ = true;
-        for (int y = 0; y < height_ && opaque_; ++y) {
+        uniform_ = width_ > 0 && height_ > 0;
+        const Uint32 first = width_ > 0 && height_ > 0 ? *static_cast<const Uint32*>(surface_->pixels) : 0;
+        for (int y = 0; y < height_ && (opaque_ || uniform_); ++y) {
             const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) +
                                                               y * surface_->pitch);
             for (int x = 0; x < width_; ++x) {
-                if ((row[x] >> 24) != 0xFF) {
-                    opaque_ = false;
-                    break;
-                }
+                if ((row[x] >> 24) != 0xFF) opaque_ = false;
+                if (row[x] != first) uniform_ = false;
             }
         }
+        if (uniform_)
+            uniformColor_ =
+                Color{static_cast<std::uint8_t>((first >> 16) & 0xFF),
+                      static_cast<std::uint8_t>((first >> 8) & 0xFF), static_cast<std::uint8_t>(first & 0xFF),
+                      static_cast<std::uint8_t>(first >> 24)};
     }
     AllTextures().insert(this);
 }
@@ -86,6 +92,109 @@ std::shared_ptr<Texture> Texture::MakeSolid(int width, int height, Color color) 
     return std::make_shared<Texture>(s, "");
 }
 
+SDL_Surface* ResizeSurface(SDL_Surface* source, int width, int height) {
+    if (!source || width <= 0 || height <= 0 || source->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    const int sw = source->w, sh = source->h;
+    // For each target column (row): the source texel left of (above) its centre and the weight,
+    // 0..128, of the one after it.
+    struct Tap {
+        int at;
+        int next;
+        Uint32 weight;
+    };
+    const auto taps = [](int from, int to) {
+        std::vector<Tap> t(static_cast<size_t>(to));
+        const double step = static_cast<double>(from) / to;
+        for (int i = 0; i < to; ++i) {
+            double c = (i + 0.5) * step - 0.5;
+            c = std::clamp(c, 0.0, static_cast<double>(from - 1));
+            const int at = static_cast<int>(c);
+            t[static_cast<size_t>(i)] = {at, std::min(at + 1, from - 1),
+                                         static_cast<Uint32>((c - at) * 128 + 0.5)};
+        }
+        return t;
+    };
+    const std::vector<Tap> cols = taps(sw, width), rows = taps(sh, height);
+    const auto* base = static_cast<const Uint8*>(source->pixels);
+    for (int y = 0; y < height; ++y) {
+        const Tap& ty = rows[static_cast<size_t>(y)];
+        const auto* r0 = reinterpret_cast<const Uint32*>(base + ty.at * source->pitch);
+        const auto* r1 = reinterpret_cast<const Uint32*>(base + ty.next * source->pitch);
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < width; ++x) {
+            const Tap& tx = cols[static_cast<size_t>(x)];
+            const Uint32 p[4] = {r0[tx.at], r0[tx.next], r1[tx.at], r1[tx.next]};
+            if (p[0] == p[1] && p[0] == p[2] && p[0] == p[3]) {  // flat areas: most of most pictures
+                dst[x] = p[0];
+                continue;
+            }
+            const Uint32 wt[4] = {(128 - tx.weight) * (128 - ty.weight), tx.weight * (128 - ty.weight),
+                                  (128 - tx.weight) * ty.weight, tx.weight * ty.weight};
+            Uint32 a = 0, r = 0, g = 0, b = 0;  // sums of alpha * weight and of colour * that
+            for (int i = 0; i < 4; ++i) {
+                const Uint32 pa = (p[i] >> 24) * wt[i];
+                a += pa;
+                r += ((p[i] >> 16) & 0xFF) * (pa >> 6);
+                g += ((p[i] >> 8) & 0xFF) * (pa >> 6);
+                b += (p[i] & 0xFF) * (pa >> 6);
+            }
+            if (a < 8192) {  // under half a unit of alpha
+                dst[x] = 0;
+                continue;
+            }
+            const Uint32 a6 = a >> 6;
+            const Uint32 half = a6 / 2;
+            dst[x] = ((a + 8192) >> 14) << 24 | std::min<Uint32>(255, (r + half) / a6) << 16 |
+                     std::min<Uint32>(255, (g + half) / a6) << 8 | std::min<Uint32>(255, (b + half) / a6);
+        }
+    }
+    return out;
+}
+
+std::shared_ptr<Texture> Texture::ScaledCopy(float scale) {
+    if (!surface_ || uniform_ || !(scale > 0) || std::fabs(scale - 1.0f) < 1e-3f) return nullptr;
+    auto copy = SizedCopy(std::max(1, static_cast<int>(std::lround(width_ * scale))),
+                          std::max(1, static_cast<int>(std::lround(height_ * scale))));
+    if (copy) copy->copyScale_ = scale;
+    return copy;
+}
+
+std::shared_ptr<Texture> Texture::SizedCopy(int width, int height) {
+    if (!surface_ || uniform_ || width <= 0 || height <= 0 || (width == width_ && height == height_))
+        return nullptr;
+    for (Copy& c : copies_) {
+        if (c.width != width || c.height != height) continue;
+        c.pinned = false;
+        return c.texture;
+    }
+    SDL_Surface* resized = ResizeSurface(surface_, width, height);
+    if (!resized) return nullptr;
+    auto copy = std::make_shared<Texture>(resized, name_);
+    copy->copyScale_ = static_cast<float>(width) / static_cast<float>(width_);
+    copy->placeholder_ = placeholder_;
+    copies_.push_back({width, height, copy, false});
+    return copy;
+}
+
+const std::vector<std::uint32_t>& Texture::Premultiplied() {
+    if (!premultiplied_.empty() || !surface_) return premultiplied_;
+    premultiplied_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    for (int y = 0; y < height_; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) +
+                                                          y * surface_->pitch);
+        for (int x = 0; x < width_; ++x) {
+            const Uint32 p = row[x], a = p >> 24;
+            const auto times = [a](Uint32 c) { return (c * a + 127) / 255; };
+            premultiplied_[static_cast<size_t>(y * width_ + x)] =
+                a << 24 | times((p >> 16) & 0xFF) << 16 | times((p >> 8) & 0xFF) << 8 | times(p & 0xFF);
+        }
+    }
+    return premultiplied_;
+}
+
 SDL_Texture* Texture::GpuTexture(void* renderer) {
     if (!surface_ || !renderer) return nullptr;
     if (gpu_ && gpuRenderer_ == renderer) return gpu_;
@@ -102,6 +211,19 @@ void Texture::ReleaseGpu() {
     if (gpu_) SDL_DestroyTexture(gpu_);
     gpu_ = nullptr;
     gpuRenderer_ = nullptr;
+}
+
+void Texture::DropUnusedCopies() {
+    // Freed after the walk: a copy going away takes itself out of the set being walked.
+    std::vector<std::shared_ptr<Texture>> doomed;
+    for (Texture* t : AllTextures()) {
+        auto unused = std::stable_partition(t->copies_.begin(), t->copies_.end(), [](const Copy& c) {
+            return c.pinned || c.texture.use_count() > 1;
+        });
+        for (auto it = unused; it != t->copies_.end(); ++it) doomed.push_back(std::move(it->texture));
+        t->copies_.erase(unused, t->copies_.end());
+    }
+    doomed.clear();
 }
 
 void Texture::ReleaseAllGpu() {
@@ -123,6 +245,26 @@ std::shared_ptr<Texture> LoadTexture(const std::string& name, int expectedWidth,
     }
     cache[name] = texture;
     return texture;
+}
+
+bool AdoptPicture(const std::string& name, SDL_Surface* surface, SDL_Surface* resized) {
+    auto& cache = Cache();
+    if (!surface || cache.count(name) != 0) {
+        if (surface) SDL_FreeSurface(surface);
+        if (resized) SDL_FreeSurface(resized);
+        return false;
+    }
+    auto texture = std::make_shared<Texture>(surface, name);
+    if (resized && !texture->IsUniform() &&
+        (resized->w != texture->Width() || resized->h != texture->Height())) {
+        auto copy = std::make_shared<Texture>(resized, name);
+        copy->copyScale_ = static_cast<float>(resized->w) / static_cast<float>(texture->Width());
+        texture->copies_.push_back({copy->Width(), copy->Height(), copy, true});
+    } else if (resized) {
+        SDL_FreeSurface(resized);
+    }
+    cache[name] = texture;
+    return true;
 }
 
 void ClearTextureCache() {

@@ -4,8 +4,10 @@
 // log line naming the file and a magenta checker in its place (of the expected size when the caller
 // knows it), never a crash.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/geometry.h"
 
@@ -31,6 +33,25 @@ class Texture {
     bool IsPlaceholder() const { return placeholder_; }
     // Every pixel fully opaque: drawn at full opacity it can be copied without blending.
     bool IsOpaque() const { return opaque_; }
+    // Every pixel the same colour (a dim layer's veil): drawn upright, it is a plain blend of one
+    // colour over a rectangle, with no picture to read.
+    bool IsUniform() const { return uniform_; }
+    Color UniformColor() const { return uniformColor_; }
+
+    // This picture resized by `scale` (filtered, colours weighted by alpha so soft edges keep
+    // their colour), `round(size * scale)` pixels. Made on the first call for a scale and kept
+    // until DropUnusedCopies finds no one else holding it: sprites hold the copies for the
+    // window's scale, so the copies go with the screen whose sprites used them. Null when there
+    // is nothing to gain (scale 1, a uniform picture, no pixels).
+    std::shared_ptr<Texture> ScaledCopy(float scale);
+    // The same for a size of `width` x `height` pixels (a sprite drawn stretched, always alike).
+    std::shared_ptr<Texture> SizedCopy(int width, int height);
+    // The pixels with their colours multiplied by their alpha, row after row (made on first use).
+    const std::vector<std::uint32_t>& Premultiplied();
+    // Frees the scaled copies that only their pictures still hold (after a screen went away).
+    static void DropUnusedCopies();
+    // For a scaled copy: the scale it was made for (1 for a picture as loaded).
+    float CopyScale() const { return copyScale_; }
 
     // A magenta and black checker of the given size.
     static std::shared_ptr<Texture> MakePlaceholder(int width, int height, const std::string& name);
@@ -52,11 +73,30 @@ class Texture {
     std::string name_;
     bool placeholder_ = false;
     bool opaque_ = false;
+    bool uniform_ = false;
+    Color uniformColor_;
+    float copyScale_ = 1;
+    struct Copy {
+        int width, height;
+        std::shared_ptr<Texture> texture;
+        bool pinned;  // made ahead for a screen that has not used it yet: kept until it does
+    };
+    friend bool AdoptPicture(const std::string& name, SDL_Surface* surface, SDL_Surface* resized);
+    std::vector<std::uint32_t> premultiplied_;
+    std::vector<Copy> copies_;
 };
+
+// `source` (ARGB8888) resized to `width` x `height` by bilinear filtering, colours weighted by
+// alpha. A new surface (null when out of memory).
+SDL_Surface* ResizeSurface(SDL_Surface* source, int width, int height);
 
 // The cached picture for `name`; a placeholder when it cannot be read (expected size if given,
 // else 64 x 64). The failure is logged once per name.
 std::shared_ptr<Texture> LoadTexture(const std::string& name, int expectedWidth = 0, int expectedHeight = 0);
+// Takes a picture decoded elsewhere (and, if not null, its copy resized for the window's scale)
+// into the cache under `name`, owning both surfaces. False, freeing them, when the cache already
+// has the picture.
+bool AdoptPicture(const std::string& name, SDL_Surface* surface, SDL_Surface* resized);
 // Forgets every cached picture (the next LoadTexture reads the file again).
 void ClearTextureCache();
 

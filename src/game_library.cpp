@@ -2,6 +2,7 @@
 
 #include "src/app/game_run.h"
 #include "src/app/mode_scene.h"
+#include "src/play/frame_labels.h"
 #include "src/play/play_area.h"
 #include "src/play/popup_shell.h"
 #include "src/tutorial/play_hookup.h"
@@ -11,6 +12,7 @@ namespace linkloop {
 void ConnectScreens() {
     play::ConnectToHomeScreen();
     play::InstallPopups();
+    play::InstallFrameLabels();
     tutorial::InstallPlayHooks();
 }
 

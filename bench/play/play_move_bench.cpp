@@ -1,19 +1,34 @@
-// The heaviest frames of a move on the play screen: a bomb that sets off a rocket and two fans,
-// with every particle system of it alive. Each iteration replays the move from the tap for 2.5 s
-// of game time (150 frames at 60 fps) and times every frame's update and its software-rendered
-// draw apart. Counters: mean and 99th percentile of the update and of update plus draw, in ms.
+// Frames of the play screen at phone sizes, drawn by the software renderer into an offscreen
+// surface of the window's size (headless, as the game runs without a GPU):
 //
-//   build/<preset>/bench/play/play_bench
-//   LINKLOOP_BENCH_TRACE=1 build/<preset>/bench/play/play_bench   (every frame's times on stderr)
-//   LINKLOOP_BENCH_SHOT=/tmp/f build/<preset>/bench/play/play_bench  (frames 30, 60, 90 and 120 of
-//   the first replay as /tmp/f<frame>.png, to look at what the timed frames draw)
+//   Quiet        a ready board with nothing moving (the HUD, the board, the banner strip)
+//   BombMove     a bomb that sets off a rocket and two fans, every particle system of it alive,
+//                from the tap for 2.5 s of game time
+//   WinPopup     the level-complete popup from the moment it opens: rays, confetti, coins
+//   TutorialPopup the tutorial popup opening over the board and running its demonstration
+//   ScreenBuild  building the play screen: cold (pictures read from disk) and warm (cached)
+//   FullWindowCopy the reference: one unscaled copy of a full-window texture, same renderer, same
+//                size, so that a frame's cost reads as a multiple of it
+//
+// Each frame's update and draw are timed apart (draw includes carrying out every queued draw).
+// Counters in ms: mean, 99th percentile and maximum of update plus draw, and `worst_x_copy`, the
+// worst frame over the reference copy at the same size; the `cpu_` ones count the thread's
+// processor time instead, which holds on a busy machine. Run on one core for steady figures:
+//
+//   taskset -c 5 build/<preset>/bench/play/play_bench
+//   taskset -c 5 build/<preset>/bench/play/play_bench --benchmark_filter='WinPopup/1080/2340'
+//   LINKLOOP_BENCH_TRACE=1 ... (every frame's times on stderr)
+//   LINKLOOP_BENCH_SHOT=/tmp/f ... (every 30th timed frame of the first round as /tmp/f<case><frame>.png)
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +40,9 @@
 #include "src/play/board_effects.h"
 #include "src/play/play_area.h"
 #include "src/play/play_setup.h"
+#include "src/play/popup_shell.h"
+#include "src/tutorial/tutorial_popup.h"
+#include "src/tutorial/tutorial_state.h"
 
 namespace {
 
@@ -37,6 +55,7 @@ constexpr const char* kBoard = R"(size 6 6
 2| 3- fn 2- 3| 1-
 0- 0| 0- 3| 1- 2|
 )";
+constexpr int kBombCell = 14;
 
 using Clock = std::chrono::steady_clock;
 
@@ -44,33 +63,103 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// This thread's processor time in ms: what a frame costs even when the machine is shared and
+// the thread waits for its core now and then (wall time counts the wait as well).
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())));
     return v[i];
 }
 
-void BombMove(benchmark::State& state) {
-    auto renderer = engine::Renderer::CreateHeadless(640, 1136);
-    engine::Director& d = engine::Director::Get();
-    engine::SetAssetFolder(LINKLOOP_BINARY_DIR "/assets");
-    engine::InstallAudio(std::make_unique<engine::SilentAudio>());
-    std::vector<double> updates, totals;
-    const bool trace = std::getenv("LINKLOOP_BENCH_TRACE") != nullptr;
-    const char* shot = std::getenv("LINKLOOP_BENCH_SHOT");
-    bool firstReplay = true;
-    int particles = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+// One unscaled copy of a full-window texture, blending off, in ms of processor time: the mean
+// over 50, best of 5.
+double FullWindowCopyMs(int width, int height) {
+    static std::map<std::pair<int, int>, double> known;
+    if (auto it = known.find({width, height}); it != known.end()) return it->second;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
+        for (int x = 0; x < width; ++x)
+            row[x] = 0xFF000000u | static_cast<Uint32>((x * 7 + y * 13) & 0xFFFFFF);
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, picture);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    double best = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        const double t0 = CpuMs();
+        for (int i = 0; i < 50; ++i) {
+            SDL_RenderCopy(r, t, nullptr, nullptr);
+            SDL_RenderFlush(r);
+        }
+        best = std::min(best, (CpuMs() - t0) / 50);
+    }
+    SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(picture);
+    SDL_FreeSurface(target);
+    known[{width, height}] = best;
+    return best;
+}
+
+struct FrameTimes {
+    std::vector<double> updates, totals, cpu;
+};
+
+void Report(benchmark::State& state, const FrameTimes& times, int width, int height) {
+    if (times.totals.empty()) return;
+    double sum = 0;
+    for (double t : times.totals) sum += t;
+    const double worst = *std::max_element(times.totals.begin(), times.totals.end());
+    const double copy = FullWindowCopyMs(width, height);
+    state.counters["frame_mean_ms"] = sum / static_cast<double>(times.totals.size());
+    state.counters["frame_p99_ms"] = Percentile(times.totals, 0.99);
+    state.counters["frame_max_ms"] = worst;
+    state.counters["update_p99_ms"] = Percentile(times.updates, 0.99);
+    state.counters["copy_ms"] = copy;
+    state.counters["worst_x_copy"] = worst / copy;
+    if (!times.cpu.empty()) {
+        const double worstCpu = *std::max_element(times.cpu.begin(), times.cpu.end());
+        state.counters["cpu_p99_ms"] = Percentile(times.cpu, 0.99);
+        state.counters["cpu_max_ms"] = worstCpu;
+        state.counters["cpu_worst_x_copy"] = worstCpu / copy;
+    }
+}
+
+// A play screen at `width` x `height` on the bench board, after its intro, ready for a tap.
+class PlayBench {
+  public:
+    PlayBench(int width, int height, int goalCount) : width_(width), height_(height) {
+        renderer_ = engine::Renderer::CreateHeadless(width, height);
+        engine::SetAssetFolder(LINKLOOP_BINARY_DIR "/assets");
+        engine::InstallAudio(std::make_unique<engine::SilentAudio>());
+        play::InstallPopups();
+        goalCount_ = goalCount;
+    }
+    ~PlayBench() { engine::Director::Get().Reset(); }
+
+    play::PlayArea* Start() {
+        engine::Director& d = engine::Director::Get();
         d.Reset();
-        d.SetRenderer(renderer.get());
-        d.SetDesignResolution({640, 1136}, engine::ResolutionPolicy::FixedWidth);
-        PublishScreenLayout(ComputeScreenLayout({640, 1136}));
+        d.SetRenderer(renderer_.get());
+        const ScreenLayout layout =
+            ComputeScreenLayout({static_cast<float>(width_), static_cast<float>(height_)});
+        PublishScreenLayout(layout);
+        d.SetDesignResolution({640, 1136}, layout.fixedWidth ? engine::ResolutionPolicy::FixedWidth
+                                                             : engine::ResolutionPolicy::FixedHeight);
         engine::InstallSettings(engine::MakeMemorySettings());
         engine::Settings().SetInt("LevelNumber", 3);
         board::Board b = board::ParseBoardText(kBoard, "bench").board;
         b.GoalKinds = {5};
-        b.GoalCounts = {500};
+        b.GoalCounts = {goalCount_};
         b.movesLeft = 20;
         b.LevelColours = {0, 1, 2, 3};
         play::SeedRules(11);
@@ -78,43 +167,161 @@ void BombMove(benchmark::State& state) {
         d.RunScene(play::PlayArea::CreateScene());
         play::PlayArea* area = play::PlayArea::Running();
         for (int i = 0; i < 240; ++i) d.RunFrame(1.0f / 60.0f);  // the intro and the first check
-        const engine::Vec2 bomb = d.WorldToScreen().Apply(area->CellWorldCentre(14));
-        d.TouchBeganAt(0, bomb);
-        d.TouchEndedAt(0, bomb);
-        state.ResumeTiming();
-        for (int frame = 0; frame < 150; ++frame) {
+        return area;
+    }
+
+    void Tap(play::PlayArea* area, int cell) {
+        engine::Director& d = engine::Director::Get();
+        const engine::Vec2 at = d.WorldToScreen().Apply(area->CellWorldCentre(cell));
+        d.TouchBeganAt(0, at);
+        d.TouchEndedAt(0, at);
+    }
+
+    // Runs and times `frames` frames.
+    void Time(FrameTimes& times, int frames, const std::string& name) {
+        engine::Director& d = engine::Director::Get();
+        for (int frame = 0; frame < frames; ++frame) {
+            const double c0 = CpuMs();
             const auto t0 = Clock::now();
             d.RunFrame(1.0f / 60.0f);
             const auto t1 = Clock::now();
-            d.Draw();
+            d.DrawFrame();
             const auto t2 = Clock::now();
-            updates.push_back(Ms(t1 - t0));
-            totals.push_back(Ms(t2 - t0));
-            if (shot && firstReplay && frame % 30 == 0 && frame > 0) {
-                state.PauseTiming();
-                renderer->SavePng(std::string(shot) + std::to_string(frame) + ".png");
-                state.ResumeTiming();
-            }
-            if (trace)
-                std::fprintf(stderr, "frame %d update %.3f draw %.3f copies %d tris %d\n", frame, Ms(t1 - t0),
-                             Ms(t2 - t1), renderer->FrameStats().copies,
-                             renderer->FrameStats().triangleQuads);
+            times.cpu.push_back(CpuMs() - c0);
+            times.updates.push_back(Ms(t1 - t0));
+            times.totals.push_back(Ms(t2 - t0));
+            if (trace_)
+                std::fprintf(stderr, "%s frame %d update %.3f draw %.3f copies %d tris %d\n", name.c_str(),
+                             frame, Ms(t1 - t0), Ms(t2 - t1), renderer_->FrameStats().copies,
+                             renderer_->FrameStats().triangleQuads);
+            if (shot_ && firstRound_ && frame % 30 == 0)
+                renderer_->SavePng(std::string(shot_) + name + std::to_string(frame) + ".png");
         }
-        particles = area->Effects().ParticlesStarted();
-        firstReplay = false;
+        firstRound_ = false;
     }
-    double sum = 0;
-    for (double u : updates) sum += u;
-    double sumTotal = 0;
-    for (double t : totals) sumTotal += t;
-    state.counters["update_mean_ms"] = sum / static_cast<double>(updates.size());
-    state.counters["update_p99_ms"] = Percentile(updates, 0.99);
-    state.counters["frame_mean_ms"] = sumTotal / static_cast<double>(totals.size());
-    state.counters["frame_p99_ms"] = Percentile(totals, 0.99);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+  private:
+    std::unique_ptr<engine::Renderer> renderer_;
+    int width_, height_;
+    int goalCount_ = 500;
+    bool trace_ = std::getenv("LINKLOOP_BENCH_TRACE") != nullptr;
+    const char* shot_ = std::getenv("LINKLOOP_BENCH_SHOT");
+    bool firstRound_ = true;
+};
+
+void Quiet(benchmark::State& state) {
+    PlayBench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 500);
+    FrameTimes times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.Start();
+        state.ResumeTiming();
+        bench.Time(times, 60, "quiet");
+    }
+    Report(state, times, bench.Width(), bench.Height());
+}
+
+void BombMove(benchmark::State& state) {
+    PlayBench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 500);
+    FrameTimes times;
+    int particles = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        play::PlayArea* area = bench.Start();
+        bench.Tap(area, kBombCell);
+        state.ResumeTiming();
+        bench.Time(times, 150, "bomb");
+        particles = area->Effects().ParticlesStarted();
+    }
+    Report(state, times, bench.Width(), bench.Height());
     state.counters["particle_systems"] = particles;
-    d.Reset();
+}
+
+// The bomb wins the level (10 cells of any kind); timing starts on the frame the popup shows.
+void WinPopup(benchmark::State& state) {
+    PlayBench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 10);
+    FrameTimes times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        play::PlayArea* area = bench.Start();
+        bench.Tap(area, kBombCell);
+        play::PopupShell* shell = play::PopupShell::Of(*area);
+        for (int i = 0; i < 600 && !shell->Popups().OpenPopupName(); ++i)
+            engine::Director::Get().RunFrame(1.0f / 60.0f);
+        if (!shell->Popups().OpenPopupName()) {
+            state.SkipWithError("the level-complete popup did not open");
+            return;
+        }
+        state.ResumeTiming();
+        bench.Time(times, 180, "win");
+    }
+    Report(state, times, bench.Width(), bench.Height());
+}
+
+void TutorialPopup(benchmark::State& state) {
+    PlayBench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 500);
+    FrameTimes times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        play::PlayArea* area = bench.Start();
+        DemoNum = 10;  // the chain demonstration of the first level
+        state.ResumeTiming();
+        {
+            const double c0 = CpuMs();
+            const auto t0 = Clock::now();
+            tutorial::OpenTutorialPopup(*area);
+            times.updates.push_back(Ms(Clock::now() - t0));
+            times.totals.push_back(times.updates.back());
+            times.cpu.push_back(CpuMs() - c0);
+        }
+        bench.Time(times, 150, "tutorial");
+    }
+    Report(state, times, bench.Width(), bench.Height());
+}
+
+void ScreenBuild(benchmark::State& state) {
+    PlayBench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 500);
+    std::vector<double> cold, warm;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.Start();
+        engine::ClearTextureCache();
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        auto first = play::PlayArea::CreateScene();
+        cold.push_back(Ms(Clock::now() - t0));
+        t0 = Clock::now();
+        auto second = play::PlayArea::CreateScene();
+        warm.push_back(Ms(Clock::now() - t0));
+        state.PauseTiming();
+        first.reset();
+        second.reset();
+        state.ResumeTiming();
+    }
+    state.counters["cold_ms"] = *std::min_element(cold.begin(), cold.end());
+    state.counters["warm_ms"] = *std::min_element(warm.begin(), warm.end());
+    state.counters["copy_ms"] = FullWindowCopyMs(bench.Width(), bench.Height());
+}
+
+void FullWindowCopy(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    for (auto _ : state) benchmark::DoNotOptimize(FullWindowCopyMs(w, h));
+    state.counters["copy_ms"] = FullWindowCopyMs(w, h);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Args({540, 960})->Args({1080, 2160})->Args({1080, 2340});
+    b->ArgNames({"w", "h"});
 }
 
 }  // namespace
 
-BENCHMARK(BombMove)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(FullWindowCopy)->Apply(Sizes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Quiet)->Apply(Sizes)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BombMove)->Apply(Sizes)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(WinPopup)->Apply(Sizes)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(TutorialPopup)->Apply(Sizes)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScreenBuild)->Apply(Sizes)->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/picture_preload.h"
 #include "src/app/game_helper.h"
 #include "src/app/mode_scene.h"
 #include "src/app/native_bridge.h"
@@ -61,6 +62,10 @@ void Application::FinishLaunching() {
 
     NativeBridge::SetUserDefaultFloat(keys::AdScale, 1.0f);
     NativeBridge::AnswerHostRequests();
+    // The home screen's pictures, read during the splash with those the other screens name.
+    engine::AddPicturesToPreload({"ModeBG.png", "ModeTitle.png", "ModePlay.png", "ModeLvlB.png",
+                                  "ModeRateUs.png", "ModeMoreGames.png", "ModeMusicOn.png", "ModeSoundOn.png",
+                                  "DDBlack_Part.png"});
     if (connectScreens_) connectScreens_();
     // When the mediation gives a banner's space back, the running scene eases back to its scale.
     host::Platform().SetSceneScaler([](float scaleX, float scaleY, float seconds) {

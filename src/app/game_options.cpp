@@ -8,6 +8,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/renderer.h"
+
 namespace linkloop {
 namespace {
 
@@ -158,6 +160,22 @@ const std::vector<OptionRow>& Table() {
          [](GameOptions& o, const std::string& v) {
              if (v.empty()) return std::string("expects a replay file");
              o.replay = v;
+             return std::string();
+         }},
+        {"--renderer", "MODE",
+         "how the window is drawn: auto (default: a GPU when there is one, else software), software or gpu; "
+         "also LINKLOOP_RENDERER",
+         [](GameOptions& o, const std::string& v) {
+             engine::WindowDrawing drawing{};
+             if (!engine::ParseWindowDrawing(v, drawing)) return std::string("expects auto, software or gpu");
+             o.renderer = v;
+             return std::string();
+         }},
+        {"--frame-report", "FILE",
+         "time every frame (update, draw, present) per screen and popup; JSON to FILE, a summary at exit",
+         [](GameOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("expects a file name");
+             o.frameReport = v;
              return std::string();
          }},
         {"--help", nullptr, "show this help",

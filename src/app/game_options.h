@@ -30,6 +30,8 @@ struct GameOptions {
     bool autoplayHelpers = false;  // with autoplay: the hammer once a level, 3 more moves by video
     int level = 0;                 // > 0: "LevelNumber" written before the first home screen
     std::string replay;            // a replay file to play back (headless: check) instead of a game
+    std::string frameReport;       // JSON file of frame times per screen and popup; empty: none
+    std::string renderer;          // auto, software or gpu; empty: LINKLOOP_RENDERER, else auto
     bool help = false;
 };
 

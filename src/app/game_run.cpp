@@ -13,6 +13,7 @@
 #include "engine/asset_reader.h"
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/frame_report.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
@@ -87,8 +88,10 @@ std::unique_ptr<engine::Renderer> MakeRenderer(const GameOptions& options, const
     }
     Application::RequestSurfaceAttributes();
     if (hostWindow) {
-        auto renderer =
-            engine::Renderer::CreateWindowed(start.hostWindowWidth, start.hostWindowHeight, "Linkloop", true);
+        // A host's window changes size with its host; drawing into the window's own pixels would
+        // need them taken again at every change, so it is drawn through a GPU's renderer.
+        auto renderer = engine::Renderer::CreateWindowed(start.hostWindowWidth, start.hostWindowHeight,
+                                                         "Linkloop", engine::WindowDrawing::Gpu, true);
         if (renderer) engine::Log("linkloop: drawing %dx%d pixels", renderer->Width(), renderer->Height());
         return renderer;
     }
@@ -100,7 +103,14 @@ std::unique_ptr<engine::Renderer> MakeRenderer(const GameOptions& options, const
     } else {
         FitToDisplay(w, h);
     }
-    return engine::Renderer::CreateWindowed(w, h, "Linkloop");
+    // The option first, then the environment; a value that means nothing is said and ignored.
+    engine::WindowDrawing drawing = engine::WindowDrawing::Auto;
+    std::string mode = options.renderer;
+    if (mode.empty())
+        if (const char* env = std::getenv("LINKLOOP_RENDERER")) mode = env;
+    if (!mode.empty() && !engine::ParseWindowDrawing(mode, drawing))
+        engine::Log("linkloop: LINKLOOP_RENDERER=%s is not auto, software or gpu; using auto", mode.c_str());
+    return engine::Renderer::CreateWindowed(w, h, "Linkloop", drawing);
 }
 
 // A screenshot that was asked for and is due within the run but was not written is a failure.
@@ -184,6 +194,9 @@ int RunGame(int argc, char** argv, const GameStart& start) {
         host::Platform().SetAdClock(
             [launched] { return launched + static_cast<std::int64_t>(engine::Director::Get().Time()); });
 
+        // Started before the launch, so that the splash screen's build is in it.
+        engine::FrameReport report;
+        if (!options.frameReport.empty()) engine::SetActiveFrameReport(&report);
         Application app(start.connectScreens);
         app.FinishLaunching();
         if (replay) replay->Start();
@@ -192,7 +205,12 @@ int RunGame(int argc, char** argv, const GameStart& start) {
         loop.quitAtSeconds = options.quitAfter;
         for (const ScreenshotRequest& shot : options.screenshots)
             loop.screenshots.push_back({shot.atSeconds, shot.path});
+        if (!options.frameReport.empty()) loop.report = &report;
         engine::Run(*renderer, loop);
+        if (loop.report) {
+            engine::Log("%s", report.Summary().c_str());
+            if (!report.WriteJson(options.frameReport)) exitCode = 1;
+        }
 
         engine::Settings().Flush();
         host::Platform().SetAdClock({});

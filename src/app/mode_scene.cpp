@@ -54,6 +54,7 @@ struct BottomButton {
 }  // namespace
 
 std::unique_ptr<Scene> ModeScene::CreateScene() {
+    engine::BuildTimer timer("home");
     auto scene = std::make_unique<HomeScene>();
     auto home = std::make_unique<ModeScene>();
     home->Build();

@@ -4,7 +4,10 @@
 
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/frame_report.h"
 #include "engine/log.h"
+#include "engine/picture_preload.h"
+#include "engine/renderer.h"
 #include "engine/settings_store.h"
 #include "engine/sprite.h"
 #include "src/app/game_helper.h"
@@ -17,7 +20,9 @@ std::unique_ptr<engine::Scene> MakeHomeScene() {
 }
 
 std::unique_ptr<engine::Scene> SplashScreen::createScene() {
+    engine::BuildTimer timer("splash");
     auto scene = engine::Scene::Create();
+    scene->SetName("splash");
     scene->AddChild(std::make_unique<SplashScreen>());
     return scene;
 }
@@ -33,6 +38,12 @@ SplashScreen::SplashScreen() {
         auto* sprite = AddChild(engine::Sprite::Create(picture));
         sprite->SetPosition(ScaledPos(320, 568));
     }
+
+    // With a window the splash's seconds are real time: the next screens' pictures are read
+    // meanwhile, off the frame. (Headless, the splash passes in a blink; screens read their own.)
+    if (const engine::Renderer* renderer = engine::Director::Get().GetRenderer();
+        renderer && !renderer->IsHeadless())
+        engine::StartPreloading(engine::Director::Get().PixelsPerUnit());
 
     Load_Spine_Data();
     ScheduleOnce("gotoHome", kSecondsShown, [this] { gotoHome(); });

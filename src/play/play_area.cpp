@@ -74,6 +74,7 @@ PlayArea::~PlayArea() {
 }
 
 std::unique_ptr<Scene> PlayArea::CreateScene() {
+    engine::BuildTimer timer("play");
     auto scene = std::make_unique<PlayScene>();
     auto area = std::make_unique<PlayArea>();
     PlayArea* raw = area.get();

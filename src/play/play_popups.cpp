@@ -79,6 +79,20 @@ void PlayPopups::Gate(float seconds, Node* button) {
 
 // ---------------------------------------------------------------- open and close
 
+const char* PlayPopups::OpenPopupName() const {
+    const struct {
+        const Sprite* popup;
+        const char* name;
+    } popups[] = {{SettingsPopup, "settings"},
+                  {LevelCompletePopup, "level complete"},
+                  {AddMovesPopup, "add moves"},
+                  {LevelFailedPopup, "level failed"},
+                  {FreeCoinsPopup, "free coins"}};
+    for (const auto& p : popups)
+        if (p.popup && p.popup->Visible() && p.popup->ScaleX() > 0) return p.name;
+    return nullptr;
+}
+
 void PlayPopups::OpenAnimation(Sprite* popup) {
     area_.PopupBackdrop->RunAction(FadeIn(0.25f));
     popup->SetVisible(true);

@@ -49,6 +49,8 @@ class PlayPopups {
     // Where the button of `choice` is (world space), when it would take a tap now; false while it
     // is not shown, not armed or still moving. A replay being played back presses it there.
     bool ChoiceTap(moves::Choice choice, engine::Vec2& world) const;
+    // The name of the popup on screen ("settings", "level complete", ...), or null when none is.
+    const char* OpenPopupName() const;
 
     // --- settings ---
     engine::Sprite* SettingsPopup = nullptr;

@@ -1,5 +1,7 @@
 #include "src/play/popup_shell.h"
 
+#include "engine/picture_preload.h"
+
 #include "src/app/rate_us_popup.h"
 #include "src/host/platform.h"
 #include "src/moves/hint_tool.h"
@@ -123,6 +125,65 @@ PlayShell::HelperTap PopupShell::AutoplayHelper(PlayArea& area, bool hammerUsed,
 
 void InstallPopups() {
     SetPlayShellFactory([]() -> std::unique_ptr<PlayShell> { return std::make_unique<PopupShell>(); });
+    // The play screen's own pictures and its popups', read during the splash.
+    engine::AddPicturesToPreload({
+        "PA_BG.png",
+        "PA_TopPnl1.png",
+        "PA_MoveB.png",
+        "PA_CoinPnl.png",
+        "PA_GoalB.png",
+        "PA_SettingBtn.png",
+        "PA_GoalTick.png",
+        "PA_HintBtnB.png",
+        "PA_HintBtn1.png",
+        "PA_HintBtnLock.png",
+        "PA_HintBtnPrice1.png",
+        "PA_HintBtn2.png",
+        "PA_HintBtnPrice2.png",
+        "PA_HintBG.png",
+        "PA_HintBack.png",
+        "PA_HintRays.png",
+        "PA_HintUse2.png",
+        "PA_Back0.png",
+        "PA_Box.png",
+        "PA_Chain10.png",
+        "PA_Chain11.png",
+        "PA_Chain12.png",
+        "PA_Chain13.png",
+        "PA_Chain14.png",
+        "PA_Chain20.png",
+        "PA_Goal0.png",
+        "PA_Goal1.png",
+        "PA_Goal2.png",
+        "PA_Goal3.png",
+        "PA_Goal4.png",
+        "PA_Goal5.png",
+        "PA_CoinTrim.png",
+        "Bg_Transparent.png",
+        "SetPopB.png",
+        "PopCloseBtn.png",
+        "SetPopSound1.png",
+        "SetPopMusic1.png",
+        "SetPopHaptic1.png",
+        "SetPopToggleOn.png",
+        "SetPopRate.png",
+        "SetPopHome.png",
+        "SetPopGameTut.png",
+        "LvlCompF.png",
+        "LvlCompB.png",
+        "LvlCompCoin.png",
+        "LvlCompGetCoin.png",
+        "LvlCompContinue.png",
+        "AddMovePop.png",
+        "AddMove+3.png",
+        "AddMoveCoin.png",
+        "AddMoveVideo.png",
+        "LevelFailedPop.png",
+        "LevelFailedRestart.png",
+        "LevelFailedHome.png",
+        "FreeCoinPop.png",
+        "FreeCoinWatchBtn.png",
+    });
 }
 
 }  // namespace play

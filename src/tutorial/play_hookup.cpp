@@ -43,6 +43,10 @@ bool CloseTap(engine::Vec2& world) {
 }  // namespace
 
 void InstallPlayHooks() {
+    // The popup's frame and index, read during the splash (a first level opens it at once).
+    engine::AddPicturesToPreload({"TutPop1.png", "TutPop1Btn1.png", "TutPop1Btn2.png", "TutPop1Btn3.png",
+                                  "TutPop1Btn4.png", "TutPop1Btn5.png", "TutPop1Btn6.png", "TutPop1Btn7.png",
+                                  "TutPop2.png", "TutPop2Btn1.png", "TutPop2F.png", "TutPopHand.png"});
     play::TutorialHooks hooks;
     hooks.introEnded = &IntroEnded;
     hooks.openIndex = &OpenIndex;

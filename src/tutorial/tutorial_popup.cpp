@@ -36,6 +36,7 @@ void SetDemoSeed(std::uint32_t seed) {
 }
 
 std::unique_ptr<TutorialPopup> TutorialPopup::Create() {
+    engine::BuildTimer timer("tutorial");
     std::unique_ptr<TutorialPopup> popup(new TutorialPopup());
     ++g_livePopups;
     popup->Build();

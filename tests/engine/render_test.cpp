@@ -105,11 +105,13 @@ TEST_F(RenderTest, SpriteCoversItsBoxUprightAndTurned) {
     ExpectColour(At(113, 50.5f), kBlack);
     EXPECT_EQ(renderer_->FrameStats().copies, 1);
 
-    s->SetRotation(45);  // off the right angles: drawn as triangles
+    s->SetRotation(45);  // off the right angles: blended by the engine itself, no triangles
     ReleaseFrame();
     ExpectColour(At(100.5f, 50.5f), kRed);
     ExpectColour(At(81, 69), kBlack);
-    EXPECT_EQ(renderer_->FrameStats().triangleQuads, 1);
+    ExpectColour(At(100.5f, 62), kRed);  // beyond the upright box, inside the turned one
+    EXPECT_EQ(renderer_->FrameStats().triangleQuads, 0);
+    EXPECT_EQ(renderer_->FrameStats().surfaceBlends, 1);
 
     // Parent transforms apply: a parent scaled by 2 doubles the sprite.
     s->SetRotation(0);
@@ -149,7 +151,7 @@ TEST_F(RenderTest, ShearFromAStretchedParentIsDrawnExactly) {
     ExpectColour(At(125, 45), kRed);    // inside the parallelogram
     ExpectColour(At(135, 65), kBlack);  // inside its bounding box, outside the shape
     ExpectColour(At(65, 35), kBlack);
-    EXPECT_EQ(renderer_->FrameStats().triangleQuads, 1);
+    EXPECT_EQ(renderer_->FrameStats().triangleQuads, 0);
     const Rect box = s->WorldBoundingBox();
     EXPECT_NEAR(box.size.width, 84.85f, 0.1f);
     EXPECT_NEAR(box.size.height, 42.43f, 0.1f);
@@ -352,6 +354,104 @@ TEST_F(RenderTest, MissingFontLogsAndLeavesAVisibleBox) {
     EXPECT_GT(l->ContentSize().height, 20);
     l->SetText("again");
     EXPECT_EQ(LogLinesContaining("NO_SUCH_FONT.TTF"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A `width` x 1 picture: the left half opaque red, the right half fully transparent black.
+std::shared_ptr<Texture> HalfRed(int width) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* row = static_cast<Uint32*>(s->pixels);
+    for (int x = 0; x < width; ++x) row[x] = x < width / 2 ? 0xFFFF0000u : 0x00000000u;
+    return std::make_shared<Texture>(s, "half_red");
+}
+
+TEST(ScaledCopy, IsSharedPerSizeAndFreedOnceNoOneHoldsIt) {
+    auto picture = HalfRed(10);
+    EXPECT_FALSE(picture->IsUniform());
+    auto copy = picture->ScaledCopy(1.5f);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Width(), 15);
+    EXPECT_EQ(copy->Height(), 2);  // 1.5 rounds up
+    EXPECT_FLOAT_EQ(copy->CopyScale(), 1.5f);
+    EXPECT_EQ(picture->ScaledCopy(1.5f), copy);
+    EXPECT_EQ(picture->SizedCopy(15, 2), copy);
+    EXPECT_EQ(picture->ScaledCopy(1.0f), nullptr);
+    EXPECT_EQ(Texture::MakeSolid(4, 4, Color{0, 0, 0, 128})->ScaledCopy(2.0f), nullptr);  // one colour
+
+    std::weak_ptr<Texture> watch = copy;
+    Texture::DropUnusedCopies();
+    EXPECT_FALSE(watch.expired());  // still held here
+    copy.reset();
+    EXPECT_FALSE(watch.expired());  // the picture keeps it until the next drop
+    Texture::DropUnusedCopies();
+    EXPECT_TRUE(watch.expired());
+}
+
+// Filtering weights colours by alpha: the soft edge between red and transparent black stays red.
+TEST(ScaledCopy, SoftEdgesKeepTheirColour) {
+    auto copy = HalfRed(8)->SizedCopy(20, 1);
+    ASSERT_NE(copy, nullptr);
+    const auto* row = static_cast<const Uint32*>(copy->Surface()->pixels);
+    int partial = 0;
+    for (int x = 0; x < 20; ++x) {
+        const Uint32 p = row[x], a = p >> 24;
+        if (a == 0) continue;
+        EXPECT_EQ(p & 0x00FFFFFFu, 0x00FF0000u) << "pixel " << x << " alpha " << a;
+        if (a < 255) ++partial;
+    }
+    EXPECT_GE(partial, 1);  // filtered, not copied texel by texel
+    EXPECT_EQ(row[0], 0xFFFF0000u);
+    EXPECT_EQ(row[19], 0u);
+}
+
+// At two pixels per unit a sprite at scale 1 is drawn from its copy for that scale, unscaled.
+TEST_F(RenderTest, SpritesAtTheWindowsScaleAreDrawnFromTheirCopy) {
+    Director::Get().Reset();
+    renderer_ = Renderer::CreateHeadless(400, 200);
+    Director::Get().SetRenderer(renderer_.get());
+    Director::Get().SetDesignResolution({200, 100}, ResolutionPolicy::FixedWidth);
+    auto scene = Scene::Create();
+    scene_ = scene.get();
+    Director::Get().RunScene(std::move(scene));
+    // A 16 x 16 checker of 8-texel squares, the top-left one magenta.
+    Sprite* s = scene_->AddChild(Sprite::CreateEmpty());
+    s->SetTexture(Texture::MakePlaceholder(16, 16, "checker"));
+    Sprite* stretched = scene_->AddChild(Sprite::CreateEmpty());
+    stretched->SetTexture(Texture::MakePlaceholder(16, 16, "checker"));
+    s->SetPosition(50, 50);
+    stretched->SetPosition(150, 50);
+    stretched->SetScale(3);
+    Capture();
+    EXPECT_EQ(renderer_->FrameStats().prescaled, 1);
+    // The picture covers the 32 pixels from (84, 84); its magenta square the first 16 of them.
+    const auto pixel = [&](int x, int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(frame_->pixels) +
+                                               y * frame_->pitch)[x] &
+               0xFFFFFFu;
+    };
+    EXPECT_EQ(pixel(90, 90), 0xFF00FFu);
+    EXPECT_EQ(pixel(83, 90), 0u);
+    EXPECT_EQ(pixel(90, 83), 0u);
+    EXPECT_EQ(pixel(96, 90), 0xFF00FFu);
+    EXPECT_EQ(pixel(108, 90), 0u);  // the black square next to it
+}
+
+// A veil of one colour is blended in one pass of the engine's own, as a blend would come out.
+TEST_F(RenderTest, OneColourVeilDarkensWhatIsUnder) {
+    Sprite* green = scene_->AddChild(Sprite::Create("green_16.png"));
+    green->SetPosition(100, 50);
+    green->SetScale(4);
+    Sprite* veil = scene_->AddChild(Sprite::CreateEmpty());
+    veil->SetTexture(Texture::MakeSolid(10, 10, Color{0, 0, 0, 255}));
+    veil->SetPosition(100, 50);
+    veil->SetScale(3);
+    veil->SetOpacity(128);
+    ExpectColour(At(100.5f, 50.5f), Rgb{0, 127, 0});
+    ExpectColour(At(125, 50.5f), kGreen);  // outside the veil
+    EXPECT_GE(renderer_->FrameStats().surfaceBlends, 1);
 }
 
 }  // namespace
