@@ -134,8 +134,29 @@ void Director::SetDesignResolution(Size design, ResolutionPolicy policy) {
     }
 }
 
+void Director::ResizeFrame(Size pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0) return;
+    if (std::abs(pixels.width - frameSize_.width) < 0.5f &&
+        std::abs(pixels.height - frameSize_.height) < 0.5f)
+        return;
+    // Scenes built before the change keep the shape they were built for.
+    for (Scene* scene : {running_.get(), outgoing_.get(), pending_.get()})
+        if (scene && scene->laidOutFor.width <= 0) scene->laidOutFor = visible_;
+    SetFrameSize(pixels);
+    if (onResize_) onResize_();
+}
+
 Transform Director::WorldToScreen() const {
-    return Transform{pixelsPerUnit_, 0, 0, -pixelsPerUnit_, 0, frameSize_.height};
+    const Size built = running_ ? running_->laidOutFor : visible_;
+    const bool sameShape =
+        built.width <= 0 || built.height <= 0 ||
+        (std::abs(built.width - visible_.width) < 0.5f && std::abs(built.height - visible_.height) < 0.5f);
+    if (sameShape) return Transform{pixelsPerUnit_, 0, 0, -pixelsPerUnit_, 0, frameSize_.height};
+    // Built for another shape: the whole of what it was built for, as large as fits, centred.
+    const float scale = std::min(frameSize_.width / built.width, frameSize_.height / built.height);
+    const float left = (frameSize_.width - built.width * scale) * 0.5f;
+    const float top = (frameSize_.height - built.height * scale) * 0.5f;
+    return Transform{scale, 0, 0, -scale, left, frameSize_.height - top};
 }
 
 Vec2 Director::ScreenToWorld(Vec2 pixel) const {

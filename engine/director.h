@@ -71,6 +71,11 @@ class Director {
     // Window (or offscreen surface) size in pixels.
     Size FrameSize() const { return frameSize_; }
     void SetFrameSize(Size pixels);
+    // The window changed size (a browser window resized or turned): the new frame size, then the
+    // resize handler, which may choose a new design resolution for the screens built from now on.
+    // The running scene keeps the layout it was built for, fitted whole into the window.
+    void ResizeFrame(Size pixels);
+    void SetResizeHandler(std::function<void()> onResize) { onResize_ = std::move(onResize); }
     void SetDesignResolution(Size design, ResolutionPolicy policy);
     Size DesignResolution() const { return design_; }
     // The part of the layout plane that the window shows, from (0, 0).
@@ -143,6 +148,7 @@ class Director {
     Renderer* renderer_ = nullptr;
     std::function<void()> onBackground_;
     std::function<void()> onForeground_;
+    std::function<void()> onResize_;
 
     struct LateUpdate {
         const void* owner;

@@ -21,6 +21,10 @@ class Scene : public Node {
     // Called when the scene becomes the running one (after its transition, if any) and when it stops.
     virtual void OnEnter() {}
     virtual void OnExit() {}
+
+    // The visible area (layout units) the scene was built for, when the window has changed shape
+    // since (the director shows it whole, centred); zero while it fits the window as it is.
+    Size laidOutFor{0, 0};
 };
 
 }  // namespace engine

@@ -57,6 +57,50 @@ SDL_Surface* Decode(const std::string& name) {
     return converted;
 }
 
+// The picture and, unless `scale` is 1, its copy resized by `scale` (null when not needed).
+SDL_Surface* Read(const std::string& name, float scale, SDL_Surface*& resized) {
+    SDL_Surface* surface = Decode(name);
+    resized = nullptr;
+    if (surface && std::fabs(scale - 1.0f) >= 1e-3f) {
+        const int w = std::max(1, static_cast<int>(std::lround(surface->w * scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(surface->h * scale)));
+        resized = ResizeSurface(surface, w, h);
+    }
+    return surface;
+}
+
+#ifdef __EMSCRIPTEN__
+// A page without shared memory has no threads (starting one throws): there the pictures are read
+// on the main thread instead, still one a frame.
+constexpr bool kWorkerThread = false;
+#else
+constexpr bool kWorkerThread = true;
+#endif
+
+// Reading on the main thread: what is left to read, and which run it belongs to (a stopped run's
+// queued step then does nothing).
+struct InlineRead {
+    std::vector<std::string> names;
+    size_t next = 0;
+    float scale = 1;
+    int run = 0;
+};
+
+InlineRead& Inline() {
+    static auto* state = new InlineRead();
+    return *state;
+}
+
+void ReadOneInline(int run) {
+    InlineRead& r = Inline();
+    if (run != r.run || r.next >= r.names.size()) return;
+    const std::string name = r.names[r.next++];
+    SDL_Surface* resized = nullptr;
+    if (SDL_Surface* surface = Read(name, r.scale, resized))
+        if (AdoptPicture(name, surface, resized)) ++g_adopted;
+    if (r.next < r.names.size()) MainQueue().Post([run] { ReadOneInline(run); });
+}
+
 // Main thread: the picture handed over, into the cache.
 void TakeOne() {
     Preload& p = State();
@@ -78,13 +122,8 @@ void Work(std::vector<std::string> names, float scale) {
     } cleanup;
     Preload& p = State();
     for (const std::string& name : names) {
-        SDL_Surface* surface = Decode(name);
         SDL_Surface* resized = nullptr;
-        if (surface && std::fabs(scale - 1.0f) >= 1e-3f) {
-            const int w = std::max(1, static_cast<int>(std::lround(surface->w * scale)));
-            const int h = std::max(1, static_cast<int>(std::lround(surface->h * scale)));
-            resized = ResizeSurface(surface, w, h);
-        }
+        SDL_Surface* surface = Read(name, scale, resized);
         std::unique_lock<std::mutex> lock(p.mutex);
         p.taken.wait(lock, [&] { return p.stop || p.done == p.posted; });
         if (p.stop) {
@@ -112,6 +151,16 @@ const std::vector<std::string>& PicturesToPreload() {
 }
 
 void StartPreloading(float scale) {
+    if (!kWorkerThread) {
+        InlineRead& r = Inline();
+        if (r.next < r.names.size() || Names().empty()) return;
+        r.names = Names();
+        r.next = 0;
+        r.scale = scale;
+        const int run = ++r.run;
+        MainQueue().Post([run] { ReadOneInline(run); });
+        return;
+    }
     Preload& p = State();
     if (p.worker.joinable() || Names().empty()) return;
     {
@@ -123,6 +172,10 @@ void StartPreloading(float scale) {
 }
 
 void StopPreloading() {
+    InlineRead& r = Inline();
+    ++r.run;
+    r.names.clear();
+    r.next = 0;
     Preload& p = State();
     {
         std::lock_guard<std::mutex> lock(p.mutex);

@@ -29,6 +29,11 @@ void OpenLink(const std::string& url) {
         LinkHandler()(url);
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // A page cannot start programs; its host installs a handler that opens a tab instead.
+    Log("open link: %s (no way to open it here)", url.c_str());
+}
+#else
     Log("open link: %s", url.c_str());
     // Directly, with the link as one argument: no shell ever sees it.
     std::string program = "xdg-open";
@@ -45,6 +50,7 @@ void OpenLink(const std::string& url) {
         waitpid(pid, &status, 0);
     }).detach();
 }
+#endif
 
 void Vibrate(float seconds) {
     if (VibrateHandler()) {

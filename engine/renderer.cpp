@@ -164,7 +164,7 @@ bool IsSoftwareRasteriser(const std::string& name) {
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const std::string& title,
-                                                   WindowDrawing drawing) {
+                                                   WindowDrawing drawing, bool followsHost) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log("engine: cannot start the display: %s", SDL_GetError());
         return nullptr;
@@ -173,8 +173,9 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const 
     // The window's own pixels in plain memory, not a texture of some GL context.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     auto r = std::unique_ptr<Renderer>(new Renderer());
-    r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                  height, SDL_WINDOW_SHOWN);
+    r->window_ = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_SHOWN | (followsHost ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI : 0));
     if (!r->window_) {
         Log("engine: cannot open a window: %s", SDL_GetError());
         return nullptr;
@@ -219,6 +220,21 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const 
     }
     SDL_GetRendererOutputSize(r->renderer_, &r->width_, &r->height_);
     return r;
+}
+
+bool Renderer::RefreshSize() {
+    if (!window_) return false;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (w == width_ && h == height_) return false;
+    width_ = w;
+    height_ = h;
+    // The offscreen layer of cross fades has the window's size; made again at the new one.
+    if (layer_) {
+        SDL_DestroyTexture(layer_);
+        layer_ = nullptr;
+    }
+    return true;
 }
 
 std::string Renderer::DriverName() const {

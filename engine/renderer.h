@@ -40,9 +40,12 @@ bool ParseWindowDrawing(const std::string& text, WindowDrawing& out);
 
 class Renderer {
   public:
-    // A window of `width` x `height` pixels.
+    // A window of `width` x `height` pixels. A window that `followsHost` takes the size its host
+    // gives it (a browser page's canvas, which fills the page, at the screen's pixel density) and
+    // follows it when it changes.
     static std::unique_ptr<Renderer> CreateWindowed(int width, int height, const std::string& title,
-                                                    WindowDrawing drawing = WindowDrawing::Auto);
+                                                    WindowDrawing drawing = WindowDrawing::Auto,
+                                                    bool followsHost = false);
     // An offscreen surface (software rendering; needs no display).
     static std::unique_ptr<Renderer> CreateHeadless(int width, int height);
     ~Renderer();
@@ -52,6 +55,8 @@ class Renderer {
     bool IsHeadless() const { return window_ == nullptr; }
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // Takes the window's drawable size again (after the window changed size); true if it changed.
+    bool RefreshSize();
 
     // The transform from layout units to pixels used by the next draws.
     void SetView(const Transform& worldToScreen) { view_ = worldToScreen; }

@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/director.h"
 #include "engine/frame_report.h"
@@ -63,7 +68,7 @@ Vec2 FingerPoint(const SDL_TouchFingerEvent& finger) {
     return {finger.x * frame.width, finger.y * frame.height};
 }
 
-void PumpEvents(bool& quit) {
+void PumpEvents(Renderer& renderer, bool& quit) {
     Director& d = Director::Get();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -125,6 +130,12 @@ void PumpEvents(bool& quit) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         d.EnterForeground();
                         break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        if (renderer.RefreshSize())
+                            d.ResizeFrame({static_cast<float>(renderer.Width()),
+                                           static_cast<float>(renderer.Height())});
+                        break;
                     default:
                         break;
                 }
@@ -138,6 +149,112 @@ void PumpEvents(bool& quit) {
 double Seconds(Uint64 from, Uint64 to) {
     return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
+
+// One frame after another in real time (times the speed), with the window's events. The desktop
+// calls Step and Pace in turn; a browser page calls Step once for each frame it gives.
+class WindowLoop {
+  public:
+    WindowLoop(Renderer& renderer, const LoopOptions& options, std::vector<Screenshot> shots, double step)
+        : renderer_(renderer),
+          report_(options.report),
+          shots_(std::move(shots)),
+          speed_(options.speed > 0 ? options.speed : 1.0),
+          quitAt_(options.quitAtSeconds),
+          step_(step),
+          last_(SDL_GetPerformanceCounter()),
+          frequency_(static_cast<double>(SDL_GetPerformanceFrequency())),
+          deadline_(static_cast<double>(last_) / frequency_) {}
+
+    // One frame; false once the loop should end.
+    bool Step() {
+        Director& d = Director::Get();
+        if (g_quit) return false;
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        FilePending(frameStart);
+        const double cpuStart = report_ ? FrameReport::ThreadCpuMs() : 0;
+        bool quit = false;
+        PumpEvents(renderer_, quit);
+        if (quit) return false;
+        // A long stall (a debugger, a dragged window) is not replayed as one huge step.
+        const double real = std::min(static_cast<double>(frameStart - last_) / frequency_, 0.25);
+        last_ = frameStart;
+        const double dt = real * speed_;
+        gameTime_ += dt;
+        d.RunFrame(static_cast<float>(dt));
+        Settings().Retry();
+        ++frames_;
+        const Uint64 updated = SDL_GetPerformanceCounter();
+        TakeDueShots(shots_, nextShot_, gameTime_);
+        const Uint64 drawStart = SDL_GetPerformanceCounter();
+        d.DrawFrame();
+        const Uint64 drawn = SDL_GetPerformanceCounter();
+        const double cpuDrawn = report_ ? FrameReport::ThreadCpuMs() : 0;
+        renderer_.Present();
+        if (report_) {
+            pending_ = {true,
+                        CurrentFrameLabel(),
+                        Seconds(frameStart, updated) * 1000,
+                        Seconds(drawStart, drawn) * 1000,
+                        Seconds(drawn, SDL_GetPerformanceCounter()) * 1000,
+                        frameStart,
+                        cpuDrawn - cpuStart};
+        }
+        return !(quitAt_ >= 0 && gameTime_ >= quitAt_);
+    }
+
+    // Waits for the next frame's start. Frames start on a steady beat of `step`: waits cut to whole
+    // milliseconds do not add up into a faster beat, and a late frame starts the beat afresh
+    // instead of rushing to catch up.
+    void Pace() {
+        deadline_ += step_;
+        const double now = static_cast<double>(SDL_GetPerformanceCounter()) / frequency_;
+        if (now > deadline_)
+            deadline_ = now;
+        else if (deadline_ - now >= 0.001)
+            SDL_Delay(static_cast<Uint32>((deadline_ - now) * 1000.0));
+    }
+
+    // Files the last frame and the run's wall time in the report.
+    void Finish(Uint64 runStart) {
+        const Uint64 end = SDL_GetPerformanceCounter();
+        FilePending(end);
+        if (report_) report_->SetWallSeconds(Seconds(runStart, end));
+        SetActiveFrameReport(nullptr);
+    }
+
+    unsigned long long Frames() const { return frames_; }
+
+  private:
+    // The previous frame's times, filed once the next frame starts and its interval is known.
+    struct Pending {
+        bool any = false;
+        std::string label;
+        double update = 0, draw = 0, present = 0;
+        Uint64 start = 0;
+        double cpu = -1;
+    };
+
+    void FilePending(Uint64 until) {
+        if (report_ && pending_.any)
+            report_->AddFrame(pending_.label, pending_.update, pending_.draw, pending_.present,
+                              Seconds(pending_.start, until) * 1000, pending_.cpu);
+        pending_.any = false;
+    }
+
+    Renderer& renderer_;
+    FrameReport* report_;
+    std::vector<Screenshot> shots_;
+    size_t nextShot_ = 0;
+    double speed_;
+    double quitAt_;
+    double step_;
+    Uint64 last_;
+    double frequency_;
+    double deadline_;
+    double gameTime_ = 0;
+    unsigned long long frames_ = 0;
+    Pending pending_;
+};
 
 }  // namespace
 
@@ -186,71 +303,28 @@ unsigned long long Run(Renderer& renderer, const LoopOptions& options) {
         return frames;
     }
 
-    const double speed = options.speed > 0 ? options.speed : 1.0;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    double gameTime = 0;
-    bool quit = false;
-    double deadline = static_cast<double>(last) / freq;
-    // The previous frame's times, filed once the next frame starts and its interval is known.
-    struct Pending {
-        bool any = false;
-        std::string label;
-        double update = 0, draw = 0, present = 0;
-        Uint64 start = 0;
-        double cpu = -1;
-    } pending;
-    while (!quit && !g_quit) {
-        const Uint64 frameStart = SDL_GetPerformanceCounter();
-        if (report && pending.any)
-            report->AddFrame(pending.label, pending.update, pending.draw, pending.present,
-                             Seconds(pending.start, frameStart) * 1000, pending.cpu);
-        pending.any = false;
-        const double cpuStart = report ? FrameReport::ThreadCpuMs() : 0;
-        PumpEvents(quit);
-        if (quit) break;
-        // A long stall (a debugger, a dragged window) is not replayed as one huge step.
-        const double real = std::min(static_cast<double>(frameStart - last) / freq, 0.25);
-        last = frameStart;
-        const double dt = real * speed;
-        gameTime += dt;
-        d.RunFrame(static_cast<float>(dt));
-        Settings().Retry();
-        ++frames;
-        const Uint64 updated = SDL_GetPerformanceCounter();
-        TakeDueShots(shots, nextShot, gameTime);
-        const Uint64 drawStart = SDL_GetPerformanceCounter();
-        d.DrawFrame();
-        const Uint64 drawn = SDL_GetPerformanceCounter();
-        const double cpuDrawn = report ? FrameReport::ThreadCpuMs() : 0;
-        renderer.Present();
-        if (report) {
-            pending = {true,
-                       CurrentFrameLabel(),
-                       Seconds(frameStart, updated) * 1000,
-                       Seconds(drawStart, drawn) * 1000,
-                       Seconds(drawn, SDL_GetPerformanceCounter()) * 1000,
-                       frameStart,
-                       cpuDrawn - cpuStart};
-        }
-        if (options.quitAtSeconds >= 0 && gameTime >= options.quitAtSeconds) break;
-        // Frames start on a steady beat of `step`: waits cut to whole milliseconds do not add up
-        // into a faster beat, and a late frame starts the beat afresh instead of rushing to catch up.
-        deadline += step;
-        const double now = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
-        if (now > deadline)
-            deadline = now;
-        else if (deadline - now >= 0.001)
-            SDL_Delay(static_cast<Uint32>((deadline - now) * 1000.0));
-    }
-    if (report) {
-        const Uint64 end = SDL_GetPerformanceCounter();
-        if (pending.any)
-            report->AddFrame(pending.label, pending.update, pending.draw, pending.present,
-                             Seconds(pending.start, end) * 1000, pending.cpu);
-        report->SetWallSeconds(Seconds(runStart, end));
-    }
-    SetActiveFrameReport(nullptr);
+    auto loop = std::make_unique<WindowLoop>(renderer, options, std::move(shots), step);
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop and paces it: one frame per animation frame it gives us. This
+    // call never returns (the stack is kept, so `loop` stays alive); the page simply stops at the
+    // quit time.
+    struct PageLoop {
+        std::unique_ptr<WindowLoop> loop;
+        Uint64 runStart;
+    };
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto* page = static_cast<PageLoop*>(arg);
+            if (page->loop->Step()) return;
+            page->loop->Finish(page->runStart);
+            emscripten_cancel_main_loop();
+        },
+        new PageLoop{std::move(loop), runStart}, 0, 1);
+#else
+    while (loop->Step()) loop->Pace();
+    loop->Finish(runStart);
+    frames = loop->Frames();
+#endif
     return frames;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/director.h"
 #include "engine/picture_preload.h"
 #include "src/app/game_helper.h"
+#include "src/app/mode_scene.h"
 #include "src/app/native_bridge.h"
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
@@ -15,6 +16,7 @@
 
 Application::~Application() {
     engine::Director::Get().SetLifecycleHandlers(nullptr, nullptr);
+    engine::Director::Get().SetResizeHandler(nullptr);
     engine::Audio().Shutdown();
 }
 
@@ -33,13 +35,28 @@ void PreloadAds() {
     host::Platform().PreloadAds();
 }
 
-void Application::FinishLaunching() {
+namespace {
+
+void AdaptToFrame() {
     auto& director = engine::Director::Get();
     const ScreenLayout layout = ComputeScreenLayout(director.FrameSize());
     PublishScreenLayout(layout);
     director.SetDesignResolution(designResolutionSize, layout.fixedWidth
                                                            ? engine::ResolutionPolicy::FixedWidth
                                                            : engine::ResolutionPolicy::FixedHeight);
+}
+
+}  // namespace
+
+void Application::AdaptToWindow() {
+    AdaptToFrame();
+    if (ModeScene::Running()) engine::Director::Get().ReplaceScene(ModeScene::CreateScene());
+}
+
+void Application::FinishLaunching() {
+    auto& director = engine::Director::Get();
+    AdaptToFrame();
+    director.SetResizeHandler([] { AdaptToWindow(); });
     director.SetFrameInterval(1.0f / 60.0f);
     director.SetLifecycleHandlers([this] { EnterBackground(); }, [this] { EnterForeground(); });
 

@@ -25,6 +25,10 @@ class Application {
     void FinishLaunching();
     void EnterBackground();
     void EnterForeground();
+    // The window changed shape (a browser window resized or turned): the adaptation again for the
+    // new size, for every screen built from now on; the home screen is built again at once. A
+    // screen with state (splash, play) keeps its layout, shown whole, until it is replaced.
+    static void AdaptToWindow();
 
   private:
     std::function<void()> connectScreens_;

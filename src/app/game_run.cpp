@@ -77,15 +77,25 @@ void FitToDisplay(int& width, int& height) {
     height = h;
 }
 
-std::unique_ptr<engine::Renderer> MakeRenderer(const GameOptions& options, bool fullScreen) {
+std::unique_ptr<engine::Renderer> MakeRenderer(const GameOptions& options, const GameStart& start) {
     int w = options.windowWidth;
     int h = options.windowHeight;
-    if (options.headless) return engine::Renderer::CreateHeadless(w, h);
+    const bool hostWindow = start.hostWindowWidth > 0 && start.hostWindowHeight > 0;
+    if (options.headless && !hostWindow) return engine::Renderer::CreateHeadless(w, h);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::Log("linkloop: cannot start the display: %s (try --headless)", SDL_GetError());
         return nullptr;
     }
     Application::RequestSurfaceAttributes();
+    if (hostWindow) {
+        // A host's window changes size with its host; drawing into the window's own pixels would
+        // need them taken again at every change, so it is drawn through a GPU's renderer.
+        auto renderer = engine::Renderer::CreateWindowed(start.hostWindowWidth, start.hostWindowHeight,
+                                                         "Linkloop", engine::WindowDrawing::Gpu, true);
+        if (renderer) engine::Log("linkloop: drawing %dx%d pixels", renderer->Width(), renderer->Height());
+        return renderer;
+    }
+    const bool fullScreen = start.fullScreen;
     SDL_DisplayMode display{};
     if (fullScreen && SDL_GetDesktopDisplayMode(0, &display) == 0 && display.w > 0 && display.h > 0) {
         w = display.w;
@@ -149,6 +159,8 @@ int RunGame(int argc, char** argv, const GameStart& start) {
             return 2;
         }
         replay->PrepareSettings();
+    } else if (start.openSaves) {
+        start.openSaves(options);
     } else {
         OpenSaveFile(DataFolder(options.dataDir));
     }
@@ -165,7 +177,7 @@ int RunGame(int argc, char** argv, const GameStart& start) {
     const auto started = fs::file_time_type::clock::now();
     int exitCode = 0;
     {
-        auto renderer = MakeRenderer(options, start.fullScreen);
+        auto renderer = MakeRenderer(options, start);
         if (!renderer) return 1;
         if (options.headless) {
             engine::Log("audio: headless run; the game runs without sound");

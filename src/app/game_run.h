@@ -2,8 +2,9 @@
 // The whole game: options, data folder, log, save file, asset folder, window or offscreen surface,
 // audio, launch and the main loop. Returns the process exit code (2 for a bad command line).
 //
-// Two starts call it: the `linkloop` executable (the desktop host, a window of --window's size)
-// and the library's SDL_main (the host that JNI_OnLoad installed, the device's full screen).
+// Three starts call it: the `linkloop` executable (the desktop host, a window of --window's size),
+// the library's SDL_main (the host that JNI_OnLoad installed, the device's full screen) and the
+// browser page's (the web host, the page's canvas, saves kept in the browser).
 // The run itself never chooses a host.
 
 #include <functional>
@@ -27,6 +28,13 @@ struct GameStart {
     std::function<void()> connectScreens;
     // Reads a replay for --replay (see ReplayLoader). Empty: this start plays no replays.
     ReplayLoader loadReplay;
+    // Opens the settings store. Empty: the save file in the data folder (DataFolder), with the
+    // log beside it.
+    std::function<void(const GameOptions&)> openSaves;
+    // A window the host owns and sizes (a browser page's canvas), of this size in the host's
+    // units at first and following the host when it changes. Zero: the window the other fields say.
+    int hostWindowWidth = 0;
+    int hostWindowHeight = 0;
 };
 
 int RunGame(int argc, char** argv, const GameStart& start);

@@ -27,6 +27,19 @@ endif()
 set(levels_json "${CMAKE_CURRENT_SOURCE_DIR}/levels.json")
 set(levels_source "${CMAKE_CURRENT_BINARY_DIR}/levels_data.cpp")
 
+# The browser build only embeds the file: the native build, which runs first, has checked it.
+if(EMSCRIPTEN)
+  add_custom_command(
+    OUTPUT "${levels_source}"
+    COMMAND "${CMAKE_COMMAND}" -DLEVELS_IN=${levels_json} -DLEVELS_OUT=${levels_source}
+            -P "${CMAKE_CURRENT_SOURCE_DIR}/catalogue.cmake"
+    DEPENDS "${levels_json}" "${CMAKE_CURRENT_SOURCE_DIR}/catalogue.cmake"
+    COMMENT "Embedding the level catalogue"
+    VERBATIM)
+  target_sources(linkloop_board PRIVATE "${levels_source}")
+  return()
+endif()
+
 # The validator reads the data file with the same code the game uses.
 set(levels_validator_main "${CMAKE_CURRENT_BINARY_DIR}/levels_validator_main.cpp")
 file(CONFIGURE OUTPUT "${levels_validator_main}" CONTENT [=[

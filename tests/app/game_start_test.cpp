@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/settings_store.h"
 #include "src/app/game_run.h"
 #include "src/host/host_activity.h"
 #include "tests/app/app_fixture.h"
@@ -78,6 +80,31 @@ TEST_F(GameStartTest, AFactorysHostIsUsedForTheRunAndGoesWithIt) {
     host::Host().CallVoid("initBanner");
     EXPECT_EQ(made.size(), count);
     EXPECT_TRUE(apptest::LogHas({"no host activity", "initBanner"}));
+}
+
+// The page keeps its saves in the browser: a start that opens the store itself gets every write
+// of the run, and no save file or log appears in the data folder.
+TEST_F(GameStartTest, AStartsOwnStoreTakesTheRunsSavesInsteadOfTheDataFolder) {
+    engine::SettingsStore* opened = nullptr;
+    linkloop::GameStart start;
+    start.openSaves = [&opened](const linkloop::GameOptions& options) {
+        EXPECT_EQ(options.quitAfter, 6);
+        auto store = engine::MakeMemorySettings();
+        opened = store.get();
+        engine::InstallSettings(std::move(store));
+    };
+    auto owned = std::make_unique<RecordingHost>();
+    host::InstallHost(std::move(owned));
+
+    EXPECT_EQ(Run(start), 0);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(&engine::Settings(), opened) << "the run kept the start's store";
+    EXPECT_TRUE(opened->GetBool("isGameLaunchFirstTime")) << "the splash's first-launch writes";
+    EXPECT_EQ(opened->GetInt("LevelNumber"), 1);
+    EXPECT_FALSE(std::filesystem::exists(Path("data") + "/settings.db"));
+    EXPECT_FALSE(std::filesystem::exists(Path("data") + "/linkloop.log"));
+    host::InstallHost(nullptr);
+    engine::InstallSettings(engine::MakeMemorySettings());
 }
 
 }  // namespace

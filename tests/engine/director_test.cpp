@@ -157,6 +157,45 @@ TEST_F(DirectorTest, DesignResolutionPolicies) {
     }
 }
 
+TEST_F(DirectorTest, AResizedWindowShowsTheRunningSceneWholeAndLaysOutNewOnesForItsShape) {
+    Director& d = Director::Get();
+    d.SetFrameSize({540, 960});
+    d.SetDesignResolution({640, 1136}, ResolutionPolicy::FixedWidth);
+    d.RunScene(Scene::Create());
+    int resized = 0;
+    d.SetResizeHandler([&] {
+        ++resized;
+        d.SetDesignResolution({640, 1136}, ResolutionPolicy::FixedHeight);
+    });
+    const Size before = d.VisibleSize();  // 640 x 1137.8
+
+    d.ResizeFrame({540, 960});  // the same size: nothing to do
+    EXPECT_EQ(resized, 0);
+    d.ResizeFrame({1920, 1080});  // turned to landscape
+    EXPECT_EQ(resized, 1);
+    // The running scene: its whole visible area, as large as fits, centred left to right.
+    const float scale = 1080 / before.height;
+    const Vec2 bottomLeft = d.WorldToScreen().Apply({0, 0});
+    const Vec2 topRight = d.WorldToScreen().Apply({before.width, before.height});
+    EXPECT_NEAR(bottomLeft.x, (1920 - before.width * scale) / 2, 0.01f);
+    EXPECT_NEAR(bottomLeft.y, 1080, 0.01f);
+    EXPECT_NEAR(topRight.x, 1920 - bottomLeft.x, 0.01f);
+    EXPECT_NEAR(topRight.y, 0, 0.01f);
+    // Taps land where that scene is drawn.
+    const Vec2 middle = d.ScreenToWorld({960, 540});
+    EXPECT_NEAR(middle.x, before.width / 2, 0.01f);
+    EXPECT_NEAR(middle.y, before.height / 2, 0.01f);
+
+    // A scene built after the change fills the window with the new layout.
+    d.ReplaceScene(Scene::Create());
+    d.RunFrame(0.016f);
+    EXPECT_NEAR(d.VisibleSize().width, 1920 * 1136 / 1080.0f, 0.1f);
+    const Vec2 corner = d.WorldToScreen().Apply({d.VisibleSize().width, d.VisibleSize().height});
+    EXPECT_NEAR(corner.x, 1920, 0.01f);
+    EXPECT_NEAR(corner.y, 0, 0.01f);
+    d.SetResizeHandler(nullptr);
+}
+
 TEST_F(DirectorTest, BackgroundAndForegroundAreReportedOncePerChange) {
     std::vector<std::string> seen;
     Director& d = Director::Get();

@@ -184,6 +184,10 @@ void DesktopHost::Share(const std::string& text) {
 }
 
 void DesktopHost::AppendAnalytics(const std::string& event) {
+    if (options_.analytics) {
+        options_.analytics(event);
+        return;
+    }
     namespace fs = std::filesystem;
     // No data folder (a replay being watched, or no HOME): nothing to append to, and never the
     // working folder.

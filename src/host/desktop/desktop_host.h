@@ -48,6 +48,8 @@ struct DesktopHostOptions {
     std::function<void()> exitGame;
     // Puts text on the clipboard; the default uses the window system's clipboard.
     std::function<void(const std::string&)> copyToClipboard;
+    // Takes each analytics event; the default appends it to analytics.jsonl in dataDir.
+    std::function<void(const std::string&)> analytics;
 };
 
 class DesktopHost final : public HostActivity {

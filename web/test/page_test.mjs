@@ -1,0 +1,249 @@
+// Plays the page in headless Chromium as a new player would, through the DevTools protocol
+// (playwright-core driving the installed Chromium): the splash, then the home screen; Play opens
+// level 1; a chain tapped spends a move; a level won is still reached after a reload; and a
+// browser without IndexedDB still plays. Screenshots of each step and each browser's console go to OUT.
+//
+//   node page_test.mjs URL OUT [measure]
+// With "measure" it only measures: time to the home screen and frames a second over 20 s of
+// autoplay at 540 x 960 and at 1080 x 2340, with screenshots of both screens at both sizes.
+import { createRequire } from "module";
+import fs from "fs";
+import os from "os";
+import path from "path";
+
+const [url, out, mode] = process.argv.slice(2);
+const require = createRequire(path.join(process.env.LINKLOOP_WEB_NODE || ".", "node_modules", "x.js"));
+const { chromium } = require("playwright-core");
+fs.mkdirSync(out, { recursive: true });
+
+const failures = [];
+function check(ok, what) {
+  console.log((ok ? "ok    " : "FAIL  ") + what);
+  if (!ok) failures.push(what);
+  return ok;
+}
+
+async function probe(page) {
+  return page.evaluate(() => (window.linkloopProbe ? window.linkloopProbe() : null));
+}
+
+// Waits (polling the page) until `want` holds for the probe; the probe, or null after `seconds`.
+async function waitFor(page, want, seconds) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    const p = await probe(page);
+    if (p && want(p)) return p;
+    await page.waitForTimeout(100);
+  }
+  return null;
+}
+
+// A drawn picture has many colours and light that varies; a blank one has one colour.
+async function pictureStats(page, file) {
+  const data = fs.readFileSync(file).toString("base64");
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = "data:image/png;base64," + b64;
+    await img.decode();
+    const c = document.createElement("canvas");
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext("2d");
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(0, 0, c.width, c.height).data;
+    const colours = new Set();
+    let sum = 0, sum2 = 0, n = 0;
+    for (let i = 0; i < px.length; i += 4 * 7) {
+      colours.add((px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3));
+      const l = 0.3 * px[i] + 0.59 * px[i + 1] + 0.11 * px[i + 2];
+      sum += l; sum2 += l * l; n++;
+    }
+    const mean = sum / n;
+    return { width: c.width, height: c.height, colours: colours.size, spread: Math.sqrt(sum2 / n - mean * mean) };
+  }, data);
+}
+
+async function shot(page, name, what) {
+  const file = path.join(out, name);
+  await page.screenshot({ path: file });
+  const s = await pictureStats(page, file);
+  check(s.colours >= 40 && s.spread >= 10,
+        `${what} is drawn (${name}: ${s.width}x${s.height}, ${s.colours} colours, spread ${s.spread.toFixed(1)})`);
+  return s;
+}
+
+// A browser over `profile`; closing it writes its console to OUT/console-NAME.txt.
+async function newBrowser(name, profile, width, height, scale) {
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.LINKLOOP_CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
+    viewport: { width, height },
+    deviceScaleFactor: scale,
+  });
+  const page = context.pages()[0] || (await context.newPage());
+  const log = [];
+  page.on("console", (m) => log.push(m.text()));
+  page.on("pageerror", (e) => log.push("page error: " + e.message));
+  const close = async () => {
+    fs.writeFileSync(path.join(out, `console-${name}.txt`), log.join("\n") + "\n");
+    await context.close();
+  };
+  return { context: { close }, page, log };
+}
+
+function tempProfile() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), "linkloop-web-"));
+}
+
+// Plays the level on screen as a player would (closing what covers the board, pressing popup
+// buttons, tapping the chain the bot picks) until `done` holds.
+async function playUntil(page, done, seconds) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    const p = await probe(page);
+    if (p && done(p)) return p;
+    const target = p && (p.tutorialClose || p.popupButton || (p.screen === "home" && p.ready && !p.fading && p.play) ||
+                         (p.screen === "play" && p.ready && p.chain));
+    if (target) {
+      await page.mouse.click(target.x, target.y);
+      await page.waitForTimeout(400);
+    } else {
+      await page.waitForTimeout(100);
+    }
+  }
+  return null;
+}
+
+// Waits until the board is ready to take a tap and stays so (the first level's tutorial opens a
+// moment after the board is ready: it is closed as a player would).
+async function readyBoard(page, seconds) {
+  const end = Date.now() + seconds * 1000;
+  let since = 0;
+  while (Date.now() < end) {
+    const p = await probe(page);
+    if (p && p.tutorialClose) {
+      await page.mouse.click(p.tutorialClose.x, p.tutorialClose.y);
+      since = 0;
+    } else if (p && p.screen === "play" && p.ready && p.chain && !p.popupButton) {
+      if (!since) since = Date.now();
+      else if (Date.now() - since >= 1000) return p;
+    } else {
+      since = 0;
+    }
+    await page.waitForTimeout(100);
+  }
+  return null;
+}
+
+async function test() {
+  const profile = tempProfile();
+  let { context, page, log } = await newBrowser("first-visit", profile, 540, 960, 1);
+  const t0 = Date.now();
+  await page.goto(url);
+  const splash = await waitFor(page, (p) => p.screen === "splash" && p.frames > 30, 30);
+  check(splash !== null, "the splash screen shows");
+  const splashStats = splash && (await shot(page, "1-splash.png", "the splash screen"));
+  const home = await waitFor(page, (p) => p.screen === "home" && !p.fading && p.ready, 30);
+  check(home !== null, `the home screen follows (${((Date.now() - t0) / 1000).toFixed(1)} s after the page was asked for)`);
+  if (!home) return context.close();
+  const homeStats = await shot(page, "2-home.png", "the home screen");
+  check(splashStats && (splashStats.colours !== homeStats.colours || splashStats.spread !== homeStats.spread),
+        "the home screen is not the splash screen");
+  await page.mouse.click(home.play.x, home.play.y);
+  const level1 = await readyBoard(page, 30);
+  check(level1 !== null && level1.level === 1, `a click on Play opens level 1 (${level1 ? "level " + level1.level : "no board"})`);
+  if (!level1) return context.close();
+  await shot(page, "3-level-1.png", "level 1");
+  await page.mouse.click(level1.chain.x, level1.chain.y);
+  const moved = await waitFor(page, (p) => p.screen === "play" && p.moves !== level1.moves, 10);
+  check(moved !== null && moved.moves === level1.moves - 1,
+        `a click on a chain spends a move (moves ${level1.moves} -> ${moved ? moved.moves : "unchanged"})`);
+  await page.waitForTimeout(1500);
+  await shot(page, "4-after-move.png", "the board after the move");
+
+  // Win level 1 (faster: the address gives the game speed), then come back: level 2 is reached.
+  await page.goto(url + "?speed=4");
+  const won = await playUntil(page, (p) => p.savedLevel === 2, 150);
+  check(won !== null, "level 1 played to the end and continued: the saved level is 2");
+  await waitFor(page, () => true, 1);
+  await page.waitForFunction(() => !Module.linkloopSaves.busy(), null, { timeout: 10000 });
+  await page.reload();
+  const back = await waitFor(page, (p) => p.screen === "home" && !p.fading && p.ready, 30);
+  check(back !== null && back.savedLevel === 2, `a reload keeps the level reached (saved level ${back && back.savedLevel})`);
+  if (back) {
+    await shot(page, "5-home-after-reload.png", "the home screen after the reload");
+    await page.mouse.click(back.play.x, back.play.y);
+    const level2 = await readyBoard(page, 30);
+    check(level2 !== null && level2.level === 2, `Play then opens level 2 (${level2 ? "level " + level2.level : "no board"})`);
+    if (level2) await shot(page, "6-level-2.png", "level 2");
+  }
+  // The window turned: the canvas follows at once, and the home screen is laid out for it.
+  await page.goto(url + "?speed=4");
+  await waitFor(page, (p) => p.screen === "home" && !p.fading && p.ready, 30);
+  await page.setViewportSize({ width: 960, height: 540 });
+  const turned = await waitFor(page, (p) => p.canvas[0] === 960 && p.canvas[1] === 540 && p.screen === "home" && !p.fading, 10);
+  check(turned !== null, `a turned window gets a canvas of its size (${turned ? turned.canvas.join("x") : "not resized"})`);
+  if (turned) await shot(page, "7-home-turned.png", "the home screen in the turned window");
+  await context.close();
+
+  // A closed browser keeps it too: a new run over the same profile.
+  ({ context, page, log } = await newBrowser("reopened", profile, 540, 960, 1));
+  await page.goto(url + "?speed=4");
+  const again = await waitFor(page, (p) => p.screen === "home", 30);
+  check(again !== null && again.savedLevel === 2, `a closed and reopened browser keeps it (saved level ${again && again.savedLevel})`);
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+
+  // No IndexedDB at all: one clear line, and the game plays on.
+  const bare = tempProfile();
+  ({ context, page, log } = await newBrowser("no-indexeddb", bare, 540, 960, 1));
+  await page.addInitScript(() => { delete window.indexedDB; });
+  await page.goto(url + "?speed=4");
+  const plain = await waitFor(page, (p) => p.screen === "home" && !p.fading, 30);
+  const line = log.find((l) => l.startsWith("settings: the browser's storage (IndexedDB) cannot be opened"));
+  check(plain !== null && line !== undefined, `without IndexedDB the game says so and plays on (${line || "no line"})`);
+  await context.close();
+  fs.rmSync(bare, { recursive: true, force: true });
+}
+
+async function measure() {
+  const results = [];
+  for (const [w, h, scale] of [[540, 960, 1], [540, 1170, 2]]) {
+    const size = `${w * scale}x${h * scale}`;
+    const profile = tempProfile();
+    const { context, page } = await newBrowser(`measure-${size}`, profile, w, h, scale);
+    const t0 = Date.now();
+    await page.goto(url);
+    const home = await waitFor(page, (p) => p.screen === "home" && !p.fading && p.ready, 60);
+    const toHome = (Date.now() - t0) / 1000;
+    await page.screenshot({ path: path.join(out, `home-${size}.png`) });
+    await page.goto(url + "?autoplay");
+    await waitFor(page, (p) => p.screen === "play" && p.ready, 60);
+    await page.screenshot({ path: path.join(out, `play-${size}.png`) });
+    // Frames the game drew over 20 s, counted inside the page.
+    const fps = await page.evaluate(async () => {
+      const a = window.linkloopProbe(), t = performance.now();
+      await new Promise((r) => setTimeout(r, 20000));
+      const b = window.linkloopProbe();
+      return { frames: b.frames - a.frames, seconds: (performance.now() - t) / 1000, canvas: b.canvas };
+    });
+    await page.screenshot({ path: path.join(out, `play-${size}-later.png`) });
+    const line = `${size} (viewport ${w}x${h} at ${scale}x, canvas ${fps.canvas.join("x")}): home after ${toHome.toFixed(1)} s` +
+                 `, ${(fps.frames / fps.seconds).toFixed(1)} frames/s over ${fps.seconds.toFixed(1)} s of autoplay`;
+    console.log(line);
+    results.push(line);
+    check(home !== null, `home screen reached at ${size}`);
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  fs.writeFileSync(path.join(out, "measure.txt"), results.join("\n") + "\n");
+}
+
+try {
+  if (mode === "measure") await measure();
+  else await test();
+} catch (e) {
+  check(false, "the browser run finished (" + (e && e.stack || e) + ")");
+}
+console.log(failures.length ? `web test: ${failures.length} check(s) failed` : "web test: all checks passed");
+process.exit(failures.length ? 1 : 0);
