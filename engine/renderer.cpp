@@ -304,6 +304,105 @@ struct TexelBlend {
     bool premultiplied, additive, plain;
 };
 
+// Row blends: `n` texels over `n` target pixels, every pixel the same few operations with no
+// branch, so the compiler turns each loop into vector code (and, on x86-64, also builds an AVX2
+// version picked at start-up). Weights are over 256, two channels a multiply: a transparent texel
+// leaves its pixel exactly as it was and an opaque one replaces it exactly.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) && \
+    !defined(__SANITIZE_THREAD__)
+#define LINKLOOP_ROW_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define LINKLOOP_ROW_LOOP
+#endif
+
+// Straight (not premultiplied) texels at opacity `k` over 256 (1..256).
+LINKLOOP_ROW_LOOP void OverStraightRow(Uint32* __restrict dst, const Uint32* __restrict src, int n,
+                                       Uint32 k) {
+    for (int i = 0; i < n; ++i) {
+        const Uint32 s = src[i], d = dst[i];
+        const Uint32 sa = (s >> 24) * k >> 8, give = sa + (sa >> 7), keep = 256 - give;
+        const Uint32 rb =
+            (((s & 0x00FF00FFu) * give + (d & 0x00FF00FFu) * keep + 0x00800080u) >> 8) & 0x00FF00FFu;
+        const Uint32 ag =
+            (((s >> 8) & 0xFFu) | 0x00FF0000u) * give + ((d >> 8) & 0x00FF00FFu) * keep + 0x00800080u;
+        dst[i] = rb | (ag & 0xFF00FF00u);
+    }
+}
+
+// Premultiplied texels at opacity `k` over 256 (1..256).
+LINKLOOP_ROW_LOOP void OverPremultipliedRow(Uint32* __restrict dst, const Uint32* __restrict src, int n,
+                                            Uint32 k) {
+    for (int i = 0; i < n; ++i) {
+        const Uint32 s0 = src[i], d = dst[i];
+        const Uint32 s =
+            ((((s0 & 0x00FF00FFu) * k) >> 8) & 0x00FF00FFu) | ((((s0 >> 8) & 0x00FF00FFu) * k) & 0xFF00FF00u);
+        const Uint32 sa = s >> 24, keep = 256 - (sa + (sa >> 7));
+        const Uint32 rb = (((d & 0x00FF00FFu) * keep + 0x00800080u) >> 8) & 0x00FF00FFu;
+        const Uint32 ag = (((d >> 8) & 0x00FF00FFu) * keep + 0x00800080u) & 0xFF00FF00u;
+        dst[i] = s + (rb | ag);
+    }
+}
+
+// Premultiplied texels added as light at opacity `k` over 256; the target's alpha stays.
+LINKLOOP_ROW_LOOP void AddPremultipliedRow(Uint32* __restrict dst, const Uint32* __restrict src, int n,
+                                           Uint32 k) {
+    for (int i = 0; i < n; ++i) {
+        const Uint32 s = src[i], d = dst[i];
+        const Uint32 r = std::min(255u, ((d >> 16) & 0xFFu) + (((s >> 16) & 0xFFu) * k >> 8));
+        const Uint32 g = std::min(255u, ((d >> 8) & 0xFFu) + (((s >> 8) & 0xFFu) * k >> 8));
+        const Uint32 b = std::min(255u, (d & 0xFFu) + ((s & 0xFFu) * k >> 8));
+        dst[i] = (d & 0xFF000000u) | r << 16 | g << 8 | b;
+    }
+}
+
+// Opacity 0..255 as a weight over 256.
+Uint32 Weight256(int alpha) {
+    const Uint32 a = static_cast<Uint32>(std::clamp(alpha, 0, 255));
+    return a + (a >> 7);
+}
+
+bool IsWhite(Color c) {
+    return c.r == 255 && c.g == 255 && c.b == 255;
+}
+
+// A row of texels over a row of pixels, through the tight row loops where they apply (untinted
+// blends), through TexelBlend otherwise.
+class RowBlend {
+  public:
+    RowBlend(Color tint, int alpha, bool premultiplied, Blend blend)
+        : texel_(tint, alpha, premultiplied, blend), k_(Weight256(alpha)) {
+        if (!IsWhite(tint)) return;
+        if (blend == Blend::Alpha)
+            kind_ = premultiplied ? Kind::PremultipliedOver : Kind::StraightOver;
+        else if (premultiplied)
+            kind_ = Kind::PremultipliedAdd;
+    }
+
+    void operator()(Uint32* dst, const Uint32* src, int n) const {
+        switch (kind_) {
+            case Kind::StraightOver:
+                OverStraightRow(dst, src, n, k_);
+                return;
+            case Kind::PremultipliedOver:
+                OverPremultipliedRow(dst, src, n, k_);
+                return;
+            case Kind::PremultipliedAdd:
+                AddPremultipliedRow(dst, src, n, k_);
+                return;
+            case Kind::General:
+                break;
+        }
+        for (int i = 0; i < n; ++i)
+            if (src[i] >= 0x01000000u) dst[i] = texel_.Over(src[i], dst[i]);
+    }
+
+  private:
+    enum class Kind { StraightOver, PremultipliedOver, PremultipliedAdd, General };
+    TexelBlend texel_;
+    Uint32 k_;
+    Kind kind_ = Kind::General;
+};
+
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
@@ -649,18 +748,22 @@ bool Renderer::BlendOnSurface(const Pixels& picture, int x0, int y0, int x1, int
         columns_[static_cast<size_t>(x - cx0)] =
             static_cast<int>(std::min<std::int64_t>(sx, picture.width - 1));
     }
-    const TexelBlend texel(tint, alpha, picture.premultiplied, blend);
+    const RowBlend over(tint, alpha, picture.premultiplied, blend);
+    const int n = cx1 - cx0;
+    row_.resize(static_cast<size_t>(n));
+    std::int64_t lastRow = -1;
     for (int y = cy0; y < cy1; ++y) {
         const std::int64_t sy =
             std::min<std::int64_t>(((y - y0) * stepY + stepY / 2) >> 16, picture.height - 1);
-        const Uint32* src = picture.data + sy * picture.pitch;
+        // Scaled up, neighbouring rows often take the same texel row: gathered once.
+        if (sy != lastRow) {
+            const Uint32* src = picture.data + sy * picture.pitch;
+            for (int i = 0; i < n; ++i) row_[static_cast<size_t>(i)] = src[columns_[static_cast<size_t>(i)]];
+            lastRow = sy;
+        }
         auto* dst =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch) + cx0;
-        for (int i = 0; i < cx1 - cx0; ++i) {
-            const Uint32 s = src[columns_[static_cast<size_t>(i)]];
-            if (s < 0x01000000u) continue;  // transparent texel
-            dst[i] = texel.Over(s, dst[i]);
-        }
+        over(dst, row_.data(), n);
     }
     SDL_UnlockSurface(surface_);
     ++stats_.surfaceBlends;
@@ -676,25 +779,34 @@ bool Renderer::BlitOnSurface(const Pixels& picture, int x0, int y0, Color tint, 
     if (cx1 <= cx0 || cy1 <= cy0) return true;
     SDL_RenderFlush(renderer_);
     if (SDL_LockSurface(surface_) != 0) return false;
-    const TexelBlend texel(tint, alpha, picture.premultiplied, blend);
+    const RowBlend over(tint, alpha, picture.premultiplied, blend);
     for (int y = cy0; y < cy1; ++y) {
         const Uint32* src = picture.data + static_cast<std::ptrdiff_t>(y - y0) * picture.pitch + (cx0 - x0);
         auto* dst =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch) + cx0;
         const int n = cx1 - cx0;
-        if (copyOnly) {
+        if (copyOnly)
             std::memcpy(dst, src, static_cast<size_t>(n) * 4);
-            continue;
-        }
-        for (int i = 0; i < n; ++i) {
-            const Uint32 s = src[i];
-            if (s < 0x01000000u) continue;  // transparent texel
-            dst[i] = texel.Over(s, dst[i]);
-        }
+        else
+            over(dst, src, n);
     }
     SDL_UnlockSurface(surface_);
     return true;
 }
+
+namespace {
+
+// One colour's share added to what the pixel keeps of itself (see FillOnSurface).
+LINKLOOP_ROW_LOOP void FillRow(Uint32* __restrict dst, int n, Uint32 keep, Uint32 addRB, Uint32 addAG) {
+    for (int x = 0; x < n; ++x) {
+        const Uint32 d = dst[x];
+        const Uint32 rb = (((d & 0x00FF00FFu) * keep + addRB) >> 8) & 0x00FF00FFu;
+        const Uint32 ag = ((d >> 8) & 0x00FF00FFu) * keep + addAG;
+        dst[x] = rb | (ag & 0xFF00FF00u);
+    }
+}
+
+}  // namespace
 
 bool Renderer::FillOnSurface(int x0, int y0, int x1, int y1, Color color, int alpha) {
     if (!OnSurface()) return false;
@@ -711,12 +823,7 @@ bool Renderer::FillOnSurface(int x0, int y0, int x1, int y1, Color color, int al
     const Uint32 addAG = (0xFFu << 16 | color.g) * give + 0x00800080u;
     for (int y = cy0; y < cy1; ++y) {
         auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch);
-        for (int x = cx0; x < cx1; ++x) {
-            const Uint32 d = dst[x];
-            const Uint32 rb = (((d & 0x00FF00FFu) * keep + addRB) >> 8) & 0x00FF00FFu;
-            const Uint32 ag = ((d >> 8) & 0x00FF00FFu) * keep + addAG;
-            dst[x] = rb | (ag & 0xFF00FF00u);
-        }
+        FillRow(dst + cx0, cx1 - cx0, keep, addRB, addAG);
     }
     SDL_UnlockSurface(surface_);
     ++stats_.surfaceBlends;
@@ -739,7 +846,8 @@ bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Ve
     if (y1 <= y0 || bx1 <= bx0) return true;
     SDL_RenderFlush(renderer_);
     if (SDL_LockSurface(surface_) != 0) return false;
-    const TexelBlend texel(tint, alpha, picture.premultiplied, blend);
+    const RowBlend over(tint, alpha, picture.premultiplied, blend);
+    row_.resize(static_cast<size_t>(bx1 - bx0));
     const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
     for (int y = y0; y < y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f - topLeft.y;
@@ -767,13 +875,14 @@ bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Ve
         std::int64_t ty = static_cast<std::int64_t>((t0 + it_x * lo) * h * 65536.0f);
         const std::int64_t dsx = static_cast<std::int64_t>(is_x * w * 65536.0f);
         const std::int64_t dty = static_cast<std::int64_t>(it_x * h * 65536.0f);
-        for (int i = static_cast<int>(lo); i < static_cast<int>(hi); ++i, sx += dsx, ty += dty) {
+        const int first = static_cast<int>(lo), n = static_cast<int>(hi) - first;
+        Uint32* texels = row_.data();
+        for (int i = 0; i < n; ++i, sx += dsx, ty += dty) {
             const int tx = std::clamp(static_cast<int>(sx >> 16), 0, picture.width - 1);
             const int tyy = std::clamp(static_cast<int>(ty >> 16), 0, picture.height - 1);
-            const Uint32 s = picture.data[tyy * picture.pitch + tx];
-            if (s < 0x01000000u) continue;
-            dst[i] = texel.Over(s, dst[i]);
+            texels[i] = picture.data[tyy * picture.pitch + tx];
         }
+        over(dst + first, texels, n);
     }
     SDL_UnlockSurface(surface_);
     ++stats_.surfaceBlends;

@@ -182,6 +182,7 @@ class Renderer {
     std::vector<unsigned char> scratch_;
     std::unordered_map<const Texture*, TurnedSet> turned_;
     std::vector<int> columns_;
+    std::vector<std::uint32_t> row_;  // texels gathered for one row of a blend
 };
 
 }  // namespace engine
