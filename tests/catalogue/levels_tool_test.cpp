@@ -1,5 +1,7 @@
 // linkloop-tool levels check | dump, run as a designer runs them.
 
+#include "tests/common/tool_process.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,27 +18,12 @@ namespace {
 
 using ::testing::HasSubstr;
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-ToolRun Execute(const std::string& program, const std::string& arguments) {
-    ToolRun run;
-    const std::string command = "'" + program + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using testing_support::RunProgram;
+using testing_support::ToolRun;
 
 #ifdef LINKLOOP_TOOL
 ToolRun Tool(const std::string& arguments) {
-    return Execute(LINKLOOP_TOOL, arguments);
+    return RunProgram(LINKLOOP_TOOL, arguments);
 }
 #endif
 
@@ -56,15 +43,15 @@ std::string SourceCatalogue() {
 }
 
 TEST(LevelsBuildCheck, PassesTheDataFileAndFailsABrokenCopyWithItsFaults) {
-    const ToolRun good = Execute(LINKLOOP_LEVELS_VALIDATOR,
-                                 "'" + std::string(LINKLOOP_SOURCE_DIR) + "/src/board/levels.json'");
+    const ToolRun good = RunProgram(LINKLOOP_LEVELS_VALIDATOR,
+                                    "'" + std::string(LINKLOOP_SOURCE_DIR) + "/src/board/levels.json'");
     EXPECT_EQ(good.exitCode, 0) << good.output;
     EXPECT_EQ(good.output, "");
 
     nlohmann::json copy = nlohmann::json::parse(SourceCatalogue());
     copy[0]["goals"] = {{5, 35}, {5, 10}};
     const std::filesystem::path broken = WriteCopy("build-broken.json", copy.dump(1));
-    const ToolRun bad = Execute(LINKLOOP_LEVELS_VALIDATOR, "'" + broken.string() + "'");
+    const ToolRun bad = RunProgram(LINKLOOP_LEVELS_VALIDATOR, "'" + broken.string() + "'");
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_THAT(bad.output, HasSubstr(broken.string() + ": level 1: goals: goal kind 5 appears twice"));
 }

@@ -4,6 +4,8 @@
 #include "src/moves/replay.h"
 #include "src/moves/simulator.h"
 
+#include "tests/common/tool_process.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -17,22 +19,10 @@ namespace moves::test {
 namespace {
 
 #ifdef LINKLOOP_TOOL
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-};
+using testing_support::ToolRun;
 
 ToolRun Tool(const std::string& arguments) {
-    ToolRun run;
-    const std::string command = std::string("'") + LINKLOOP_TOOL + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return testing_support::RunProgram(LINKLOOP_TOOL, arguments);
 }
 
 std::string Write(const std::string& name, const std::string& text) {
@@ -53,27 +43,27 @@ TEST(ReplayTool, ExitCodesSayWhetherItPlaysTheSame) {
 
     const std::string good = Write("good.json", ReplayToJson(replay));
     const ToolRun played = Tool("replay '" + good + "'");
-    EXPECT_EQ(played.exitCode, 0) << played.out;
-    EXPECT_NE(played.out.find("replay matches"), std::string::npos) << played.out;
+    EXPECT_EQ(played.exitCode, 0) << played.output;
+    EXPECT_NE(played.output.find("replay matches"), std::string::npos) << played.output;
 
     const ToolRun shown = Tool("replay --show '" + good + "'");
     EXPECT_EQ(shown.exitCode, 0);
     std::size_t boards = 0;
-    for (std::size_t at = shown.out.find("size "); at != std::string::npos;
-         at = shown.out.find("size ", at + 1))
+    for (std::size_t at = shown.output.find("size "); at != std::string::npos;
+         at = shown.output.find("size ", at + 1))
         ++boards;
     EXPECT_EQ(boards, replay.inputs.size() + 1) << "the settled start and one board per input";
 
     Replay changed = replay;
     changed.inputs[2].board = std::string(16, '0');
     const ToolRun parted = Tool("replay '" + Write("parted.json", ReplayToJson(changed)) + "'");
-    EXPECT_EQ(parted.exitCode, 1) << parted.out;
-    EXPECT_NE(parted.out.find("first differ after input 2 "), std::string::npos) << parted.out;
+    EXPECT_EQ(parted.exitCode, 1) << parted.output;
+    EXPECT_NE(parted.output.find("first differ after input 2 "), std::string::npos) << parted.output;
 
     const std::string text = ReplayToJson(replay);
     const ToolRun cut = Tool("replay '" + Write("cut.json", text.substr(0, text.size() - 40)) + "'");
-    EXPECT_EQ(cut.exitCode, 2) << cut.out;
-    EXPECT_NE(cut.out.find("not a readable replay"), std::string::npos) << cut.out;
+    EXPECT_EQ(cut.exitCode, 2) << cut.output;
+    EXPECT_NE(cut.output.find("not a readable replay"), std::string::npos) << cut.output;
 
     for (const char* name : {"good.json", "parted.json", "cut.json"}) std::remove(Write(name, "").c_str());
 }
