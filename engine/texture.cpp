@@ -92,68 +92,6 @@ std::shared_ptr<Texture> Texture::MakeSolid(int width, int height, Color color) 
     return std::make_shared<Texture>(s, "");
 }
 
-SDL_Surface* ResizeSurface(SDL_Surface* source, int width, int height) {
-    if (!source || width <= 0 || height <= 0 || source->format->format != SDL_PIXELFORMAT_ARGB8888)
-        return nullptr;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) return nullptr;
-    const int sw = source->w, sh = source->h;
-    // For each target column (row): the source texel left of (above) its centre and the weight,
-    // 0..128, of the one after it.
-    struct Tap {
-        int at;
-        int next;
-        Uint32 weight;
-    };
-    const auto taps = [](int from, int to) {
-        std::vector<Tap> t(static_cast<size_t>(to));
-        const double step = static_cast<double>(from) / to;
-        for (int i = 0; i < to; ++i) {
-            double c = (i + 0.5) * step - 0.5;
-            c = std::clamp(c, 0.0, static_cast<double>(from - 1));
-            const int at = static_cast<int>(c);
-            t[static_cast<size_t>(i)] = {at, std::min(at + 1, from - 1),
-                                         static_cast<Uint32>((c - at) * 128 + 0.5)};
-        }
-        return t;
-    };
-    const std::vector<Tap> cols = taps(sw, width), rows = taps(sh, height);
-    const auto* base = static_cast<const Uint8*>(source->pixels);
-    for (int y = 0; y < height; ++y) {
-        const Tap& ty = rows[static_cast<size_t>(y)];
-        const auto* r0 = reinterpret_cast<const Uint32*>(base + ty.at * source->pitch);
-        const auto* r1 = reinterpret_cast<const Uint32*>(base + ty.next * source->pitch);
-        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
-        for (int x = 0; x < width; ++x) {
-            const Tap& tx = cols[static_cast<size_t>(x)];
-            const Uint32 p[4] = {r0[tx.at], r0[tx.next], r1[tx.at], r1[tx.next]};
-            if (p[0] == p[1] && p[0] == p[2] && p[0] == p[3]) {  // flat areas: most of most pictures
-                dst[x] = p[0];
-                continue;
-            }
-            const Uint32 wt[4] = {(128 - tx.weight) * (128 - ty.weight), tx.weight * (128 - ty.weight),
-                                  (128 - tx.weight) * ty.weight, tx.weight * ty.weight};
-            Uint32 a = 0, r = 0, g = 0, b = 0;  // sums of alpha * weight and of colour * that
-            for (int i = 0; i < 4; ++i) {
-                const Uint32 pa = (p[i] >> 24) * wt[i];
-                a += pa;
-                r += ((p[i] >> 16) & 0xFF) * (pa >> 6);
-                g += ((p[i] >> 8) & 0xFF) * (pa >> 6);
-                b += (p[i] & 0xFF) * (pa >> 6);
-            }
-            if (a < 8192) {  // under half a unit of alpha
-                dst[x] = 0;
-                continue;
-            }
-            const Uint32 a6 = a >> 6;
-            const Uint32 half = a6 / 2;
-            dst[x] = ((a + 8192) >> 14) << 24 | std::min<Uint32>(255, (r + half) / a6) << 16 |
-                     std::min<Uint32>(255, (g + half) / a6) << 8 | std::min<Uint32>(255, (b + half) / a6);
-        }
-    }
-    return out;
-}
-
 std::shared_ptr<Texture> Texture::ScaledCopy(float scale) {
     if (!surface_ || uniform_ || !(scale > 0) || std::fabs(scale - 1.0f) < 1e-3f) return nullptr;
     auto copy = SizedCopy(std::max(1, static_cast<int>(std::lround(width_ * scale))),

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -136,5 +137,33 @@ void BM_UpdateAndDraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UpdateAndDraw)->Unit(benchmark::kMillisecond);
+
+// Resizing a 640 x 1136 picture (soft discs on a partly transparent gradient, a flat band) to
+// `range(0)` / 1000 of its size, as the window's copies of pictures are made.
+void BM_ResizeSurface(benchmark::State& state) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 640, 1136, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 1136; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < 640; ++x) {
+            const float d = std::hypot(static_cast<float>(x % 128) - 64, static_cast<float>(y % 128) - 64);
+            const Uint32 a = y < 300 ? 255u : static_cast<Uint32>(std::clamp(300.0f - d * 4, 0.0f, 255.0f));
+            row[x] =
+                y < 300 ? 0xFF2050A0u : a << 24 | static_cast<Uint32>(x & 0xFF) << 16 | 0x8000u | (y & 0xFF);
+        }
+    }
+    const float scale = static_cast<float>(state.range(0)) / 1000.0f;
+    const int w = static_cast<int>(640 * scale), h = static_cast<int>(1136 * scale);
+    for (auto _ : state) {
+        SDL_Surface* out = ResizeSurface(s, w, h);
+        benchmark::DoNotOptimize(out->pixels);
+        SDL_FreeSurface(out);
+    }
+    state.counters["seconds_per_pixel"] =
+        benchmark::Counter(static_cast<double>(w) * h,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    SDL_FreeSurface(s);
+}
+// 1.6875: 640 wide to 1080; 0.5: scaled down.
+BENCHMARK(BM_ResizeSurface)->Arg(1688)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
