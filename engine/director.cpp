@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/copy_maker.h"
 #include "engine/log.h"
 #include "engine/main_thread_queue.h"
 #include "engine/picture_preload.h"
@@ -265,6 +266,7 @@ bool Director::SaveFrame(const std::string& path) {
 
 void Director::Reset() {
     StopPreloading();
+    StopMakingCopies();
     hasPending_ = false;
     pending_.reset();
     if (outgoing_) outgoing_.reset();

@@ -61,7 +61,8 @@ struct Spread {
 LINKLOOP_RESIZE_LOOP void SpreadRow(const Uint32* __restrict src, const int* __restrict at,
                                     const int* __restrict next, const float* __restrict weight, int n,
                                     float* __restrict outA, float* __restrict outR, float* __restrict outG,
-                                    float* __restrict outB, Uint32* __restrict same, Uint32* __restrict texel) {
+                                    float* __restrict outB, Uint32* __restrict same,
+                                    Uint32* __restrict texel) {
     for (int i = 0; i < n; ++i) {
         const Uint32 p0 = src[at[i]], p1 = src[next[i]];
         const float w1 = weight[i], w0 = 1.0f - w1;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/copy_maker.h"
 #include "engine/director.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
@@ -61,10 +62,24 @@ void Sprite::FollowDrawnSize(const Renderer& renderer, const Transform& world) {
         return;
     }
     // Half a second at one size: not a size passed through while growing or shrinking.
-    if (++steadyFrames_ < 30) return;
+    if (steadyFrames_ < 30) {
+        ++steadyFrames_;
+        return;
+    }
+    const int width = static_cast<int>(std::lround(lu)), height = static_cast<int>(std::lround(lv));
+    // In a window the copy is made on a worker and taken once it is there; headless (tests and
+    // screenshots) at once, so that every run draws the same frames.
+    if (!renderer.IsHeadless() || BackgroundCopiesWhenHeadless()) {
+        if (auto copy = texture_->ExistingCopy(width, height)) {
+            scaled_ = std::move(copy);
+            steadyFrames_ = 0;
+        } else {
+            MakeCopyInBackground(texture_, width, height);
+        }
+        return;
+    }
     steadyFrames_ = 0;
-    if (auto copy = texture_->SizedCopy(static_cast<int>(std::lround(lu)), static_cast<int>(std::lround(lv))))
-        scaled_ = std::move(copy);
+    if (auto copy = texture_->SizedCopy(width, height)) scaled_ = std::move(copy);
 }
 
 void Sprite::Draw(Renderer& renderer, const Transform& world, int opacity) {

@@ -50,10 +50,15 @@ Texture::Texture(SDL_Surface* surface, std::string name) : name_(std::move(name)
         for (int y = 0; y < height_ && (opaque_ || uniform_); ++y) {
             const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) +
                                                               y * surface_->pitch);
+            // A row at a time with no branch inside (vector code): all alphas and-ed, every
+            // difference from the first pixel or-ed.
+            Uint32 alphas = 0xFF000000u, differences = 0;
             for (int x = 0; x < width_; ++x) {
-                if ((row[x] >> 24) != 0xFF) opaque_ = false;
-                if (row[x] != first) uniform_ = false;
+                alphas &= row[x];
+                differences |= row[x] ^ first;
             }
+            if (alphas >> 24 != 0xFF) opaque_ = false;
+            if (differences != 0) uniform_ = false;
         }
         if (uniform_)
             uniformColor_ =
@@ -103,13 +108,27 @@ std::shared_ptr<Texture> Texture::ScaledCopy(float scale) {
 std::shared_ptr<Texture> Texture::SizedCopy(int width, int height) {
     if (!surface_ || uniform_ || width <= 0 || height <= 0 || (width == width_ && height == height_))
         return nullptr;
+    if (auto copy = ExistingCopy(width, height)) return copy;
+    SDL_Surface* resized = ResizeSurface(surface_, width, height);
+    return resized ? AddCopy(resized) : nullptr;
+}
+
+std::shared_ptr<Texture> Texture::ExistingCopy(int width, int height) {
     for (Copy& c : copies_) {
         if (c.width != width || c.height != height) continue;
         c.pinned = false;
         return c.texture;
     }
-    SDL_Surface* resized = ResizeSurface(surface_, width, height);
+    return nullptr;
+}
+
+std::shared_ptr<Texture> Texture::AddCopy(SDL_Surface* resized) {
     if (!resized) return nullptr;
+    const int width = resized->w, height = resized->h;
+    if (auto copy = ExistingCopy(width, height)) {
+        SDL_FreeSurface(resized);
+        return copy;
+    }
     auto copy = std::make_shared<Texture>(resized, name_);
     copy->copyScale_ = static_cast<float>(width) / static_cast<float>(width_);
     copy->placeholder_ = placeholder_;

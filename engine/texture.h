@@ -46,6 +46,11 @@ class Texture {
     std::shared_ptr<Texture> ScaledCopy(float scale);
     // The same for a size of `width` x `height` pixels (a sprite drawn stretched, always alike).
     std::shared_ptr<Texture> SizedCopy(int width, int height);
+    // The copy of `width` x `height` if there is one already (null otherwise); makes none.
+    std::shared_ptr<Texture> ExistingCopy(int width, int height);
+    // Takes `resized`, this picture resized elsewhere (off the main thread), as its copy of that
+    // size, owning it; frees it when there is one already.
+    std::shared_ptr<Texture> AddCopy(SDL_Surface* resized);
     // The pixels with their colours multiplied by their alpha, row after row (made on first use).
     const std::vector<std::uint32_t>& Premultiplied();
     // Frees the scaled copies that only their pictures still hold (after a screen went away).

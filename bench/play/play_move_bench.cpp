@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/copy_maker.h"
 #include "engine/engine.h"
 #include "engine/settings_store.h"
 #include "src/app/screen_adaptation.h"
@@ -142,6 +143,8 @@ class PlayBench {
         engine::SetAssetFolder(LINKLOOP_BINARY_DIR "/assets");
         engine::InstallAudio(std::make_unique<engine::SilentAudio>());
         play::InstallPopups();
+        // As in a window: copies of pictures at the sizes they are drawn at are made on a worker.
+        engine::SetBackgroundCopiesWhenHeadless(true);
         goalCount_ = goalCount;
     }
     ~PlayBench() { engine::Director::Get().Reset(); }
@@ -191,9 +194,9 @@ class PlayBench {
             times.updates.push_back(Ms(t1 - t0));
             times.totals.push_back(Ms(t2 - t0));
             if (trace_)
-                std::fprintf(stderr, "%s frame %d update %.3f draw %.3f copies %d tris %d\n", name.c_str(),
-                             frame, Ms(t1 - t0), Ms(t2 - t1), renderer_->FrameStats().copies,
-                             renderer_->FrameStats().triangleQuads);
+                std::fprintf(stderr, "%s frame %d update %.3f draw %.3f cpu %.3f copies %d tris %d\n",
+                             name.c_str(), frame, Ms(t1 - t0), Ms(t2 - t1), times.cpu.back(),
+                             renderer_->FrameStats().copies, renderer_->FrameStats().triangleQuads);
             if (shot_ && firstRound_ && frame % 30 == 0)
                 renderer_->SavePng(std::string(shot_) + name + std::to_string(frame) + ".png");
         }

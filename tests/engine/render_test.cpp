@@ -2,11 +2,15 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/actions.h"
+#include "engine/copy_maker.h"
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/renderer.h"
@@ -456,6 +460,60 @@ TEST(ScaledCopy, SoftEdgesKeepTheirColour) {
     EXPECT_GE(partial, 1);  // filtered, not copied texel by texel
     EXPECT_EQ(row[0], 0xFFFF0000u);
     EXPECT_EQ(row[19], 0u);
+}
+
+// A picture drawn stretched to one size frame after frame gets a copy of that size: made at once
+// headless, on a worker when asked to (as in a window), and then it is the same copy and the
+// same pixels either way.
+TEST_F(RenderTest, SteadilyStretchedSpritesGetACopyOfTheirSize) {
+    struct Case {
+        bool background;
+    };
+    std::vector<Uint32> drawn[2];
+    for (const Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.background ? "in the background" : "at once");
+        SetBackgroundCopiesWhenHeadless(c.background);
+        Director::Get().Reset();
+        auto scene = Scene::Create();
+        scene_ = scene.get();
+        Director::Get().RunScene(std::move(scene));
+        auto picture = HalfRed(10);
+        Sprite* s = scene_->AddChild(Sprite::CreateEmpty());
+        s->SetTexture(picture);
+        s->SetPosition(100, 50);
+        s->SetScale(3.0f, 20.0f);  // 30 x 20 pixels
+        int frames = 0;
+        for (; frames < 400 && !picture->ExistingCopy(30, 20); ++frames) {
+            Frame(1.0f / 60.0f);
+            Director::Get().Draw();
+            if (frames > 31) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_NE(picture->ExistingCopy(30, 20), nullptr);
+        EXPECT_GE(frames, 30);  // not before the size has held for a while
+        Frame(1.0f / 60.0f);
+        Capture();
+        EXPECT_EQ(renderer_->FrameStats().prescaled, 1);
+        for (int x = 80; x < 120; ++x)
+            drawn[c.background].push_back(reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(frame_->pixels) + 50 * frame_->pitch)[x]);
+    }
+    SetBackgroundCopiesWhenHeadless(false);
+    EXPECT_EQ(drawn[0], drawn[1]);
+}
+
+// A picture that goes away while its copy is being made: the copy is dropped, nothing else.
+TEST_F(RenderTest, APictureGoneBeforeItsCopyIsReadyIsLeftAlone) {
+    auto picture = HalfRed(64);
+    MakeCopyInBackground(picture, 300, 7);
+    MakeCopyInBackground(picture, 300, 7);  // asked twice: made once
+    std::weak_ptr<Texture> watch = picture;
+    picture.reset();
+    EXPECT_TRUE(watch.expired());
+    StopMakingCopies();
+    Frames(1);                                // the finished copy, if any, arrives to nobody
+    MakeCopyInBackground(HalfRed(8), 16, 2);  // the worker starts again after a stop
+    StopMakingCopies();
+    Frames(1);
 }
 
 // At two pixels per unit a sprite at scale 1 is drawn from its copy for that scale, unscaled.

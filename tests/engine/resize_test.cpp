@@ -98,9 +98,12 @@ TEST(ResizeSurface, MatchesTheBilinearFormulaWithinOneLevel) {
                     EXPECT_EQ(p, 0u) << "invisible pixel at " << x << ", " << y;
                     continue;
                 }
-                EXPECT_LE(std::fabs(static_cast<double>((p >> 16) & 0xFF) - e.r), 1.0) << "red at " << x << ", " << y;
-                EXPECT_LE(std::fabs(static_cast<double>((p >> 8) & 0xFF) - e.g), 1.0) << "green at " << x << ", " << y;
-                EXPECT_LE(std::fabs(static_cast<double>(p & 0xFF) - e.b), 1.0) << "blue at " << x << ", " << y;
+                EXPECT_LE(std::fabs(static_cast<double>((p >> 16) & 0xFF) - e.r), 1.0)
+                    << "red at " << x << ", " << y;
+                EXPECT_LE(std::fabs(static_cast<double>((p >> 8) & 0xFF) - e.g), 1.0)
+                    << "green at " << x << ", " << y;
+                EXPECT_LE(std::fabs(static_cast<double>(p & 0xFF) - e.b), 1.0)
+                    << "blue at " << x << ", " << y;
             }
         if (c.width > 4) {
             EXPECT_GT(flat, 0);  // the patch was there to be copied
