@@ -51,9 +51,9 @@ bool SameJob(const Job& a, const Job& b) {
 // Main thread: the finished copy handed to its picture, if the picture is still there.
 void Finish(const Job& job, SDL_Surface* resized) {
     Maker& m = State();
-    m.underway.erase(std::remove_if(m.underway.begin(), m.underway.end(),
-                                    [&](const Job& j) { return SameJob(j, job); }),
-                     m.underway.end());
+    m.underway.erase(
+        std::remove_if(m.underway.begin(), m.underway.end(), [&](const Job& j) { return SameJob(j, job); }),
+        m.underway.end());
     if (auto texture = job.texture.lock(); texture && texture->Surface() == job.source)
         texture->AddCopy(resized);
     else if (resized)

@@ -847,9 +847,17 @@ bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Ve
     SDL_RenderFlush(renderer_);
     if (SDL_LockSurface(surface_) != 0) return false;
     const RowBlend over(tint, alpha, picture.premultiplied, blend);
-    row_.resize(static_cast<size_t>(bx1 - bx0));
     const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
-    for (int y = y0; y < y1; ++y) {
+    // Each row's span of covered pixels and its first texel, in 16.16 fixed point, stepped along
+    // the row by (dsx, dty).
+    struct Span {
+        int first = 0, n = 0;
+        std::int64_t sx = 0, ty = 0;
+    };
+    const std::int64_t dsx = static_cast<std::int64_t>(is_x * w * 65536.0f);
+    const std::int64_t dty = static_cast<std::int64_t>(it_x * h * 65536.0f);
+    const auto spanOf = [&](int y) {
+        Span span;
         const float py = static_cast<float>(y) + 0.5f - topLeft.y;
         // s(x) = s0 + is_x * x and t(x) = t0 + it_x * x at pixel centres; keep 0 <= s, t < 1.
         const float s0 = is_x * (static_cast<float>(bx0) + 0.5f - topLeft.x) + is_y * py;
@@ -867,22 +875,46 @@ bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Ve
         };
         clip(s0, is_x);
         clip(t0, it_x);
-        if (hi <= lo) continue;
-        auto* dst =
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch) + bx0;
-        // Texel coordinates in 16.16 fixed point, stepped along the row.
-        std::int64_t sx = static_cast<std::int64_t>((s0 + is_x * lo) * w * 65536.0f);
-        std::int64_t ty = static_cast<std::int64_t>((t0 + it_x * lo) * h * 65536.0f);
-        const std::int64_t dsx = static_cast<std::int64_t>(is_x * w * 65536.0f);
-        const std::int64_t dty = static_cast<std::int64_t>(it_x * h * 65536.0f);
-        const int first = static_cast<int>(lo), n = static_cast<int>(hi) - first;
-        Uint32* texels = row_.data();
-        for (int i = 0; i < n; ++i, sx += dsx, ty += dty) {
-            const int tx = std::clamp(static_cast<int>(sx >> 16), 0, picture.width - 1);
-            const int tyy = std::clamp(static_cast<int>(ty >> 16), 0, picture.height - 1);
-            texels[i] = picture.data[tyy * picture.pitch + tx];
+        if (hi <= lo) return span;
+        span.first = bx0 + static_cast<int>(lo);
+        span.n = static_cast<int>(hi) - static_cast<int>(lo);
+        span.sx = static_cast<std::int64_t>((s0 + is_x * lo) * w * 65536.0f);
+        span.ty = static_cast<std::int64_t>((t0 + it_x * lo) * h * 65536.0f);
+        return span;
+    };
+    // In tiles of a band of rows by a run of columns: a turned picture is read along slanted
+    // lines, and a tile's texels stay in the processor's nearest cache while it is drawn, where
+    // whole rows (a new cache line for almost every pixel at 45 degrees) would not.
+    constexpr int kBand = 8, kRun = 64;
+    row_.resize(kRun);
+    Uint32* texels = row_.data();
+    Span spans[kBand];
+    for (int band = y0; band < y1; band += kBand) {
+        const int rows = std::min(kBand, y1 - band);
+        int left = bx1, right = bx0;
+        for (int k = 0; k < rows; ++k) {
+            spans[k] = spanOf(band + k);
+            if (spans[k].n <= 0) continue;
+            left = std::min(left, spans[k].first);
+            right = std::max(right, spans[k].first + spans[k].n);
         }
-        over(dst + first, texels, n);
+        for (int run = left; run < right; run += kRun) {
+            for (int k = 0; k < rows; ++k) {
+                const Span& span = spans[k];
+                const int a = std::max(span.first, run), b = std::min(span.first + span.n, run + kRun);
+                if (b <= a) continue;
+                std::int64_t sx = span.sx + dsx * (a - span.first), ty = span.ty + dty * (a - span.first);
+                const int n = b - a;
+                for (int i = 0; i < n; ++i, sx += dsx, ty += dty) {
+                    const int tx = std::clamp(static_cast<int>(sx >> 16), 0, picture.width - 1);
+                    const int tyy = std::clamp(static_cast<int>(ty >> 16), 0, picture.height - 1);
+                    texels[i] = picture.data[tyy * picture.pitch + tx];
+                }
+                auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
+                                                      (band + k) * surface_->pitch);
+                over(dst + a, texels, n);
+            }
+        }
     }
     SDL_UnlockSurface(surface_);
     ++stats_.surfaceBlends;

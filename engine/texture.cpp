@@ -139,14 +139,20 @@ std::shared_ptr<Texture> Texture::AddCopy(SDL_Surface* resized) {
 const std::vector<std::uint32_t>& Texture::Premultiplied() {
     if (!premultiplied_.empty() || !surface_) return premultiplied_;
     premultiplied_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    const int width = width_;  // a local: the stores below cannot change it
     for (int y = 0; y < height_; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) +
                                                           y * surface_->pitch);
-        for (int x = 0; x < width_; ++x) {
+        Uint32* out = premultiplied_.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int x = 0; x < width; ++x) {
             const Uint32 p = row[x], a = p >> 24;
-            const auto times = [a](Uint32 c) { return (c * a + 127) / 255; };
-            premultiplied_[static_cast<size_t>(y * width_ + x)] =
-                a << 24 | times((p >> 16) & 0xFF) << 16 | times((p >> 8) & 0xFF) << 8 | times(p & 0xFF);
+            // c * a / 255, rounded, without a division (exact for every c and a), so that the
+            // loop becomes vector code.
+            const auto times = [a](Uint32 c) {
+                const Uint32 n = c * a + 127;
+                return (n + 1 + (n >> 8)) >> 8;
+            };
+            out[x] = a << 24 | times((p >> 16) & 0xFF) << 16 | times((p >> 8) & 0xFF) << 8 | times(p & 0xFF);
         }
     }
     return premultiplied_;

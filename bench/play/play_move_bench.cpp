@@ -1,7 +1,9 @@
 // Frames of the play screen at phone sizes, drawn by the software renderer into an offscreen
 // surface of the window's size (headless, as the game runs without a GPU):
 //
-//   Quiet        a ready board with nothing moving (the HUD, the board, the banner strip)
+//   Quiet        a ready board with nothing moving (the HUD, the board, the banner strip); also
+//                `first_draw_cpu_ms`, the screen's first draw (made during its intro, untimed
+//                in the other cases)
 //   BombMove     a bomb that sets off a rocket and two fans, every particle system of it alive,
 //                from the tap for 2.5 s of game time
 //   WinPopup     the level-complete popup from the moment it opens: rays, confetti, coins
@@ -169,9 +171,25 @@ class PlayBench {
         play::SetBoardForNextScreen(b);
         d.RunScene(play::PlayArea::CreateScene());
         play::PlayArea* area = play::PlayArea::Running();
-        for (int i = 0; i < 240; ++i) d.RunFrame(1.0f / 60.0f);  // the intro and the first check
+        // The intro and the first check. As in the game, the screen is drawn during it: its
+        // first draw (timed apart), then the last second of it, long enough for the sprites
+        // drawn stretched to get their copies, so that the timed frames do not start with work
+        // the game has done by then.
+        for (int i = 0; i < 240; ++i) {
+            d.RunFrame(1.0f / 60.0f);
+            if (i == 0) {
+                const double c0 = CpuMs();
+                d.DrawFrame();
+                firstDrawCpu_.push_back(CpuMs() - c0);
+            } else if (i >= 180) {
+                d.DrawFrame();
+            }
+        }
         return area;
     }
+
+    // Processor time of the first draw of each play screen started, in ms.
+    const std::vector<double>& FirstDraws() const { return firstDrawCpu_; }
 
     void Tap(play::PlayArea* area, int cell) {
         engine::Director& d = engine::Director::Get();
@@ -213,6 +231,7 @@ class PlayBench {
     bool trace_ = std::getenv("LINKLOOP_BENCH_TRACE") != nullptr;
     const char* shot_ = std::getenv("LINKLOOP_BENCH_SHOT");
     bool firstRound_ = true;
+    std::vector<double> firstDrawCpu_;
 };
 
 void Quiet(benchmark::State& state) {
@@ -225,6 +244,8 @@ void Quiet(benchmark::State& state) {
         bench.Time(times, 60, "quiet");
     }
     Report(state, times, bench.Width(), bench.Height());
+    state.counters["first_draw_cpu_ms"] =
+        *std::max_element(bench.FirstDraws().begin(), bench.FirstDraws().end());
 }
 
 void BombMove(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -142,6 +143,60 @@ TEST_F(RenderTest, OffscreenPicturesAreSkippedAndOpaqueOnesCopied) {
     EXPECT_TRUE(shown->GetTexture()->IsOpaque());
     EXPECT_TRUE(LoadTexture("no_such.png")->IsOpaque());
     EXPECT_FALSE(Texture::MakeSolid(2, 2, Color{1, 2, 3, 200})->IsOpaque());
+}
+
+// A turned picture of opaque 8 x 8 blocks, wider and taller than the pieces the engine's blend
+// works in: every pixel well inside a block shows that block's colour exactly, and every pixel
+// well outside the picture is untouched.
+TEST_F(RenderTest, TurnedPicturesCoverEveryPixelOnceWithTheRightTexel) {
+    constexpr int kW = 96, kH = 40, kBlock = 8;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    const auto blockColour = [](int bx, int by) {
+        return 0xFF000000u | static_cast<Uint32>((bx * 37 + by * 101) % 256) << 16 |
+               static_cast<Uint32>((bx * 11 + 60) % 256) << 8 | static_cast<Uint32>((by * 53 + 7) % 256);
+    };
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch)[x] =
+                blockColour(x / kBlock, y / kBlock);
+    Sprite* s = scene_->AddChild(Sprite::CreateEmpty());
+    s->SetTexture(std::make_shared<Texture>(surface, "blocks"));
+    s->SetPosition(100, 50);
+    for (const float degrees : {30.0f, -50.0f, 135.0f}) {
+        SCOPED_TRACE(testing::Message() << degrees << " degrees");
+        s->SetRotation(degrees);
+        ReleaseFrame();
+        Capture();
+        EXPECT_EQ(renderer_->FrameStats().surfaceBlends, 1);
+        const float r = degrees * 3.14159265f / 180.0f, cs = std::cos(r), sn = std::sin(r);
+        int inside = 0, outside = 0;
+        for (int py = 0; py < 100; ++py)
+            for (int px = 0; px < 200; ++px) {
+                // The pixel's centre in the picture's texels (rows from the top).
+                const float dx = static_cast<float>(px) + 0.5f - 100,
+                            dy = 100 - (static_cast<float>(py) + 0.5f) - 50;
+                const float col = cs * dx - sn * dy + kW / 2.0f, row = kH / 2.0f - (sn * dx + cs * dy);
+                const Uint32 got = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(frame_->pixels) +
+                                                                   py * frame_->pitch)[px] &
+                                   0xFFFFFFu;
+                if (col < -1 || col > kW + 1 || row < -1 || row > kH + 1) {
+                    ++outside;
+                    EXPECT_EQ(got, 0u) << "outside at " << px << ", " << py;
+                    continue;
+                }
+                const float inX = col - std::floor(col / kBlock) * kBlock,
+                            inY = row - std::floor(row / kBlock) * kBlock;
+                if (col < 1 || col > kW - 1 || row < 1 || row > kH - 1 || inX < 1 || inX > kBlock - 1 ||
+                    inY < 1 || inY > kBlock - 1)
+                    continue;  // near an edge: either neighbour will do
+                ++inside;
+                EXPECT_EQ(got, blockColour(static_cast<int>(col) / kBlock, static_cast<int>(row) / kBlock) &
+                                   0xFFFFFFu)
+                    << "inside at " << px << ", " << py;
+            }
+        EXPECT_GT(inside, 1000);
+        EXPECT_GT(outside, 5000);
+    }
 }
 
 TEST_F(RenderTest, ShearFromAStretchedParentIsDrawnExactly) {
