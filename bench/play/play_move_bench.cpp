@@ -37,6 +37,7 @@
 #include "engine/audio.h"
 #include "engine/copy_maker.h"
 #include "engine/engine.h"
+#include "engine/picture_preload.h"
 #include "engine/settings_store.h"
 #include "src/app/screen_adaptation.h"
 #include "src/board/board_text.h"
@@ -44,6 +45,7 @@
 #include "src/play/play_area.h"
 #include "src/play/play_setup.h"
 #include "src/play/popup_shell.h"
+#include "src/tutorial/play_hookup.h"
 #include "src/tutorial/tutorial_popup.h"
 #include "src/tutorial/tutorial_state.h"
 
@@ -147,6 +149,10 @@ class PlayBench {
         play::InstallPopups();
         // As in a window: copies of pictures at the sizes they are drawn at are made on a worker.
         engine::SetBackgroundCopiesWhenHeadless(true);
+        // Only for the names of the pictures the splash reads ahead for the tutorial popup: the
+        // hooks themselves would open the popup on their own.
+        tutorial::InstallPlayHooks();
+        play::SetTutorialHooks({});
         goalCount_ = goalCount;
     }
     ~PlayBench() { engine::Director::Get().Reset(); }
@@ -187,6 +193,18 @@ class PlayBench {
         }
         return area;
     }
+
+    // What the splash does in a window: every picture the screens name decoded and resized for
+    // the window's scale; held (as the splash's copies are) until `Release`.
+    void Preload() {
+        const float scale = engine::Director::Get().PixelsPerUnit();
+        for (const std::string& name : engine::PicturesToPreload()) {
+            auto picture = engine::LoadTexture(name);
+            preloaded_.push_back(picture);
+            if (auto copy = picture->ScaledCopy(scale)) preloaded_.push_back(std::move(copy));
+        }
+    }
+    void Release() { preloaded_.clear(); }
 
     // Processor time of the first draw of each play screen started, in ms.
     const std::vector<double>& FirstDraws() const { return firstDrawCpu_; }
@@ -232,6 +250,7 @@ class PlayBench {
     const char* shot_ = std::getenv("LINKLOOP_BENCH_SHOT");
     bool firstRound_ = true;
     std::vector<double> firstDrawCpu_;
+    std::vector<std::shared_ptr<engine::Texture>> preloaded_;
 };
 
 void Quiet(benchmark::State& state) {
@@ -285,25 +304,41 @@ void WinPopup(benchmark::State& state) {
     Report(state, times, bench.Width(), bench.Height());
 }
 
+// The opening is timed as a frame of its own. In a window the splash has read the popup's
+// pictures ahead (and made their copies for the window's scale), so the timed rounds start from
+// there; `open_cold_cpu_ms` is the opening with nothing read ahead, the pictures decoded and
+// resized on the spot (as headless runs of the game do).
 void TutorialPopup(benchmark::State& state) {
     PlayBench bench(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 500);
+    const auto open = [](play::PlayArea& area) {
+        const double c0 = CpuMs();
+        tutorial::OpenTutorialPopup(area);
+        return CpuMs() - c0;
+    };
+    engine::ClearTextureCache();
+    play::PlayArea* coldArea = bench.Start();
+    DemoNum = 10;  // the chain demonstration of the first level
+    const double cold = open(*coldArea);
     FrameTimes times;
     for (auto _ : state) {
         state.PauseTiming();
+        bench.Preload();
         play::PlayArea* area = bench.Start();
-        DemoNum = 10;  // the chain demonstration of the first level
+        DemoNum = 10;
         state.ResumeTiming();
         {
-            const double c0 = CpuMs();
             const auto t0 = Clock::now();
-            tutorial::OpenTutorialPopup(*area);
+            times.cpu.push_back(open(*area));
             times.updates.push_back(Ms(Clock::now() - t0));
             times.totals.push_back(times.updates.back());
-            times.cpu.push_back(CpuMs() - c0);
         }
         bench.Time(times, 150, "tutorial");
+        state.PauseTiming();
+        bench.Release();
+        state.ResumeTiming();
     }
     Report(state, times, bench.Width(), bench.Height());
+    state.counters["open_cold_cpu_ms"] = cold;
 }
 
 void ScreenBuild(benchmark::State& state) {
