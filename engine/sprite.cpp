@@ -62,10 +62,8 @@ void Sprite::FollowDrawnSize(const Renderer& renderer, const Transform& world) {
         return;
     }
     // Half a second at one size: not a size passed through while growing or shrinking.
-    if (steadyFrames_ < 30) {
-        ++steadyFrames_;
-        return;
-    }
+    // (Waiting for a copy made in the background, the count stays at its mark.)
+    if (steadyFrames_ < 30 && ++steadyFrames_ < 30) return;
     const int width = static_cast<int>(std::lround(lu)), height = static_cast<int>(std::lround(lv));
     // In a window the copy is made on a worker and taken once it is there; headless (tests and
     // screenshots) at once, so that every run draws the same frames.
