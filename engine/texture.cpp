@@ -165,11 +165,7 @@ std::shared_ptr<Texture> Texture::ScaledCopy(float scale) {
 std::shared_ptr<Texture> Texture::SizedCopy(int width, int height) {
     if (!surface_ || uniform_ || width <= 0 || height <= 0 || (width == width_ && height == height_))
         return nullptr;
-    for (Copy& c : copies_) {
-        if (c.width != width || c.height != height) continue;
-        c.pinned = false;
-        return c.texture;
-    }
+    if (auto kept = FindCopy(width, height)) return kept;
     SDL_Surface* resized = ResizeSurface(surface_, width, height);
     if (!resized) return nullptr;
     auto copy = std::make_shared<Texture>(resized, name_);
@@ -177,6 +173,25 @@ std::shared_ptr<Texture> Texture::SizedCopy(int width, int height) {
     copy->placeholder_ = placeholder_;
     copies_.push_back({width, height, copy, false});
     return copy;
+}
+
+std::shared_ptr<Texture> Texture::FindCopy(int width, int height) {
+    for (Copy& c : copies_) {
+        if (c.width != width || c.height != height) continue;
+        c.pinned = false;
+        return c.texture;
+    }
+    return nullptr;
+}
+
+void Texture::SettleOn(const std::shared_ptr<Texture>& copy) {
+    for (Copy& c : copies_) c.settled = copy && c.texture == copy;
+}
+
+std::shared_ptr<Texture> Texture::SettledCopy() {
+    for (Copy& c : copies_)
+        if (c.settled) return c.texture;
+    return nullptr;
 }
 
 const std::vector<std::uint32_t>& Texture::Premultiplied() {
@@ -218,7 +233,7 @@ void Texture::DropUnusedCopies() {
     std::vector<std::shared_ptr<Texture>> doomed;
     for (Texture* t : AllTextures()) {
         auto unused = std::stable_partition(t->copies_.begin(), t->copies_.end(), [](const Copy& c) {
-            return c.pinned || c.texture.use_count() > 1;
+            return c.pinned || c.settled || c.texture.use_count() > 1;
         });
         for (auto it = unused; it != t->copies_.end(); ++it) doomed.push_back(std::move(it->texture));
         t->copies_.erase(unused, t->copies_.end());

@@ -46,6 +46,15 @@ class Texture {
     std::shared_ptr<Texture> ScaledCopy(float scale);
     // The same for a size of `width` x `height` pixels (a sprite drawn stretched, always alike).
     std::shared_ptr<Texture> SizedCopy(int width, int height);
+    // The copy of that size if one is kept already (null otherwise); never makes one.
+    std::shared_ptr<Texture> FindCopy(int width, int height);
+    // A sprite settled at `copy`'s size (a background stretched to cover the window, a board
+    // backdrop stretched to its grid): that copy is kept when screens go, for the next screen that
+    // shows this picture, so that it is made once and not again on every visit. One per picture:
+    // the latest.
+    void SettleOn(const std::shared_ptr<Texture>& copy);
+    // The copy sprites of this picture settled on last, if kept (null otherwise).
+    std::shared_ptr<Texture> SettledCopy();
     // The pixels with their colours multiplied by their alpha, row after row (made on first use).
     const std::vector<std::uint32_t>& Premultiplied();
     // Frees the scaled copies that only their pictures still hold (after a screen went away).
@@ -79,7 +88,8 @@ class Texture {
     struct Copy {
         int width, height;
         std::shared_ptr<Texture> texture;
-        bool pinned;  // made ahead for a screen that has not used it yet: kept until it does
+        bool pinned;           // made ahead for a screen that has not used it yet: kept until it does
+        bool settled = false;  // the size sprites settled on last (see SettleOn): kept
     };
     friend bool AdoptPicture(const std::string& name, SDL_Surface* surface, SDL_Surface* resized);
     std::vector<std::uint32_t> premultiplied_;
