@@ -35,10 +35,11 @@ void Sprite::SetTexture(std::shared_ptr<Texture> texture) {
     texture_ = std::move(texture);
     scaled_ = nullptr;
     // Where sprites of this picture settled on a size of their own before, the copy of that size;
-    // else the copy for the window's scale.
+    // else the copy for the window's scale, unless screens always draw the picture stretched.
     if (texture_ && Director::Get().GetRenderer()) {
         scaled_ = texture_->SettledCopy();
-        if (!scaled_) scaled_ = texture_->ScaledCopy(Director::Get().PixelsPerUnit());
+        if (!scaled_ && !IsDrawnStretched(texture_->Name()))
+            scaled_ = texture_->ScaledCopy(Director::Get().PixelsPerUnit());
     }
     pictureFile_ = texture_ ? texture_->Name() : std::string();
     SetContentSize(texture_ ? texture_->PixelSize() : Size{});

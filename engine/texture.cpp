@@ -282,6 +282,25 @@ bool AdoptPicture(const std::string& name, SDL_Surface* surface, SDL_Surface* re
     return true;
 }
 
+namespace {
+std::unordered_set<std::string>& DrawnStretched() {
+    static auto* names = new std::unordered_set<std::string>();
+    return *names;
+}
+}  // namespace
+
+void MarkDrawnStretched(const std::string& name) {
+    DrawnStretched().insert(name);
+}
+
+bool IsDrawnStretched(const std::string& name) {
+    return DrawnStretched().count(name) != 0;
+}
+
+void ReleasePicture(const std::string& name) {
+    Cache().erase(name);
+}
+
 void ClearTextureCache() {
     Cache().clear();
 }

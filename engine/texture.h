@@ -107,6 +107,14 @@ std::shared_ptr<Texture> LoadTexture(const std::string& name, int expectedWidth 
 // into the cache under `name`, owning both surfaces. False, freeing them, when the cache already
 // has the picture.
 bool AdoptPicture(const std::string& name, SDL_Surface* surface, SDL_Surface* resized);
+// Pictures that screens always draw stretched to a size of their own (a background covering the
+// window, a backdrop fitted to a grid): sprites make no copy for the window's scale of them, since
+// it would never be drawn; they settle on a copy of their own size instead.
+void MarkDrawnStretched(const std::string& name);
+bool IsDrawnStretched(const std::string& name);
+// Forgets the cached picture `name` (one a run shows once): its pixels and copies go with the last
+// sprite that shows it. A later LoadTexture reads the file again.
+void ReleasePicture(const std::string& name);
 // Forgets every cached picture (the next LoadTexture reads the file again).
 void ClearTextureCache();
 
