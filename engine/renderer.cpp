@@ -607,11 +607,11 @@ bool Renderer::DrawAtRightAngleOnSurface(Texture* texture, const SDL_FRect& dst,
     const int x0 = static_cast<int>(dst.x), y0 = static_cast<int>(dst.y);
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
     if (w <= 0 || h <= 0) return true;
+    copyOnly = copyOnly && IsWhite(tint);
     if (angle == 0 && flip == SDL_FLIP_NONE) {
         if (w == pixels->w && h == pixels->h)
-            return BlitOnSurface(straight, x0, y0, tint, alpha, blend,
-                                 copyOnly && tint.r == 255 && tint.g == 255 && tint.b == 255);
-        return BlendOnSurface(straight, x0, y0, x0 + w, y0 + h, tint, alpha, blend);
+            return BlitOnSurface(straight, x0, y0, tint, alpha, blend, copyOnly);
+        return BlendOnSurface(straight, x0, y0, x0 + w, y0 + h, tint, alpha, blend, copyOnly);
     }
     // Turned by right angles or mirrored: the box `dst` turned by `angle` about its centre, the
     // picture mirrored in it first. Its corners land on whole pixels, so at one texel per pixel
@@ -757,7 +757,7 @@ void Renderer::DrawPictures(const std::shared_ptr<Texture>& texture, Size size,
 }
 
 bool Renderer::BlendOnSurface(const Pixels& picture, int x0, int y0, int x1, int y1, Color tint, int alpha,
-                              Blend blend) {
+                              Blend blend, bool copyOnly) {
     if (!surface_ || inLayer_) return false;
     const int dw = x1 - x0, dh = y1 - y0;
     const int cx0 = std::max(x0, 0), cy0 = std::max(y0, 0);
@@ -790,7 +790,10 @@ bool Renderer::BlendOnSurface(const Pixels& picture, int x0, int y0, int x1, int
         }
         auto* dst =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch) + cx0;
-        over(dst, row_.data(), n);
+        if (copyOnly)
+            std::memcpy(dst, row_.data(), static_cast<size_t>(n) * 4);
+        else
+            over(dst, row_.data(), n);
     }
     SDL_UnlockSurface(surface_);
     ++stats_.surfaceBlends;

@@ -138,8 +138,10 @@ class Renderer {
     // surface (nearest texel, tinted), after what the renderer has queued: the software renderer's
     // generic scaled, tinted blend costs several times more per pixel. False when the target is not
     // that surface (a window, a layer), for the caller to go through the renderer instead.
+    // `copyOnly`: the picture is opaque and drawn untinted at full opacity, so its texels replace
+    // the pixels as they are.
     bool BlendOnSurface(const Pixels& picture, int x0, int y0, int x1, int y1, Color tint, int alpha,
-                        Blend blend);
+                        Blend blend, bool copyOnly = false);
     // One colour blended over the pixel box (x0, y0)-(x1, y1) of the offscreen surface in one pass
     // of our own (a dim layer, a fade): SDL's blended fill costs many times more. False when the
     // target is not that surface.
