@@ -526,13 +526,24 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
             origin = origin + down;
             down = down * -1.0f;
         }
-        const std::vector<std::uint32_t>& premultiplied = texture->Premultiplied();
-        const Pixels source{premultiplied.data(), texture->Width(), texture->Height(), texture->Width(),
-                            true};
-        if (!premultiplied.empty() &&
-            BlendTransformedOnSurface(source, origin, across, down, tint, alpha, blend)) {
-            ++stats_.copies;
-            return;
+        // Blended over, the picture's own pixels serve (one texel a pixel, nothing mixed); light
+        // adds from premultiplied texels, made once for the picture.
+        if (blend == Blend::Alpha) {
+            const Pixels straight{static_cast<const std::uint32_t*>(pixels->pixels), pixels->w, pixels->h,
+                                  pixels->pitch / 4, false};
+            if (BlendTransformedOnSurface(straight, origin, across, down, tint, alpha, blend)) {
+                ++stats_.copies;
+                return;
+            }
+        } else {
+            const std::vector<std::uint32_t>& premultiplied = texture->Premultiplied();
+            const Pixels source{premultiplied.data(), texture->Width(), texture->Height(), texture->Width(),
+                                true};
+            if (!premultiplied.empty() &&
+                BlendTransformedOnSurface(source, origin, across, down, tint, alpha, blend)) {
+                ++stats_.copies;
+                return;
+            }
         }
     }
 
