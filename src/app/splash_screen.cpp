@@ -42,6 +42,7 @@ SplashScreen::SplashScreen() {
 
     // The first picture is the backdrop and covers the window; the second, drawn over it, is the
     // logo on a clear ground and keeps its size in the middle, where every shape shows all of it.
+    engine::MarkDrawnStretched(kBackdrop);
     auto* backdrop = AddChild(engine::Sprite::Create(kBackdrop));
     backdrop->SetPosition(ScaledPos(320, 568));
     CoverVisibleArea(*backdrop);
