@@ -54,10 +54,12 @@ void Finish(const Job& job, SDL_Surface* resized) {
     m.underway.erase(
         std::remove_if(m.underway.begin(), m.underway.end(), [&](const Job& j) { return SameJob(j, job); }),
         m.underway.end());
-    if (auto texture = job.texture.lock(); texture && texture->Surface() == job.source)
-        texture->AddCopy(resized);
-    else if (resized)
+    if (auto texture = job.texture.lock(); texture && texture->Surface() == job.source) {
+        // Asked for by a sprite settled at that size.
+        if (auto copy = texture->AddCopy(resized)) texture->SettleOn(copy);
+    } else if (resized) {
         SDL_FreeSurface(resized);
+    }
     SDL_FreeSurface(job.source);
 }
 

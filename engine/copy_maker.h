@@ -1,8 +1,8 @@
 #pragma once
 // Copies of pictures at a size they are drawn at (see Sprite) made on a worker thread, so that no
 // frame pays for the resize: the copy arrives through the main-thread queue and is then the
-// picture's copy of that size like any other. Without threads (a page without shared memory) the
-// copy is made on the spot.
+// picture's copy of that size like any other, the one its sprites settled on. Without threads (a page without
+// shared memory) the copy is made on the spot.
 
 #include <memory>
 

@@ -22,6 +22,27 @@ std::vector<std::string>& Names() {
     return *names;
 }
 
+// Of those, the ones drawn stretched: read, not resized.
+std::vector<std::string>& Stretched() {
+    static auto* names = new std::vector<std::string>();
+    return *names;
+}
+
+// A picture to read and the scale to resize it by (1: not resized).
+struct Wanted {
+    std::string name;
+    float scale;
+};
+
+std::vector<Wanted> WantedAt(float scale) {
+    std::vector<Wanted> wanted;
+    for (const std::string& name : Names()) {
+        const bool stretched = std::find(Stretched().begin(), Stretched().end(), name) != Stretched().end();
+        wanted.push_back({name, stretched ? 1.0f : scale});
+    }
+    return wanted;
+}
+
 // The worker and the main thread meet here: the worker hands over one picture at a time and
 // waits until the main thread has taken the one before.
 struct Preload {
@@ -80,9 +101,8 @@ constexpr bool kWorkerThread = true;
 // Reading on the main thread: what is left to read, and which run it belongs to (a stopped run's
 // queued step then does nothing).
 struct InlineRead {
-    std::vector<std::string> names;
+    std::vector<Wanted> names;
     size_t next = 0;
-    float scale = 1;
     int run = 0;
 };
 
@@ -94,10 +114,10 @@ InlineRead& Inline() {
 void ReadOneInline(int run) {
     InlineRead& r = Inline();
     if (run != r.run || r.next >= r.names.size()) return;
-    const std::string name = r.names[r.next++];
+    const Wanted wanted = r.names[r.next++];
     SDL_Surface* resized = nullptr;
-    if (SDL_Surface* surface = Read(name, r.scale, resized))
-        if (AdoptPicture(name, surface, resized)) ++g_adopted;
+    if (SDL_Surface* surface = Read(wanted.name, wanted.scale, resized))
+        if (AdoptPicture(wanted.name, surface, resized)) ++g_adopted;
     if (r.next < r.names.size()) MainQueue().Post([run] { ReadOneInline(run); });
 }
 
@@ -115,15 +135,16 @@ void TakeOne() {
     p.taken.notify_all();
 }
 
-void Work(std::vector<std::string> names, float scale) {
+void Work(std::vector<Wanted> names) {
     // SDL keeps per-thread state (its error text) that it frees only for threads of its own.
     struct ThreadCleanup {
         ~ThreadCleanup() { SDL_TLSCleanup(); }
     } cleanup;
     Preload& p = State();
-    for (const std::string& name : names) {
+    for (const Wanted& wanted : names) {
+        const std::string& name = wanted.name;
         SDL_Surface* resized = nullptr;
-        SDL_Surface* surface = Read(name, scale, resized);
+        SDL_Surface* surface = Read(name, wanted.scale, resized);
         std::unique_lock<std::mutex> lock(p.mutex);
         p.taken.wait(lock, [&] { return p.stop || p.done == p.posted; });
         if (p.stop) {
@@ -141,9 +162,14 @@ void Work(std::vector<std::string> names, float scale) {
 
 }  // namespace
 
-void AddPicturesToPreload(const std::vector<std::string>& names) {
-    for (const std::string& name : names)
+void AddPicturesToPreload(const std::vector<std::string>& names, PreloadAs as) {
+    for (const std::string& name : names) {
         if (std::find(Names().begin(), Names().end(), name) == Names().end()) Names().push_back(name);
+        if (as != PreloadAs::Stretched) continue;
+        MarkDrawnStretched(name);
+        if (std::find(Stretched().begin(), Stretched().end(), name) == Stretched().end())
+            Stretched().push_back(name);
+    }
 }
 
 const std::vector<std::string>& PicturesToPreload() {
@@ -154,9 +180,8 @@ void StartPreloading(float scale) {
     if (!kWorkerThread) {
         InlineRead& r = Inline();
         if (r.next < r.names.size() || Names().empty()) return;
-        r.names = Names();
+        r.names = WantedAt(scale);
         r.next = 0;
-        r.scale = scale;
         const int run = ++r.run;
         MainQueue().Post([run] { ReadOneInline(run); });
         return;
@@ -168,7 +193,7 @@ void StartPreloading(float scale) {
         p.stop = false;
         p.posted = p.done = 0;
     }
-    p.worker = std::thread(Work, Names(), scale);
+    p.worker = std::thread(Work, WantedAt(scale));
 }
 
 void StopPreloading() {

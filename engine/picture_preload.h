@@ -10,8 +10,12 @@
 
 namespace engine {
 
+// How a preloaded picture is drawn: at the window's scale (read and resized to it), or stretched
+// to a size of its own that only its screen knows (read only: a copy for the window's scale
+// would never be drawn).
+enum class PreloadAs { WindowScale, Stretched };
 // Adds names to the pictures the next StartPreloading reads (each screen names its own).
-void AddPicturesToPreload(const std::vector<std::string>& names);
+void AddPicturesToPreload(const std::vector<std::string>& names, PreloadAs as = PreloadAs::WindowScale);
 const std::vector<std::string>& PicturesToPreload();
 // Starts the worker on the pictures named so far, resized by `scale` as well (1: not resized).
 void StartPreloading(float scale);

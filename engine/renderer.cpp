@@ -503,8 +503,6 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
             }
         }
     }
-    SDL_Texture* tex = texture->GpuTexture(renderer_);
-    if (!tex) return;
     // Off the target entirely (parked pictures, flights that left the screen): nothing to do.
     {
         const Rect bounds =
@@ -513,11 +511,7 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
         if (maxX < 0 || maxY < 0 || minX > static_cast<float>(width_) || minY > static_cast<float>(height_))
             return;
     }
-    // A fully opaque picture at full opacity covers what is under it: a plain copy, no blending.
-    const bool copyOnly = blend == Blend::Alpha && alpha == 255 && texture->IsOpaque();
-    SDL_SetTextureBlendMode(tex, copyOnly ? SDL_BLENDMODE_NONE : ToSdl(blend));
-
-    if (CopyAtRightAngle(texture, tex, topLeft, u, v, tint, alpha, flipX, flipY)) return;
+    if (CopyAtRightAngle(texture, topLeft, u, v, tint, alpha, blend, flipX, flipY)) return;
 
     // Turned or sheared: our own blend into the offscreen surface when it is the target.
     const SDL_Surface* pixels = texture->Surface();
@@ -532,16 +526,30 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
             origin = origin + down;
             down = down * -1.0f;
         }
-        const std::vector<std::uint32_t>& premultiplied = texture->Premultiplied();
-        const Pixels source{premultiplied.data(), texture->Width(), texture->Height(), texture->Width(),
-                            true};
-        if (!premultiplied.empty() &&
-            BlendTransformedOnSurface(source, origin, across, down, tint, alpha, blend)) {
-            ++stats_.copies;
-            return;
+        // Blended over, the picture's own pixels serve (one texel a pixel, nothing mixed); light
+        // adds from premultiplied texels, made once for the picture.
+        if (blend == Blend::Alpha) {
+            const Pixels straight{static_cast<const std::uint32_t*>(pixels->pixels), pixels->w, pixels->h,
+                                  pixels->pitch / 4, false};
+            if (BlendTransformedOnSurface(straight, origin, across, down, tint, alpha, blend)) {
+                ++stats_.copies;
+                return;
+            }
+        } else {
+            const std::vector<std::uint32_t>& premultiplied = texture->Premultiplied();
+            const Pixels source{premultiplied.data(), texture->Width(), texture->Height(), texture->Width(),
+                                true};
+            if (!premultiplied.empty() &&
+                BlendTransformedOnSurface(source, origin, across, down, tint, alpha, blend)) {
+                ++stats_.copies;
+                return;
+            }
         }
     }
 
+    SDL_Texture* tex = texture->GpuTexture(renderer_);
+    if (!tex) return;
+    SDL_SetTextureBlendMode(tex, ToSdl(blend));
     const SDL_Color col{tint.r, tint.g, tint.b, static_cast<Uint8>(alpha)};
     const float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
     const float v0 = flipY ? 1.0f : 0.0f, v1 = 1.0f - v0;
@@ -559,8 +567,8 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
     ++stats_.triangleQuads;
 }
 
-bool Renderer::CopyAtRightAngle(Texture* texture, SDL_Texture* tex, Vec2 topLeft, Vec2 u, Vec2 v, Color tint,
-                                int alpha, bool flipX, bool flipY) {
+bool Renderer::CopyAtRightAngle(Texture* texture, Vec2 topLeft, Vec2 u, Vec2 v, Color tint, int alpha,
+                                Blend blend, bool flipX, bool flipY) {
     const float lu = u.Length(), lv = v.Length();
     const float dot = (u.x * v.x + u.y * v.y) / (lu * lv);
     float angle = 0;
@@ -574,30 +582,22 @@ bool Renderer::CopyAtRightAngle(Texture* texture, SDL_Texture* tex, Vec2 topLeft
     if (flipY) flip ^= SDL_FLIP_VERTICAL;
     const Vec2 centre = topLeft + (u + v) * 0.5f;
     SDL_FRect dst{centre.x - lu * 0.5f, centre.y - lv * 0.5f, lu, lv};
+    const bool oneToOne = std::fabs(lu - static_cast<float>(texture->Width())) < 0.01f &&
+                          std::fabs(lv - static_cast<float>(texture->Height())) < 0.01f;
     // At one texel per pixel, whole-pixel places keep the software renderer on its unscaled blit.
-    if (std::fabs(lu - static_cast<float>(texture->Width())) < 0.01f &&
-        std::fabs(lv - static_cast<float>(texture->Height())) < 0.01f) {
+    if (oneToOne) {
         dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(texture->Width()),
                static_cast<float>(texture->Height())};
     }
-    // Scaled and blended (pictures growing in, fading out): straight into the offscreen surface,
-    // at the same whole pixels the renderer would take (it truncates).
-    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-    SDL_GetTextureBlendMode(tex, &mode);
-    const SDL_Surface* pixels = texture->Surface();
-    if (angle == 0 && flip == SDL_FLIP_NONE && mode != SDL_BLENDMODE_NONE && pixels &&
-        pixels->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(pixels) &&
-        (static_cast<int>(dst.w) != pixels->w || static_cast<int>(dst.h) != pixels->h)) {
-        const int x0 = static_cast<int>(dst.x), y0 = static_cast<int>(dst.y);
-        const Pixels straight{static_cast<const std::uint32_t*>(pixels->pixels), pixels->w, pixels->h,
-                              pixels->pitch / 4, false};
-        if (static_cast<int>(dst.w) <= 0 || static_cast<int>(dst.h) <= 0 ||
-            BlendOnSurface(straight, x0, y0, x0 + static_cast<int>(dst.w), y0 + static_cast<int>(dst.h), tint,
-                           alpha, mode == SDL_BLENDMODE_ADD ? Blend::Additive : Blend::Alpha)) {
-            ++stats_.copies;
-            return true;
-        }
+    // A fully opaque picture at full opacity covers what is under it: a plain copy, no blending.
+    const bool copyOnly = blend == Blend::Alpha && alpha == 255 && texture->IsOpaque();
+    if (OnSurface() && DrawAtRightAngleOnSurface(texture, dst, angle, flip, tint, alpha, blend, copyOnly)) {
+        ++stats_.copies;
+        return true;
     }
+    SDL_Texture* tex = texture->GpuTexture(renderer_);
+    if (!tex) return true;
+    SDL_SetTextureBlendMode(tex, copyOnly ? SDL_BLENDMODE_NONE : ToSdl(blend));
     SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(alpha));
     if (angle == 0 && flip == SDL_FLIP_NONE)
@@ -606,6 +606,44 @@ bool Renderer::CopyAtRightAngle(Texture* texture, SDL_Texture* tex, Vec2 topLeft
         SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
     ++stats_.copies;
     return true;
+}
+
+bool Renderer::DrawAtRightAngleOnSurface(Texture* texture, const SDL_FRect& dst, float angle, int flip,
+                                         Color tint, int alpha, Blend blend, bool copyOnly) {
+    const SDL_Surface* pixels = texture->Surface();
+    if (!pixels || pixels->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(pixels)) return false;
+    const Pixels straight{static_cast<const std::uint32_t*>(pixels->pixels), pixels->w, pixels->h,
+                          pixels->pitch / 4, false};
+    // The same whole pixels the software renderer would take (it truncates).
+    const int x0 = static_cast<int>(dst.x), y0 = static_cast<int>(dst.y);
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (w <= 0 || h <= 0) return true;
+    copyOnly = copyOnly && IsWhite(tint);
+    if (angle == 0 && flip == SDL_FLIP_NONE) {
+        if (w == pixels->w && h == pixels->h)
+            return BlitOnSurface(straight, x0, y0, tint, alpha, blend, copyOnly);
+        return BlendOnSurface(straight, x0, y0, x0 + w, y0 + h, tint, alpha, blend, copyOnly);
+    }
+    // Turned by right angles or mirrored: the box `dst` turned by `angle` about its centre, the
+    // picture mirrored in it first. Its corners land on whole pixels, so at one texel per pixel
+    // every pixel takes exactly one texel.
+    const float rad = angle * kPi / 180.0f;
+    const float c = std::round(std::cos(rad)), s = std::round(std::sin(rad));
+    Vec2 across{c * static_cast<float>(w), s * static_cast<float>(w)};
+    Vec2 down{-s * static_cast<float>(h), c * static_cast<float>(h)};
+    const Vec2 centre{static_cast<float>(x0) + static_cast<float>(w) * 0.5f,
+                      static_cast<float>(y0) + static_cast<float>(h) * 0.5f};
+    Vec2 origin = centre - (across + down) * 0.5f;
+    origin = {std::round(origin.x), std::round(origin.y)};
+    if (flip & SDL_FLIP_HORIZONTAL) {
+        origin = origin + across;
+        across = across * -1.0f;
+    }
+    if (flip & SDL_FLIP_VERTICAL) {
+        origin = origin + down;
+        down = down * -1.0f;
+    }
+    return BlendTransformedOnSurface(straight, origin, across, down, tint, alpha, blend);
 }
 
 void Renderer::DropDeadTurnedPictures() {
@@ -711,7 +749,7 @@ void Renderer::DrawPictures(const std::shared_ptr<Texture>& texture, Size size,
                 continue;
             }
         }
-        if (CopyAtRightAngle(texture.get(), tex, topLeft, u, v, item.tint, alpha, false, false)) continue;
+        if (CopyAtRightAngle(texture.get(), topLeft, u, v, item.tint, alpha, blend, false, false)) continue;
 
         const SDL_Color col{item.tint.r, item.tint.g, item.tint.b, static_cast<Uint8>(alpha)};
         const Vec2 p0 = topLeft, p1 = topLeft + u, p2 = topLeft + u + v, p3 = topLeft + v;
@@ -730,7 +768,7 @@ void Renderer::DrawPictures(const std::shared_ptr<Texture>& texture, Size size,
 }
 
 bool Renderer::BlendOnSurface(const Pixels& picture, int x0, int y0, int x1, int y1, Color tint, int alpha,
-                              Blend blend) {
+                              Blend blend, bool copyOnly) {
     if (!surface_ || inLayer_) return false;
     const int dw = x1 - x0, dh = y1 - y0;
     const int cx0 = std::max(x0, 0), cy0 = std::max(y0, 0);
@@ -763,7 +801,10 @@ bool Renderer::BlendOnSurface(const Pixels& picture, int x0, int y0, int x1, int
         }
         auto* dst =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch) + cx0;
-        over(dst, row_.data(), n);
+        if (copyOnly)
+            std::memcpy(dst, row_.data(), static_cast<size_t>(n) * 4);
+        else
+            over(dst, row_.data(), n);
     }
     SDL_UnlockSurface(surface_);
     ++stats_.surfaceBlends;

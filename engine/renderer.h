@@ -17,6 +17,7 @@ struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -137,8 +138,10 @@ class Renderer {
     // surface (nearest texel, tinted), after what the renderer has queued: the software renderer's
     // generic scaled, tinted blend costs several times more per pixel. False when the target is not
     // that surface (a window, a layer), for the caller to go through the renderer instead.
+    // `copyOnly`: the picture is opaque and drawn untinted at full opacity, so its texels replace
+    // the pixels as they are.
     bool BlendOnSurface(const Pixels& picture, int x0, int y0, int x1, int y1, Color tint, int alpha,
-                        Blend blend);
+                        Blend blend, bool copyOnly = false);
     // One colour blended over the pixel box (x0, y0)-(x1, y1) of the offscreen surface in one pass
     // of our own (a dim layer, a fade): SDL's blended fill costs many times more. False when the
     // target is not that surface.
@@ -160,8 +163,13 @@ class Renderer {
     void DropDeadTurnedPictures();
     // The copy path for a picture whose pixel-space box starts at `topLeft` and spans `u` (its x
     // axis) and `v` (its downward axis), if those are at a right angle to the target's axes.
-    bool CopyAtRightAngle(Texture* texture, SDL_Texture* tex, Vec2 topLeft, Vec2 u, Vec2 v, Color tint,
-                          int alpha, bool flipX, bool flipY);
+    bool CopyAtRightAngle(Texture* texture, Vec2 topLeft, Vec2 u, Vec2 v, Color tint, int alpha, Blend blend,
+                          bool flipX, bool flipY);
+    // CopyAtRightAngle's drawing into our own surface: the picture into the pixel box `dst`
+    // turned by `angle` (a right angle) and mirrored by `flip`, with no SDL texture (a second copy
+    // of its pixels) made for it. False when it cannot read the picture's pixels.
+    bool DrawAtRightAngleOnSurface(Texture* texture, const SDL_FRect& dst, float angle, int flip, Color tint,
+                                   int alpha, Blend blend, bool copyOnly);
     struct TurnedSet {
         std::weak_ptr<Texture> owner;
         std::vector<TurnedStep> steps;

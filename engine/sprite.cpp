@@ -35,8 +35,13 @@ void Sprite::SetTexture(const std::string& pictureFile) {
 void Sprite::SetTexture(std::shared_ptr<Texture> texture) {
     texture_ = std::move(texture);
     scaled_ = nullptr;
-    if (texture_ && Director::Get().GetRenderer())
-        scaled_ = texture_->ScaledCopy(Director::Get().PixelsPerUnit());
+    // Where sprites of this picture settled on a size of their own before, the copy of that size;
+    // else the copy for the window's scale, unless screens always draw the picture stretched.
+    if (texture_ && Director::Get().GetRenderer()) {
+        scaled_ = texture_->SettledCopy();
+        if (!scaled_ && !IsDrawnStretched(texture_->Name()))
+            scaled_ = texture_->ScaledCopy(Director::Get().PixelsPerUnit());
+    }
     pictureFile_ = texture_ ? texture_->Name() : std::string();
     SetContentSize(texture_ ? texture_->PixelSize() : Size{});
 }
@@ -55,6 +60,12 @@ void Sprite::FollowDrawnSize(const Renderer& renderer, const Transform& world) {
     if (scaled_ && std::fabs(lu - static_cast<float>(scaled_->Width())) <= 1.0f &&
         std::fabs(lv - static_cast<float>(scaled_->Height())) <= 1.0f)
         return;
+    const int width = static_cast<int>(std::lround(lu)), height = static_cast<int>(std::lround(lv));
+    // A copy of the size drawn is kept already: taken at once.
+    if (auto kept = texture_->FindCopy(width, height)) {
+        scaled_ = std::move(kept);
+        return;
+    }
     if (std::fabs(lu - steadyWidth_) > 0.01f || std::fabs(lv - steadyHeight_) > 0.01f) {
         steadyWidth_ = lu;
         steadyHeight_ = lv;
@@ -64,20 +75,17 @@ void Sprite::FollowDrawnSize(const Renderer& renderer, const Transform& world) {
     // Half a second at one size: not a size passed through while growing or shrinking.
     // (Waiting for a copy made in the background, the count stays at its mark.)
     if (steadyFrames_ < 30 && ++steadyFrames_ < 30) return;
-    const int width = static_cast<int>(std::lround(lu)), height = static_cast<int>(std::lround(lv));
-    // In a window the copy is made on a worker and taken once it is there; headless (tests and
-    // screenshots) at once, so that every run draws the same frames.
+    // In a window the copy is made on a worker, and found above on the first draw after it came;
+    // headless (tests and screenshots) at once, so that every run draws the same frames.
     if (!renderer.IsHeadless() || BackgroundCopiesWhenHeadless()) {
-        if (auto copy = texture_->ExistingCopy(width, height)) {
-            scaled_ = std::move(copy);
-            steadyFrames_ = 0;
-        } else {
-            MakeCopyInBackground(texture_, width, height);
-        }
+        MakeCopyInBackground(texture_, width, height);
         return;
     }
     steadyFrames_ = 0;
-    if (auto copy = texture_->SizedCopy(width, height)) scaled_ = std::move(copy);
+    if (auto copy = texture_->SizedCopy(width, height)) {
+        texture_->SettleOn(copy);
+        scaled_ = std::move(copy);
+    }
 }
 
 void Sprite::Draw(Renderer& renderer, const Transform& world, int opacity) {

@@ -108,24 +108,15 @@ std::shared_ptr<Texture> Texture::ScaledCopy(float scale) {
 std::shared_ptr<Texture> Texture::SizedCopy(int width, int height) {
     if (!surface_ || uniform_ || width <= 0 || height <= 0 || (width == width_ && height == height_))
         return nullptr;
-    if (auto copy = ExistingCopy(width, height)) return copy;
+    if (auto kept = FindCopy(width, height)) return kept;
     SDL_Surface* resized = ResizeSurface(surface_, width, height);
     return resized ? AddCopy(resized) : nullptr;
-}
-
-std::shared_ptr<Texture> Texture::ExistingCopy(int width, int height) {
-    for (Copy& c : copies_) {
-        if (c.width != width || c.height != height) continue;
-        c.pinned = false;
-        return c.texture;
-    }
-    return nullptr;
 }
 
 std::shared_ptr<Texture> Texture::AddCopy(SDL_Surface* resized) {
     if (!resized) return nullptr;
     const int width = resized->w, height = resized->h;
-    if (auto copy = ExistingCopy(width, height)) {
+    if (auto copy = FindCopy(width, height)) {
         SDL_FreeSurface(resized);
         return copy;
     }
@@ -134,6 +125,25 @@ std::shared_ptr<Texture> Texture::AddCopy(SDL_Surface* resized) {
     copy->placeholder_ = placeholder_;
     copies_.push_back({width, height, copy, false});
     return copy;
+}
+
+std::shared_ptr<Texture> Texture::FindCopy(int width, int height) {
+    for (Copy& c : copies_) {
+        if (c.width != width || c.height != height) continue;
+        c.pinned = false;
+        return c.texture;
+    }
+    return nullptr;
+}
+
+void Texture::SettleOn(const std::shared_ptr<Texture>& copy) {
+    for (Copy& c : copies_) c.settled = copy && c.texture == copy;
+}
+
+std::shared_ptr<Texture> Texture::SettledCopy() {
+    for (Copy& c : copies_)
+        if (c.settled) return c.texture;
+    return nullptr;
 }
 
 const std::vector<std::uint32_t>& Texture::Premultiplied() {
@@ -181,7 +191,7 @@ void Texture::DropUnusedCopies() {
     std::vector<std::shared_ptr<Texture>> doomed;
     for (Texture* t : AllTextures()) {
         auto unused = std::stable_partition(t->copies_.begin(), t->copies_.end(), [](const Copy& c) {
-            return c.pinned || c.texture.use_count() > 1;
+            return c.pinned || c.settled || c.texture.use_count() > 1;
         });
         for (auto it = unused; it != t->copies_.end(); ++it) doomed.push_back(std::move(it->texture));
         t->copies_.erase(unused, t->copies_.end());
@@ -228,6 +238,25 @@ bool AdoptPicture(const std::string& name, SDL_Surface* surface, SDL_Surface* re
     }
     cache[name] = texture;
     return true;
+}
+
+namespace {
+std::unordered_set<std::string>& DrawnStretched() {
+    static auto* names = new std::unordered_set<std::string>();
+    return *names;
+}
+}  // namespace
+
+void MarkDrawnStretched(const std::string& name) {
+    DrawnStretched().insert(name);
+}
+
+bool IsDrawnStretched(const std::string& name) {
+    return DrawnStretched().count(name) != 0;
+}
+
+void ReleasePicture(const std::string& name) {
+    Cache().erase(name);
 }
 
 void ClearTextureCache() {

@@ -46,8 +46,15 @@ class Texture {
     std::shared_ptr<Texture> ScaledCopy(float scale);
     // The same for a size of `width` x `height` pixels (a sprite drawn stretched, always alike).
     std::shared_ptr<Texture> SizedCopy(int width, int height);
-    // The copy of `width` x `height` if there is one already (null otherwise); makes none.
-    std::shared_ptr<Texture> ExistingCopy(int width, int height);
+    // The copy of that size if one is kept already (null otherwise); never makes one.
+    std::shared_ptr<Texture> FindCopy(int width, int height);
+    // A sprite settled at `copy`'s size (a background stretched to cover the window, a board
+    // backdrop stretched to its grid): that copy is kept when screens go, for the next screen that
+    // shows this picture, so that it is made once and not again on every visit. One per picture:
+    // the latest.
+    void SettleOn(const std::shared_ptr<Texture>& copy);
+    // The copy sprites of this picture settled on last, if kept (null otherwise).
+    std::shared_ptr<Texture> SettledCopy();
     // Takes `resized`, this picture resized elsewhere (off the main thread), as its copy of that
     // size, owning it; frees it when there is one already.
     std::shared_ptr<Texture> AddCopy(SDL_Surface* resized);
@@ -84,7 +91,8 @@ class Texture {
     struct Copy {
         int width, height;
         std::shared_ptr<Texture> texture;
-        bool pinned;  // made ahead for a screen that has not used it yet: kept until it does
+        bool pinned;           // made ahead for a screen that has not used it yet: kept until it does
+        bool settled = false;  // the size sprites settled on last (see SettleOn): kept
     };
     friend bool AdoptPicture(const std::string& name, SDL_Surface* surface, SDL_Surface* resized);
     std::vector<std::uint32_t> premultiplied_;
@@ -102,6 +110,14 @@ std::shared_ptr<Texture> LoadTexture(const std::string& name, int expectedWidth 
 // into the cache under `name`, owning both surfaces. False, freeing them, when the cache already
 // has the picture.
 bool AdoptPicture(const std::string& name, SDL_Surface* surface, SDL_Surface* resized);
+// Pictures that screens always draw stretched to a size of their own (a background covering the
+// window, a backdrop fitted to a grid): sprites make no copy for the window's scale of them, since
+// it would never be drawn; they settle on a copy of their own size instead.
+void MarkDrawnStretched(const std::string& name);
+bool IsDrawnStretched(const std::string& name);
+// Forgets the cached picture `name` (one a run shows once): its pixels and copies go with the last
+// sprite that shows it. A later LoadTexture reads the file again.
+void ReleasePicture(const std::string& name);
 // Forgets every cached picture (the next LoadTexture reads the file again).
 void ClearTextureCache();
 

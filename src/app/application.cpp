@@ -65,8 +65,9 @@ void Application::FinishLaunching() {
     NativeBridge::SetUserDefaultFloat(keys::AdScale, 1.0f);
     NativeBridge::AnswerHostRequests();
     // The home screen's pictures, read during the splash with those the other screens name.
-    engine::AddPicturesToPreload({"ModeBG.png", "ModeTitle.png", "ModePlay.png", "ModeLvlB.png",
-                                  "ModeRateUs.png", "ModeMoreGames.png", "ModeMusicOn.png", "ModeSoundOn.png",
+    engine::AddPicturesToPreload({"ModeBG.png"}, engine::PreloadAs::Stretched);  // covers the window
+    engine::AddPicturesToPreload({"ModeTitle.png", "ModePlay.png", "ModeLvlB.png", "ModeRateUs.png",
+                                  "ModeMoreGames.png", "ModeMusicOn.png", "ModeSoundOn.png",
                                   "DDBlack_Part.png"});
     if (connectScreens_) connectScreens_();
     // When the mediation gives a banner's space back, the running scene eases back to its scale.

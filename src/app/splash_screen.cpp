@@ -10,10 +10,16 @@
 #include "engine/renderer.h"
 #include "engine/settings_store.h"
 #include "engine/sprite.h"
+#include "engine/texture.h"
 #include "src/app/game_helper.h"
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
 #include "src/host/platform.h"
+
+namespace {
+constexpr const char* kBackdrop = "portrait-splash-screen.png";
+constexpr const char* kLogo = "portrait_splash_screen.png";
+}  // namespace
 
 std::unique_ptr<engine::Scene> MakeHomeScene() {
     return ModeScene::CreateScene();
@@ -36,10 +42,11 @@ SplashScreen::SplashScreen() {
 
     // The first picture is the backdrop and covers the window; the second, drawn over it, is the
     // logo on a clear ground and keeps its size in the middle, where every shape shows all of it.
-    auto* backdrop = AddChild(engine::Sprite::Create("portrait-splash-screen.png"));
+    engine::MarkDrawnStretched(kBackdrop);
+    auto* backdrop = AddChild(engine::Sprite::Create(kBackdrop));
     backdrop->SetPosition(ScaledPos(320, 568));
     CoverVisibleArea(*backdrop);
-    AddChild(engine::Sprite::Create("portrait_splash_screen.png"))->SetPosition(ScaledPos(320, 568));
+    AddChild(engine::Sprite::Create(kLogo))->SetPosition(ScaledPos(320, 568));
 
     // With a window the splash's seconds are real time: the next screens' pictures are read
     // meanwhile, off the frame. (Headless, the splash passes in a blink; screens read their own.)
@@ -49,6 +56,11 @@ SplashScreen::SplashScreen() {
 
     Load_Spine_Data();
     ScheduleOnce("gotoHome", kSecondsShown, [this] { gotoHome(); });
+}
+
+SplashScreen::~SplashScreen() {
+    engine::ReleasePicture(kBackdrop);
+    engine::ReleasePicture(kLogo);
 }
 
 void SplashScreen::Load_Spine_Data() {

@@ -13,6 +13,8 @@ class SplashScreen : public engine::Layer {
     // A new scene holding the splash screen.
     static std::unique_ptr<engine::Scene> createScene();
     SplashScreen();
+    // Its pictures are shown once a run: their memory goes with the screen.
+    ~SplashScreen() override;
 
     // First-launch defaults, music start, the switches (also run by a screen opened directly).
     static void Load_Spine_Data();

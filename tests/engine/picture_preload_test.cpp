@@ -3,6 +3,8 @@
 
 #include "engine/main_thread_queue.h"
 #include "engine/picture_preload.h"
+#include "engine/renderer.h"
+#include "engine/sprite.h"
 #include "engine/texture.h"
 #include "engine_fixture.h"
 
@@ -80,6 +82,31 @@ TEST_F(PicturePreloadTest, ACopyMadeAheadWaitsForItsFirstUse) {
     SDL_Surface* again = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_ARGB8888);
     EXPECT_FALSE(AdoptPicture("two_colours.png", again, nullptr));
     EXPECT_EQ(LoadTexture("two_colours.png"), picture);
+}
+
+// A picture screens always draw stretched is read ahead but not resized to the window's scale,
+// and its sprites make no such copy either: it would never be drawn.
+TEST_F(PicturePreloadTest, PicturesDrawnStretchedGetNoCopyForTheWindowsScale) {
+    AddPicturesToPreload({"two_tone_8x4.png"}, PreloadAs::Stretched);
+    const int before = PreloadedPictureCount();
+    StartPreloading(2.0f);
+    ASSERT_GE(FramesUntilTaken(before, 1), 0);
+    StopPreloading();
+    auto picture = LoadTexture("two_tone_8x4.png");
+    ASSERT_FALSE(picture->IsPlaceholder());
+    EXPECT_FALSE(picture->IsUniform());
+    EXPECT_EQ(picture->FindCopy(16, 8), nullptr);
+
+    auto renderer = Renderer::CreateHeadless(1280, 2272);  // two pixels a unit
+    Director::Get().SetRenderer(renderer.get());
+    Director::Get().SetDesignResolution({640, 1136}, ResolutionPolicy::FixedWidth);
+    auto stretched = Sprite::Create("two_tone_8x4.png");
+    EXPECT_EQ(picture->FindCopy(16, 8), nullptr);
+    auto other = Texture::MakePlaceholder(16, 8, "checker");  // any other picture gets its copy
+    auto plain = Sprite::CreateEmpty();
+    plain->SetTexture(other);
+    EXPECT_NE(other->FindCopy(32, 16), nullptr);
+    Director::Get().SetRenderer(nullptr);
 }
 
 }  // namespace

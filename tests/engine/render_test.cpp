@@ -538,12 +538,12 @@ TEST_F(RenderTest, SteadilyStretchedSpritesGetACopyOfTheirSize) {
         s->SetPosition(100, 50);
         s->SetScale(3.0f, 20.0f);  // 30 x 20 pixels
         int frames = 0;
-        for (; frames < 400 && !picture->ExistingCopy(30, 20); ++frames) {
+        for (; frames < 400 && !picture->FindCopy(30, 20); ++frames) {
             Frame(1.0f / 60.0f);
             Director::Get().Draw();
             if (frames > 31) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        ASSERT_NE(picture->ExistingCopy(30, 20), nullptr);
+        ASSERT_NE(picture->FindCopy(30, 20), nullptr);
         EXPECT_GE(frames, 30);  // not before the size has held for a while
         Frame(1.0f / 60.0f);
         Capture();
@@ -601,6 +601,54 @@ TEST_F(RenderTest, SpritesAtTheWindowsScaleAreDrawnFromTheirCopy) {
     EXPECT_EQ(pixel(90, 83), 0u);
     EXPECT_EQ(pixel(96, 90), 0xFF00FFu);
     EXPECT_EQ(pixel(108, 90), 0u);  // the black square next to it
+}
+
+// A sprite drawn stretched, always alike, settles on a copy of the size it is drawn at; that copy
+// outlives the screen, so the next screen showing the picture draws from it at once instead of
+// making it again (or a copy for the window's scale it will not use).
+TEST_F(RenderTest, AStretchedSpriteSettlesOnACopyTheNextScreenTakesAtOnce) {
+    Director::Get().Reset();
+    renderer_ = Renderer::CreateHeadless(400, 200);
+    Director::Get().SetRenderer(renderer_.get());
+    Director::Get().SetDesignResolution({200, 100}, ResolutionPolicy::FixedWidth);
+    auto first = Scene::Create();
+    Scene* firstScene = first.get();
+    Director::Get().RunScene(std::move(first));
+    auto picture = Texture::MakePlaceholder(16, 16, "checker");
+    Sprite* s = firstScene->AddChild(Sprite::CreateEmpty());
+    s->SetTexture(picture);
+    s->SetPosition(100, 50);
+    s->SetScale(3);  // 96 x 96 pixels
+    std::weak_ptr<Texture> windowCopy = picture->FindCopy(32, 32);
+    ASSERT_FALSE(windowCopy.expired());
+    for (int frame = 0; frame < 29; ++frame) Director::Get().DrawFrame();
+    EXPECT_EQ(picture->FindCopy(96, 96), nullptr);  // not before half a second at that size
+    EXPECT_EQ(renderer_->FrameStats().prescaled, 0);
+    for (int frame = 0; frame < 2; ++frame) Director::Get().DrawFrame();
+    std::weak_ptr<Texture> settled = picture->FindCopy(96, 96);
+    ASSERT_FALSE(settled.expired());
+    EXPECT_EQ(picture->SettledCopy(), settled.lock());
+    Director::Get().DrawFrame();
+    EXPECT_EQ(renderer_->FrameStats().prescaled, 1);
+
+    // The next screen: its sprite is made before the old screen goes, as screens are.
+    auto second = Scene::Create();
+    Sprite* again = second->AddChild(Sprite::CreateEmpty());
+    again->SetTexture(picture);
+    again->SetPosition(100, 50);
+    again->SetScale(3);
+    Director::Get().ReplaceScene(std::move(second), {});
+    Director::Get().RunFrame(1.0f / 60.0f);
+    EXPECT_TRUE(windowCopy.expired());  // no one draws at the window's scale any more
+    ASSERT_FALSE(settled.expired());
+    Director::Get().DrawFrame();
+    EXPECT_EQ(renderer_->FrameStats().prescaled, 1);  // from its first frame
+
+    // Kept even while no screen shows the picture.
+    Director::Get().ReplaceScene(Scene::Create(), {});
+    Director::Get().RunFrame(1.0f / 60.0f);
+    EXPECT_FALSE(settled.expired());
+    EXPECT_EQ(picture->FindCopy(32, 32), nullptr);
 }
 
 // A veil of one colour is blended in one pass of the engine's own, as a blend would come out.
