@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -257,6 +260,14 @@ bool IsDrawnStretched(const std::string& name) {
 
 void ReleasePicture(const std::string& name) {
     Cache().erase(name);
+}
+
+void ReturnPictureMemoryWhenFreed() {
+#if defined(__GLIBC__)
+    // Blocks from 256 KB up (a 256 x 256 picture) are mapped apart; a fixed threshold also stops
+    // the allocator from raising it after each large block it frees.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
 }
 
 void ClearTextureCache() {

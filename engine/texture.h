@@ -118,6 +118,11 @@ bool IsDrawnStretched(const std::string& name);
 // Forgets the cached picture `name` (one a run shows once): its pixels and copies go with the last
 // sprite that shows it. A later LoadTexture reads the file again.
 void ReleasePicture(const std::string& name);
+// Pictures are large and come and go with the screens: from now on each one's pixels are mapped
+// on their own and given back to the system when freed, so that the memory a run holds follows
+// what its screens show instead of growing with every screen seen (the allocator otherwise keeps
+// freed pictures in a heap that only grows). Call once, at start.
+void ReturnPictureMemoryWhenFreed();
 // Forgets every cached picture (the next LoadTexture reads the file again).
 void ClearTextureCache();
 

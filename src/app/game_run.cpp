@@ -152,6 +152,7 @@ int RunGame(int argc, char** argv, const GameStart& start) {
         return 0;
     }
     SetCurrentOptions(options);
+    engine::ReturnPictureMemoryWhenFreed();
 
     // A replay is read before anything else: a file that cannot be played touches nothing. It
     // plays on settings of its own, so the player's save, log and replays stay as they are.

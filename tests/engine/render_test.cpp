@@ -79,6 +79,16 @@ class RenderTest : public EngineTest {
         loaded_ = false;
     }
     ~RenderTest() override { ReleaseFrame(); }
+    // A new scene on a 400 x 200 target: two pixels a layout unit.
+    void StartAtTwoPixelsAUnit() {
+        Director::Get().Reset();
+        renderer_ = Renderer::CreateHeadless(400, 200);
+        Director::Get().SetRenderer(renderer_.get());
+        Director::Get().SetDesignResolution({200, 100}, ResolutionPolicy::FixedWidth);
+        auto scene = Scene::Create();
+        scene_ = scene.get();
+        Director::Get().RunScene(std::move(scene));
+    }
 
     std::unique_ptr<Renderer> renderer_;
     Scene* scene_ = nullptr;
@@ -573,13 +583,7 @@ TEST_F(RenderTest, APictureGoneBeforeItsCopyIsReadyIsLeftAlone) {
 
 // At two pixels per unit a sprite at scale 1 is drawn from its copy for that scale, unscaled.
 TEST_F(RenderTest, SpritesAtTheWindowsScaleAreDrawnFromTheirCopy) {
-    Director::Get().Reset();
-    renderer_ = Renderer::CreateHeadless(400, 200);
-    Director::Get().SetRenderer(renderer_.get());
-    Director::Get().SetDesignResolution({200, 100}, ResolutionPolicy::FixedWidth);
-    auto scene = Scene::Create();
-    scene_ = scene.get();
-    Director::Get().RunScene(std::move(scene));
+    StartAtTwoPixelsAUnit();
     // A 16 x 16 checker of 8-texel squares, the top-left one magenta.
     Sprite* s = scene_->AddChild(Sprite::CreateEmpty());
     s->SetTexture(Texture::MakePlaceholder(16, 16, "checker"));
@@ -607,13 +611,8 @@ TEST_F(RenderTest, SpritesAtTheWindowsScaleAreDrawnFromTheirCopy) {
 // outlives the screen, so the next screen showing the picture draws from it at once instead of
 // making it again (or a copy for the window's scale it will not use).
 TEST_F(RenderTest, AStretchedSpriteSettlesOnACopyTheNextScreenTakesAtOnce) {
-    Director::Get().Reset();
-    renderer_ = Renderer::CreateHeadless(400, 200);
-    Director::Get().SetRenderer(renderer_.get());
-    Director::Get().SetDesignResolution({200, 100}, ResolutionPolicy::FixedWidth);
-    auto first = Scene::Create();
-    Scene* firstScene = first.get();
-    Director::Get().RunScene(std::move(first));
+    StartAtTwoPixelsAUnit();
+    Scene* firstScene = scene_;
     auto picture = Texture::MakePlaceholder(16, 16, "checker");
     Sprite* s = firstScene->AddChild(Sprite::CreateEmpty());
     s->SetTexture(picture);
