@@ -125,9 +125,9 @@ PlayShell::HelperTap PopupShell::AutoplayHelper(PlayArea& area, bool hammerUsed,
 
 void InstallPopups() {
     SetPlayShellFactory([]() -> std::unique_ptr<PlayShell> { return std::make_unique<PopupShell>(); });
-    // The play screen's own pictures and its popups', read during the splash.
-    // Drawn stretched (the background to cover the window, the backdrop to the level's grid): read
-    // ahead, resized once they are drawn.
+    // The play screen's own pictures and its popups', read during the splash. The background
+    // (stretched to cover the window) and the backdrop (stretched to the level's grid) are read
+    // ahead and resized once they are drawn.
     engine::AddPicturesToPreload({"PA_BG.png", "PA_Back0.png"}, engine::PreloadAs::Stretched);
     engine::AddPicturesToPreload({
         "PA_TopPnl1.png",      "PA_MoveB.png",         "PA_CoinPnl.png",         "PA_GoalB.png",
