@@ -485,24 +485,6 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
             ++stats_.prescaled;
         }
     }
-    // At one texel per pixel, upright, on our own surface: our own copy, and no SDL texture (a
-    // second full copy of the picture's pixels) is ever made for it.
-    if (upright && !flipX && !flipY && OnSurface() &&
-        std::fabs(lu - static_cast<float>(texture->Width())) < 0.01f &&
-        std::fabs(lv - static_cast<float>(texture->Height())) < 0.01f) {
-        const SDL_Surface* pixels = texture->Surface();
-        if (pixels && pixels->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(pixels)) {
-            const Pixels straight{static_cast<const std::uint32_t*>(pixels->pixels), pixels->w, pixels->h,
-                                  pixels->pitch / 4, false};
-            const bool copyOnly = blend == Blend::Alpha && alpha == 255 && texture->IsOpaque() &&
-                                  tint.r == 255 && tint.g == 255 && tint.b == 255;
-            if (BlitOnSurface(straight, static_cast<int>(std::lround(topLeft.x)),
-                              static_cast<int>(std::lround(topLeft.y)), tint, alpha, blend, copyOnly)) {
-                ++stats_.copies;
-                return;
-            }
-        }
-    }
     // Off the target entirely (parked pictures, flights that left the screen): nothing to do.
     {
         const Rect bounds =
@@ -513,37 +495,20 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
     }
     if (CopyAtRightAngle(texture, topLeft, u, v, tint, alpha, blend, flipX, flipY)) return;
 
-    // Turned or sheared: our own blend into the offscreen surface when it is the target.
-    const SDL_Surface* pixels = texture->Surface();
-    if (OnSurface() && pixels && pixels->format->format == SDL_PIXELFORMAT_ARGB8888 &&
-        !SDL_MUSTLOCK(pixels)) {
-        Vec2 origin = topLeft, across = u, down = v;
-        if (flipX) {
-            origin = origin + across;
-            across = across * -1.0f;
-        }
-        if (flipY) {
-            origin = origin + down;
-            down = down * -1.0f;
-        }
-        // Blended over, the picture's own pixels serve (one texel a pixel, nothing mixed); light
-        // adds from premultiplied texels, made once for the picture.
-        if (blend == Blend::Alpha) {
-            const Pixels straight{static_cast<const std::uint32_t*>(pixels->pixels), pixels->w, pixels->h,
-                                  pixels->pitch / 4, false};
-            if (BlendTransformedOnSurface(straight, origin, across, down, tint, alpha, blend)) {
-                ++stats_.copies;
-                return;
-            }
-        } else {
+    // Turned or sheared: our own blend into the offscreen surface when it is the target. Blended
+    // over, the picture's own pixels serve (one texel a pixel, nothing mixed); light adds from
+    // premultiplied texels, made once for the picture.
+    Pixels source{};
+    if (OnSurface() && StraightPixels(texture->Surface(), source)) {
+        if (blend != Blend::Alpha) {
             const std::vector<std::uint32_t>& premultiplied = texture->Premultiplied();
-            const Pixels source{premultiplied.data(), texture->Width(), texture->Height(), texture->Width(),
-                                true};
-            if (!premultiplied.empty() &&
-                BlendTransformedOnSurface(source, origin, across, down, tint, alpha, blend)) {
-                ++stats_.copies;
-                return;
-            }
+            source = {premultiplied.data(), texture->Width(), texture->Height(), texture->Width(), true};
+        }
+        Vec2 origin = topLeft, across = u, down = v;
+        Mirror(origin, across, down, flipX, flipY);
+        if (source.data && BlendTransformedOnSurface(source, origin, across, down, tint, alpha, blend)) {
+            ++stats_.copies;
+            return;
         }
     }
 
@@ -608,19 +573,36 @@ bool Renderer::CopyAtRightAngle(Texture* texture, Vec2 topLeft, Vec2 u, Vec2 v, 
     return true;
 }
 
+bool Renderer::StraightPixels(const SDL_Surface* surface, Pixels& out) {
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface))
+        return false;
+    out = {static_cast<const std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4,
+           false};
+    return true;
+}
+
+void Renderer::Mirror(Vec2& origin, Vec2& across, Vec2& down, bool flipX, bool flipY) {
+    if (flipX) {
+        origin = origin + across;
+        across = across * -1.0f;
+    }
+    if (flipY) {
+        origin = origin + down;
+        down = down * -1.0f;
+    }
+}
+
 bool Renderer::DrawAtRightAngleOnSurface(Texture* texture, const SDL_FRect& dst, float angle, int flip,
                                          Color tint, int alpha, Blend blend, bool copyOnly) {
-    const SDL_Surface* pixels = texture->Surface();
-    if (!pixels || pixels->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(pixels)) return false;
-    const Pixels straight{static_cast<const std::uint32_t*>(pixels->pixels), pixels->w, pixels->h,
-                          pixels->pitch / 4, false};
+    Pixels straight{};
+    if (!StraightPixels(texture->Surface(), straight)) return false;
     // The same whole pixels the software renderer would take (it truncates).
     const int x0 = static_cast<int>(dst.x), y0 = static_cast<int>(dst.y);
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
     if (w <= 0 || h <= 0) return true;
     copyOnly = copyOnly && IsWhite(tint);
     if (angle == 0 && flip == SDL_FLIP_NONE) {
-        if (w == pixels->w && h == pixels->h)
+        if (w == straight.width && h == straight.height)
             return BlitOnSurface(straight, x0, y0, tint, alpha, blend, copyOnly);
         return BlendOnSurface(straight, x0, y0, x0 + w, y0 + h, tint, alpha, blend, copyOnly);
     }
@@ -635,14 +617,7 @@ bool Renderer::DrawAtRightAngleOnSurface(Texture* texture, const SDL_FRect& dst,
                       static_cast<float>(y0) + static_cast<float>(h) * 0.5f};
     Vec2 origin = centre - (across + down) * 0.5f;
     origin = {std::round(origin.x), std::round(origin.y)};
-    if (flip & SDL_FLIP_HORIZONTAL) {
-        origin = origin + across;
-        across = across * -1.0f;
-    }
-    if (flip & SDL_FLIP_VERTICAL) {
-        origin = origin + down;
-        down = down * -1.0f;
-    }
+    Mirror(origin, across, down, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
     return BlendTransformedOnSurface(straight, origin, across, down, tint, alpha, blend);
 }
 

@@ -134,6 +134,10 @@ class Renderer {
         int width, height, pitch;
         bool premultiplied;
     };
+    // A picture's own (straight) pixels, when the engine can read them in place.
+    static bool StraightPixels(const SDL_Surface* surface, Pixels& out);
+    // A parallelogram from `origin` along `across` and `down`, mirrored in itself.
+    static void Mirror(Vec2& origin, Vec2& across, Vec2& down, bool flipX, bool flipY);
     // Blends a picture scaled over the pixel box (x0, y0)-(x1, y1) straight into the offscreen
     // surface (nearest texel, tinted), after what the renderer has queued: the software renderer's
     // generic scaled, tinted blend costs several times more per pixel. False when the target is not
