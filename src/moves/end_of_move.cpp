@@ -85,24 +85,14 @@ int MoveRules::DrawReward() {
 void MoveRules::LevelComplete() {
     lastReward_ = DrawReward();
     PlaySound(Sound::LevelComplete);
-    ParticleEffect burst;
-    burst.burst = Burst::LevelCompleteBurst;
-    burst.position = {320.f, 568.f};
-    burst.layer = Layer::PlayScreen;
-    burst.delay = 0.4f;
-    observer_->OnParticle(burst);
+    Particle(Burst::LevelCompleteBurst, {320.f, 568.f}, 0.4f, 0.f, Layer::PlayScreen);
     PopupEffect popup;
     popup.kind = PopupKind::LevelComplete;
     popup.reward = lastReward_;
     popup.interstitial = board_.levelNumber > 40 || board_.levelNumber % 2 == 0;
     popup.rateUsCheck = board_.levelNumber == 5;
     observer_->OnPopup(popup);
-    ParticleEffect stars;
-    stars.burst = Burst::LevelCompleteStars;
-    stars.position = {320.f, 800.f};
-    stars.layer = Layer::PlayScreen;
-    stars.delay = 1.15f;
-    observer_->OnParticle(stars);
+    Particle(Burst::LevelCompleteStars, {320.f, 800.f}, 1.15f, 0.f, Layer::PlayScreen);
     PlaySound(Sound::PopupOpens, 0.4f);
 }
 
@@ -131,12 +121,7 @@ void MoveRules::Recolour() {
         if (!c.IsChain() || colours == 0) continue;
         c.tag = Item(board_.LevelColours, Draw(random_, 0, colours - 1));
         LINKLOOP_ASSERT(board::IsChainKind(c.tag));
-        CellAnimation a;
-        a.cell = i;
-        a.anim = CellAnim::Recolour;
-        a.kind = c.tag;
-        a.rotation = c.rotation;
-        observer_->OnCell(a);
+        AnimateAsItIs(i, CellAnim::Recolour);
     }
 }
 

@@ -122,10 +122,11 @@ void MoveRules::PlaySound(Sound sound, float delay) {
     observer_->OnSound({sound, delay});
 }
 
-void MoveRules::Particle(Burst burst, Point at, float delay, float rotation) {
+void MoveRules::Particle(Burst burst, Point at, float delay, float rotation, Layer layer) {
     ParticleEffect p;
     p.burst = burst;
     p.position = at;
+    p.layer = layer;
     p.delay = delay;
     p.rotation = rotation;
     observer_->OnParticle(p);
@@ -146,6 +147,15 @@ void MoveRules::AnimateSimple(int cell, CellAnim anim) {
     CellAnimation a;
     a.cell = cell;
     a.anim = anim;
+    observer_->OnCell(a);
+}
+
+void MoveRules::AnimateAsItIs(int cell, CellAnim anim) {
+    CellAnimation a;
+    a.cell = cell;
+    a.anim = anim;
+    a.kind = board_.At(cell).tag;
+    a.rotation = board_.At(cell).rotation;
     observer_->OnCell(a);
 }
 

@@ -114,9 +114,11 @@ class MoveRules {
     void PlaySound(Sound sound, float delay = 0.f);
     // The box, balloon, jug, grass, letter and egg-crack sounds play at most once a move.
     void PlayOnce(Sound sound);
-    void Particle(Burst burst, Point at, float delay = 0.f, float rotation = 0.f);
+    void Particle(Burst burst, Point at, float delay = 0.f, float rotation = 0.f, Layer layer = Layer::Board);
     void PiecesOf(Burst burst, Point at, int variant);  // the two pieces of a broken obstacle
     void AnimateSimple(int cell, CellAnim anim);
+    // An animation that shows the cell's kind and turn as they now are (a recolour, a birth).
+    void AnimateAsItIs(int cell, CellAnim anim);
     void HideAndPark(int cell, float parkDelay);
     void ParkJoints();
 

@@ -162,12 +162,7 @@ void MoveRules::BecomeBooster(int cell) {
         c.rotation = 0.f;
     }
     c.opacity = kOpacityInPlay;
-    CellAnimation birth;
-    birth.cell = cell;
-    birth.anim = CellAnim::BoosterBirth;
-    birth.kind = c.tag;
-    birth.rotation = c.rotation;
-    observer_->OnCell(birth);
+    AnimateAsItIs(cell, CellAnim::BoosterBirth);
 }
 
 }  // namespace moves
