@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/common/tool_process.h"
+
 namespace {
 
 struct ToolRun {
@@ -26,13 +28,11 @@ ToolRun Tool(const std::string& arguments) {
     const std::string command = std::string("'") + LINKLOOP_TOOL + "' " + arguments + " 2>'" + errFile + "'";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    run.out = testing_support::ReadAll(pipe);
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (FILE* err = std::fopen(errFile.c_str(), "r")) {
-        while ((n = std::fread(buffer, 1, sizeof buffer, err)) > 0) run.err.append(buffer, n);
+        run.err = testing_support::ReadAll(err);
         std::fclose(err);
     }
     std::remove(errFile.c_str());

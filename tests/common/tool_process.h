@@ -14,14 +14,21 @@ struct ToolRun {
     std::string output;  // standard output, then standard error as it came
 };
 
+// Everything left to read from `file`.
+inline std::string ReadAll(FILE* file) {
+    std::string all;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) all.append(buffer, n);
+    return all;
+}
+
 inline ToolRun RunProgram(const std::string& program, const std::string& arguments) {
     ToolRun run;
     const std::string command = "'" + program + "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    run.output = ReadAll(pipe);
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;

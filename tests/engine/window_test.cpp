@@ -57,6 +57,23 @@ class WindowTest : public EngineTest {
         e.key.keysym.sym = key;
         SDL_PushEvent(&e);
     }
+    // A node whose touches, and the application's background and foreground, are written to
+    // `seen` ("began X,Y", "moved", "ended", "background", "foreground").
+    Node* RecordTouchesAndLifecycle(std::vector<std::string>& seen) {
+        Node* n = scene_->AddChild(Node::Create());
+        TouchOneByOne touch;
+        touch.began = [&seen](const Touch& t) {
+            seen.push_back("began " + std::to_string(static_cast<int>(t.location.x)) + "," +
+                           std::to_string(static_cast<int>(t.location.y)));
+            return true;
+        };
+        touch.moved = [&seen](const Touch&) { seen.push_back("moved"); };
+        touch.ended = [&seen](const Touch&) { seen.push_back("ended"); };
+        n->AddTouchListener(touch);
+        Director::Get().SetLifecycleHandlers([&seen] { seen.push_back("background"); },
+                                             [&seen] { seen.push_back("foreground"); });
+        return n;
+    }
     static void PushWindow(Uint8 what) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -69,20 +86,9 @@ class WindowTest : public EngineTest {
 
 TEST_F(WindowTest, MouseKeysAndFocusBecomeTouchesBackKeyAndLifecycle) {
     std::vector<std::string> seen;
-    Node* n = scene_->AddChild(Node::Create());
-    TouchOneByOne touch;
-    touch.began = [&](const Touch& t) {
-        seen.push_back("began " + std::to_string(static_cast<int>(t.location.x)) + "," +
-                       std::to_string(static_cast<int>(t.location.y)));
-        return true;
-    };
-    touch.moved = [&](const Touch&) { seen.push_back("moved"); };
-    touch.ended = [&](const Touch&) { seen.push_back("ended"); };
-    n->AddTouchListener(touch);
+    Node* n = RecordTouchesAndLifecycle(seen);
     n->AddKeyListener(KeyHandlers{[&](Key k) { seen.push_back(k == Key::Back ? "back down" : "key down"); },
                                   [&](Key k) { seen.push_back(k == Key::Back ? "back up" : "key up"); }});
-    Director::Get().SetLifecycleHandlers([&] { seen.push_back("background"); },
-                                         [&] { seen.push_back("foreground"); });
 
     PushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 160, 568);  // bottom middle of a half-size window
     PushMouse(SDL_MOUSEMOTION, 0, 170, 500);
@@ -108,18 +114,7 @@ TEST_F(WindowTest, MouseKeysAndFocusBecomeTouchesBackKeyAndLifecycle) {
 // background and foreground events.
 TEST_F(WindowTest, FingersAndTheApplicationsLifecycleReachTheGame) {
     std::vector<std::string> seen;
-    Node* n = scene_->AddChild(Node::Create());
-    TouchOneByOne touch;
-    touch.began = [&](const Touch& t) {
-        seen.push_back("began " + std::to_string(static_cast<int>(t.location.x)) + "," +
-                       std::to_string(static_cast<int>(t.location.y)));
-        return true;
-    };
-    touch.moved = [&](const Touch&) { seen.push_back("moved"); };
-    touch.ended = [&](const Touch&) { seen.push_back("ended"); };
-    n->AddTouchListener(touch);
-    Director::Get().SetLifecycleHandlers([&] { seen.push_back("background"); },
-                                         [&] { seen.push_back("foreground"); });
+    RecordTouchesAndLifecycle(seen);
     auto finger = [](Uint32 type, float x, float y) {
         SDL_Event e{};
         e.type = type;
