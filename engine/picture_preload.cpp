@@ -22,13 +22,8 @@ std::vector<std::string>& Names() {
     return *names;
 }
 
-// Of those, the ones drawn stretched: read, not resized.
-std::vector<std::string>& Stretched() {
-    static auto* names = new std::vector<std::string>();
-    return *names;
-}
-
-// A picture to read and the scale to resize it by (1: not resized).
+// A picture to read and the scale to resize it by (1: not resized, as for pictures drawn
+// stretched).
 struct Wanted {
     std::string name;
     float scale;
@@ -36,10 +31,7 @@ struct Wanted {
 
 std::vector<Wanted> WantedAt(float scale) {
     std::vector<Wanted> wanted;
-    for (const std::string& name : Names()) {
-        const bool stretched = std::find(Stretched().begin(), Stretched().end(), name) != Stretched().end();
-        wanted.push_back({name, stretched ? 1.0f : scale});
-    }
+    for (const std::string& name : Names()) wanted.push_back({name, IsDrawnStretched(name) ? 1.0f : scale});
     return wanted;
 }
 
@@ -165,10 +157,7 @@ void Work(std::vector<Wanted> names) {
 void AddPicturesToPreload(const std::vector<std::string>& names, PreloadAs as) {
     for (const std::string& name : names) {
         if (std::find(Names().begin(), Names().end(), name) == Names().end()) Names().push_back(name);
-        if (as != PreloadAs::Stretched) continue;
-        MarkDrawnStretched(name);
-        if (std::find(Stretched().begin(), Stretched().end(), name) == Stretched().end())
-            Stretched().push_back(name);
+        if (as == PreloadAs::Stretched) MarkDrawnStretched(name);
     }
 }
 
