@@ -25,7 +25,8 @@ ToolRun Tool(const std::string& arguments) {
     // One file per test process: ctest runs the cases of this suite side by side.
     const std::string errFile =
         std::string(LINKLOOP_BINARY_DIR) + "/board_tool_test." + std::to_string(getpid()) + ".err";
-    const std::string command = std::string("'") + LINKLOOP_TOOL + "' " + arguments + " 2>'" + errFile + "'";
+    const std::string command =
+        testing_support::ProgramCommand(LINKLOOP_TOOL) + " " + arguments + " 2>'" + errFile + "'";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     run.out = testing_support::ReadAll(pipe);
