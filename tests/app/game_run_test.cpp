@@ -1,16 +1,23 @@
 // The game and the tool run as separate processes, the way a player and a developer start them.
 #if defined(LINKLOOP_GAME_EXE) && defined(LINKLOOP_TOOL_EXE)
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/settings_store.h"
 #include "tests/app/app_fixture.h"
+
+extern char** environ;
 
 namespace {
 
@@ -144,6 +151,64 @@ TEST_F(GameRunTest, ADamagedSaveFileIsKeptAsideAndTheGameStartsFresh) {
     const std::string log = Read(Data() + "/linkloop.log");
     EXPECT_NE(log.find(aside), std::string::npos) << log;
     EXPECT_EQ(engine::OpenSettingsFile(Data() + "/settings.db")->GetInt("TotalCoins"), 200);
+}
+
+// Two games on one data folder: the second is told and leaves the save alone; once the first is
+// gone (killed, its lock file left behind) the next start takes the folder over.
+TEST_F(GameRunTest, ASecondGameOnTheSameFolderIsToldAndWritesNothing) {
+    const std::string log = Path("first.txt");
+    const std::string program = LINKLOOP_GAME_EXE;
+    const std::vector<std::string> args = {program, "--headless", "--data-dir", Data(), "--level", "3"};
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t first = 0;
+    ASSERT_EQ(posix_spawn(&first, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // The first game has its save open once it says where it is.
+    for (int i = 0; i < 300 && Read(log).find("settings in") == std::string::npos; ++i) usleep(20000);
+    ASSERT_NE(Read(log).find("settings in"), std::string::npos) << Read(log);
+
+    const Result second =
+        Run(LINKLOOP_GAME_EXE, "--headless --quit-after 10 --level 40 --data-dir '" + Data() + "'");
+    EXPECT_EQ(second.code, 0);
+    EXPECT_NE(second.err.find("Linkloop is already running"), std::string::npos) << second.err;
+
+    kill(first, SIGKILL);
+    int status = 0;
+    waitpid(first, &status, 0);
+    EXPECT_TRUE(std::filesystem::exists(Data() + "/linkloop.lock"));
+    EXPECT_NE(engine::OpenSettingsFile(Data() + "/settings.db")->GetInt("LevelNumber"), 40)
+        << "the second game wrote its --level into the first one's save";
+
+    const Result next =
+        Run(LINKLOOP_GAME_EXE, "--headless --quit-after 10 --level 5 --data-dir '" + Data() + "'");
+    EXPECT_EQ(next.code, 0) << next.err;
+    EXPECT_EQ(next.err.find("already running"), std::string::npos) << next.err;
+    EXPECT_EQ(engine::OpenSettingsFile(Data() + "/settings.db")->GetInt("LevelNumber"), 5);
+}
+
+// A screen opened for a look never changes the save, whatever it shows.
+TEST_F(GameRunTest, OpenLeavesTheSaveAsItIs) {
+    std::filesystem::create_directories(Data());
+    {
+        auto s = engine::OpenSettingsFile(Data() + "/settings.db");
+        s->SetInt("LevelNumber", 23);
+        s->SetInt("TotalCoins", 77);
+        s->Flush();
+    }
+    const auto before = engine::OpenSettingsFile(Data() + "/settings.db")->All();
+    for (const char* name : {"settings", "hints-unlocked", "home"}) {
+        const Result r = Run(LINKLOOP_GAME_EXE, std::string("--headless --quit-after 2 --open ") + name +
+                                                    " --data-dir '" + Data() + "'");
+        ASSERT_EQ(r.code, 0) << name << r.err;
+        EXPECT_EQ(engine::OpenSettingsFile(Data() + "/settings.db")->All(), before) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Data() + "/replays"));
 }
 
 TEST_F(GameRunTest, ToolRefusesAMissingStore) {
