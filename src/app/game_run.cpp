@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -205,6 +206,9 @@ int RunGame(int argc, char** argv, const GameStart& start) {
     }
     SetCurrentOptions(options);
     engine::ReturnPictureMemoryWhenFreed();
+    // A closed terminal (or `linkloop | head`) ends the printing, never the game: a write to it
+    // then fails quietly instead of killing the process.
+    std::signal(SIGPIPE, SIG_IGN);
 
     // A replay is read before anything else: a file that cannot be played touches nothing. It
     // plays on settings of its own, so the player's save, log and replays stay as they are.

@@ -42,6 +42,29 @@ class GameRunTest : public apptest::TempDirTest {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     std::string Data() const { return Path("data"); }
+    // Starts the game in the background, its standard error into `errors`; its process id.
+    static pid_t Start(const std::vector<std::string>& args, const std::string& errors) {
+        const std::string program = LINKLOOP_GAME_EXE;
+        std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        return spawned == 0 ? pid : -1;
+    }
+    // Waits up to 20 s for `text` to appear in the file.
+    static bool WaitFor(const std::string& file, const std::string& text) {
+        for (int i = 0; i < 1000; ++i) {
+            if (Read(file).find(text) != std::string::npos) return true;
+            usleep(20000);
+        }
+        return false;
+    }
     // Width and height from a PNG's header.
     static std::pair<int, int> PngSize(const std::string& path) {
         const std::string b = Read(path);
@@ -157,21 +180,10 @@ TEST_F(GameRunTest, ADamagedSaveFileIsKeptAsideAndTheGameStartsFresh) {
 // gone (killed, its lock file left behind) the next start takes the folder over.
 TEST_F(GameRunTest, ASecondGameOnTheSameFolderIsToldAndWritesNothing) {
     const std::string log = Path("first.txt");
-    const std::string program = LINKLOOP_GAME_EXE;
-    const std::vector<std::string> args = {program, "--headless", "--data-dir", Data(), "--level", "3"};
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t first = 0;
-    ASSERT_EQ(posix_spawn(&first, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t first = Start({"--headless", "--data-dir", Data(), "--level", "3"}, log);
+    ASSERT_GT(first, 0);
     // The first game has its save open once it says where it is.
-    for (int i = 0; i < 300 && Read(log).find("settings in") == std::string::npos; ++i) usleep(20000);
-    ASSERT_NE(Read(log).find("settings in"), std::string::npos) << Read(log);
+    ASSERT_TRUE(WaitFor(log, "settings in")) << Read(log);
 
     const Result second =
         Run(LINKLOOP_GAME_EXE, "--headless --quit-after 10 --level 40 --data-dir '" + Data() + "'");
@@ -190,6 +202,36 @@ TEST_F(GameRunTest, ASecondGameOnTheSameFolderIsToldAndWritesNothing) {
     EXPECT_EQ(next.code, 0) << next.err;
     EXPECT_EQ(next.err.find("already running"), std::string::npos) << next.err;
     EXPECT_EQ(engine::OpenSettingsFile(Data() + "/settings.db")->GetInt("LevelNumber"), 5);
+}
+
+// A closed terminal: the hang-up ends the run as SIGTERM does (the level's replay is kept), and
+// output nobody reads any more does not kill the game.
+TEST_F(GameRunTest, AClosedTerminalEndsTheRunCleanly) {
+    const std::string log = Path("hangup.txt");
+    const pid_t game = Start({"--headless", "--autoplay", "--seed", "3", "--data-dir", Data()}, log);
+    ASSERT_GT(game, 0);
+    ASSERT_TRUE(WaitFor(log, "autoplay: level 1, tap")) << Read(log);
+    kill(game, SIGHUP);
+    int status = 0;
+    waitpid(game, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(Read(log).find("stopped by SIGHUP"), std::string::npos) << Read(log);
+    // The level being played when the terminal closed has its replay.
+    const int level = engine::OpenSettingsFile(Data() + "/settings.db")->GetInt("LevelNumber");
+    bool kept = false;
+    for (const auto& e : std::filesystem::directory_iterator(Data() + "/replays")) {
+        const std::string name = e.path().filename().string();
+        kept = kept || name.find("-level-" + std::to_string(level) + ".json") != std::string::npos;
+    }
+    EXPECT_TRUE(kept) << "no replay of level " << level;
+
+    const std::string piped = "bash -c \"'" + std::string(LINKLOOP_GAME_EXE) +
+                              "' --headless --quit-after 5 --data-dir '" + Path("piped") +
+                              "' 2>&1 | head -c 1 >/dev/null; exit \\${PIPESTATUS[0]}\"";
+    const int pipedStatus = std::system(piped.c_str());
+    ASSERT_TRUE(WIFEXITED(pipedStatus));
+    EXPECT_EQ(WEXITSTATUS(pipedStatus), 0) << "141 is SIGPIPE's death";
 }
 
 // A screen opened for a look never changes the save, whatever it shows.
