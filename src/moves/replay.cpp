@@ -352,8 +352,9 @@ ReplayRead ParseReplay(const std::string& text, const std::vector<board::LevelRe
     Json j;
     try {
         j = Json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's message names the byte where the text broke off or went wrong.
+    } catch (const nlohmann::json::exception& e) {
+        // The library's message names the byte where the text broke off or went wrong, or the
+        // number that does not fit.
         read.error = std::string("not a readable replay: ") + e.what();
         return read;
     }
@@ -407,6 +408,8 @@ ReplayRead ParseReplay(const std::string& text, const std::vector<board::LevelRe
         read.replay = std::move(r);
     } catch (const Bad& bad) {
         read.error = bad.what;
+    } catch (const nlohmann::json::exception& e) {
+        read.error = std::string("not a replay: ") + e.what();
     }
     return read;
 }

@@ -253,6 +253,40 @@ TEST_F(GameRunTest, OpenLeavesTheSaveAsItIs) {
     EXPECT_FALSE(std::filesystem::exists(Data() + "/replays"));
 }
 
+// Every reader of a JSON file refuses one it cannot read with a message and exit code 2, whatever
+// the JSON library objects to: a number too large for a double among them, not only broken text.
+TEST_F(GameRunTest, EveryJsonReaderRefusesWhatItCannotRead) {
+    const struct {
+        const char* reader;
+        const char* program;
+        const char* args;  // FILE is the file's path
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"tool replay", LINKLOOP_TOOL_EXE, "replay FILE", R"({"format":"linkloop-replay","version":1e400})",
+         "overflow"},
+        {"tool replay, broken", LINKLOOP_TOOL_EXE, "replay FILE", R"({"format":)", "not a readable replay"},
+        {"headless replay", LINKLOOP_GAME_EXE, "--headless --replay FILE", R"({"version":1e400})",
+         "overflow"},
+        {"windowed replay", LINKLOOP_GAME_EXE, "--replay FILE", R"({"inputs":[{"t":1e400}]})", "overflow"},
+        {"levels check", LINKLOOP_TOOL_EXE, "levels check --file FILE", R"([{"level":1,"moves":[1e400]}])",
+         "overflow"},
+        {"levels dump", LINKLOOP_TOOL_EXE, "levels dump --file FILE", "[-1e999]", "overflow"},
+    };
+    // A refused replay never gets as far as a window; the dummy driver keeps it so if it did.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (const auto& c : cases) {
+        const std::string file = Path("refused.json");
+        std::ofstream(file, std::ios::binary) << c.text;
+        std::string args = c.args;
+        args.replace(args.find("FILE"), 4, "'" + file + "'");
+        const Result r = Run(c.program, args);
+        EXPECT_EQ(r.code, 2) << c.reader << "\n" << r.err;
+        EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << c.reader << "\n" << r.out << r.err;
+    }
+    unsetenv("SDL_VIDEODRIVER");
+}
+
 TEST_F(GameRunTest, ToolRefusesAMissingStore) {
     const Result r = Run(LINKLOOP_TOOL_EXE, "settings dump --data-dir '" + Path("nowhere") + "'");
     EXPECT_EQ(r.code, 2);
