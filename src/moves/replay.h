@@ -20,6 +20,9 @@ namespace moves {
 
 inline constexpr int kReplayFormat = 1;
 inline constexpr const char* kReplayFormatName = "linkloop-replay";
+// No level is played for longer than this (game time stops in the background): an input later
+// than that is not from a game, and playing up to it would keep a check running for hours.
+inline constexpr double kLongestLevelSeconds = 24 * 3600;
 
 // What a player did. Only taps, hint tools used on a cell and the three extra moves change the
 // board; the other inputs are there so that the screen can show the game as it was played.

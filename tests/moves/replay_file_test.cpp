@@ -186,6 +186,15 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+// The text with the last input's time set to `time`.
+std::string LastInputAt(std::string text, const std::string& time) {
+    const auto at = text.rfind("{\"t\":");
+    EXPECT_NE(at, std::string::npos);
+    if (at == std::string::npos) return text;
+    const auto end = text.find(',', at);
+    return text.replace(at + 5, end - at - 5, time);
+}
+
 TEST(ReplayFile, FilesThatCannotBeUsedAreRefused) {
     const Replay recorded = Simulated(16, 2);
     const std::string good = ReplayToJson(recorded);
@@ -228,6 +237,12 @@ TEST(ReplayFile, FilesThatCannotBeUsedAreRefused) {
          Replaced(good, version, "\"version\": 1e400"),
          Catalogue(),
          {"not a readable replay", "overflow"}},
+        {"input after the longest a level lasts",
+         LastInputAt(good, "1e308"),
+         Catalogue(),
+         {"past the longest a level lasts"}},
+        {"input a million seconds in", LastInputAt(good, "1e6"), Catalogue(), {"past the longest"}},
+        {"input before the one ahead", LastInputAt(good, "0"), Catalogue(), {"comes before"}},
         {"bad hash",
          Replaced(good, "\"board\":\"" + recorded.end.board, "\"board\":\"xyz"),
          Catalogue(),

@@ -127,6 +127,10 @@ TEST(GameReplay, FilesThatCannotBePlayedTouchNothing) {
     std::string foreign = good;
     const std::string version = moves::CatalogueVersion(board::BuiltInCatalogue());
     foreign.replace(foreign.find(version), version.size(), "0123456789abcdef");
+    // The last input a lifetime into the level.
+    std::string late = good;
+    const auto lastTime = late.rfind("{\"t\":") + 5;
+    late.replace(lastTime, late.find(',', lastTime) - lastTime, "1e308");
     struct Case {
         const char* name;
         std::string text;
@@ -137,6 +141,7 @@ TEST(GameReplay, FilesThatCannotBePlayedTouchNothing) {
         {"another catalogue", foreign, "catalogue 0123456789abcdef"},
         {"newer format", std::string(good).replace(good.find("\"version\": 1"), 12, "\"version\": 9"),
          "format 9"},
+        {"input at the end of time", late, "past the longest a level lasts"},
     };
     for (const Case& c : cases) {
         const std::string path = Write(dir / (std::string(c.name) + ".json"), c.text);
