@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -256,6 +261,39 @@ TEST(ReplayFile, FilesThatCannotBeUsedAreRefused) {
         EXPECT_EQ(read.error.find('\n'), std::string::npos) << c.name << ": one line";
     }
     EXPECT_TRUE(ParseReplay(good, Catalogue()).replay);
+}
+
+// What is not a replay file is refused before it is read: a pipe would block the reader for
+// good, a huge file would be read whole.
+TEST(ReplayFile, OnlyRegularFilesOfAReplaysSizeAreRead) {
+    const std::string dir = ::testing::TempDir() + "replay-kinds-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir + "/folder.json");
+    ASSERT_EQ(mkfifo((dir + "/pipe.json").c_str(), 0600), 0);
+    std::ofstream(dir + "/huge.json").close();
+    std::filesystem::resize_file(dir + "/huge.json", kLargestReplayBytes + 1);
+    // Small enough to pass the size, too many inputs for any level.
+    std::string many = ReplayToJson(Simulated(16, 2));
+    std::string inputs;
+    for (std::size_t i = 0; i <= kMostReplayInputs; ++i) inputs += "{},";
+    many.replace(many.find("\"inputs\": [") + 11, 0, inputs);
+    std::ofstream(dir + "/many.json") << many;
+
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"folder.json", "is a folder"},
+        {"pipe.json", "not a regular file"},
+        {"huge.json", "more than the 16777216"},
+        {"many.json", "more than the 100000"},
+    };
+    for (const auto& c : cases) {
+        const ReplayRead read = ReadReplayFile(dir + "/" + c.file, Catalogue());
+        EXPECT_FALSE(read.replay) << c.file;
+        EXPECT_NE(read.error.find(c.file), std::string::npos) << read.error;
+        EXPECT_NE(read.error.find(c.says), std::string::npos) << c.file << ": " << read.error;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ReplayFile, BoardHashFollowsWhatAMoveChanges) {
