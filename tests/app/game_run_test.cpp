@@ -217,8 +217,12 @@ TEST_F(GameRunTest, AClosedTerminalEndsTheRunCleanly) {
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_NE(Read(log).find("stopped by SIGHUP"), std::string::npos) << Read(log);
-    // The level being played when the terminal closed has its replay.
-    const int level = engine::OpenSettingsFile(Data() + "/settings.db")->GetInt("LevelNumber");
+    // The last level tapped on before the terminal closed has its replay.
+    const std::string said = Read(log);
+    const std::size_t lastTap = said.rfind(", tap ");
+    ASSERT_NE(lastTap, std::string::npos);
+    const std::size_t number = said.rfind("autoplay: level ", lastTap) + 16;
+    const int level = std::stoi(said.substr(number, lastTap - number));
     bool kept = false;
     for (const auto& e : std::filesystem::directory_iterator(Data() + "/replays")) {
         const std::string name = e.path().filename().string();
