@@ -487,6 +487,83 @@ static std::vector<int> SensibleTaps(const Board& b, const TouchingPairs& t) {
     return taps;
 }
 
+// SensibleTaps for the random policy, which needs nothing else: each chain is marked once a chain of
+// its kind lies within the bot's touching distance, the chains bucketed by squares of the board as
+// in TouchingChains (the same measure, so the same taps), with no pair lists built.
+static void QuickSensibleTaps(const Board& b, TouchingPairs& t, std::vector<int>& taps) {
+    const int n = b.CellCount();
+    const std::size_t size = static_cast<std::size_t>(n);
+    t.xs.resize(size);
+    t.ys.resize(size);
+    t.fill.assign(size, 0);  // 1: the chain has a partner
+    t.stack.clear();         // the chains, in cell order
+    float lowX = 0.f, lowY = 0.f, highX = 0.f, highY = 0.f;
+    for (std::size_t i = 0; i < size; ++i) {
+        const Cell& c = b.Cells[i];
+        t.xs[i] = c.position.x;
+        t.ys[i] = c.position.y;
+        if (!c.IsChain()) continue;
+        const bool first = t.stack.empty();
+        lowX = first ? t.xs[i] : std::min(lowX, t.xs[i]);
+        lowY = first ? t.ys[i] : std::min(lowY, t.ys[i]);
+        highX = first ? t.xs[i] : std::max(highX, t.xs[i]);
+        highY = first ? t.ys[i] : std::max(highY, t.ys[i]);
+        t.stack.push_back(static_cast<int>(i));
+    }
+    auto measure = [&](int a, int c) {
+        if (b.Cells[static_cast<std::size_t>(a)].tag != b.Cells[static_cast<std::size_t>(c)].tag) return;
+        const float dx = t.xs[static_cast<std::size_t>(c)] - t.xs[static_cast<std::size_t>(a)];
+        const float dy = t.ys[static_cast<std::size_t>(c)] - t.ys[static_cast<std::size_t>(a)];
+        if (dx * dx + dy * dy <= kTouchSquared)
+            t.fill[static_cast<std::size_t>(a)] = t.fill[static_cast<std::size_t>(c)] = 1;
+    };
+    constexpr float kSquare = 81.f;
+    const float spanX = (highX - lowX) / kSquare;
+    const float spanY = (highY - lowY) / kSquare;
+    const std::vector<int>& chains = t.stack;
+    if (!(spanX < 256.f && spanY < 256.f)) {
+        for (std::size_t i = 0; i < chains.size(); ++i)
+            for (std::size_t j = i + 1; j < chains.size(); ++j) measure(chains[i], chains[j]);
+    } else {
+        const int cols = static_cast<int>(spanX) + 1;
+        const int rows = static_cast<int>(spanY) + 1;
+        t.square.resize(size);
+        t.head.assign(static_cast<std::size_t>(cols * rows), -1);
+        t.next.resize(size);
+        for (std::size_t k = chains.size(); k-- > 0;) {
+            const int i = chains[k];
+            const int sx = static_cast<int>((t.xs[static_cast<std::size_t>(i)] - lowX) / kSquare);
+            const int sy = static_cast<int>((t.ys[static_cast<std::size_t>(i)] - lowY) / kSquare);
+            const int q = std::min(sx, cols - 1) + std::min(sy, rows - 1) * cols;
+            t.square[static_cast<std::size_t>(i)] = q;
+            t.next[static_cast<std::size_t>(i)] = t.head[static_cast<std::size_t>(q)];
+            t.head[static_cast<std::size_t>(q)] = i;
+        }
+        for (const int i : chains) {
+            const int q = t.square[static_cast<std::size_t>(i)];
+            const int sx = q % cols;
+            const int sy = q / cols;
+            for (int j = t.next[static_cast<std::size_t>(i)]; j >= 0; j = t.next[static_cast<std::size_t>(j)])
+                measure(i, j);
+            static constexpr int kAhead[4][2] = {{1, -1}, {1, 0}, {1, 1}, {0, 1}};
+            for (const auto& d : kAhead) {
+                const int ax = sx + d[0];
+                const int ay = sy + d[1];
+                if (ax < 0 || ay < 0 || ax >= cols || ay >= rows) continue;
+                for (int j = t.head[static_cast<std::size_t>(ax + ay * cols)]; j >= 0;
+                     j = t.next[static_cast<std::size_t>(j)])
+                    measure(i, j);
+            }
+        }
+    }
+    taps.clear();
+    for (int i = 0; i < n; ++i) {
+        const Cell& c = b.Cells[static_cast<std::size_t>(i)];
+        if (!c.visible || c.opacity != board::kOpacityInPlay) continue;
+        if (c.IsBooster() || (c.IsChain() && t.fill[static_cast<std::size_t>(i)])) taps.push_back(i);
+    }
+}
+
 // Touching groups of one colour; -1 for cells that are not chains.
 static std::vector<int> ChainGroups(const Board& b, const TouchingPairs& t, std::vector<int>& groupSize) {
     const int n = b.CellCount();
@@ -520,14 +597,17 @@ static std::vector<int> ChainGroups(const Board& b, const TouchingPairs& t, std:
 
 int Bot::ChooseTap(const Board& b) {
     TouchingPairs& touching = touching_;
+    lastChoiceCell_ = -1;
+    if (policy_ == Policy::Random) {
+        QuickSensibleTaps(b, touching, randomTaps_);
+        if (randomTaps_.empty()) return -1;
+        return randomTaps_[static_cast<std::size_t>(
+            board::DrawUniform(random_, 0, static_cast<int>(randomTaps_.size()) - 1))];
+    }
     TouchingChains(b, touching, pairs_);
     PathGroups(b, touching);
     const std::vector<int> taps = SensibleTaps(b, touching);
     if (taps.empty()) return -1;
-    lastChoiceCell_ = -1;
-    if (policy_ == Policy::Random)
-        return taps[static_cast<std::size_t>(
-            board::DrawUniform(random_, 0, static_cast<int>(taps.size()) - 1))];
     // In a group of two or three every tap takes the whole group and leaves no booster, so one
     // tap stands for all; in larger groups the tapped cell decides the path and the booster's place.
     std::vector<int> groupSize;

@@ -97,6 +97,7 @@ class Bot {
     // The touching pairs and their buffers, kept between choices.
     TouchingPairs touching_;
     std::vector<CellPair> pairs_;
+    std::vector<int> randomTaps_;
     // The path choices of the last choice's chain taps, by cell, with the group each was made in.
     struct KnownPath {
         bool valid = false;
