@@ -139,10 +139,14 @@ CellSet BuildGraph(const Board& board, Rule rule, const Path& path, Graph& graph
     for (CellSet from = nodes; !from.Empty();) {
         const int a = from.PopFirst();
         const Point p = board.Cells[static_cast<std::size_t>(a)].position;
+        // Without branches first (the compiler does several at once), then the few near ones.
+        std::array<std::uint8_t, CellSet::kCapacity> close;
+        for (int k = 0; k < memberCount; ++k)
+            close[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(
+                (std::abs(p.x - memberX[static_cast<std::size_t>(k)]) <= kTouchDistance) &
+                (std::abs(p.y - memberY[static_cast<std::size_t>(k)]) <= kTouchDistance));
         for (int k = 0; k < memberCount; ++k) {
-            if (std::abs(p.x - memberX[static_cast<std::size_t>(k)]) > kTouchDistance ||
-                std::abs(p.y - memberY[static_cast<std::size_t>(k)]) > kTouchDistance)
-                continue;
+            if (!close[static_cast<std::size_t>(k)]) continue;
             const int b = memberList[static_cast<std::size_t>(k)];
             if (Steps(board, rule, first, a, b)) graph.next[a].Insert(b);
         }

@@ -236,15 +236,22 @@ std::vector<int> SensibleTaps(const Board& b) {
 // stands, the path's other cells counting for nothing (they will be new chains by then).
 double BoosterPotential(const Board& b, const std::vector<int>& path, int boosterMade) {
     static constexpr int kKinds[] = {0, board::kKindFan, board::kKindRocket, board::kKindBomb};
-    // Only the cells change, so only they are copied; the goals and grass are the board's.
+    // Only the path's cells change, so the scratch copy of the cells is brought level with the
+    // board where it differs (once per board, for the many paths valued on it), changed, and put
+    // back after; the goals and grass are the board's.
     std::vector<Cell>& after = Scratch().after;
-    after = b.Cells;
+    if (after.size() != b.Cells.size())
+        after = b.Cells;
+    else
+        for (std::size_t i = 0; i < after.size(); ++i)
+            if (!(after[i] == b.Cells[i])) after[i] = b.Cells[i];
     constexpr int kNothing = 99;
     for (std::size_t i = 1; i < path.size(); ++i) after[static_cast<std::size_t>(path[i])].tag = kNothing;
     Cell& booster = after[static_cast<std::size_t>(path[0])];
     booster.tag = kKinds[boosterMade];
     if (booster.tag != board::kKindRocket) booster.rotation = 0.f;
     Yield y = BoosterYield(b, after, path[0]);
+    for (int p : path) after[static_cast<std::size_t>(p)] = b.Cells[static_cast<std::size_t>(p)];
     y.boosterMade = 0;
     y.pathLength = 0;
     return Value(b, y);
@@ -281,14 +288,15 @@ double GreedyValue(const Board& b, int cell, board::TapChoice& choice, const Tou
 // `like` holds the seed of all play-outs of a choice, so each starts from it; `rules` run on a board
 // that holds a copy of `b` on entry.
 static double PlayOut(const Board& b, int cell, const board::TapChoice& choice, const MoveRules& like,
-                      MoveRules& rules) {
+                      MoveRules& rules, VirtualClock& clock) {
     rules.RestartLike(like);
     Board& copy = rules.Board();
-    VirtualClock clock;
+    clock.Clear();
     MoveCycle cycle(rules, clock);
     cycle.ForceReady();
     cycle.Tap(cell, b.Cells[static_cast<std::size_t>(cell)].IsChain() ? &choice : nullptr);
     clock.RunUntilIdle(2000);
+    clock.Clear();  // nothing may run later on a cycle that is gone
     double score = 0;
     for (std::size_t g = 0; g < b.GoalKinds.size(); ++g)
         score += UnitValue(b.GoalKinds[g]) * (b.GoalCounts[g] - copy.GoalCounts[g]);
@@ -666,8 +674,9 @@ int Bot::ChooseTap(const Board& b) {
             if (i > 0) playOutBoard_ = b;  // the last play-out changed it
             // A quarter of the ranking's value keeps what the play-out does not score: where the
             // booster lies, what it would take out, the path's length.
-            const double score = PlayOut(b, ranked[i].cell, ranked[i].choice, *rules.like, *rules.runner) +
-                                 0.25 * ranked[i].value;
+            const double score =
+                PlayOut(b, ranked[i].cell, ranked[i].choice, *rules.like, *rules.runner, playOutClock_) +
+                0.25 * ranked[i].value;
             if (score > bestScore) {
                 bestScore = score;
                 best = i;

@@ -6,6 +6,7 @@
 #include "src/board/board.h"
 #include "src/board/path_choice.h"
 #include "src/moves/move_rules.h"
+#include "src/moves/step_scheduler.h"
 
 #include <cstdint>
 #include <memory>
@@ -93,6 +94,7 @@ class Bot {
         }
     };
     PlayOutRules playOutRules_;
+    VirtualClock playOutClock_;
 
     // The touching pairs and their buffers, kept between choices.
     TouchingPairs touching_;
