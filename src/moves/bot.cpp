@@ -497,62 +497,70 @@ static std::vector<int> SensibleTaps(const Board& b, const TouchingPairs& t) {
 
 // SensibleTaps for the random policy, which needs nothing else: each chain is marked once a chain of
 // its kind lies within the bot's touching distance, the chains bucketed by squares of the board as
-// in TouchingChains (the same measure, so the same taps), with no pair lists built.
+// in TouchingChains (the same measure, so the same taps), with no pair lists built. The chains'
+// places and kinds are gathered into small arrays first: the buckets are walked over those alone.
 static void QuickSensibleTaps(const Board& b, TouchingPairs& t, std::vector<int>& taps) {
     const int n = b.CellCount();
-    const std::size_t size = static_cast<std::size_t>(n);
-    t.xs.resize(size);
-    t.ys.resize(size);
-    t.fill.assign(size, 0);  // 1: the chain has a partner
-    t.stack.clear();         // the chains, in cell order
-    float lowX = 0.f, lowY = 0.f, highX = 0.f, highY = 0.f;
-    for (std::size_t i = 0; i < size; ++i) {
-        const Cell& c = b.Cells[i];
-        t.xs[i] = c.position.x;
-        t.ys[i] = c.position.y;
+    std::vector<float>& xs = t.xs;
+    std::vector<float>& ys = t.ys;
+    std::vector<int>& kinds = t.fill;
+    std::vector<int>& chains = t.stack;  // the chains' cells, in cell order
+    std::vector<int>& partnered = t.square;
+    xs.clear();
+    ys.clear();
+    kinds.clear();
+    chains.clear();
+    for (int i = 0; i < n; ++i) {
+        const Cell& c = b.Cells[static_cast<std::size_t>(i)];
         if (!c.IsChain()) continue;
-        const bool first = t.stack.empty();
-        lowX = first ? t.xs[i] : std::min(lowX, t.xs[i]);
-        lowY = first ? t.ys[i] : std::min(lowY, t.ys[i]);
-        highX = first ? t.xs[i] : std::max(highX, t.xs[i]);
-        highY = first ? t.ys[i] : std::max(highY, t.ys[i]);
-        t.stack.push_back(static_cast<int>(i));
+        xs.push_back(c.position.x);
+        ys.push_back(c.position.y);
+        kinds.push_back(c.tag);
+        chains.push_back(i);
     }
+    const int m = static_cast<int>(chains.size());
+    partnered.assign(static_cast<std::size_t>(m), 0);
     auto measure = [&](int a, int c) {
-        if (b.Cells[static_cast<std::size_t>(a)].tag != b.Cells[static_cast<std::size_t>(c)].tag) return;
-        const float dx = t.xs[static_cast<std::size_t>(c)] - t.xs[static_cast<std::size_t>(a)];
-        const float dy = t.ys[static_cast<std::size_t>(c)] - t.ys[static_cast<std::size_t>(a)];
+        if (kinds[static_cast<std::size_t>(a)] != kinds[static_cast<std::size_t>(c)]) return;
+        const float dx = xs[static_cast<std::size_t>(c)] - xs[static_cast<std::size_t>(a)];
+        const float dy = ys[static_cast<std::size_t>(c)] - ys[static_cast<std::size_t>(a)];
         if (dx * dx + dy * dy <= kTouchSquared)
-            t.fill[static_cast<std::size_t>(a)] = t.fill[static_cast<std::size_t>(c)] = 1;
+            partnered[static_cast<std::size_t>(a)] = partnered[static_cast<std::size_t>(c)] = 1;
     };
+    float lowX = 0.f, lowY = 0.f, highX = 0.f, highY = 0.f;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(m); ++k) {
+        lowX = k ? std::min(lowX, xs[k]) : xs[k];
+        lowY = k ? std::min(lowY, ys[k]) : ys[k];
+        highX = k ? std::max(highX, xs[k]) : xs[k];
+        highY = k ? std::max(highY, ys[k]) : ys[k];
+    }
     constexpr float kSquare = 81.f;
     const float spanX = (highX - lowX) / kSquare;
     const float spanY = (highY - lowY) / kSquare;
-    const std::vector<int>& chains = t.stack;
     if (!(spanX < 256.f && spanY < 256.f)) {
-        for (std::size_t i = 0; i < chains.size(); ++i)
-            for (std::size_t j = i + 1; j < chains.size(); ++j) measure(chains[i], chains[j]);
+        for (int i = 0; i < m; ++i)
+            for (int j = i + 1; j < m; ++j) measure(i, j);
     } else {
         const int cols = static_cast<int>(spanX) + 1;
         const int rows = static_cast<int>(spanY) + 1;
-        t.square.resize(size);
+        std::vector<int>& squareOf = t.nearFirst;
+        squareOf.resize(static_cast<std::size_t>(m));
         t.head.assign(static_cast<std::size_t>(cols * rows), -1);
-        t.next.resize(size);
-        for (std::size_t k = chains.size(); k-- > 0;) {
-            const int i = chains[k];
-            const int sx = static_cast<int>((t.xs[static_cast<std::size_t>(i)] - lowX) / kSquare);
-            const int sy = static_cast<int>((t.ys[static_cast<std::size_t>(i)] - lowY) / kSquare);
+        t.next.resize(static_cast<std::size_t>(m));
+        for (int k = m - 1; k >= 0; --k) {
+            const int sx = static_cast<int>((xs[static_cast<std::size_t>(k)] - lowX) / kSquare);
+            const int sy = static_cast<int>((ys[static_cast<std::size_t>(k)] - lowY) / kSquare);
             const int q = std::min(sx, cols - 1) + std::min(sy, rows - 1) * cols;
-            t.square[static_cast<std::size_t>(i)] = q;
-            t.next[static_cast<std::size_t>(i)] = t.head[static_cast<std::size_t>(q)];
-            t.head[static_cast<std::size_t>(q)] = i;
+            squareOf[static_cast<std::size_t>(k)] = q;
+            t.next[static_cast<std::size_t>(k)] = t.head[static_cast<std::size_t>(q)];
+            t.head[static_cast<std::size_t>(q)] = k;
         }
-        for (const int i : chains) {
-            const int q = t.square[static_cast<std::size_t>(i)];
+        for (int k = 0; k < m; ++k) {
+            const int q = squareOf[static_cast<std::size_t>(k)];
             const int sx = q % cols;
             const int sy = q / cols;
-            for (int j = t.next[static_cast<std::size_t>(i)]; j >= 0; j = t.next[static_cast<std::size_t>(j)])
-                measure(i, j);
+            for (int j = t.next[static_cast<std::size_t>(k)]; j >= 0; j = t.next[static_cast<std::size_t>(j)])
+                measure(k, j);
             static constexpr int kAhead[4][2] = {{1, -1}, {1, 0}, {1, 1}, {0, 1}};
             for (const auto& d : kAhead) {
                 const int ax = sx + d[0];
@@ -560,15 +568,19 @@ static void QuickSensibleTaps(const Board& b, TouchingPairs& t, std::vector<int>
                 if (ax < 0 || ay < 0 || ax >= cols || ay >= rows) continue;
                 for (int j = t.head[static_cast<std::size_t>(ax + ay * cols)]; j >= 0;
                      j = t.next[static_cast<std::size_t>(j)])
-                    measure(i, j);
+                    measure(k, j);
             }
         }
     }
     taps.clear();
+    int k = 0;
     for (int i = 0; i < n; ++i) {
         const Cell& c = b.Cells[static_cast<std::size_t>(i)];
+        const bool chain = c.IsChain();
+        const bool partner = chain && partnered[static_cast<std::size_t>(k)];
+        if (chain) ++k;
         if (!c.visible || c.opacity != board::kOpacityInPlay) continue;
-        if (c.IsBooster() || (c.IsChain() && t.fill[static_cast<std::size_t>(i)])) taps.push_back(i);
+        if (c.IsBooster() || partner) taps.push_back(i);
     }
 }
 
