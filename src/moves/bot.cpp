@@ -257,6 +257,11 @@ double BoosterPotential(const Board& b, const std::vector<int>& path, int booste
     return Value(b, y);
 }
 
+static int GroupSize(const TouchingPairs& t, int group) {
+    return t.memberFirst[static_cast<std::size_t>(group) + 1] -
+           t.memberFirst[static_cast<std::size_t>(group)];
+}
+
 double GreedyValue(const Board& b, int cell) {
     board::TapChoice choice;
     return GreedyValue(b, cell, choice);
@@ -270,10 +275,14 @@ double GreedyValue(const Board& b, int cell, board::TapChoice& choice, const Tou
                    const board::TapChoice* known) {
     const Cell& c = b.Cells[static_cast<std::size_t>(cell)];
     if (c.IsBooster()) return Value(b, BoosterYield(b, cell));
+    // With the groups listed, a chain of a group of four or more goes straight to the search.
+    const bool large = near && near->pathGroup.size() == b.Cells.size() &&
+                       near->pathGroup[static_cast<std::size_t>(cell)] >= 0 &&
+                       GroupSize(*near, near->pathGroup[static_cast<std::size_t>(cell)]) > 3;
     if (known)
         choice = *known;
     else
-        choice = board::ChooseTapPath(b, cell);
+        choice = large ? board::SearchTapPath(b, cell) : board::ChooseTapPath(b, cell);
     if (choice.wrong) return -1;
     const Yield y = PathYield(b, choice.moveList, near);
     double value = Value(b, y);
@@ -469,6 +478,47 @@ static void PathGroups(const Board& b, TouchingPairs& t) {
                 t.fill[static_cast<std::size_t>(t.pathGroup[static_cast<std::size_t>(i)])]++)] = i;
 }
 
+// The path choice for a tap in a group of two or three (by the board's touching measure), which
+// needs no search: two chains make the pair; in three, a tap on the middle one grows a pair through
+// each neighbour (joined in cell order), a tap on an end the one path through all three. False
+// when the group is of another size or its three all touch one another (only off the grid).
+static bool SmallGroupChoice(const TouchingPairs& t, int cell, board::TapChoice& choice) {
+    const int g = t.pathGroup[static_cast<std::size_t>(cell)];
+    if (g < 0) return false;
+    const int first = t.memberFirst[static_cast<std::size_t>(g)];
+    const int size = t.memberFirst[static_cast<std::size_t>(g) + 1] - first;
+    if (size < 2 || size > 3) return false;
+    auto degree = [&](int c) {
+        return t.groupFirst[static_cast<std::size_t>(c) + 1] - t.groupFirst[static_cast<std::size_t>(c)];
+    };
+    auto neighbour = [&](int c, int k) {
+        return t.groupPartners[static_cast<std::size_t>(t.groupFirst[static_cast<std::size_t>(c)] + k)];
+    };
+    choice.wrong = false;
+    choice.candidates.clear();
+    if (size == 2) {
+        choice.candidates.push_back({cell, neighbour(cell, 0)});
+        choice.moveList = choice.candidates.back();
+        return true;
+    }
+    int triangle = 0;
+    for (int k = 0; k < size; ++k) triangle += degree(t.members[static_cast<std::size_t>(first + k)]) == 2;
+    if (triangle == 3) return false;
+    if (degree(cell) == 2) {
+        const int a = std::min(neighbour(cell, 0), neighbour(cell, 1));
+        const int b = std::max(neighbour(cell, 0), neighbour(cell, 1));
+        choice.candidates.push_back({cell, a});
+        choice.candidates.push_back({cell, b});
+        choice.moveList = {cell, a, b};
+        return true;
+    }
+    const int middle = neighbour(cell, 0);
+    const int end = neighbour(middle, 0) == cell ? neighbour(middle, 1) : neighbour(middle, 0);
+    choice.candidates.push_back({cell, middle, end});
+    choice.moveList = choice.candidates.back();
+    return true;
+}
+
 // What the path choice reads of a group: its members and their kinds, places and rotations.
 static void GroupState(const Board& b, const TouchingPairs& t, int cell, std::vector<float>& state) {
     state.clear();
@@ -653,7 +703,10 @@ int Bot::ChooseTap(const Board& b) {
             if (knownPaths_.size() != b.Cells.size()) knownPaths_.assign(b.Cells.size(), {});
             kept = &knownPaths_[static_cast<std::size_t>(cell)];
             GroupState(b, touching, cell, groupState_);
-            if (kept->valid && kept->group == groupState_) known = &kept->choice;
+            if (kept->valid && kept->group == groupState_)
+                known = &kept->choice;
+            else if (SmallGroupChoice(touching, cell, smallChoice_))
+                known = &smallChoice_;
         }
         r.value = GreedyValue(b, cell, r.choice, &touching, known);
         if (kept && !known) {

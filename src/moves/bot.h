@@ -108,6 +108,7 @@ class Bot {
     };
     std::vector<KnownPath> knownPaths_;
     std::vector<float> groupState_;
+    board::TapChoice smallChoice_;  // a small group's path choice, made without a search
 };
 
 }  // namespace moves
