@@ -346,9 +346,13 @@ static void TouchingChains(const Board& b, TouchingPairs& t, std::vector<CellPai
     const std::size_t size = static_cast<std::size_t>(n);
     t.xs.resize(size);
     t.ys.resize(size);
+    // Per cell its kind when it is a chain, else -1: two cells are same-colour chains when these match.
+    std::vector<int>& chainKind = t.stack;
+    chainKind.resize(size);
     for (std::size_t i = 0; i < size; ++i) {
         t.xs[i] = b.Cells[i].position.x;
         t.ys[i] = b.Cells[i].position.y;
+        chainKind[i] = b.Cells[i].IsChain() ? b.Cells[i].tag : -1;
     }
     pairs.clear();
     // Both the bot's own measure and the board's (the path choice's): they may differ by a
@@ -360,7 +364,9 @@ static void TouchingChains(const Board& b, TouchingPairs& t, std::vector<CellPai
         const bool near = d2 <= kTouchSquared;
         // The board measures the distance itself; it can only disagree close to the limit.
         const bool touch = d2 < 6300.f ? true : d2 > 6500.f ? false : b.Touching(a, c);
-        if (near || touch) pairs.push_back({std::min(a, c), std::max(a, c), near, touch});
+        const bool same = chainKind[static_cast<std::size_t>(a)] >= 0 &&
+                          chainKind[static_cast<std::size_t>(a)] == chainKind[static_cast<std::size_t>(c)];
+        if (near || touch) pairs.push_back({std::min(a, c), std::max(a, c), near, touch, same});
     };
     // Cells in squares a little wider than the touching distance: two cells that touch lie in the
     // same square or in squares side by side, so each cell is measured against a few others only.
@@ -428,14 +434,9 @@ static void TouchingChains(const Board& b, TouchingPairs& t, std::vector<CellPai
             list[static_cast<std::size_t>(t.fill[static_cast<std::size_t>(p.b)]++)] = p.a;
         }
     };
-    auto sameChains = [&](const CellPair& p) {
-        const Cell& c = b.Cells[static_cast<std::size_t>(p.a)];
-        const Cell& o = b.Cells[static_cast<std::size_t>(p.b)];
-        return c.IsChain() && o.IsChain() && c.tag == o.tag;
-    };
     build(t.nearFirst, t.near, [](const CellPair& p) { return p.near; });
-    build(t.first, t.partners, [&](const CellPair& p) { return p.near && sameChains(p); });
-    build(t.groupFirst, t.groupPartners, [&](const CellPair& p) { return p.touch && sameChains(p); });
+    build(t.first, t.partners, [](const CellPair& p) { return p.near && p.sameChains; });
+    build(t.groupFirst, t.groupPartners, [](const CellPair& p) { return p.touch && p.sameChains; });
 }
 
 // The groups the path choice sees (chains of one kind touching by the board's measure), each with

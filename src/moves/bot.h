@@ -34,9 +34,10 @@ double GreedyValue(const board::Board& board, int cell, board::TapChoice& choice
 
 // The touching pairs of same-colour chains on a board, as the greedy bot lists them.
 struct CellPair {
-    int a, b;    // a < b
-    bool near;   // within touching distance by the bot's measure
-    bool touch;  // touching by the board's
+    int a, b;         // a < b
+    bool near;        // within touching distance by the bot's measure
+    bool touch;       // touching by the board's
+    bool sameChains;  // both chains of one colour
 };
 
 struct TouchingPairs {
