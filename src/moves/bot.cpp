@@ -306,6 +306,10 @@ static double PlayOut(const Board& b, int cell, const board::TapChoice& choice, 
     cycle.Tap(cell, b.Cells[static_cast<std::size_t>(cell)].IsChain() ? &choice : nullptr);
     clock.RunUntilIdle(2000);
     clock.Clear();  // nothing may run later on a cycle that is gone
+    return PlayOutScore(b, copy, cycle.Phase() == CyclePhase::Won);
+}
+
+double PlayOutScore(const Board& b, const Board& copy, bool won) {
     double score = 0;
     for (std::size_t g = 0; g < b.GoalKinds.size(); ++g)
         score += UnitValue(b.GoalKinds[g]) * (b.GoalCounts[g] - copy.GoalCounts[g]);
@@ -327,7 +331,7 @@ static double PlayOut(const Board& b, int cell, const board::TapChoice& choice, 
         }
         score += UnitValue(board::kKindEgg) * cracks;
     }
-    if (cycle.Phase() == CyclePhase::Won) score += 1000;
+    if (won) score += 1000;
     for (int i = 0; i < copy.CellCount(); ++i)
         if (copy.Cells[static_cast<std::size_t>(i)].IsBooster() &&
             copy.Cells[static_cast<std::size_t>(i)].visible)
@@ -666,37 +670,26 @@ static std::vector<int> ChainGroups(const Board& b, const TouchingPairs& t, std:
     return group;
 }
 
-int Bot::ChooseTap(const Board& b) {
+const std::vector<RankedTap>& Bot::Rank(const Board& b) {
     TouchingPairs& touching = touching_;
-    lastChoiceCell_ = -1;
-    if (policy_ == Policy::Random) {
-        QuickSensibleTaps(b, touching, randomTaps_);
-        if (randomTaps_.empty()) return -1;
-        return randomTaps_[static_cast<std::size_t>(
-            board::DrawUniform(random_, 0, static_cast<int>(randomTaps_.size()) - 1))];
-    }
+    std::vector<RankedTap>& ranked = ranked_;
+    ranked.clear();
     TouchingChains(b, touching, pairs_);
     PathGroups(b, touching);
     const std::vector<int> taps = SensibleTaps(b, touching);
-    if (taps.empty()) return -1;
+    if (taps.empty()) return ranked;
     // In a group of two or three every tap takes the whole group and leaves no booster, so one
     // tap stands for all; in larger groups the tapped cell decides the path and the booster's place.
     std::vector<int> groupSize;
     const std::vector<int> group = ChainGroups(b, touching, groupSize);
     std::vector<bool> groupTried(groupSize.size(), false);
-    struct Ranked {
-        double value;
-        int cell;
-        board::TapChoice choice;
-    };
-    std::vector<Ranked> ranked;
     for (int cell : taps) {
         const int g = group[static_cast<std::size_t>(cell)];
         if (g >= 0 && groupSize[static_cast<std::size_t>(g)] <= 3) {
             if (groupTried[static_cast<std::size_t>(g)]) continue;
             groupTried[static_cast<std::size_t>(g)] = true;
         }
-        Ranked r{0.0, cell, {}};
+        RankedTap r{0.0, cell, {}};
         // A chain whose group is as it was at the last choice has the path it had then.
         const board::TapChoice* known = nullptr;
         KnownPath* kept = nullptr;
@@ -719,7 +712,21 @@ int Bot::ChooseTap(const Board& b) {
     }
     // Best first; equal values keep the lower cell first.
     std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const Ranked& x, const Ranked& y) { return x.value > y.value; });
+                     [](const RankedTap& x, const RankedTap& y) { return x.value > y.value; });
+    return ranked;
+}
+
+int Bot::ChooseTap(const Board& b) {
+    lastChoiceCell_ = -1;
+    if (policy_ == Policy::Random) {
+        QuickSensibleTaps(b, touching_, randomTaps_);
+        if (randomTaps_.empty()) return -1;
+        return randomTaps_[static_cast<std::size_t>(
+            board::DrawUniform(random_, 0, static_cast<int>(randomTaps_.size()) - 1))];
+    }
+    std::vector<RankedTap>& ranked = ranked_;
+    Rank(b);
+    if (ranked.empty()) return -1;
     std::size_t best = 0;
     if (lookahead_ > 1 && ranked.size() >= 2) {
         const std::uint32_t rolloutSeed = random_();
