@@ -20,7 +20,7 @@ namespace moves {
 class LookaheadBot {
   public:
     // Play-outs per move when none is asked for.
-    static constexpr int kDefaultBudget = 24;
+    static constexpr int kDefaultBudget = 64;
     // How many of the best-ranked taps are weighed against each other.
     static constexpr int kCandidates = 4;
     // Moves a play-out runs after the tap it tries.
