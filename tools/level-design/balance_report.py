@@ -28,6 +28,39 @@ LOOKAHEAD = "#d2691e"
 BAND = "#9fd49f"
 
 
+CLUSTER = """## Runs on a cluster
+
+A run too big for one machine (more games, a larger budget) is split into shards. Shard K of N
+(`linkloop-tool simulate --shard K/N`) plays every N-th game of the run, counted level by level and
+game by game, each with the seed it has in the whole run, and writes its sums;
+`linkloop-tool simulate merge` joins the N outputs into exactly the bytes of the run played in one go
+(`scripts/test-slurm` checks that with `cmp`).
+
+`scripts/balance --slurm` runs both bots that way as Slurm array jobs (`sbatch --array=1-N --wait`,
+task K running shard K), then merges and rebuilds this page:
+
+    scripts/balance --slurm --shards 64 --cpus-per-task 8 --games 1000 --budget 64 \\
+        --partition batch --time 02:00:00 --runs /shared/linkloop-balance
+
+On a real cluster:
+
+- Build once (`cmake --preset release && cmake --build --preset release --target linkloop-tool`) in
+  a checkout on a file system every node mounts, and run `scripts/balance` from there: each task
+  runs that tool, and `--runs` (default `build/balance`) must be shared too, since the tasks write
+  their shards there and the merge reads them on the submitting host.
+- The nodes need the tool's libraries only (the C++ runtime); no display, no assets.
+- A task uses `--cpus-per-task` threads (`SLURM_CPUS_PER_TASK`); give as many shards as the cluster
+  has free task slots, and a `--time` that a shard of 1/N of the games fits in (a task's messages
+  go to `RUNS/NAME.shards/task-K.log`).
+- The cluster's own slurm.conf, munge key and accounts apply; nothing here configures them. The
+  test's one-node cluster (`scripts/test-slurm`: private munged, slurmctld and slurmd on loopback
+  ports, a temporary folder) is a model of what a job needs, not a setup for a real one.
+- If a task fails, `sbatch --wait` reports it and the script stops before merging; rerun, or play
+  the missing shard by hand with `linkloop-tool simulate ... --shard K/N` and merge.
+
+"""
+
+
 def read(path):
     rows = [json.loads(line) for line in open(path) if line.strip()]
     return {r["level"]: r for r in rows}
@@ -202,6 +235,7 @@ def main():
         map(str, outside)) if outside else "none"))
     out.write("- Greedy win rate below 20 %%: %s.\n\n" % (", ".join(map(str, below)) if below else "none"))
 
+    out.write(CLUSTER)
     out.write("## Every level\n\n")
     out.write("| level | greedy | lookahead | moves left (greedy) | moves left (lookahead) | moves used (greedy) "
               "| target band |\n| --- | --- | --- | --- | --- | --- | --- |\n")
