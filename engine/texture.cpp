@@ -8,6 +8,8 @@
 #include <malloc.h>
 #endif
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -205,11 +207,38 @@ void Texture::ReleaseAllGpu() {
     for (Texture* t : AllTextures()) t->ReleaseGpu();
 }
 
+bool PictureSizeAllowed(SDL_RWops* file, std::string& fault) {
+    const Sint64 start = SDL_RWtell(file);
+    unsigned char head[24] = {};
+    const size_t got = SDL_RWread(file, head, 1, sizeof head);
+    SDL_RWseek(file, start, RW_SEEK_SET);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (got < sizeof head || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return true;
+    auto word = [&](int at) {
+        return (static_cast<std::uint32_t>(head[at]) << 24) |
+               (static_cast<std::uint32_t>(head[at + 1]) << 16) |
+               (static_cast<std::uint32_t>(head[at + 2]) << 8) | static_cast<std::uint32_t>(head[at + 3]);
+    };
+    const std::uint32_t width = word(16), height = word(20);
+    if (width <= kLargestPictureSide && height <= kLargestPictureSide) return true;
+    fault = "its header says " + std::to_string(width) + " x " + std::to_string(height) +
+            " pixels, more than the " + std::to_string(kLargestPictureSide) + " x " +
+            std::to_string(kLargestPictureSide) + " a picture may have";
+    return false;
+}
+
 std::shared_ptr<Texture> LoadTexture(const std::string& name, int expectedWidth, int expectedHeight) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     EnsureImageLoader();
     SDL_RWops* file = OpenAsset(name, "picture");
+    std::string tooLarge;
+    if (file && !PictureSizeAllowed(file, tooLarge)) {
+        SDL_RWclose(file);
+        file = nullptr;
+        Log("engine: cannot read picture %s: %s", AssetPath(name).c_str(), tooLarge.c_str());
+    }
     SDL_Surface* surface = file ? IMG_Load_RW(file, 1) : nullptr;
     std::shared_ptr<Texture> texture;
     if (surface) {

@@ -1,9 +1,8 @@
 // The game's draws give the numbers our desktop builds have always dealt: the values below were
 // recorded from the first desktop build's distributions (gcc 12's standard library), so a build
 // with another standard library or on another CPU is held to the same boards and replays. The
-// engine keeps its own copy of the draws (it does not see the board layer); both are held here.
+// engine's cosmetic draws are these same functions.
 
-#include "engine/random.h"
 #include "src/board/random.h"
 
 #include <gtest/gtest.h>
@@ -26,17 +25,6 @@ struct BoardDraws {
     }
 };
 
-struct EngineDraws {
-    template <typename E>
-    static int Int(E& e, int lo, int hi) {
-        return engine::DrawUniform(e, lo, hi);
-    }
-    template <typename E>
-    static float Real(E& e, float lo, float hi) {
-        return engine::DrawReal(e, lo, hi);
-    }
-};
-
 // Hands out the words it is given, to reach the rare paths (a rejected word, a word that rounds
 // up to 1).
 struct ScriptedWords {
@@ -50,7 +38,7 @@ struct ScriptedWords {
 
 template <typename Draws>
 class RandomDrawsTest : public ::testing::Test {};
-using DrawSets = ::testing::Types<BoardDraws, EngineDraws>;
+using DrawSets = ::testing::Types<BoardDraws>;
 TYPED_TEST_SUITE(RandomDrawsTest, DrawSets);
 
 TYPED_TEST(RandomDrawsTest, IntegersMatchTheRecordedSequences) {

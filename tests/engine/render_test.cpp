@@ -266,6 +266,12 @@ TEST_F(RenderTest, MissingPicturesLogOnceAndShowACheckerOfTheExpectedSize) {
     EXPECT_EQ(broken->Height(), 10);
     EXPECT_EQ(LogLinesContaining("broken.png"), 1);
 
+    // A header claiming 30000 x 30000 pixels (gigabytes once decoded) is refused before decoding.
+    auto huge = LoadTexture("huge_header.png", 30, 10);
+    EXPECT_TRUE(huge->IsPlaceholder());
+    EXPECT_EQ(huge->Width(), 30);
+    EXPECT_EQ(LogLinesContaining("huge_header.png: its header says 30000 x 30000 pixels"), 1);
+
     // Replacing a sprite's picture with a missing one keeps the sprite's size, shown as a checker.
     Sprite* s = scene_->AddChild(Sprite::Create("red_40x20.png"));
     s->SetPosition(100, 50);
