@@ -15,6 +15,7 @@
 
 #include "engine/asset_reader.h"
 #include "engine/log.h"
+#include "engine/pixel_row.h"
 
 namespace engine {
 namespace {
@@ -53,8 +54,7 @@ Texture::Texture(SDL_Surface* surface, std::string name) : name_(std::move(name)
         uniform_ = width_ > 0 && height_ > 0;
         const Uint32 first = width_ > 0 && height_ > 0 ? *static_cast<const Uint32*>(surface_->pixels) : 0;
         for (int y = 0; y < height_ && (opaque_ || uniform_); ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) +
-                                                              y * surface_->pitch);
+            const auto* row = PixelRow(surface_, y);
             // A row at a time with no branch inside (vector code): all alphas and-ed, every
             // difference from the first pixel or-ed.
             Uint32 alphas = 0xFF000000u, differences = 0;
@@ -87,7 +87,7 @@ std::shared_ptr<Texture> Texture::MakePlaceholder(int width, int height, const s
     if (!s) return std::make_shared<Texture>(nullptr, name);
     const int cell = 8;
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        auto* row = PixelRow(s, y);
         for (int x = 0; x < width; ++x) row[x] = ((x / cell + y / cell) % 2 == 0) ? 0xFFFF00FFu : 0xFF000000u;
     }
     auto t = std::make_shared<Texture>(s, name);
@@ -156,8 +156,7 @@ const std::vector<std::uint32_t>& Texture::Premultiplied() {
     premultiplied_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
     const int width = width_;  // a local: the stores below cannot change it
     for (int y = 0; y < height_; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) +
-                                                          y * surface_->pitch);
+        const auto* row = PixelRow(surface_, y);
         Uint32* out = premultiplied_.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
         for (int x = 0; x < width; ++x) {
             const Uint32 p = row[x], a = p >> 24;
