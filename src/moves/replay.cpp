@@ -130,9 +130,12 @@ ReplayInput ReadInput(const Json& j, std::size_t index, int cellCount, double pr
         throw Bad{where + "\"t\" is not a game time (seconds, 0 or more)"};
     in.time = t.get<double>();
     if (in.time < previousTime) throw Bad{where + "comes before the input ahead of it"};
-    if (in.time > kLongestLevelSeconds)
-        throw Bad{where + "\"t\" is " + std::to_string(in.time) + " s, past the longest a level lasts (" +
-                  std::to_string(static_cast<long>(kLongestLevelSeconds)) + " s)"};
+    if (in.time > kLongestLevelSeconds) {
+        char text[96];
+        std::snprintf(text, sizeof text, "\"t\" is %g s, past the longest a level lasts (%g s)", in.time,
+                      kLongestLevelSeconds);
+        throw Bad{where + text};
+    }
     const int kind = IndexOf(kInputNames, Text(j, "input", where));
     if (kind < 0) throw Bad{where + "unknown input \"" + j["input"].get<std::string>() + "\""};
     in.kind = static_cast<InputKind>(kind);
