@@ -136,6 +136,8 @@ bool ShotsWritten(const GameOptions& options, fs::file_time_type started) {
 }  // namespace
 
 int RunGame(int argc, char** argv, const GameStart& start) {
+    InstallNamedAppScreens();
+    if (start.installNamedScreens) start.installNamedScreens();
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const ParseResult parsed = ParseGameOptions(args);
     if (!parsed.ok) {

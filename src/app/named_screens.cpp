@@ -25,7 +25,9 @@ constexpr const char* kTutorialFlags[] = {keys::Demo_First,  keys::Box_First, ke
 
 double g_stateSetAt = -1;
 
-const bool g_appScreens = [] {
+}  // namespace
+
+void InstallNamedAppScreens() {
     AddNamedScreen({"splash", "the splash screen", 2.0,
                     [] {
                         g_stateSetAt = -1;
@@ -40,16 +42,13 @@ const bool g_appScreens = [] {
                         NamedScreenStateSet();
                     },
                     2.0});
-    return true;
-}();
-
-}  // namespace
+}
 
 bool AddNamedScreen(NamedScreen screen) {
     for (NamedScreen& s : Screens()) {
         if (s.name == screen.name) {
             s = std::move(screen);
-            return true;
+            return false;
         }
     }
     Screens().push_back(std::move(screen));
@@ -57,7 +56,6 @@ bool AddNamedScreen(NamedScreen screen) {
 }
 
 const std::vector<NamedScreen>& NamedScreens() {
-    (void)g_appScreens;
     return Screens();
 }
 
