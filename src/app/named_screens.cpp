@@ -18,11 +18,6 @@ std::vector<NamedScreen>& Screens() {
     return screens;
 }
 
-// The first-time tutorials, all marked as seen by PrepareForNamedScreen.
-constexpr const char* kTutorialFlags[] = {keys::Demo_First,  keys::Box_First, keys::Egg_First,
-                                          keys::Balon_First, keys::Jug_First, keys::Grass_First,
-                                          keys::Letter_First};
-
 double g_stateSetAt = -1;
 
 }  // namespace
@@ -82,7 +77,7 @@ void PrepareForNamedScreen() {
     g_stateSetAt = -1;
     engine::SeedRandom(linkloop::CurrentOptions().seed.value_or(1));
     SplashScreen::Load_Spine_Data();
-    for (const char* flag : kTutorialFlags) engine::Settings().SetBool(flag, true);
+    for (const char* flag : keys::kTutorialFlags) engine::Settings().SetBool(flag, true);
     engine::Settings().Flush();
     host::Platform().ForgetRewardedOutcome();
     host::Platform().ShowBanner();
