@@ -109,6 +109,27 @@ inline std::string EggPicture(int stage) {
     return "PA_Egg" + std::to_string(stage) + ".png";
 }
 
+// The view's row of each obstacle kind that lies on a cell, beside the board's (kind_table.h):
+// its picture, whose state digit (box colour, egg stage) follows `picture` when `stateDefault` is
+// set, that digit when the cell carries none.
+struct KindLook {
+    int code;
+    const char* picture;
+    char stateDefault;  // 0: the picture is whole
+};
+inline constexpr KindLook kKindLooks[] = {
+    {board::kKindBalloon, "PA_Ballon.png", 0}, {board::kKindBox, "PA_Box", '0'},
+    {board::kKindJug, "PA_Jug1.png", 0},       {board::kKindLetterBox, "PA_Post.png", 0},
+    {board::kKindEgg, "PA_Egg", '1'},
+};
+
+// The row of `code`; null for a kind not in the table (chains, boosters).
+inline const KindLook* FindKindLook(int code) {
+    for (const KindLook& look : kKindLooks)
+        if (look.code == code) return &look;
+    return nullptr;
+}
+
 // A booster as it is born: the fan's first frame, the rocket, the bomb.
 inline const char* BoosterPicture(int kind) {
     switch (kind) {
