@@ -3,12 +3,13 @@
 // level 1; a chain tapped spends a move; a level won is still reached after a reload; and a
 // browser without IndexedDB still plays. Screenshots of each step and each browser's console go to OUT.
 //
-//   node page_test.mjs URL OUT [measure | play | densities | addresses | faults | saves]
+//   node page_test.mjs URL OUT [measure | delivery | play | densities | addresses | faults | saves]
 // A group's name runs that group alone.
 // With "measure" it only measures: time to the home screen and frames a second over 20 s of
 // autoplay at 540 x 960 and at 1080 x 2340, with screenshots of both screens at both sizes.
 import { createRequire } from "module";
 import fs from "fs";
+import http from "http";
 import os from "os";
 import path from "path";
 
@@ -395,6 +396,35 @@ async function saveFaults() {
   fs.rmSync(profile, { recursive: true, force: true });
 }
 
+// What the server sends for FILE when the browser accepts `encoding`: its Content-Encoding and size.
+function head(file, encoding) {
+  return new Promise((resolve, reject) => {
+    const req = http.request(new URL(file, url), { method: "HEAD", headers: encoding ? { "Accept-Encoding": encoding } : {} },
+                             (res) => resolve({ status: res.statusCode, encoding: res.headers["content-encoding"] || "",
+                                                bytes: Number(res.headers["content-length"]), vary: res.headers.vary || "" }));
+    req.on("error", reject);
+    req.end();
+  });
+}
+
+// The page's files go out compressed when the browser takes it, each as the copy it asked for.
+async function delivery() {
+  const files = ["index.html", "linkloop.js", "linkloop.wasm", "linkloop.data"];
+  const totals = {};
+  for (const [accept, want] of [["", ""], ["gzip, deflate", "gzip"], ["gzip, deflate, br", "br"], ["br;q=0, gzip", "gzip"]]) {
+    let total = 0, right = true;
+    for (const f of files) {
+      const h = await head(f, accept);
+      total += h.bytes;
+      right = right && h.status === 200 && h.encoding === want && /Accept-Encoding/i.test(h.vary);
+    }
+    totals[want || "none"] = total;
+    check(right, `Accept-Encoding "${accept}": sent as ${want || "plain files"}, ${(total / 1e6).toFixed(2)} MB`);
+  }
+  check(totals.br < totals.gzip && totals.gzip < totals.none, "brotli is the smallest, then gzip");
+  check((await head("../scripts/web", "")).status === 404, "nothing outside the page's folder is served");
+}
+
 async function measure() {
   const results = [];
   for (const [w, h, scale] of [[540, 960, 1], [540, 1170, 2]]) {
@@ -429,7 +459,7 @@ async function measure() {
 }
 
 try {
-  const groups = { play: test, densities, addresses, faults, saves: saveFaults };
+  const groups = { delivery, play: test, densities, addresses, faults, saves: saveFaults };
   if (mode === "measure") await measure();
   else if (mode) await groups[mode]();
   else for (const group of Object.values(groups)) await group();
