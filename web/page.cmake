@@ -29,6 +29,13 @@ target_link_options(linkloop-web PRIVATE
 set_property(TARGET linkloop-web APPEND PROPERTY LINK_DEPENDS
   "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/page_library.js")
 
-add_custom_command(TARGET linkloop-web POST_BUILD
-  COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/web/index.html" "$<TARGET_FILE_DIR:linkloop-web>/index.html"
-  VERBATIM)
+# The page's own files, copied whenever they change (not only when the program is linked again).
+set(page_files index.html)
+set(page_outputs "")
+foreach(file IN LISTS page_files)
+  add_custom_command(OUTPUT "${LINKLOOP_WEB_OUTPUT}/${file}"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/web/${file}" "${LINKLOOP_WEB_OUTPUT}/${file}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/web/${file}" VERBATIM)
+  list(APPEND page_outputs "${LINKLOOP_WEB_OUTPUT}/${file}")
+endforeach()
+add_custom_target(linkloop-web-page ALL DEPENDS ${page_outputs})

@@ -3,10 +3,10 @@
 // level 1; a chain tapped spends a move; a level won is still reached after a reload; and a
 // browser without IndexedDB still plays. Screenshots of each step and each browser's console go to OUT.
 //
-//   node page_test.mjs URL OUT [measure | delivery | play | densities | addresses | faults | saves]
+//   node page_test.mjs URL OUT [measure | delivery | play | densities | budget | addresses | faults | saves]
 // A group's name runs that group alone.
 // With "measure" it only measures: time to the home screen and frames a second over 20 s of
-// autoplay at 540 x 960 and at 1080 x 2340, with screenshots of both screens at both sizes.
+// autoplay at 540 x 960 (density 1) and 390 x 844 (density 3), with screenshots of both screens.
 import { createRequire } from "module";
 import fs from "fs";
 import http from "http";
@@ -425,9 +425,48 @@ async function delivery() {
   check((await head("../scripts/web", "")).status === 404, "nothing outside the page's folder is served");
 }
 
+// A GPU that is slow draws fewer pixels: a software rasteriser known by its name at once (0.6
+// million), any other once its frames run long (1.5 million). Presses still land after the canvas
+// shrinks.
+async function budget() {
+  for (const masked of [false, true]) {
+    const budgetPixels = (masked ? 1.5e6 : 0.6e6) * 1.01;
+    const what = masked ? "a slow GPU that gives no software name" : "a software WebGL";
+    const profile = tempProfile();
+    const { context, page, log } = await newBrowser(`budget${masked ? "-masked" : ""}`, profile, 390, 844, 3);
+    if (masked) {
+      await page.addInitScript(() => {
+        for (const gl of [WebGLRenderingContext, window.WebGL2RenderingContext]) {
+          if (!gl) continue;
+          const get = gl.prototype.getParameter;
+          gl.prototype.getParameter = function (p) { return p === 0x9246 || p === 0x1F01 ? "Example GPU" : get.call(this, p); };
+        }
+      });
+    }
+    await page.goto(url + "?speed=4");
+    let home = await homeReady(page);
+    const first = home && home.canvas[0] * home.canvas[1];
+    if (masked) {
+      check(first > budgetPixels, `${what}: the canvas starts at the screen's density (${home && home.canvas.join("x")})`);
+      home = await waitFor(page, (p) => p.screen === "home" && !p.fading && p.ready && p.canvas[0] * p.canvas[1] <= budgetPixels, 40);
+    }
+    const said = log.find((l) => /budget of pixels/.test(l));
+    check(home !== null && home.canvas[0] * home.canvas[1] <= budgetPixels && said !== undefined,
+          `${what}: drawn within the budget (${home && home.canvas.join("x")}; ${said || "not said"})`);
+    if (home) {
+      await page.screenshot({ path: path.join(out, `budget${masked ? "-masked" : ""}-home.png`) });
+      await press(page, home.play);
+      const board = await readyBoard(page, 40);
+      check(board !== null && board.level === 1, `${what}: Play opens level 1 and the tutorial closes`);
+    }
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 async function measure() {
   const results = [];
-  for (const [w, h, scale] of [[540, 960, 1], [540, 1170, 2]]) {
+  for (const [w, h, scale] of [[540, 960, 1], [390, 844, 3]]) {
     const size = `${w * scale}x${h * scale}`;
     const profile = tempProfile();
     const { context, page } = await newBrowser(`measure-${size}`, profile, w, h, scale);
@@ -447,7 +486,8 @@ async function measure() {
       return { frames: b.frames - a.frames, seconds: (performance.now() - t) / 1000, canvas: b.canvas };
     });
     await page.screenshot({ path: path.join(out, `play-${size}-later.png`) });
-    const line = `${size} (viewport ${w}x${h} at ${scale}x, canvas ${fps.canvas.join("x")}): home after ${toHome.toFixed(1)} s` +
+    const drawing = await page.evaluate(() => (window.linkloopDrawing ? JSON.stringify(window.linkloopDrawing()) : "-"));
+    const line = `${size} (viewport ${w}x${h} at ${scale}x, canvas ${fps.canvas.join("x")}, drawing ${drawing}): home after ${toHome.toFixed(1)} s` +
                  `, ${(fps.frames / fps.seconds).toFixed(1)} frames/s over ${fps.seconds.toFixed(1)} s of autoplay`;
     console.log(line);
     results.push(line);
@@ -459,7 +499,7 @@ async function measure() {
 }
 
 try {
-  const groups = { delivery, play: test, densities, addresses, faults, saves: saveFaults };
+  const groups = { delivery, play: test, densities, budget, addresses, faults, saves: saveFaults };
   if (mode === "measure") await measure();
   else if (mode) await groups[mode]();
   else for (const group of Object.values(groups)) await group();
