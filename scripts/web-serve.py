@@ -4,11 +4,10 @@
 Each file goes out as the smallest copy the browser accepts: FILE.br with Content-Encoding br,
 FILE.gz with gzip, else FILE itself; the copies are made by scripts/web build. Every answer says
 Vary: Accept-Encoding and Cache-Control: no-cache, so a new build is always asked for again (the
-browser revalidates by Last-Modified). Only files inside the folder are served.
+browser revalidates by ETag). Only files inside the folder are served.
 
   web-serve.py FOLDER PORT
 """
-import email.utils
 import http.server
 import mimetypes
 import os
@@ -65,27 +64,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_error(404, "Not found")
             return
         stat = os.stat(sent)
-        modified = email.utils.formatdate(os.stat(full).st_mtime, usegmt=True)
-        since = self.headers.get("If-Modified-Since")
-        if since:
-            try:
-                if int(email.utils.parsedate_to_datetime(since).timestamp()) >= int(os.stat(full).st_mtime):
-                    self.send_response(304)
-                    self.send_header("Last-Modified", modified)
-                    self.send_header("Vary", "Accept-Encoding")
-                    self.send_header("Cache-Control", "no-cache")
-                    self.send_header("Content-Length", "0")
-                    self.end_headers()
-                    return
-            except (TypeError, ValueError):
-                pass
+        # The copy's own time to the nanosecond and size: a build rewritten within the same second
+        # is still a new one.
+        tag = '"%x-%x-%s"' % (stat.st_mtime_ns, stat.st_size, encoding or "plain")
+        if tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.send_header("Vary", "Accept-Encoding")
+            self.send_header("Cache-Control", "no-cache")
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         kind = TYPES.get(os.path.splitext(full)[1]) or mimetypes.guess_type(full)[0] or "application/octet-stream"
         self.send_response(200)
         self.send_header("Content-Type", kind)
         if encoding:
             self.send_header("Content-Encoding", encoding)
         self.send_header("Content-Length", str(stat.st_size))
-        self.send_header("Last-Modified", modified)
+        self.send_header("ETag", tag)
         self.send_header("Vary", "Accept-Encoding")
         self.send_header("Cache-Control", "no-cache")
         self.end_headers()

@@ -30,7 +30,7 @@ set_property(TARGET linkloop-web APPEND PROPERTY LINK_DEPENDS
   "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/page_library.js")
 
 # The page's own files, copied whenever they change (not only when the program is linked again).
-set(page_files index.html)
+set(page_files index.html manifest.webmanifest)
 set(page_outputs "")
 foreach(file IN LISTS page_files)
   add_custom_command(OUTPUT "${LINKLOOP_WEB_OUTPUT}/${file}"

@@ -3,7 +3,7 @@
 // level 1; a chain tapped spends a move; a level won is still reached after a reload; and a
 // browser without IndexedDB still plays. Screenshots of each step and each browser's console go to OUT.
 //
-//   node page_test.mjs URL OUT [measure | delivery | play | densities | budget | addresses | faults | saves]
+//   node page_test.mjs URL OUT [measure | delivery | play | densities | budget | addresses | faults | saves | offline]
 // A group's name runs that group alone.
 // With "measure" it only measures: time to the home screen and frames a second over 20 s of
 // autoplay at 540 x 960 (density 1) and 390 x 844 (density 3), with screenshots of both screens.
@@ -464,6 +464,47 @@ async function budget() {
   }
 }
 
+// The page plays offline after one visit: the server stopped (LINKLOOP_WEB_SERVER_PID, else the
+// browser told it is offline), the page loaded again from its service worker. Runs last.
+async function offline() {
+  const profile = tempProfile();
+  const { context, page, log } = await newBrowser("offline", profile, 540, 960, 1);
+  await page.goto(url);
+  await homeReady(page);
+  const kept = await page.waitForFunction(async () => {
+    if (!navigator.serviceWorker.controller) return null;
+    const names = (await caches.keys()).filter((n) => n.startsWith("linkloop-"));
+    const files = names.length === 1 ? (await (await caches.open(names[0])).keys()).length : 0;
+    return files >= 8 ? `${names[0]}: ${files} files` : null;
+  }, null, { timeout: 30000, polling: 250 }).then((h) => h.jsonValue()).catch(() => null);
+  check(kept !== null, `after one visit the service worker keeps the page's files (${kept || "not kept"})`);
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    const m = link && (await (await fetch(link.href)).json());
+    return m && `${m.name}, ${m.display}, ${m.orientation}, icons ${m.icons.map((i) => i.sizes).join(" ")}`;
+  });
+  check(/Linkloop, fullscreen, portrait, icons 192x192 512x512/.test(manifest || ""), `the page has a manifest (${manifest})`);
+  const server = Number(process.env.LINKLOOP_WEB_SERVER_PID || 0);
+  if (server) {
+    process.kill(server, "SIGTERM");
+    const end = Date.now() + 10000;
+    while (Date.now() < end && (await head("index.html", "").then(() => true).catch(() => false))) await page.waitForTimeout(100);
+  } else {
+    await context.context.setOffline(true);
+  }
+  const down = await head("index.html", "").then(() => false).catch(() => true);
+  await page.goto(url + "?speed=4");
+  const home = await homeReady(page);
+  if (check(home !== null, `with the server ${server ? (down ? "stopped" : "still up") : "out of reach"} the page loads again and plays`)) {
+    await press(page, home.play);
+    const board = await readyBoard(page, 40);
+    check(board !== null && board.level === 1, "offline, Play opens level 1");
+    await page.screenshot({ path: path.join(out, "offline-level-1.png") });
+  }
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+
 async function measure() {
   const results = [];
   for (const [w, h, scale] of [[540, 960, 1], [390, 844, 3]]) {
@@ -499,7 +540,7 @@ async function measure() {
 }
 
 try {
-  const groups = { delivery, play: test, densities, budget, addresses, faults, saves: saveFaults };
+  const groups = { delivery, play: test, densities, budget, addresses, faults, saves: saveFaults, offline };
   if (mode === "measure") await measure();
   else if (mode) await groups[mode]();
   else for (const group of Object.values(groups)) await group();
