@@ -7,6 +7,7 @@
 #include "engine/asset_reader.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
 
@@ -93,8 +94,7 @@ bool ParticleSystem::IsEmitting() const {
 
 float ParticleSystem::Spread(float base, float spread) {
     if (spread == 0) return base;
-    std::uniform_real_distribution<float> pick(-1.0f, 1.0f);
-    return base + spread * pick(rng_);
+    return base + spread * DrawReal(rng_, -1.0f, 1.0f);
 }
 
 void ParticleSystem::Emit() {
@@ -150,9 +150,13 @@ void ParticleSystem::Simulate(float dt) {
         float window = dt;
         if (def_.emitSeconds >= 0) window = std::min(dt, def_.emitSeconds - elapsed_);
         emitAccumulator_ += def_.EffectiveRate() * std::max(0.0f, window);
-        while (emitAccumulator_ >= 1.0f) {
-            emitAccumulator_ -= 1.0f;
-            if (static_cast<int>(particles_.size()) < def_.capacity) Emit();
+        // Whole particles due now; those beyond the capacity are dropped, as they would be one by
+        // one. Counted, not looped: at a huge rate the accumulator no longer changes by one.
+        if (emitAccumulator_ >= 1.0f) {
+            const float due = std::floor(emitAccumulator_);
+            emitAccumulator_ -= due;
+            const int tries = due < static_cast<float>(def_.capacity) ? static_cast<int>(due) : def_.capacity;
+            for (int i = 0; i < tries && static_cast<int>(particles_.size()) < def_.capacity; ++i) Emit();
         }
     }
     elapsed_ += dt;
