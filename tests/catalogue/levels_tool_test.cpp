@@ -107,7 +107,9 @@ TEST_F(LevelsTool, DumpPrintsEveryLevelWithEveryField) {
 TEST_F(LevelsTool, OutputThatCannotBeWrittenFailsTheCommand) {
     for (const char* command : {"levels dump", "levels show 3"}) {
         // Standard error to the pipe read here, standard output to the full disk.
-        FILE* pipe = popen(("'" LINKLOOP_TOOL "' " + std::string(command) + " 2>&1 >/dev/full").c_str(), "r");
+        FILE* pipe = popen(
+            (testing_support::ProgramCommand(LINKLOOP_TOOL) + " " + command + " 2>&1 >/dev/full").c_str(),
+            "r");
         ASSERT_NE(pipe, nullptr);
         ToolRun run;
         run.output = testing_support::ReadAll(pipe);
