@@ -202,8 +202,8 @@ def main():
             out.write("- Time of the runs on the machine that made this page: %s.\n" % ", ".join(
                 "%s %d s" % (k, v) for k, v in sorted(times.items())))
     out.write("- The band is the tuning target of the greedy bot (`tools/level-design/balance.py`): levels 1 to 10\n"
-              "  at 90 %% or more, the rest on a saw-tooth within each block of 25 (effort climbs over five levels\n"
-              "  and drops back, the block ends on its hardest level), never below 20 %%; fixed entries are not\n"
+              "  at 90 % or more, the rest on a saw-tooth within each block of 25 (effort climbs over five levels\n"
+              "  and drops back, the block ends on its hardest level), never below 20 %; fixed entries are not\n"
               "  tuned.\n\n")
 
     out.write("## Win rate per level\n\n![win rate per level for both bots against the target band](%s/win-rate.svg)\n\n"
