@@ -1,4 +1,5 @@
 #include "src/board/path_choice.h"
+#include "src/board/random.h"
 
 #include "src/board/path_search_testing.h"
 
@@ -118,7 +119,7 @@ TEST(TapChoice, GrowingOnlyThePathsTheMoveJoinsGivesTheSameMove) {
         std::string text = "size 5 5\n";
         for (int r = 0; r < 5; ++r) {
             for (int c = 0; c < 5; ++c) {
-                const int roll = std::uniform_int_distribution<int>(0, 11)(random);
+                const int roll = board::DrawUniform(random, 0, 11);
                 text += roll == 0 ? ".. " : roll == 1 ? "b5 " : std::to_string(roll % colours) + "- ";
             }
             text += '\n';
@@ -149,8 +150,7 @@ TEST(TapChoice, OnLargeOneColourGroupsTheMoveIsTheOneTheRowByRowCountGives) {
     for (int round = 0; round < 2; ++round) {
         std::string text = "size 8 9\n";
         for (int r = 0; r < 9; ++r) {
-            for (int c = 0; c < 8; ++c)
-                text += std::uniform_int_distribution<int>(0, 9)(random) == 0 ? "b5 " : "0- ";
+            for (int c = 0; c < 8; ++c) text += board::DrawUniform(random, 0, 9) == 0 ? "b5 " : "0- ";
             text += '\n';
         }
         const Board board = BoardFrom(text);
@@ -196,14 +196,14 @@ TEST(PickLongestAndSecond, FromBoundsItPicksAsFromExactLengthsAndSettlesOnlyWhat
     int exactAtEnd = 0;
     int spans = 0;
     for (int round = 0; round < 4000; ++round) {
-        const int count = std::uniform_int_distribution<int>(3, 6)(random);
+        const int count = board::DrawUniform(random, 3, 6);
         std::vector<int> lengths;
         std::vector<LengthSpan> known;
         for (int i = 0; i < count; ++i) {
-            const int length = std::uniform_int_distribution<int>(2, 9)(random);
+            const int length = board::DrawUniform(random, 2, 9);
             lengths.push_back(length);
-            const int below = std::uniform_int_distribution<int>(0, 3)(random);
-            const int above = std::uniform_int_distribution<int>(0, 3)(random);
+            const int below = board::DrawUniform(random, 0, 3);
+            const int above = board::DrawUniform(random, 0, 3);
             known.push_back({std::max(2, length - below), length + above});
         }
         auto settle = [&](std::size_t i, int floor, bool) {
@@ -211,7 +211,7 @@ TEST(PickLongestAndSecond, FromBoundsItPicksAsFromExactLengthsAndSettlesOnlyWhat
             ASSERT_FALSE(known[i].Exact()) << "settled twice";
             ASSERT_GT(known[i].atMost, floor - 1) << "asked below what is known";
             if (known[i].atMost > lengths[i] && random() % 2 == 0) {
-                known[i].atMost = std::uniform_int_distribution<int>(lengths[i], known[i].atMost - 1)(random);
+                known[i].atMost = board::DrawUniform(random, lengths[i], known[i].atMost - 1);
                 known[i].atMost = std::max(known[i].atMost, known[i].atLeast);
                 return;
             }
