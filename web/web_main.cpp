@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
     start.hostWindowWidth = PageWidth();
     start.hostWindowHeight = PageHeight();
     start.connectScreens = &linkloop::ConnectScreens;
+    start.installNamedScreens = &linkloop::InstallNamedScreens;
     // Hands the frames to the browser and does not come back while the page lives.
     return linkloop::RunGame(static_cast<int>(argvKept.size()) - 1, argvKept.data(), start);
 }

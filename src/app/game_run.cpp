@@ -192,6 +192,8 @@ void ShowAlreadyRunning(const GameOptions& options, const GameStart& start) {
 }  // namespace
 
 int RunGame(int argc, char** argv, const GameStart& start) {
+    InstallNamedAppScreens();
+    if (start.installNamedScreens) start.installNamedScreens();
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const ParseResult parsed = ParseGameOptions(args);
     if (!parsed.ok) {
