@@ -6,7 +6,7 @@ if(NOT EXISTS "${LINKLOOP_WEB_ASSETS}/asset_names.txt")
   message(FATAL_ERROR "LINKLOOP_WEB_ASSETS='${LINKLOOP_WEB_ASSETS}' is not a built asset folder")
 endif()
 
-add_executable(linkloop-web web/web_main.cpp web/saved_in_browser.cpp web/page_probe.cpp)
+add_executable(linkloop-web web/web_main.cpp web/saved_in_browser.cpp web/page_probe.cpp web/sound_after_touch.cpp)
 target_include_directories(linkloop-web PRIVATE "${CMAKE_SOURCE_DIR}")
 target_link_libraries(linkloop-web PRIVATE
   linkloop_game linkloop_warnings nlohmann_json::nlohmann_json)
