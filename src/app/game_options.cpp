@@ -147,12 +147,23 @@ const std::vector<OptionRow>& Table() {
              o.autoplayHelpers = true;
              return std::string();
          }},
-        {"--level", "N", "play level N: writes LevelNumber before the game starts (1..1000000)",
+        {"--level", "N",
+         "play level N: writes LevelNumber (with --levels, the pack's own) before the game starts "
+         "(1..1000000)",
          [](GameOptions& o, const std::string& v) {
              std::uint64_t n = 0;
              if (!ToUnsigned(v, 1000000, n) || n == 0)
                  return std::string("expects a level number from 1 to 1000000");
              o.level = static_cast<int>(n);
+             return std::string();
+         }},
+        {"--levels", "PACK",
+         "play a level pack (a JSON file of levels) from its first level; its progress is saved apart, by "
+         "the "
+         "pack's id, and --level then counts the pack's levels",
+         [](GameOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("expects a level pack file");
+             o.levels = v;
              return std::string();
          }},
         {"--open", "NAME",

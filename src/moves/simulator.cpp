@@ -25,7 +25,7 @@ GameResult PlayGame(const board::LevelRecord& record, const GameOptions& options
     GameResult result;
     const int levelNumber = options.levelNumber > 0 ? options.levelNumber : record.level;
     std::mt19937 construction(options.seed);
-    board::Board b = board::ConstructBoard(record, levelNumber, construction);
+    board::Board b = board::ConstructBoard(record, levelNumber, construction, !options.packLevel);
     const int cells = b.CellCount();
     MoveRules rules(b, options.seed + 1u);
     VirtualClock clock;
@@ -97,7 +97,7 @@ GameResult PlayGame(const board::LevelRecord& record, const GameOptions& options
 std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& records, int games,
                                          std::uint32_t seed, Policy policy, int jobs,
                                          const std::function<void(long, long)>& progress,
-                                         const FaultHandler& onFault) {
+                                         const FaultHandler& onFault, bool packLevels) {
     std::vector<LevelSummary> summaries(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) summaries[i].level = records[i].level;
     const long total = static_cast<long>(records.size()) * games;
@@ -120,6 +120,7 @@ std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& 
                 options.policy = policy;
                 options.seed = GameSeed(seed, records[li].level, game);
                 options.record = options.checkInvariants = static_cast<bool>(onFault);
+                options.packLevel = packLevels;
                 const GameResult r = PlayGame(records[li], options);
                 if (onFault && (r.stalled || !r.faults.empty())) {
                     std::lock_guard<std::mutex> lock(faults);

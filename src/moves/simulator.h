@@ -31,6 +31,7 @@ struct GameOptions {
     int levelNumber = 0;                  // the level number played; 0 uses the record's own
     int playOuts = Bot::kGreedyPlayOuts;  // greedy: taps played out before choosing (1: ranking only)
     bool record = false;                  // fill GameResult::replay
+    bool packLevel = false;               // a level pack's level: its number names no shaped board
 };
 
 GameResult PlayGame(const board::LevelRecord& record, const GameOptions& options);
@@ -58,10 +59,11 @@ using FaultHandler = std::function<void(const GameResult&)>;
 
 // Plays `games` games of each record on `jobs` threads. `progress` (may be empty) is called now
 // and then with the games done and the total. With `onFault`, every game is also checked after
-// each move and recorded, and the faulty ones are handed over.
+// each move and recorded, and the faulty ones are handed over. `packLevels`: the records are a
+// level pack's (see GameOptions::packLevel).
 std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& records, int games,
                                          std::uint32_t seed, Policy policy, int jobs,
                                          const std::function<void(long, long)>& progress = {},
-                                         const FaultHandler& onFault = {});
+                                         const FaultHandler& onFault = {}, bool packLevels = false);
 
 }  // namespace moves

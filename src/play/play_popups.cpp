@@ -7,6 +7,7 @@
 #include "src/app/game_helper.h"
 #include "src/app/mode_scene.h"
 #include "src/app/native_bridge.h"
+#include "src/app/played_pack.h"
 #include "src/app/rate_us_popup.h"
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
@@ -220,6 +221,7 @@ void PlayPopups::BuildLevelComplete() {
 }
 
 void PlayPopups::OpenLevelComplete(const moves::PopupEffect& popup) {
+    Log("play: level %d won", area_.levelNumber);
     RewardLabel->SetTag(popup.reward);
     RewardLabel->SetText(Numbered("+", popup.reward));
     for (Node* n : {static_cast<Node*>(RewardLabel), static_cast<Node*>(CompleteTitle),
@@ -262,7 +264,7 @@ void PlayPopups::RatingCallback(bool rateUsCheck) {
 void PlayPopups::NextLevel() {
     if (advanced_) return;
     advanced_ = true;
-    SaveInt(keys::LevelNumber, area_.levelNumber + 1);
+    SaveInt(linkloop::LevelNumberKey(), linkloop::LevelAfter(area_.levelNumber));
     PlayArea::Start(0.25f);
 }
 
