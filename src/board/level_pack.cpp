@@ -148,6 +148,7 @@ PackLoad ReadLevelPack(std::string_view text, std::string_view sourceName) {
     } else {
         ReadCatalogueEntries(*it, sourceName, entries);
         load.pack.levels = std::move(entries.levels);
+        load.unreadEntries = static_cast<int>(it->size() - load.pack.levels.size());
         // Numbered by the file's places, so an entry left out for a reading fault shifts nothing.
         int place = 0;
         for (const json& entry : *it) {

@@ -30,6 +30,7 @@ struct LevelPack {
 struct PackLoad {
     LevelPack pack;                   // what could be read; levels that failed to read are left out
     std::vector<std::string> faults;  // every fault, each naming the level and field (or the pack's field)
+    int unreadEntries = 0;            // entries left out of `pack.levels` for a reading fault
     bool readable = false;            // the text is a JSON object; false means nothing could be read
     bool Ok() const { return readable && faults.empty(); }
 };
