@@ -270,6 +270,11 @@ ParseResult ParseGameOptions(const std::vector<std::string>& args) {
     }
     if (const auto extra = app.remaining(); !extra.empty())
         return fail("unknown option '" + extra.front() + "'");
+    // A replay and the named screens play catalogue levels; a pack would put its own in their place.
+    if (!result.options.levels.empty() && !result.options.replay.empty())
+        return fail("--levels and --replay cannot be given together");
+    if (!result.options.levels.empty() && !result.options.open.empty())
+        return fail("--levels and --open cannot be given together");
     if (!result.options.screenshots.empty() && result.options.screenshots.back().atSeconds < 0)
         return fail("--screenshot '" + result.options.screenshots.back().path + "' has no --at SECONDS");
     return result;
