@@ -22,6 +22,11 @@ namespace engine {
 namespace {
 
 std::atomic<bool> g_quit{false};
+
+std::function<bool()>& CloseHandler() {
+    static std::function<bool()> handler;
+    return handler;
+}
 std::atomic<int> g_stopSignal{0};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "set from a signal handler");
@@ -74,7 +79,7 @@ void PumpEvents(Renderer& renderer, bool& quit) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-                quit = true;
+                if (!CloseHandler() || CloseHandler()()) quit = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
@@ -257,6 +262,10 @@ class WindowLoop {
 };
 
 }  // namespace
+
+void SetCloseHandler(std::function<bool()> handler) {
+    CloseHandler() = std::move(handler);
+}
 
 void RequestQuit() {
     g_quit = true;

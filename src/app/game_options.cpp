@@ -166,6 +166,14 @@ const std::vector<OptionRow>& Table() {
              o.levels = v;
              return std::string();
          }},
+        {"--edit", "PACK",
+         "open the level editor on a level pack (a new one when the file does not exist) in place of the "
+         "game",
+         [](GameOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("expects a level pack file");
+             o.edit = v;
+             return std::string();
+         }},
         {"--open", "NAME",
          "open screen NAME at launch in place of the splash, for a look or a screenshot ('list' lists them)",
          [](GameOptions& o, const std::string& v) {
@@ -275,6 +283,9 @@ ParseResult ParseGameOptions(const std::vector<std::string>& args) {
         return fail("--levels and --replay cannot be given together");
     if (!result.options.levels.empty() && !result.options.open.empty())
         return fail("--levels and --open cannot be given together");
+    if (!result.options.edit.empty() &&
+        (!result.options.levels.empty() || !result.options.replay.empty() || !result.options.open.empty()))
+        return fail("--edit opens the editor in place of the game; it takes no --levels, --replay or --open");
     if (!result.options.screenshots.empty() && result.options.screenshots.back().atSeconds < 0)
         return fail("--screenshot '" + result.options.screenshots.back().path + "' has no --at SECONDS");
     return result;

@@ -14,7 +14,17 @@ std::optional<board::LevelPack>& Played() {
     return pack;
 }
 
+EditorStart g_editorStart = nullptr;
+
 }  // namespace
+
+void SetEditorStarter(EditorStart start) {
+    g_editorStart = start;
+}
+
+EditorStart EditorStarter() {
+    return g_editorStart;
+}
 
 bool LoadPlayedPack(const std::string& path, std::string& faults) {
     faults.clear();

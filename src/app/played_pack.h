@@ -24,4 +24,9 @@ const board::LevelRecord& PackLevel(const board::LevelPack& pack, int levelNumbe
 // The level that follows a won level: the next number, or back to 1 after a pack's last level.
 int LevelAfter(int levelNumber);
 
+// How --edit opens the level editor; the editor, a layer above, installs it (ConnectScreens).
+using EditorStart = void (*)(const std::string& packPath);
+void SetEditorStarter(EditorStart start);
+EditorStart EditorStarter();  // nullptr when no editor is connected
+
 }  // namespace linkloop

@@ -6,19 +6,19 @@ namespace editor {
 
 const std::vector<BrushRow>& Palette() {
     static const std::vector<BrushRow> rows = {
-        {Brush::Chain, "chain", -1, -1},
-        {Brush::Box0, "box, colour 0", board::kKindBox, 0},
-        {Brush::Box1, "box, colour 1", board::kKindBox, 1},
-        {Brush::Box2, "box, colour 2", board::kKindBox, 2},
-        {Brush::Box3, "box, colour 3", board::kKindBox, 3},
-        {Brush::Box4, "box, colour 4", board::kKindBox, 4},
-        {Brush::Box5, "box, any colour", board::kKindBox, 5},
-        {Brush::Egg, "egg", board::kKindEgg, -1},
-        {Brush::Balloon, "balloon", board::kKindBalloon, -1},
-        {Brush::Jug, "jug", board::kKindJug, -1},
-        {Brush::LetterBox, "letter box", board::kKindLetterBox, -1},
-        {Brush::Grass, "grass", -1, -1},
-        {Brush::NoGrass, "no grass", -1, -1},
+        {Brush::Chain, "chain", "chain", -1, -1},
+        {Brush::Box0, "box, colour 0", "box 0", board::kKindBox, 0},
+        {Brush::Box1, "box, colour 1", "box 1", board::kKindBox, 1},
+        {Brush::Box2, "box, colour 2", "box 2", board::kKindBox, 2},
+        {Brush::Box3, "box, colour 3", "box 3", board::kKindBox, 3},
+        {Brush::Box4, "box, colour 4", "box 4", board::kKindBox, 4},
+        {Brush::Box5, "box, any colour", "any box", board::kKindBox, 5},
+        {Brush::Egg, "egg", "egg", board::kKindEgg, -1},
+        {Brush::Balloon, "balloon", "balloon", board::kKindBalloon, -1},
+        {Brush::Jug, "jug", "jug", board::kKindJug, -1},
+        {Brush::LetterBox, "letter box", "letters", board::kKindLetterBox, -1},
+        {Brush::Grass, "grass", "grass", -1, -1},
+        {Brush::NoGrass, "no grass", "no grass", -1, -1},
     };
     return rows;
 }

@@ -25,9 +25,10 @@ enum class Brush {
 
 struct BrushRow {
     Brush brush;
-    std::string_view name;  // for the designer
-    int kind;               // the cell's kind code; -1 for the chain and the grass brushes
-    int boxColour;          // 0..5 for boxes, else -1
+    std::string_view name;       // for the designer
+    std::string_view shortName;  // under its picture in the palette
+    int kind;                    // the cell's kind code; -1 for the chain and the grass brushes
+    int boxColour;               // 0..5 for boxes, else -1
 };
 
 // Every brush, in palette order.

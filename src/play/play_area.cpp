@@ -115,7 +115,7 @@ void PlayArea::Build() {
 
     // 3. A store that lost its keys reads level 0: play level 1 rather than a board with no goals.
     const std::string levelKey = linkloop::LevelNumberKey();
-    levelNumber = SavedInt(levelKey);
+    levelNumber = CurrentTrial() ? CurrentTrial()->levelNumber : SavedInt(levelKey);
     if (levelNumber == 0 && linkloop::PlayedPack()) {
         levelNumber = 1;  // a pack played for the first time
     } else if (levelNumber < 1) {

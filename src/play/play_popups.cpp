@@ -144,7 +144,8 @@ void PlayPopups::SettingsTouch(Vec2 world) {
     } else if (HitNode(HomeButton, world)) {
         Gate(0.5f, HomeButton);
         // The level in progress is abandoned; nothing of it is saved.
-        Director::Get().ReplaceScene(ModeScene::CreateScene(), {TransitionKind::FadeThroughBlack, 0.5f});
+        if (!EndLevelTrial())
+            Director::Get().ReplaceScene(ModeScene::CreateScene(), {TransitionKind::FadeThroughBlack, 0.5f});
     } else if (HitNode(RateButton, world)) {
         Gate(0.25f, RateButton);
         OpenRateLink();
@@ -264,6 +265,7 @@ void PlayPopups::RatingCallback(bool rateUsCheck) {
 void PlayPopups::NextLevel() {
     if (advanced_) return;
     advanced_ = true;
+    if (EndLevelTrial()) return;  // a level tried from the editor goes back there
     SaveInt(linkloop::LevelNumberKey(), linkloop::LevelAfter(area_.levelNumber));
     PlayArea::Start(0.25f);
 }
@@ -421,7 +423,9 @@ bool PlayPopups::TakesTouchBeforeHints(Vec2 world) {
         } else if (ready(FailedHomeButton)) {
             area_.Recording().RecordChoice(moves::Choice::Home);
             Gate(0.25f, FailedHomeButton);
-            Director::Get().ReplaceScene(ModeScene::CreateScene(), {TransitionKind::FadeThroughBlack, 0.25f});
+            if (!EndLevelTrial())
+                Director::Get().ReplaceScene(ModeScene::CreateScene(),
+                                             {TransitionKind::FadeThroughBlack, 0.25f});
         }
         return true;
     }
