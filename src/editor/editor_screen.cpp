@@ -458,6 +458,12 @@ class EditorScreen : public Layer {
 
     void StartBalance() {
         Session& s = TheSession();
+#ifdef __EMSCRIPTEN__
+        // The page is built without threads, and the bot would hold the page up for the whole run.
+        s.status = "Balance runs in the desktop editor, or: linkloop-tool simulate --file PACK";
+        Refresh();
+        return;
+#endif
         s.balance.reset();
         s.balanceLevel = s.doc->Current();
         s.balanceLogged = false;
