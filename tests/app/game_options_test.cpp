@@ -46,6 +46,12 @@ TEST(GameOptionsTest, EveryOptionIsRead) {
     ASSERT_TRUE(pack.ok) << pack.error;
     EXPECT_EQ(pack.options.levels, "spring.json");
     EXPECT_EQ(pack.options.level, 3);
+    EXPECT_TRUE(ParseGameOptions({"-h"}).options.help);
+    // "--" ends the options.
+    const auto ended = ParseGameOptions({"--headless", "--"});
+    EXPECT_TRUE(ended.ok) << ended.error;
+    EXPECT_TRUE(ended.options.headless);
+    EXPECT_EQ(ParseGameOptions({"--speed", "0.01"}).options.speed, 0.01);
 }
 
 TEST(GameOptionsTest, BadCommandLinesAreRefusedWithAMessageNamingTheOption) {
@@ -54,7 +60,10 @@ TEST(GameOptionsTest, BadCommandLinesAreRefusedWithAMessageNamingTheOption) {
         const char* mentions;
     } cases[] = {
         {{"--fullscreen"}, "--fullscreen"},
-        {{"-h"}, "-h"},
+        {{"-x"}, "-x"},
+        {{"--", "--headless"}, "'--headless' follows --"},
+        {{"--speed", "1e-300"}, "from 0.01 to 1000"},
+        {{"--speed", "1001"}, "from 0.01 to 1000"},
         {{"level5"}, "level5"},
         {{"--window"}, "--window"},
         {{"--window", "540"}, "--window"},
