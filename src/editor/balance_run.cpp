@@ -2,8 +2,8 @@
 
 namespace editor {
 
-BalanceRun::BalanceRun(board::LevelRecord record, int games, std::uint32_t seed)
-    : record_(std::move(record)), games_(games), seed_(seed) {
+BalanceRun::BalanceRun(board::LevelRecord record, int games, std::uint32_t seed, moves::Policy policy)
+    : record_(std::move(record)), games_(games), seed_(seed), policy_(policy) {
     summary_.level = record_.level;
     worker_ = std::thread([this] { Play(); });
 }
@@ -23,7 +23,7 @@ void BalanceRun::Play() {
     // to the tool's figures exactly.
     for (int game = 0; game < games_ && !cancel_.load(); ++game) {
         moves::GameOptions options;
-        options.policy = moves::Policy::Greedy;
+        options.policy = policy_;
         options.seed = moves::GameSeed(seed_, record_.level, game);
         options.packLevel = true;
         const moves::GameResult r = moves::PlayGame(record_, options);

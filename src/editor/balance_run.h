@@ -1,7 +1,7 @@
 #pragma once
-// "Balance": one level played by the greedy bot for a number of games on a worker thread, the
-// same games as `linkloop-tool simulate --file PACK --level N --games G --seed S` plays, so the
-// figures are the tool's.
+// "Balance": one level played by a bot (greedy or lookahead) for a number of games on a worker
+// thread, the same games as `linkloop-tool simulate --file PACK --level N --games G --seed S
+// --policy P` plays, so the figures are the tool's.
 
 #include "src/board/level_record.h"
 #include "src/moves/simulator.h"
@@ -16,7 +16,8 @@ namespace editor {
 class BalanceRun {
   public:
     // Starts at once. `record.level` is the level's number in its pack.
-    BalanceRun(board::LevelRecord record, int games, std::uint32_t seed);
+    BalanceRun(board::LevelRecord record, int games, std::uint32_t seed,
+               moves::Policy policy = moves::Policy::Greedy);
     ~BalanceRun();  // stops the worker after the game it is playing
     BalanceRun(const BalanceRun&) = delete;
     BalanceRun& operator=(const BalanceRun&) = delete;
@@ -34,6 +35,7 @@ class BalanceRun {
     const board::LevelRecord record_;
     const int games_;
     const std::uint32_t seed_;
+    const moves::Policy policy_;
     std::atomic<int> done_{0};
     std::atomic<bool> finished_{false};
     std::atomic<bool> cancel_{false};

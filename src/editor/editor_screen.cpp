@@ -36,9 +36,13 @@ struct Session {
     std::vector<std::string> openFaults;  // the file's reading faults, shown until the first save
     Brush brush = Brush::Box0;
     int balanceGames = 100;
+    moves::Policy balanceBot = moves::Policy::Greedy;
+    moves::Policy balanceRunBot = moves::Policy::Greedy;  // of the run shown
+    std::uint32_t balanceSeed = 1;                        // of the run shown
     std::unique_ptr<BalanceRun> balance;
     int balanceLevel = 0;  // the level (index) the run is for
     bool balanceLogged = false;
+    bool balanceEndShown = false;
     std::string status;
     bool asking = false;   // the unsaved-changes question is up
     bool newFile = false;  // nothing on disk yet: Save writes it even before a change
@@ -56,6 +60,10 @@ __attribute__((format(printf, 1, 2))) std::string Text(const char* format, ...) 
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     return buffer;
+}
+
+const char* BotName(moves::Policy policy) {
+    return policy == moves::Policy::Lookahead ? "lookahead" : "greedy";
 }
 
 std::string BrushPicture(Brush brush) {
@@ -351,11 +359,18 @@ class EditorScreen : public Layer {
             doc.Unsaved() || s.newFile);
 
         // The balance run's bar and figures, and the last word on saving.
-        Picture("PA_Box.png", 320, 70, 600, 26, 1)->SetScale(600 / 74.f, 26 / 74.f);
-        balanceBar_ = Picture("PA_Box.png", 20, 70, 600, 26, 2);
+        const bool lookahead = s.balanceBot == moves::Policy::Lookahead;
+        Button(575, 70, 110, 34, lookahead ? "lookahead" : "greedy", [changed] {
+            Session& session = TheSession();
+            session.balanceBot = session.balanceBot == moves::Policy::Lookahead ? moves::Policy::Greedy
+                                                                                : moves::Policy::Lookahead;
+            changed();
+        });
+        Picture("PA_Box.png", 260, 70, 480, 26, 1)->SetScale(480 / 74.f, 26 / 74.f);
+        balanceBar_ = Picture("PA_Box.png", 20, 70, 480, 26, 2);
         balanceBar_->SetAnchor({0, 0.5f});
         balanceBar_->SetColor({90, 200, 90, 255});
-        balanceText_ = Words(320, 70, "", 18, kInk, 590);
+        balanceText_ = Words(260, 70, "", 17, kInk, 470);
         statusText_ = Words(320, 30, s.status, 17, kInk, 620);
         WatchBalance();
 
@@ -467,7 +482,10 @@ class EditorScreen : public Layer {
         s.balance.reset();
         s.balanceLevel = s.doc->Current();
         s.balanceLogged = false;
-        s.balance = std::make_unique<BalanceRun>(s.doc->Level(), s.balanceGames, s.doc->seed);
+        s.balanceEndShown = false;
+        s.balanceRunBot = s.balanceBot;
+        s.balanceSeed = s.doc->seed;
+        s.balance = std::make_unique<BalanceRun>(s.doc->Level(), s.balanceGames, s.doc->seed, s.balanceBot);
         Refresh();
     }
 
@@ -476,23 +494,29 @@ class EditorScreen : public Layer {
         if (!balanceBar_ || !balanceText_) return;
         if (!s.balance) {
             balanceBar_->SetScaleX(0);
-            balanceText_->SetText("Balance plays the level with the greedy bot");
+            balanceText_->SetText("Balance plays the level with the bot on the right");
             return;
         }
         const float done = static_cast<float>(s.balance->GamesDone()) / std::max(1, s.balance->Games());
-        balanceBar_->SetScaleX(600 * done / 74.f);
+        balanceBar_->SetScaleX(480 * done / 74.f);
+        if (s.balance->Finished() && !s.balanceEndShown) {
+            // The buttons change with the run's end (Stop is Balance again): once, next frame.
+            s.balanceEndShown = true;
+            MainQueue().Post([] {
+                if (EditorScreen* screen = Running()) screen->Refresh();
+            });
+        }
         const moves::LevelSummary summary = s.balance->Summary();
         char text[200];
         if (s.balance->Finished() && summary.games == s.balance->Games()) {
-            std::snprintf(text, sizeof text,
-                          "Level %d, seed %u: won %d of %d (%.1f %%), %.2f moves left when won",
-                          s.balanceLevel + 1, s.doc->seed, summary.wins, summary.games,
-                          100 * summary.WinRate(), summary.MovesLeftMean());
+            std::snprintf(text, sizeof text, "Level %d, %s, seed %u: won %d of %d (%.1f %%), %.2f moves left",
+                          s.balanceLevel + 1, BotName(s.balanceRunBot), s.balanceSeed, summary.wins,
+                          summary.games, 100 * summary.WinRate(), summary.MovesLeftMean());
             if (!s.balanceLogged) {
                 s.balanceLogged = true;
-                Log("editor: balance: level %d, %d games, seed %u: winRate %.6f, movesLeftMean %.6f",
-                    s.balanceLevel + 1, summary.games, s.doc->seed, summary.WinRate(),
-                    summary.MovesLeftMean());
+                Log("editor: balance: level %d, %s, %d games, seed %u: winRate %.6f, movesLeftMean %.6f",
+                    s.balanceLevel + 1, BotName(s.balanceRunBot), summary.games, s.balanceSeed,
+                    summary.WinRate(), summary.MovesLeftMean());
             }
         } else if (s.balance->Finished()) {
             std::snprintf(text, sizeof text, "Stopped after %d games", summary.games);

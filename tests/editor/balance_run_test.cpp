@@ -29,8 +29,9 @@ board::LevelPack TwoLevels() {
     return load.pack;
 }
 
-moves::LevelSummary RunToEnd(const board::LevelRecord& record, int games, std::uint32_t seed) {
-    editor::BalanceRun run(record, games, seed);
+moves::LevelSummary RunToEnd(const board::LevelRecord& record, int games, std::uint32_t seed,
+                             moves::Policy policy) {
+    editor::BalanceRun run(record, games, seed, policy);
     int lastDone = 0;
     while (!run.Finished()) {
         EXPECT_GE(run.GamesDone(), lastDone);
@@ -46,18 +47,28 @@ TEST(BalanceRun, GivesTheToolsFiguresForTheSameLevelSeedAndGames) {
     const fs::path path = fs::temp_directory_path() / ("balance-" + std::to_string(getpid()) + ".json");
     std::string error;
     ASSERT_TRUE(editor::SavePackFile(pack, path.string(), error)) << error;
-    for (int level : {1, 2}) {
-        const moves::LevelSummary mine = RunToEnd(pack.levels[static_cast<std::size_t>(level - 1)], 24, 11);
-        const testing_support::ToolRun tool = testing_support::RunProgram(
-            LINKLOOP_TOOL, "simulate --level " + std::to_string(level) +
-                               " --games 24 --seed 11 --jobs 3 --file '" + path.string() + "'");
-        ASSERT_EQ(tool.exitCode, 0) << tool.output;
-        const nlohmann::json line = nlohmann::json::parse(tool.output);
-        EXPECT_EQ(line["level"], level);
-        EXPECT_EQ(line["wins"], mine.wins);
-        EXPECT_EQ(line["winRate"], mine.WinRate());
-        EXPECT_EQ(line["movesUsedMean"], mine.MovesUsedMean());
-        EXPECT_EQ(line["movesLeftMean"], mine.MovesLeftMean());
+    const struct {
+        moves::Policy policy;
+        const char* name;
+        int games;
+    } bots[] = {{moves::Policy::Greedy, "greedy", 24}, {moves::Policy::Lookahead, "lookahead", 4}};
+    for (const auto& bot : bots) {
+        for (int level : {1, 2}) {
+            SCOPED_TRACE(bot.name);
+            const moves::LevelSummary mine =
+                RunToEnd(pack.levels[static_cast<std::size_t>(level - 1)], bot.games, 11, bot.policy);
+            const testing_support::ToolRun tool = testing_support::RunProgram(
+                LINKLOOP_TOOL, "simulate --level " + std::to_string(level) + " --games " +
+                                   std::to_string(bot.games) + " --seed 11 --jobs 3 --policy " + bot.name +
+                                   " --file '" + path.string() + "'");
+            ASSERT_EQ(tool.exitCode, 0) << tool.output;
+            const nlohmann::json line = nlohmann::json::parse(tool.output);
+            EXPECT_EQ(line["level"], level);
+            EXPECT_EQ(line["wins"], mine.wins);
+            EXPECT_EQ(line["winRate"], mine.WinRate());
+            EXPECT_EQ(line["movesUsedMean"], mine.MovesUsedMean());
+            EXPECT_EQ(line["movesLeftMean"], mine.MovesLeftMean());
+        }
     }
     fs::remove(path);
 }
