@@ -17,6 +17,9 @@ void ConnectScreens() {
     play::InstallPopups();
     play::InstallFrameLabels();
     tutorial::InstallPlayHooks();
+}
+
+void InstallNamedScreens() {
     play::InstallNamedPlayScreens();
     tutorial::InstallNamedTutorialScreens();
     editor::InstallEditor();
@@ -28,5 +31,6 @@ int SDL_main(int argc, char** argv) {
     linkloop::GameStart start;
     start.fullScreen = true;
     start.connectScreens = &linkloop::ConnectScreens;
+    start.installNamedScreens = &linkloop::InstallNamedScreens;
     return linkloop::RunGame(argc, argv, start);
 }

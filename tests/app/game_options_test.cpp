@@ -99,6 +99,7 @@ TEST(GameOptionsTest, BadCommandLinesAreRefusedWithAMessageNamingTheOption) {
 }
 
 TEST(GameOptionsTest, HelpListsEveryOption) {
+    InstallNamedAppScreens();
     const std::string help = linkloop::GameOptionsHelp();
     for (const char* name :
          {"--headless", "--window WxH", "--data-dir DIR", "--speed X", "--seed N", "--screenshot FILE",
@@ -109,6 +110,7 @@ TEST(GameOptionsTest, HelpListsEveryOption) {
 }
 
 TEST(GameOptionsTest, OpenTakesAListedScreenOrList) {
+    InstallNamedAppScreens();
     for (const char* name : {"splash", "home", "list"}) {
         const auto r = ParseGameOptions({"--open", name});
         ASSERT_TRUE(r.ok) << r.error;
