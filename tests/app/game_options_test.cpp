@@ -89,7 +89,7 @@ TEST(GameOptionsTest, BadCommandLinesAreRefusedWithAMessageNamingTheOption) {
         {{"--open"}, "--open"},
         {{"--levels"}, "--levels"},
         {{"--levels", "p.json", "--replay", "r.json"}, "--levels and --replay"},
-        {{"--levels", "p.json", "--open", "home"}, "--levels and --open"},
+        {{"--levels", "p.json", "--open", "list"}, "--levels and --open"},
     };
     for (const auto& c : cases) {
         const auto r = ParseGameOptions(c.args);
