@@ -17,12 +17,12 @@ void ConnectScreens() {
     play::InstallPopups();
     play::InstallFrameLabels();
     tutorial::InstallPlayHooks();
+    editor::InstallEditor();
 }
 
 void InstallNamedScreens() {
     play::InstallNamedPlayScreens();
     tutorial::InstallNamedTutorialScreens();
-    editor::InstallEditor();
 }
 
 }  // namespace linkloop
