@@ -94,6 +94,9 @@ void KeepProgressFromTheAddress() {
 int main(int argc, char** argv) {
     // The assets are packed into the page's data under this folder.
     setenv("LINKLOOP_ASSETS", web::kAssetFolder, 0);
+    // The address's words are read before RunGame: the screens ?open= names must be listed by then.
+    InstallNamedAppScreens();
+    linkloop::InstallNamedScreens();
     std::vector<std::string> args = PageArguments(argc, argv);
     std::vector<char*> argvKept{argv[0]};
     for (std::string& arg : args) argvKept.push_back(arg.data());
