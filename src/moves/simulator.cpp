@@ -168,9 +168,10 @@ std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& 
                 s.movesUsedSum += r.movesUsed;
                 if (r.won) s.movesLeftSum += r.movesLeft;
                 s.stalls += r.stalled ? 1 : 0;
+                // Counted game by game, so that the games and levels a report shows go together.
+                done.fetch_add(1);
                 if (left[li].fetch_sub(1) == 1) levelsDone.fetch_add(1);
             }
-            done.fetch_add(end - start);
         }
         std::lock_guard<std::mutex> lock(merge);
         AddSummaries(summaries, local);
