@@ -1,5 +1,98 @@
 # The desktop files of an install and the Debian package made from it (cpack -G DEB in the build
-# folder). Installed, the game finds its assets at ../share/linkloop/assets beside bin/linkloop.
+# folder). One layout for both: the game in games/ (its binary finds the assets at
+# ../share/linkloop/assets), the tool in bin/, the phone library in the private folder
+# lib/games/linkloop/ (docs/android.md), the licence and changelog in share/doc/linkloop/.
+
+# Who the package names as its maintainer: Debian's own settings when they are given, else the
+# author of this checkout's commits.
+if(NOT DEFINED CACHE{LINKLOOP_MAINTAINER})
+  set(maintainer "")
+  if(DEFINED ENV{DEBEMAIL} AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
+    set(maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+  else()
+    find_program(LINKLOOP_GIT git)
+    if(LINKLOOP_GIT)
+      execute_process(COMMAND "${LINKLOOP_GIT}" -C "${CMAKE_SOURCE_DIR}" log -1 "--format=%an <%ae>"
+                      OUTPUT_VARIABLE maintainer OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
+  endif()
+  string(STRIP "${maintainer}" maintainer)
+  if(maintainer STREQUAL "")
+    message(WARNING "No maintainer for the package: set LINKLOOP_MAINTAINER to \"Name <address>\"")
+  endif()
+  set(LINKLOOP_MAINTAINER "${maintainer}" CACHE STRING "Maintainer of the Debian package, \"Name <address>\"")
+endif()
+
+set(linkloop_doc_dir "${CMAKE_INSTALL_DATADIR}/doc/linkloop")
+set(linkloop_package_dir "${CMAKE_BINARY_DIR}/packaging")
+file(MAKE_DIRECTORY "${linkloop_package_dir}")
+find_program(LINKLOOP_GZIP gzip REQUIRED)
+
+# The machine-readable copyright file, its licence texts taken from LICENSE and the font's OFL.
+function(linkloop_debian_text out)
+  set(text "")
+  foreach(line IN LISTS ARGN)
+    string(STRIP "${line}" line)
+    if(line STREQUAL "")
+      string(APPEND text " .\n")
+    else()
+      string(APPEND text " ${line}\n")
+    endif()
+  endforeach()
+  string(REGEX REPLACE "( \\.\n)+$" "" text "${text}")
+  string(REGEX REPLACE "\n$" "" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+file(STRINGS "${CMAKE_SOURCE_DIR}/LICENSE" licence_lines)
+set(zlib_lines)
+set(in_notice OFF)
+foreach(line IN LISTS licence_lines)
+  if(line MATCHES "^  This software is provided")
+    set(in_notice ON)
+  endif()
+  if(in_notice)
+    if(NOT line STREQUAL "" AND NOT line MATCHES "^  ")
+      break()
+    endif()
+    list(APPEND zlib_lines "${line}")
+  endif()
+endforeach()
+if(NOT zlib_lines)
+  message(FATAL_ERROR "LICENSE: the zlib notice (\"  This software is provided ...\") is missing")
+endif()
+linkloop_debian_text(LINKLOOP_ZLIB_TEXT ${zlib_lines})
+file(STRINGS "${CMAKE_SOURCE_DIR}/assets/font/OFL.txt" ofl_lines)
+linkloop_debian_text(LINKLOOP_OFL_TEXT ${ofl_lines})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  "${CMAKE_SOURCE_DIR}/LICENSE" "${CMAKE_SOURCE_DIR}/assets/font/OFL.txt")
+configure_file(packaging/copyright.in "${linkloop_package_dir}/copyright" @ONLY)
+install(FILES "${linkloop_package_dir}/copyright" DESTINATION ${linkloop_doc_dir} COMPONENT game)
+
+# The changelog, compressed as Debian keeps it (gzip -9n: no name or time inside).
+configure_file(packaging/changelog.in "${linkloop_package_dir}/changelog" @ONLY)
+set(changelog_gz "${linkloop_package_dir}/changelog.gz")
+add_custom_command(OUTPUT "${changelog_gz}"
+  COMMAND "${LINKLOOP_GZIP}" -9n -c "${linkloop_package_dir}/changelog" > "${changelog_gz}"
+  DEPENDS "${linkloop_package_dir}/changelog" VERBATIM)
+add_custom_target(linkloop_changelog ALL DEPENDS "${changelog_gz}")
+install(FILES "${changelog_gz}" DESTINATION ${linkloop_doc_dir} COMPONENT game)
+install(FILES packaging/lintian-overrides RENAME linkloop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT game)
+
+# The compilers' version notes (.comment) serve nobody in an installed binary; Debian's own
+# packaging removes them the same way.
+install(CODE "set(linkloop_objcopy \"${CMAKE_OBJCOPY}\")
+  set(linkloop_binaries games/linkloop games/linkloop-tool ${LINKLOOP_INSTALL_LIBRARYDIR}/liblinkloop.so)"
+  COMPONENT game)
+install(CODE [[
+  foreach(binary IN LISTS linkloop_binaries)
+    execute_process(COMMAND "${linkloop_objcopy}" --remove-section=.comment
+                            "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${binary}" RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "objcopy could not drop the .comment section of ${binary}")
+    endif()
+  endforeach()
+]] COMPONENT game)
 
 install(FILES "${CMAKE_SOURCE_DIR}/packaging/linkloop.desktop"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
@@ -23,11 +116,14 @@ install(FILES "${linkloop_icon_svg}" RENAME linkloop.svg
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME linkloop)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_CONTACT "Linkloop developers <linkloop@localhost>")
+set(CPACK_PACKAGE_CONTACT "${LINKLOOP_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LINKLOOP_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "portrait chain-link puzzle game")
-set(CPACK_PACKAGE_DESCRIPTION "Tap a chain link and the longest path of touching links of its colour
-clears; obstacles take hits, long paths leave boosters. 225 levels, coins, hint tools and
-tutorials. The desktop build of a phone game (advertisements are simulated).")
+# Every line under 80 characters, as Debian's tools show them.
+set(CPACK_PACKAGE_DESCRIPTION "Tap a chain link and the longest path of touching links of its
+colour clears; obstacles take hits, long paths leave boosters.
+225 levels, coins, hint tools and tutorials. The desktop build of a
+phone game (its advertisements are simulated).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
