@@ -76,6 +76,22 @@ add_custom_command(OUTPUT "${changelog_gz}"
   DEPENDS "${linkloop_package_dir}/changelog" VERBATIM)
 add_custom_target(linkloop_changelog ALL DEPENDS "${changelog_gz}")
 install(FILES "${changelog_gz}" DESTINATION ${linkloop_doc_dir} COMPONENT game)
+# The manual pages, written by the programs from the tables they print with --help.
+set(linkloop_manual_pages)
+foreach(page "linkloop-game;linkloop;6" "linkloop-tool;linkloop-tool;1")
+  list(GET page 0 target)
+  list(GET page 1 name)
+  list(GET page 2 section)
+  set(file "${linkloop_package_dir}/${name}.${section}")
+  add_custom_command(OUTPUT "${file}.gz"
+    COMMAND "${CMAKE_COMMAND}" "-DPROGRAM=$<TARGET_FILE:${target}>" "-DPAGE=${file}" "-DGZIP=${LINKLOOP_GZIP}"
+            -P "${CMAKE_SOURCE_DIR}/packaging/manual_page.cmake"
+    DEPENDS ${target} "${CMAKE_SOURCE_DIR}/packaging/manual_page.cmake" VERBATIM)
+  list(APPEND linkloop_manual_pages "${file}.gz")
+  install(FILES "${file}.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT game)
+endforeach()
+add_custom_target(linkloop_manual_pages ALL DEPENDS ${linkloop_manual_pages})
+
 install(FILES packaging/lintian-overrides RENAME linkloop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT game)
 

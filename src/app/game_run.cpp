@@ -147,6 +147,14 @@ int RunGame(int argc, char** argv, const GameStart& start) {
         std::fputs(GameOptionsHelp().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("linkloop %s\n", GameVersion().c_str());
+        return 0;
+    }
+    if (options.manualPage) {
+        std::fputs(GameOptionsManualPage().c_str(), stdout);
+        return 0;
+    }
     if (options.open == "list") {
         std::fputs(NamedScreenList().c_str(), stdout);
         return 0;
