@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/asset_reader.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/texture.h"
@@ -220,6 +221,20 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const 
     }
     SDL_GetRendererOutputSize(r->renderer_, &r->width_, &r->height_);
     return r;
+}
+
+bool Renderer::SetWindowIcon(const std::string& assetName) {
+    if (!window_) return false;
+    SDL_RWops* file = OpenAsset(assetName, "window icon");
+    SDL_Surface* icon = file ? IMG_Load_RW(file, 1) : nullptr;
+    if (!icon) {
+        if (file)
+            Log("engine: cannot read the window icon %s: %s", AssetPath(assetName).c_str(), IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 bool Renderer::RefreshSize() {

@@ -47,6 +47,9 @@ class Renderer {
     static std::unique_ptr<Renderer> CreateWindowed(int width, int height, const std::string& title,
                                                     WindowDrawing drawing = WindowDrawing::Auto,
                                                     bool followsHost = false);
+    // The picture the window shows as its icon (taskbar, window list), read from the assets; a
+    // missing or unreadable file is one log line and the window keeps the system's icon.
+    bool SetWindowIcon(const std::string& assetName);
     // An offscreen surface (software rendering; needs no display).
     static std::unique_ptr<Renderer> CreateHeadless(int width, int height);
     ~Renderer();

@@ -112,21 +112,24 @@ install(CODE [[
 
 install(FILES "${CMAKE_SOURCE_DIR}/packaging/linkloop.desktop"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
-# The icon is the home screen's title art, drawn from its SVG source at the icon sizes.
-set(linkloop_icon_svg "${CMAKE_BINARY_DIR}/asset-sources/svg/ModeTitle.svg")
+# The icon: the asset build's AppIcon picture, drawn afresh for every size it is installed at (its
+# drawing changes below 32 pixels), and its large drawing as the scalable one.
 set(linkloop_icons)
-foreach(size 64 128 256)
-  set(icon "${CMAKE_BINARY_DIR}/icons/${size}/linkloop.png")
-  add_custom_command(OUTPUT "${icon}"
-    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/icons/${size}"
-    COMMAND "${LINKLOOP_RSVG_CONVERT}" -w ${size} -h ${size} -o "${icon}" "${linkloop_icon_svg}"
-    COMMENT "Drawing the ${size} px icon")
-  list(APPEND linkloop_icons "${icon}")
-  install(FILES "${icon}" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps COMPONENT game)
+foreach(size 16 24 32 48 64 128 256 512)
+  set(dir "${CMAKE_BINARY_DIR}/icons/${size}")
+  file(MAKE_DIRECTORY "${dir}")
+  file(WRITE "${dir}/names.txt" "png ${size} ${size} AppIcon.png\n")
+  add_custom_command(OUTPUT "${dir}/linkloop.png" "${dir}/AppIcon.svg"
+    COMMAND linkloop_draw_pictures "${dir}/names.txt" "${dir}"
+    COMMAND "${LINKLOOP_RSVG_CONVERT}" -w ${size} -h ${size} -o "${dir}/linkloop.png" "${dir}/AppIcon.svg"
+    DEPENDS linkloop_draw_pictures "${dir}/names.txt"
+    COMMENT "Drawing the ${size} px icon" VERBATIM)
+  list(APPEND linkloop_icons "${dir}/linkloop.png")
+  install(FILES "${dir}/linkloop.png" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          COMPONENT game)
 endforeach()
 add_custom_target(linkloop_icons ALL DEPENDS ${linkloop_icons})
-add_dependencies(linkloop_icons assets)
-install(FILES "${linkloop_icon_svg}" RENAME linkloop.svg
+install(FILES "${CMAKE_BINARY_DIR}/icons/256/AppIcon.svg" RENAME linkloop.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT game)
 
 set(CPACK_GENERATOR DEB)

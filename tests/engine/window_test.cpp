@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -83,6 +84,36 @@ class WindowTest : public EngineTest {
     std::unique_ptr<Renderer> renderer_;
     Scene* scene_ = nullptr;
 };
+
+// The window's icon comes from the asset folder; a file that is missing or not a picture is one
+// line naming it, and the window goes on without.
+TEST_F(WindowTest, TheIconIsReadFromTheAssetsAndABadFileIsSaid) {
+    const std::string dir = ::testing::TempDir();
+    const std::string good = dir + "/window_icon_test.bmp";
+    const std::string broken = dir + "/window_icon_test_broken.png";
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(picture, nullptr);
+    SDL_FillRect(picture, nullptr, 0xffff9a1f);
+    ASSERT_EQ(SDL_SaveBMP(picture, good.c_str()), 0);
+    SDL_FreeSurface(picture);
+    if (FILE* f = std::fopen(broken.c_str(), "wb")) {
+        std::fputs("not a picture", f);
+        std::fclose(f);
+    }
+    engine_test::CapturedLog().clear();
+    EXPECT_TRUE(renderer_->SetWindowIcon(good));
+    EXPECT_TRUE(engine_test::CapturedLog().empty());
+    for (const std::string& bad : {broken, dir + "/no_such_icon.png"}) {
+        engine_test::CapturedLog().clear();
+        EXPECT_FALSE(renderer_->SetWindowIcon(bad)) << bad;
+        ASSERT_EQ(engine_test::CapturedLog().size(), 1u) << bad;
+        EXPECT_NE(engine_test::CapturedLog()[0].find(bad), std::string::npos)
+            << engine_test::CapturedLog()[0];
+        EXPECT_NE(engine_test::CapturedLog()[0].find("window icon"), std::string::npos);
+    }
+    std::remove(good.c_str());
+    std::remove(broken.c_str());
+}
 
 TEST_F(WindowTest, MouseKeysAndFocusBecomeTouchesBackKeyAndLifecycle) {
     std::vector<std::string> seen;
