@@ -110,8 +110,41 @@ install(CODE [[
   endforeach()
 ]] COMPONENT game)
 
-install(FILES "${CMAKE_SOURCE_DIR}/packaging/linkloop.desktop"
+# The desktop entry and the AppStream metainfo are named by the app id, as software centres match
+# them. The metainfo's screenshots are the game's own (target linkloop_screenshots writes them,
+# for publishing at LINKLOOP_SCREENSHOT_URL).
+# Installed under /usr (the package), the game's font is Debian's own file, not a second copy:
+# the asset keeps its name and points into fonts-comfortaa, which the package depends on.
+install(CODE [[
+  set(font "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/linkloop/assets/JELLEE-ROMAN.TTF")
+  if(CMAKE_INSTALL_PREFIX STREQUAL "/usr" AND EXISTS "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf")
+    file(REMOVE "${font}")
+    file(CREATE_LINK "../../../fonts/truetype/comfortaa/Comfortaa-Bold.ttf" "${font}" SYMBOLIC)
+  endif()
+]] COMPONENT game)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comfortaa")
+
+install(FILES "${CMAKE_SOURCE_DIR}/packaging/linkloop.desktop" RENAME "${LINKLOOP_APP_ID}.desktop"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
+set(LINKLOOP_SCREENSHOT_URL "https://linkloop.org/screenshots" CACHE STRING
+  "Where the metainfo's screenshots are published (made by the target linkloop_screenshots)")
+set(LINKLOOP_STORE_PAGE "https://play.google.com/store/apps/details?id=${LINKLOOP_APP_ID}")
+configure_file(packaging/linkloop.metainfo.xml.in "${linkloop_package_dir}/${LINKLOOP_APP_ID}.metainfo.xml" @ONLY)
+install(FILES "${linkloop_package_dir}/${LINKLOOP_APP_ID}.metainfo.xml"
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
+set(linkloop_shots_dir "${linkloop_package_dir}/screenshots")
+add_custom_target(linkloop_screenshots
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${linkloop_shots_dir}/data"
+  COMMAND linkloop-game --headless --window 540x960 --seed 1 --data-dir "${linkloop_shots_dir}/data"
+          --open home --screenshot "${linkloop_shots_dir}/home.png" --at 2 --quit-after 2.1
+  COMMAND linkloop-game --headless --window 540x960 --seed 1 --data-dir "${linkloop_shots_dir}/data"
+          --open play-3-goals --screenshot "${linkloop_shots_dir}/play-3-goals.png" --at 13 --quit-after 13.1
+  COMMAND linkloop-game --headless --window 540x960 --seed 1 --data-dir "${linkloop_shots_dir}/data"
+          --open level-complete --screenshot "${linkloop_shots_dir}/level-complete.png" --at 14.5
+          --quit-after 14.6
+  COMMAND "${CMAKE_COMMAND}" -E rm -rf "${linkloop_shots_dir}/data"
+  DEPENDS linkloop-game assets
+  COMMENT "Screenshots for the metainfo in ${linkloop_shots_dir}" VERBATIM)
 # The icon: the asset build's AppIcon picture, drawn afresh for every size it is installed at (its
 # drawing changes below 32 pixels), and its large drawing as the scalable one.
 set(linkloop_icons)
