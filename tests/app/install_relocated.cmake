@@ -9,8 +9,11 @@ if(NOT rc EQUAL 0)
 endif()
 file(RENAME "${WORK}/first" "${WORK}/moved")
 foreach(file games/linkloop games/linkloop-tool lib/games/linkloop/liblinkloop.so
-        share/applications/linkloop.desktop share/icons/hicolor/256x256/apps/linkloop.png
-        share/linkloop/assets/JELLEE-ROMAN.TTF share/doc/linkloop/copyright share/doc/linkloop/changelog.gz)
+        share/applications/org.linkloop.game.desktop share/metainfo/org.linkloop.game.metainfo.xml
+        share/icons/hicolor/16x16/apps/linkloop.png share/icons/hicolor/512x512/apps/linkloop.png
+        share/icons/hicolor/scalable/apps/linkloop.svg share/man/man6/linkloop.6.gz
+        share/man/man1/linkloop-tool.1.gz share/linkloop/assets/JELLEE-ROMAN.TTF
+        share/doc/linkloop/copyright share/doc/linkloop/changelog.gz)
   if(NOT EXISTS "${WORK}/moved/${file}")
     message(FATAL_ERROR "the install has no ${file}")
   endif()
