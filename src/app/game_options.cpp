@@ -63,7 +63,8 @@ const std::vector<OptionRow>& Table() {
              o.headless = true;
              return std::string();
          }},
-        {"--window", "WxH", "window size in pixels (default 540x960; shrunk to fit the display)",
+        {"--window", "WxH",
+         "first window size in pixels (default 540x960; shrunk to fit the display); resizable",
          [](GameOptions& o, const std::string& v) {
              return ToWindow(v, o.windowWidth, o.windowHeight)
                         ? std::string()

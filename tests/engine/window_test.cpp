@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/events.h"
@@ -113,6 +114,40 @@ TEST_F(WindowTest, TheIconIsReadFromTheAssetsAndABadFileIsSaid) {
     }
     std::remove(good.c_str());
     std::remove(broken.c_str());
+}
+
+// The desktop window can be resized: the engine takes the new size (and the window's new pixels,
+// the old ones being gone), tells the game once, and draws into the whole of the new window.
+TEST_F(WindowTest, AResizedWindowIsFollowedAndDrawnWhole) {
+    ASSERT_TRUE(SDL_GetWindowFlags(renderer_->Window()) & SDL_WINDOW_RESIZABLE);
+    int resized = 0;
+    Director::Get().SetResizeHandler([&] { ++resized; });
+    for (const auto& [w, h] : {std::pair{480, 360}, std::pair{720, 1600}}) {
+        SDL_SetWindowSize(renderer_->Window(), w, h);
+        LoopOptions options;
+        options.quitAtSeconds = 0.01;
+        EXPECT_GE(engine::Run(*renderer_, options), 1u);
+        EXPECT_EQ(renderer_->Width(), w);
+        EXPECT_EQ(renderer_->Height(), h);
+        EXPECT_EQ(Director::Get().FrameSize().width, static_cast<float>(w));
+        EXPECT_EQ(Director::Get().FrameSize().height, static_cast<float>(h));
+        renderer_->FillScreen(Color{10, 200, 30, 255});
+        renderer_->Present();
+        SDL_Surface* shown = SDL_GetWindowSurface(renderer_->Window());
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->w, w);
+        ASSERT_EQ(shown->h, h);
+        Uint8 r = 0, g = 0, b = 0;
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{w - 1, h - 1}}) {
+            const Uint32 pixel = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shown->pixels) +
+                                                                  y * shown->pitch + x * 4);
+            SDL_GetRGB(pixel, shown->format, &r, &g, &b);
+            EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{10, 200, 30}))
+                << w << "x" << h << " at " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(resized, 2);
+    Director::Get().SetResizeHandler(nullptr);
 }
 
 TEST_F(WindowTest, MouseKeysAndFocusBecomeTouchesBackKeyAndLifecycle) {
