@@ -164,6 +164,14 @@ bool IsSoftwareRasteriser(const std::string& name) {
 
 }  // namespace
 
+// A desktop window can be resized and maximised. On a phone the window is the whole screen, and
+// SDL would read a resizable one as free to turn with the device: the game stays upright there.
+#ifdef __ANDROID__
+constexpr Uint32 kResizable = 0;
+#else
+constexpr Uint32 kResizable = SDL_WINDOW_RESIZABLE;
+#endif
+
 std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const std::string& title,
                                                    WindowDrawing drawing, bool followsHost) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -176,7 +184,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const 
     auto r = std::unique_ptr<Renderer>(new Renderer());
     r->window_ = SDL_CreateWindow(
         title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-        SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | (followsHost ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
+        SDL_WINDOW_SHOWN | kResizable | (followsHost ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI : 0));
     if (!r->window_) {
         Log("engine: cannot open a window: %s", SDL_GetError());
         return nullptr;
