@@ -119,7 +119,7 @@ install(CODE [[
   set(font "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/linkloop/assets/JELLEE-ROMAN.TTF")
   if(CMAKE_INSTALL_PREFIX STREQUAL "/usr" AND EXISTS "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf")
     file(REMOVE "${font}")
-    file(CREATE_LINK "../../../fonts/truetype/comfortaa/Comfortaa-Bold.ttf" "${font}" SYMBOLIC)
+    file(CREATE_LINK "../../fonts/truetype/comfortaa/Comfortaa-Bold.ttf" "${font}" SYMBOLIC)
   endif()
 ]] COMPONENT game)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comfortaa")
