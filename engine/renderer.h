@@ -198,7 +198,6 @@ class Renderer {
     bool inLayer_ = false;
     int layerAlpha_ = 255;
     Stats stats_;
-    std::vector<unsigned char> scratch_;
     std::unordered_map<const Texture*, TurnedSet> turned_;
     std::vector<int> columns_;
     std::vector<std::uint32_t> row_;  // texels gathered for one row of a blend

@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <memory>
 
 #ifdef __EMSCRIPTEN__
@@ -27,31 +29,44 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_alw
               "set from a signal handler");
 
 void OnStopSignal(int signal) {
-    g_stopSignal = signal;
+    // The first asks for the normal end at the end of this frame; a second, while that has not
+    // come (a frame that hangs), ends the process at once.
+    if (g_stopSignal.exchange(signal) != 0) _exit(128 + signal);
     g_quit = true;
 }
 
-// SIGTERM and SIGINT end the run like a closed window: through the normal path, so whatever is
-// pending is saved and the game exits with 0. The handlers before are back once the run is over.
+const char* SignalName(int signal) {
+    switch (signal) {
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGINT:
+            return "SIGINT";
+        case SIGHUP:
+            return "SIGHUP";
+        default:
+            return "a signal";
+    }
+}
+
+// SIGTERM, SIGINT and SIGHUP (the terminal closed) end the run like a closed window: through the
+// normal path, so whatever is pending is saved and the game exits with 0. The handlers before are
+// back once the run is over.
 class StopSignals {
   public:
     StopSignals() {
         struct sigaction action {};
         action.sa_handler = OnStopSignal;
         sigemptyset(&action.sa_mask);
-        sigaction(SIGTERM, &action, &term_);
-        sigaction(SIGINT, &action, &interrupt_);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &action, &before_[i]);
     }
     ~StopSignals() {
-        sigaction(SIGTERM, &term_, nullptr);
-        sigaction(SIGINT, &interrupt_, nullptr);
-        if (const int signal = g_stopSignal.exchange(0))
-            Log("linkloop: stopped by %s", signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &before_[i], nullptr);
+        if (const int signal = g_stopSignal.exchange(0)) Log("linkloop: stopped by %s", SignalName(signal));
     }
 
   private:
-    struct sigaction term_ {};
-    struct sigaction interrupt_ {};
+    static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+    struct sigaction before_[std::size(kSignals)]{};
 };
 
 // Saves the shots due by game time `now`, in time order.

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -14,6 +16,8 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/frame_report.h"
+#include "engine/label.h"
+#include "engine/layer.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
@@ -21,6 +25,7 @@
 #include "engine/settings_store.h"
 #include "engine/texture.h"
 #include "src/app/application.h"
+#include "src/app/instance_lock.h"
 #include "src/app/named_screens.h"
 #include "src/app/replay_hooks.h"
 #include "src/host/platform.h"
@@ -44,23 +49,49 @@ std::string DataFolder(const std::string& override) {
 
 namespace {
 
-void OpenSaveFile(const std::string& folder) {
+// False when another game holds the folder: nothing of it has been touched then.
+bool OpenSaveFile(const std::string& folder, InstanceLock& lock) {
     if (folder.empty()) {
         engine::Log("linkloop: no data folder (HOME is not set); settings will not be saved");
-        return;
+        return true;
     }
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
         engine::Log("linkloop: cannot create the data folder %s: %s; settings will not be saved",
                     folder.c_str(), ec.message().c_str());
-        return;
+        return true;
+    }
+    std::string fault;
+    switch (lock.Take(folder, fault)) {
+        case InstanceLock::Result::Taken:
+            break;
+        case InstanceLock::Result::HeldByAnother:
+            engine::Log("%s", InstanceLock::kAlreadyRunning);
+            engine::Log("linkloop: another game plays on the data folder %s; this one leaves it as it is",
+                        folder.c_str());
+            return false;
+        case InstanceLock::Result::Unavailable:
+            engine::Log(
+                "linkloop: cannot lock the data folder (%s); a second game on it would not be stopped",
+                fault.c_str());
+            break;
     }
     engine::SetLogFile(folder + "/linkloop.log");
     const std::string store = folder + "/settings.db";
     engine::Log("linkloop: settings in %s", store.c_str());
     engine::InstallSettings(engine::OpenSettingsFile(store));
     SetReplayFolder(folder + "/replays");
+    return true;
+}
+
+// The log beside the save, for runs that do not open the save itself.
+void OpenLogOnly(const std::string& folder) {
+    std::error_code ec;
+    if (folder.empty()) return;
+    fs::create_directories(folder, ec);
+    if (ec) return;
+    engine::SetLogFile(folder + "/linkloop.log");
 }
 
 // The window keeps the asked shape but never outgrows the display (less a margin for the
@@ -135,6 +166,28 @@ bool ShotsWritten(const GameOptions& options, fs::file_time_type started) {
     return ok;
 }
 
+// A second start with a window says why it goes away in the window too (a double-click on the
+// icon has no terminal to read), for a few seconds or until the window is closed.
+void ShowAlreadyRunning(const GameOptions& options, const GameStart& start) {
+    engine::SetAssetFolder(engine::FindAssetFolder(options.assetDir));
+    auto renderer = MakeRenderer(options, start);
+    if (!renderer) return;
+    engine::Director& director = engine::Director::Get();
+    director.SetRenderer(renderer.get());
+    const engine::Size frame = director.FrameSize();
+    auto scene = engine::Scene::Create();
+    auto label = engine::Label::Create(InstanceLock::kAlreadyRunning, "JELLEE-ROMAN.TTF",
+                                       std::max(12.0f, frame.width / 16));
+    label->SetPosition({frame.width / 2, frame.height / 2});
+    label->SetFitSize({frame.width * 0.9f, frame.height * 0.3f});
+    scene->AddChild(std::move(label));
+    director.RunScene(std::move(scene));
+    engine::LoopOptions loop;
+    loop.quitAtSeconds = 4;
+    engine::Run(*renderer, loop);
+    director.Reset();
+}
+
 }  // namespace
 
 int RunGame(int argc, char** argv, const GameStart& start) {
@@ -163,10 +216,14 @@ int RunGame(int argc, char** argv, const GameStart& start) {
     }
     SetCurrentOptions(options);
     engine::ReturnPictureMemoryWhenFreed();
+    // A closed terminal (or `linkloop | head`) ends the printing, never the game: a write to it
+    // then fails quietly instead of killing the process.
+    std::signal(SIGPIPE, SIG_IGN);
 
     // A replay is read before anything else: a file that cannot be played touches nothing. It
     // plays on settings of its own, so the player's save, log and replays stay as they are.
     std::unique_ptr<ReplayPlayback> replay;
+    InstanceLock lock;
     if (!options.replay.empty()) {
         std::string error = "this start cannot play replays";
         if (start.loadReplay) replay = start.loadReplay(options.replay, options.headless, error);
@@ -175,10 +232,17 @@ int RunGame(int argc, char** argv, const GameStart& start) {
             return 2;
         }
         replay->PrepareSettings();
+    } else if (!options.open.empty()) {
+        // A screen opened for a look sets up the state it shows (a level, coins, tutorials seen):
+        // that goes into a store of its own, never into the player's save.
+        OpenLogOnly(DataFolder(options.dataDir));
+        engine::InstallSettings(engine::MakeMemorySettings());
+        engine::Log("linkloop: --open plays on settings of its own; the save file is left as it is");
     } else if (start.openSaves) {
         start.openSaves(options);
-    } else {
-        OpenSaveFile(DataFolder(options.dataDir));
+    } else if (!OpenSaveFile(DataFolder(options.dataDir), lock)) {
+        if (!options.headless) ShowAlreadyRunning(options, start);
+        return 0;
     }
     if (!start.makeHost && (options.offline || options.ads != GameOptions{}.ads))
         engine::Log("linkloop: --ads and --offline belong to the desktop host; this host ignores them");

@@ -641,6 +641,11 @@ CatalogueLoad ParseCatalogue(std::string_view text, std::string_view sourceName)
         load.faults.push_back(Format("%.*s:%d:%d: not valid JSON (%s)", static_cast<int>(sourceName.size()),
                                      sourceName.data(), line, column, error.what()));
         return load;
+    } catch (const json::exception& error) {
+        // A number too large for a double, among others: the library's other refusals.
+        load.faults.push_back(Format("%.*s: not readable JSON (%s)", static_cast<int>(sourceName.size()),
+                                     sourceName.data(), error.what()));
+        return load;
     }
     if (!document.is_array()) {
         load.faults.push_back(Format("%.*s: the catalogue is a list of level objects",

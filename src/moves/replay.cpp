@@ -14,7 +14,11 @@
 #include <random>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace moves {
 
@@ -126,6 +130,9 @@ ReplayInput ReadInput(const Json& j, std::size_t index, int cellCount, double pr
         throw Bad{where + "\"t\" is not a game time (seconds, 0 or more)"};
     in.time = t.get<double>();
     if (in.time < previousTime) throw Bad{where + "comes before the input ahead of it"};
+    if (in.time > kLongestLevelSeconds)
+        throw Bad{where + "\"t\" is " + std::to_string(in.time) + " s, past the longest a level lasts (" +
+                  std::to_string(static_cast<long>(kLongestLevelSeconds)) + " s)"};
     const int kind = IndexOf(kInputNames, Text(j, "input", where));
     if (kind < 0) throw Bad{where + "unknown input \"" + j["input"].get<std::string>() + "\""};
     in.kind = static_cast<InputKind>(kind);
@@ -352,8 +359,9 @@ ReplayRead ParseReplay(const std::string& text, const std::vector<board::LevelRe
     Json j;
     try {
         j = Json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's message names the byte where the text broke off or went wrong.
+    } catch (const nlohmann::json::exception& e) {
+        // The library's message names the byte where the text broke off or went wrong, or the
+        // number that does not fit.
         read.error = std::string("not a readable replay: ") + e.what();
         return read;
     }
@@ -387,6 +395,9 @@ ReplayRead ParseReplay(const std::string& text, const std::vector<board::LevelRe
         if (j.contains("source")) r.source = Text(j, "source", "");
         const Json& inputs = Field(j, "inputs", "");
         if (!inputs.is_array()) throw Bad{"\"inputs\" is not a list"};
+        if (inputs.size() > kMostReplayInputs)
+            throw Bad{"\"inputs\" holds " + std::to_string(inputs.size()) + " inputs, more than the " +
+                      std::to_string(kMostReplayInputs) + " a replay may have"};
         const int cells = board::SlotCount(r.level, record->cols, record->rows);
         double previous = 0;
         for (std::size_t i = 0; i < inputs.size(); ++i) {
@@ -407,16 +418,43 @@ ReplayRead ParseReplay(const std::string& text, const std::vector<board::LevelRe
         read.replay = std::move(r);
     } catch (const Bad& bad) {
         read.error = bad.what;
+    } catch (const nlohmann::json::exception& e) {
+        read.error = std::string("not a replay: ") + e.what();
     }
     return read;
 }
 
 ReplayRead ReadReplayFile(const std::string& path, const std::vector<board::LevelRecord>& catalogue) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, path + ": cannot be read"};
-    std::stringstream text;
-    text << in.rdbuf();
-    ReplayRead read = ParseReplay(text.str(), catalogue);
+    // Opened without waiting (a FIFO would block until a writer came) and looked at before
+    // anything is read: a device or a pipe never ends, a huge file is not a replay.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {std::nullopt, path + ": cannot be read"};
+    struct stat info {};
+    std::string refused;
+    if (::fstat(fd, &info) != 0)
+        refused = "cannot be read";
+    else if (S_ISDIR(info.st_mode))
+        refused = "is a folder, not a replay file";
+    else if (!S_ISREG(info.st_mode))
+        refused = "is not a regular file (a device, a pipe or a socket), so not a replay file";
+    else if (info.st_size > kLargestReplayBytes)
+        refused = "is " + std::to_string(info.st_size) + " bytes, more than the " +
+                  std::to_string(kLargestReplayBytes) + " a replay file may have";
+    std::string text;
+    if (refused.empty()) {
+        text.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        text.resize(got);  // a file cut shorter meanwhile reads as cut short
+    }
+    ::close(fd);
+    if (!refused.empty()) return {std::nullopt, path + ": " + refused};
+    ReplayRead read = ParseReplay(text, catalogue);
     if (!read.replay) read.error = path + ": " + read.error;
     return read;
 }

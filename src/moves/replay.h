@@ -20,6 +20,14 @@ namespace moves {
 
 inline constexpr int kReplayFormat = 1;
 inline constexpr const char* kReplayFormatName = "linkloop-replay";
+// No level is played for longer than this (game time stops in the background): an input later
+// than that is not from a game, and playing up to it would keep a check running for hours.
+inline constexpr double kLongestLevelSeconds = 24 * 3600;
+// A replay file is a regular file of at most this size with at most this many inputs (a long
+// level with every popup is a few hundred inputs and some 30 KB); anything else is refused before
+// it is read.
+inline constexpr long long kLargestReplayBytes = 16ll << 20;
+inline constexpr std::size_t kMostReplayInputs = 100000;
 
 // What a player did. Only taps, hint tools used on a cell and the three extra moves change the
 // board; the other inputs are there so that the screen can show the game as it was played.

@@ -98,7 +98,8 @@ Next MoveRules::TouchBlast() {
 
 // The path's glowing copies falling off the board, with a joint between each two consecutive ones.
 void MoveRules::ReportFlyOff(const std::vector<int>& path) {
-    if (path.empty()) return;
+    // Nobody watching: the copies would go nowhere, and unwatched cosmetic draws draw nothing.
+    if (path.empty() || !watched_) return;
     PathFlyOff& fly = flyOffScratch_;
     fly.copies.clear();
     fly.joints.clear();

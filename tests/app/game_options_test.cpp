@@ -49,6 +49,11 @@ TEST(GameOptionsTest, EveryOptionIsRead) {
     EXPECT_TRUE(ParseGameOptions({"-h"}).options.help);
     EXPECT_TRUE(ParseGameOptions({"--version"}).options.version);
     EXPECT_TRUE(ParseGameOptions({"--manual-page"}).options.manualPage);
+    // "--" ends the options.
+    const auto ended = ParseGameOptions({"--headless", "--"});
+    EXPECT_TRUE(ended.ok) << ended.error;
+    EXPECT_TRUE(ended.options.headless);
+    EXPECT_EQ(ParseGameOptions({"--speed", "0.01"}).options.speed, 0.01);
 }
 
 TEST(GameOptionsTest, BadCommandLinesAreRefusedWithAMessageNamingTheOption) {
@@ -57,6 +62,10 @@ TEST(GameOptionsTest, BadCommandLinesAreRefusedWithAMessageNamingTheOption) {
         const char* mentions;
     } cases[] = {
         {{"--fullscreen"}, "--fullscreen"},
+        {{"-x"}, "-x"},
+        {{"--", "--headless"}, "'--headless' follows --"},
+        {{"--speed", "1e-300"}, "from 0.01 to 1000"},
+        {{"--speed", "1001"}, "from 0.01 to 1000"},
         {{"level5"}, "level5"},
         {{"--window"}, "--window"},
         {{"--window", "540"}, "--window"},
