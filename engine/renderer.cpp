@@ -270,6 +270,14 @@ bool Renderer::RefreshSize() {
     return true;
 }
 
+Vec2 Renderer::WindowToPixels(float x, float y) const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return {x, y};
+    return {x * static_cast<float>(width_) / static_cast<float>(w),
+            y * static_cast<float>(height_) / static_cast<float>(h)};
+}
+
 std::string Renderer::DriverName() const {
     SDL_RendererInfo info{};
     if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return {};

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -91,24 +92,28 @@ void PumpEvents(Renderer& renderer, bool& quit) {
             case SDL_QUIT:
                 quit = true;
                 break;
+            // The mouse comes in the window's units, touches go in the drawable's pixels.
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 if (e.button.button == SDL_BUTTON_LEFT)
-                    d.TouchBeganAt(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                    d.TouchBeganAt(0, renderer.WindowToPixels(static_cast<float>(e.button.x),
+                                                              static_cast<float>(e.button.y)));
                 else if (e.button.button == SDL_BUTTON_X1)
                     d.KeyPressed(Key::Back);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 if (e.button.button == SDL_BUTTON_LEFT)
-                    d.TouchEndedAt(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                    d.TouchEndedAt(0, renderer.WindowToPixels(static_cast<float>(e.button.x),
+                                                              static_cast<float>(e.button.y)));
                 else if (e.button.button == SDL_BUTTON_X1)
                     d.KeyReleased(Key::Back);
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 if (e.motion.state & SDL_BUTTON_LMASK)
-                    d.TouchMovedAt(0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                    d.TouchMovedAt(0, renderer.WindowToPixels(static_cast<float>(e.motion.x),
+                                                              static_cast<float>(e.motion.y)));
                 break;
             // A phone's touch screen. SDL also makes mouse events of them, which are skipped above.
             case SDL_FINGERDOWN:
@@ -321,11 +326,12 @@ unsigned long long Run(Renderer& renderer, const LoopOptions& options) {
     auto loop = std::make_unique<WindowLoop>(renderer, options, std::move(shots), step);
 #ifdef __EMSCRIPTEN__
     // The browser owns the loop and paces it: one frame per animation frame it gives us. This
-    // call never returns (the stack is kept, so `loop` stays alive); the page simply stops at the
-    // quit time.
+    // call never returns, and the stack below it is given back to the browser: whatever the frames
+    // use must live on the heap (the caller's `finished` hook does the caller's end of the run).
     struct PageLoop {
         std::unique_ptr<WindowLoop> loop;
         Uint64 runStart;
+        std::function<void()> finished;
     };
     emscripten_set_main_loop_arg(
         [](void* arg) {
@@ -333,8 +339,9 @@ unsigned long long Run(Renderer& renderer, const LoopOptions& options) {
             if (page->loop->Step()) return;
             page->loop->Finish(page->runStart);
             emscripten_cancel_main_loop();
+            if (page->finished) page->finished();
         },
-        new PageLoop{std::move(loop), runStart}, 0, 1);
+        new PageLoop{std::move(loop), runStart, options.finished}, 0, 1);
 #else
     while (loop->Step()) loop->Pace();
     loop->Finish(runStart);

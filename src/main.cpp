@@ -27,5 +27,6 @@ int main(int argc, char** argv) {
     };
     start.loadReplay = &play::LoadScreenReplay;
     start.connectScreens = &linkloop::ConnectScreens;
+    start.installNamedScreens = &linkloop::InstallNamedScreens;
     return linkloop::RunGame(argc, argv, start);
 }

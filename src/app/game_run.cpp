@@ -120,10 +120,13 @@ std::unique_ptr<engine::Renderer> MakeRenderer(const GameOptions& options, const
     }
     Application::RequestSurfaceAttributes();
     if (hostWindow) {
-        // A host's window changes size with its host; drawing into the window's own pixels would
-        // need them taken again at every change, so it is drawn through a GPU's renderer.
+        // A host's window changes size with its host; it is drawn through a GPU's renderer unless
+        // --renderer software asks for the software one (the host then shows the window's
+        // pixels at its own units, stretched over the whole window).
+        engine::WindowDrawing drawing = engine::WindowDrawing::Gpu;
+        if (options.renderer == "software") drawing = engine::WindowDrawing::Software;
         auto renderer = engine::Renderer::CreateWindowed(start.hostWindowWidth, start.hostWindowHeight,
-                                                         "Linkloop", engine::WindowDrawing::Gpu, true);
+                                                         "Linkloop", drawing, true);
         if (renderer) engine::Log("linkloop: drawing %dx%d pixels", renderer->Width(), renderer->Height());
         return renderer;
     }
@@ -191,6 +194,8 @@ void ShowAlreadyRunning(const GameOptions& options, const GameStart& start) {
 }  // namespace
 
 int RunGame(int argc, char** argv, const GameStart& start) {
+    InstallNamedAppScreens();
+    if (start.installNamedScreens) start.installNamedScreens();
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const ParseResult parsed = ParseGameOptions(args);
     if (!parsed.ok) {
@@ -255,53 +260,79 @@ int RunGame(int argc, char** argv, const GameStart& start) {
         engine::Log("linkloop: headless without --quit-after or --screenshot runs until it is stopped");
 
     const auto started = fs::file_time_type::clock::now();
-    int exitCode = 0;
-    {
-        auto renderer = MakeRenderer(options, start);
-        if (!renderer) return 1;
-        if (options.headless) {
-            engine::Log("audio: headless run; the game runs without sound");
-            engine::InstallAudio(std::make_unique<engine::SilentAudio>());
-        } else {
-            engine::InstallAudio(engine::OpenDeviceAudio(engine::AssetFolder()));
-        }
-        engine::Director::Get().SetRenderer(renderer.get());
-
-        if (start.makeHost) host::InstallHost(start.makeHost(options));
-        // Interstitial spacing counts the seconds a player spends in the game: game time, which
-        // --speed and headless runs step faster and a pause in the background stops.
-        const std::int64_t launched = static_cast<std::int64_t>(std::time(nullptr));
-        host::Platform().SetAdClock(
-            [launched] { return launched + static_cast<std::int64_t>(engine::Director::Get().Time()); });
-
+    // What the frames use lives here, on the heap: a browser page's frames run after this
+    // function's stack is gone (see engine::LoopOptions::finished).
+    struct Run {
+        std::unique_ptr<ReplayPlayback> replay;
+        std::unique_ptr<engine::Renderer> renderer;
         // Started before the launch, so that the splash screen's build is in it.
         engine::FrameReport report;
-        if (!options.frameReport.empty()) engine::SetActiveFrameReport(&report);
-        Application app(start.connectScreens);
-        app.FinishLaunching();
-        if (replay) replay->Start();
-        engine::LoopOptions loop;
-        loop.speed = options.speed;
-        loop.quitAtSeconds = options.quitAfter;
-        for (const ScreenshotRequest& shot : options.screenshots)
-            loop.screenshots.push_back({shot.atSeconds, shot.path});
-        if (!options.frameReport.empty()) loop.report = &report;
-        engine::Run(*renderer, loop);
-        if (loop.report) {
-            engine::Log("%s", report.Summary().c_str());
-            if (!report.WriteJson(options.frameReport)) exitCode = 1;
-        }
+        std::unique_ptr<Application> app;
+        GameOptions options;
+        bool madeHost = false;
+        int exitCode = 0;
+    };
+    auto run = std::make_unique<Run>();
+    run->options = options;
+    run->replay = std::move(replay);
+    run->madeHost = static_cast<bool>(start.makeHost);
+    run->renderer = MakeRenderer(options, start);
+    if (!run->renderer) return 1;
+    if (options.headless) {
+        engine::Log("audio: headless run; the game runs without sound");
+        engine::InstallAudio(std::make_unique<engine::SilentAudio>());
+    } else {
+        engine::InstallAudio(engine::OpenDeviceAudio(engine::AssetFolder()));
+    }
+    engine::Director::Get().SetRenderer(run->renderer.get());
 
+    if (start.makeHost) host::InstallHost(start.makeHost(options));
+    // Interstitial spacing counts the seconds a player spends in the game: game time, which
+    // --speed and headless runs step faster and a pause in the background stops.
+    const std::int64_t launched = static_cast<std::int64_t>(std::time(nullptr));
+    host::Platform().SetAdClock(
+        [launched] { return launched + static_cast<std::int64_t>(engine::Director::Get().Time()); });
+
+    if (!options.frameReport.empty()) engine::SetActiveFrameReport(&run->report);
+    run->app = std::make_unique<Application>(start.connectScreens);
+    run->app->FinishLaunching();
+    if (run->replay) run->replay->Start();
+    engine::LoopOptions loop;
+    loop.speed = options.speed;
+    loop.quitAtSeconds = options.quitAfter;
+    for (const ScreenshotRequest& shot : options.screenshots)
+        loop.screenshots.push_back({shot.atSeconds, shot.path});
+    if (!options.frameReport.empty()) loop.report = &run->report;
+
+    // The end of the run, once its frames are over.
+    Run* r = run.get();
+    auto finish = [r, started] {
+        if (!r->options.frameReport.empty()) {
+            engine::Log("%s", r->report.Summary().c_str());
+            if (!r->report.WriteJson(r->options.frameReport)) r->exitCode = 1;
+        }
         engine::Settings().Flush();
         host::Platform().SetAdClock({});
         // A host made for this run goes with it; the phone's stays, its JVM may still call in.
-        if (start.makeHost) host::InstallHost(nullptr);
+        if (r->madeHost) host::InstallHost(nullptr);
         engine::Director::Get().Reset();
-        if (!ShotsWritten(options, started)) exitCode = 1;
-        if (replay && replay->ExitCode() != 0) exitCode = replay->ExitCode();
-    }
+        if (!ShotsWritten(r->options, started)) r->exitCode = 1;
+        if (r->replay && r->replay->ExitCode() != 0) r->exitCode = r->replay->ExitCode();
+    };
+#ifdef __EMSCRIPTEN__
+    // The page's frames keep the run; it is never freed (the page ends with the tab).
+    loop.finished = finish;
+    run.release();
+    engine::Run(*r->renderer, loop);
+    return 0;
+#else
+    engine::Run(*run->renderer, loop);
+    finish();
+    const int exitCode = run->exitCode;
+    run.reset();
     engine::SetLogFile("");
     return exitCode;
+#endif
 }
 
 }  // namespace linkloop

@@ -1,6 +1,7 @@
 #include "src/moves/replay.h"
 
 #include "src/board/construction.h"
+#include "src/board/enum_table.h"
 #include "src/board/level_catalogue.h"
 
 #include <nlohmann/json.hpp>
@@ -58,17 +59,45 @@ struct Hasher {
     }
 };
 
-const char* const kInputNames[] = {"tap", "hintButton", "hintCancel", "hint", "choice", "reward"};
-const char* const kChoiceNames[] = {"moreMovesCoins", "moreMovesVideo", "giveUp",
-                                    "retry",          "home",           "continue",
-                                    "bonusVideo",     "freeCoinsWatch", "freeCoinsClose"};
-const char* const kResultNames[] = {"won", "lost", "abandoned", "stalled"};
+struct InputRow {
+    InputKind id;
+    const char* name;
+};
+constexpr InputRow kInputNames[] = {
+    {InputKind::Tap, "tap"},   {InputKind::HintButton, "hintButton"}, {InputKind::HintCancel, "hintCancel"},
+    {InputKind::Hint, "hint"}, {InputKind::Choice, "choice"},         {InputKind::Reward, "reward"}};
+static_assert(board::RowsFollowEnum(kInputNames, board::CountOf(InputKind::Last)));
 
-template <std::size_t N>
-int IndexOf(const char* const (&names)[N], const std::string& name) {
-    for (std::size_t i = 0; i < N; ++i)
-        if (name == names[i]) return static_cast<int>(i);
-    return -1;
+struct ChoiceRow {
+    Choice id;
+    const char* name;
+};
+constexpr ChoiceRow kChoiceNames[] = {{Choice::MoreMovesCoins, "moreMovesCoins"},
+                                      {Choice::MoreMovesVideo, "moreMovesVideo"},
+                                      {Choice::GiveUp, "giveUp"},
+                                      {Choice::Retry, "retry"},
+                                      {Choice::Home, "home"},
+                                      {Choice::Continue, "continue"},
+                                      {Choice::BonusVideo, "bonusVideo"},
+                                      {Choice::FreeCoinsWatch, "freeCoinsWatch"},
+                                      {Choice::FreeCoinsClose, "freeCoinsClose"}};
+static_assert(board::RowsFollowEnum(kChoiceNames, board::CountOf(Choice::Last)));
+
+struct ResultRow {
+    ReplayResult id;
+    const char* name;
+};
+constexpr ResultRow kResultNames[] = {{ReplayResult::Won, "won"},
+                                      {ReplayResult::Lost, "lost"},
+                                      {ReplayResult::Abandoned, "abandoned"},
+                                      {ReplayResult::Stalled, "stalled"}};
+static_assert(board::RowsFollowEnum(kResultNames, board::CountOf(ReplayResult::Last)));
+
+// The enumerator named `name`, as an int; -1 for none.
+template <class Row, std::size_t N>
+int IndexOf(const Row (&rows)[N], const std::string& name) {
+    const Row* row = board::RowNamed(rows, name);
+    return row ? static_cast<int>(row->id) : -1;
 }
 
 bool IsHash(const std::string& s) {
@@ -130,9 +159,12 @@ ReplayInput ReadInput(const Json& j, std::size_t index, int cellCount, double pr
         throw Bad{where + "\"t\" is not a game time (seconds, 0 or more)"};
     in.time = t.get<double>();
     if (in.time < previousTime) throw Bad{where + "comes before the input ahead of it"};
-    if (in.time > kLongestLevelSeconds)
-        throw Bad{where + "\"t\" is " + std::to_string(in.time) + " s, past the longest a level lasts (" +
-                  std::to_string(static_cast<long>(kLongestLevelSeconds)) + " s)"};
+    if (in.time > kLongestLevelSeconds) {
+        char text[96];
+        std::snprintf(text, sizeof text, "\"t\" is %g s, past the longest a level lasts (%g s)", in.time,
+                      kLongestLevelSeconds);
+        throw Bad{where + text};
+    }
     const int kind = IndexOf(kInputNames, Text(j, "input", where));
     if (kind < 0) throw Bad{where + "unknown input \"" + j["input"].get<std::string>() + "\""};
     in.kind = static_cast<InputKind>(kind);
@@ -248,11 +280,11 @@ int GoalsLeft(const board::Board& b) {
 }
 
 const char* ResultName(ReplayResult result) {
-    return kResultNames[static_cast<int>(result)];
+    return board::RowOf(kResultNames, result).name;
 }
 
 const char* ChoiceName(Choice choice) {
-    return kChoiceNames[static_cast<int>(choice)];
+    return board::RowOf(kChoiceNames, choice).name;
 }
 
 std::string DescribeInput(const Replay& replay, std::size_t index) {
@@ -302,7 +334,7 @@ std::string ReplayToJson(const Replay& r) {
         Json i;
         // Milliseconds are as fine as the frames go.
         i["t"] = std::round(in.time * 1000.0) / 1000.0;
-        i["input"] = kInputNames[static_cast<int>(in.kind)];
+        i["input"] = board::RowOf(kInputNames, in.kind).name;
         switch (in.kind) {
             case InputKind::Tap:
                 i["cell"] = in.cell;

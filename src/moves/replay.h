@@ -32,12 +32,13 @@ inline constexpr std::size_t kMostReplayInputs = 100000;
 // What a player did. Only taps, hint tools used on a cell and the three extra moves change the
 // board; the other inputs are there so that the screen can show the game as it was played.
 enum class InputKind {
-    Tap,         // a board tap handed to the rules (cell)
-    HintButton,  // a hint tool's button (tool)
-    HintCancel,  // the placing overlay closed without using the tool
-    Hint,        // a hint tool used on a cell (tool, cell)
-    Choice,      // a popup button (choice)
-    Reward,      // the host's answer to a rewarded video (purpose, watched)
+    Tap,            // a board tap handed to the rules (cell)
+    HintButton,     // a hint tool's button (tool)
+    HintCancel,     // the placing overlay closed without using the tool
+    Hint,           // a hint tool used on a cell (tool, cell)
+    Choice,         // a popup button (choice)
+    Reward,         // the host's answer to a rewarded video (purpose, watched)
+    Last = Reward,  // the name table in replay.cpp has one row per kind up to here
 };
 
 // Popup buttons.
@@ -51,6 +52,7 @@ enum class Choice {
     BonusVideo,      // the level-complete popup's bonus video
     FreeCoinsWatch,  // the free-coins popup's video
     FreeCoinsClose,  // the free-coins popup closed
+    Last = FreeCoinsClose,
 };
 
 // What a rewarded video pays for.
@@ -81,7 +83,7 @@ struct ReplayInput {
     bool LeavesTheLevel() const;
 };
 
-enum class ReplayResult { Won, Lost, Abandoned, Stalled };
+enum class ReplayResult { Won, Lost, Abandoned, Stalled, Last = Stalled };
 
 struct ReplayEnd {
     ReplayResult result = ReplayResult::Abandoned;

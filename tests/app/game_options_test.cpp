@@ -98,6 +98,7 @@ TEST(GameOptionsTest, BadCommandLinesAreRefusedWithAMessageNamingTheOption) {
 }
 
 TEST(GameOptionsTest, HelpListsEveryOption) {
+    InstallNamedAppScreens();
     const std::string help = linkloop::GameOptionsHelp();
     for (const char* name :
          {"--headless", "--window WxH", "--data-dir DIR", "--speed X", "--seed N", "--screenshot FILE",
@@ -138,6 +139,7 @@ TEST(GameOptionsTest, TheManualPageShowsTheOptionsOfHelp) {
 }
 
 TEST(GameOptionsTest, OpenTakesAListedScreenOrList) {
+    InstallNamedAppScreens();
     for (const char* name : {"splash", "home", "list"}) {
         const auto r = ParseGameOptions({"--open", name});
         ASSERT_TRUE(r.ok) << r.error;

@@ -580,6 +580,29 @@ TEST_F(RenderTest, APictureGoneBeforeItsCopyIsReadyIsLeftAlone) {
     Frames(1);
 }
 
+// Copies asked for while the worker is busy with the ones before: each arrives, of its own size.
+// (Under ThreadSanitizer this is the test that has the main thread and the worker meet.)
+TEST_F(RenderTest, CopiesAskedWhileTheWorkerIsBusyAllArrive) {
+    auto picture = HalfRed(64);
+    constexpr int kFirst = 10, kLast = 40;
+    for (int width = kFirst; width <= kLast; ++width) MakeCopyInBackground(picture, width, 5);
+    auto arrived = [&] {
+        for (int width = kFirst; width <= kLast; ++width)
+            if (!picture->FindCopy(width, 5)) return false;
+        return true;
+    };
+    for (int i = 0; i < 2000 && !arrived(); ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (int width = kFirst; width <= kLast; ++width) {
+        const auto copy = picture->FindCopy(width, 5);
+        ASSERT_NE(copy, nullptr) << width;
+        EXPECT_EQ(copy->Width(), width);
+    }
+    StopMakingCopies();
+}
+
 // At two pixels per unit a sprite at scale 1 is drawn from its copy for that scale, unscaled.
 TEST_F(RenderTest, SpritesAtTheWindowsScaleAreDrawnFromTheirCopy) {
     StartAtTwoPixelsAUnit();
