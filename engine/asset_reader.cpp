@@ -50,6 +50,20 @@ bool IsFolder(const fs::path& path) {
 
 }  // namespace
 
+std::vector<fs::path> AssetFoldersBeside(const fs::path& binaryFolder) {
+    const fs::path installed = fs::path("share") / "linkloop" / "assets";
+    std::vector<fs::path> folders;
+    // The game's library installed in its private folder, PREFIX/lib/games/linkloop.
+    const fs::path games = binaryFolder.parent_path();
+    if (binaryFolder.filename() == "linkloop" && games.filename() == "games" &&
+        games.parent_path().filename() == "lib") {
+        folders.push_back(games.parent_path().parent_path() / installed);
+    }
+    folders.push_back(binaryFolder.parent_path() / installed);
+    folders.push_back(binaryFolder / "assets");
+    return folders;
+}
+
 std::string FindAssetFolder(const std::string& option) {
     if (!option.empty()) {
         if (!IsFolder(option)) Log("engine: asset folder %s (from --assets) is missing", option.c_str());
@@ -66,8 +80,7 @@ std::string FindAssetFolder(const std::string& option) {
     const fs::path binary = BinaryFolder();
     std::vector<fs::path> tried;
     if (!binary.empty()) {
-        for (const fs::path& candidate :
-             {binary.parent_path() / "share" / "linkloop" / "assets", binary / "assets"}) {
+        for (const fs::path& candidate : AssetFoldersBeside(binary)) {
             if (IsFolder(candidate)) return candidate.string();
             tried.push_back(candidate);
         }

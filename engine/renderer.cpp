@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/asset_reader.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/pixel_row.h"
@@ -162,6 +163,14 @@ bool IsSoftwareRasteriser(const std::string& name) {
 
 }  // namespace
 
+// A desktop window can be resized and maximised. On a phone the window is the whole screen, and
+// SDL would read a resizable one as free to turn with the device: the game stays upright there.
+#ifdef __ANDROID__
+constexpr Uint32 kResizable = 0;
+#else
+constexpr Uint32 kResizable = SDL_WINDOW_RESIZABLE;
+#endif
+
 std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const std::string& title,
                                                    WindowDrawing drawing, bool followsHost) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -174,11 +183,13 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const 
     auto r = std::unique_ptr<Renderer>(new Renderer());
     r->window_ = SDL_CreateWindow(
         title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-        SDL_WINDOW_SHOWN | (followsHost ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI : 0));
+        SDL_WINDOW_SHOWN | kResizable | (followsHost ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI : 0));
     if (!r->window_) {
         Log("engine: cannot open a window: %s", SDL_GetError());
         return nullptr;
     }
+    // A desktop window can be resized and maximised; below this the screens have no room.
+    if (!followsHost) SDL_SetWindowMinimumSize(r->window_, 320, 320);
     if (drawing == WindowDrawing::Auto && SurelyNoGpu()) {
         Log("engine: no GPU (no render node in /dev/dri); drawing with the software renderer into the "
             "window");
@@ -203,12 +214,11 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const 
     if (!r->renderer_) {
         // SDL's software renderer on the window's own surface: every draw lands in the pixels that
         // are shown, with no texture upload or extra copy at present time.
-        SDL_Surface* shown = SDL_GetWindowSurface(r->window_);
-        if (shown) r->renderer_ = SDL_CreateSoftwareRenderer(shown);
+        // SDL's own software renderer of the window takes the window's new pixels after every
+        // change of size (RefreshSize takes them again for the drawing done here).
+        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
         r->drawsIntoWindow_ = r->renderer_ != nullptr;
-        if (r->renderer_ && (shown->format->format == SDL_PIXELFORMAT_ARGB8888 ||
-                             shown->format->format == SDL_PIXELFORMAT_RGB888))
-            r->surface_ = shown;
+        if (r->renderer_) r->TakeWindowPixels();
         if (r->renderer_ && drawing == WindowDrawing::Software)
             Log("engine: drawing with the software renderer into the window");
     }
@@ -221,8 +231,32 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(int width, int height, const 
     return r;
 }
 
+bool Renderer::SetWindowIcon(const std::string& assetName) {
+    if (!window_) return false;
+    SDL_RWops* file = OpenAsset(assetName, "window icon");
+    SDL_Surface* icon = file ? IMG_Load_RW(file, 1) : nullptr;
+    if (!icon) {
+        if (file)
+            Log("engine: cannot read the window icon %s: %s", AssetPath(assetName).c_str(), IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
+void Renderer::TakeWindowPixels() {
+    SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    surface_ = shown && (shown->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                         shown->format->format == SDL_PIXELFORMAT_RGB888)
+                   ? shown
+                   : nullptr;
+}
+
 bool Renderer::RefreshSize() {
     if (!window_) return false;
+    // The window's pixels are made anew at each change of its size; the old ones are gone.
+    if (drawsIntoWindow_) TakeWindowPixels();
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     if (w == width_ && h == height_) return false;

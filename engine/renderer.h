@@ -41,12 +41,16 @@ bool ParseWindowDrawing(const std::string& text, WindowDrawing& out);
 
 class Renderer {
   public:
-    // A window of `width` x `height` pixels. A window that `followsHost` takes the size its host
+    // A window of `width` x `height` pixels at first; the player may resize and maximise it
+    // (RefreshSize follows). A window that `followsHost` takes the size its host
     // gives it (a browser page's canvas, which fills the page, at the screen's pixel density) and
     // follows it when it changes.
     static std::unique_ptr<Renderer> CreateWindowed(int width, int height, const std::string& title,
                                                     WindowDrawing drawing = WindowDrawing::Auto,
                                                     bool followsHost = false);
+    // The picture the window shows as its icon (taskbar, window list), read from the assets; a
+    // missing or unreadable file is one log line and the window keeps the system's icon.
+    bool SetWindowIcon(const std::string& assetName);
     // An offscreen surface (software rendering; needs no display).
     static std::unique_ptr<Renderer> CreateHeadless(int width, int height);
     ~Renderer();
@@ -117,10 +121,13 @@ class Renderer {
     Stats& FrameStats() { return stats_; }
 
     SDL_Renderer* Sdl() const { return renderer_; }
+    SDL_Window* Window() const { return window_; }
     // The SDL renderer's name ("software", "opengl", ...).
     std::string DriverName() const;
 
   private:
+    // Drawing into the window: its pixels, taken again after each change of size.
+    void TakeWindowPixels();
     Renderer() = default;
     // A picture turned by some turn steps and cropped to its visible pixels. `left`, `top`: the
     // crop's corner from the turned picture's centre, in texels.

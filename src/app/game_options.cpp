@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/manual_page.h"
 #include "engine/renderer.h"
 #include "src/app/named_screens.h"
 
@@ -54,6 +55,7 @@ struct OptionRow {
     // Applies the value; returns an error text, or "" when it was fine.
     std::function<std::string(GameOptions&, const std::string&)> apply;
     const char* shortName = nullptr;  // a one-letter spelling ("-h"), or none
+    bool hidden = false;              // left out of --help and the manual page (the build's own use)
 };
 
 const std::vector<OptionRow>& Table() {
@@ -63,7 +65,8 @@ const std::vector<OptionRow>& Table() {
              o.headless = true;
              return std::string();
          }},
-        {"--window", "WxH", "window size in pixels (default 540x960; shrunk to fit the display)",
+        {"--window", "WxH",
+         "first window size in pixels (default 540x960; shrunk to fit the display); resizable",
          [](GameOptions& o, const std::string& v) {
              return ToWindow(v, o.windowWidth, o.windowHeight)
                         ? std::string()
@@ -215,6 +218,17 @@ const std::vector<OptionRow>& Table() {
              return std::string();
          },
          "-h"},
+        {"--version", nullptr, "show the game's version",
+         [](GameOptions& o, const std::string&) {
+             o.version = true;
+             return std::string();
+         }},
+        {"--manual-page", nullptr, "write the manual page (roff) to standard output",
+         [](GameOptions& o, const std::string&) {
+             o.manualPage = true;
+             return std::string();
+         },
+         nullptr, true},
     };
     return rows;
 }
@@ -237,15 +251,17 @@ CLI::App& BuildCommandLine(CLI::App& app, GameOptions& options) {
             const std::string error = row.apply(options, value);
             if (!error.empty()) throw CLI::ValidationError(name + " " + value + ": " + error);
         };
+        CLI::Option* option = nullptr;
         if (row.value) {
-            app.add_option_function<std::string>(names, apply, row.help)
-                ->type_name(row.value)
-                ->trigger_on_parse();
+            option = app.add_option_function<std::string>(names, apply, row.help)
+                         ->type_name(row.value)
+                         ->trigger_on_parse();
         } else {
-            app.add_flag_callback(
-                   names, [apply] { apply(""); }, row.help)
-                ->disable_flag_override();
+            option = app.add_flag_callback(
+                            names, [apply] { apply(""); }, row.help)
+                         ->disable_flag_override();
         }
+        if (row.hidden) option->group("");
     }
     return app;
 }
@@ -309,6 +325,58 @@ std::string GameOptionsHelp() {
     BuildCommandLine(app, unused);
     return app.help() + "\nScreens for --open (name, game seconds until it has settled, what it shows):\n" +
            NamedScreenList();
+}
+
+std::string GameVersion() {
+    return LINKLOOP_VERSION;
+}
+
+std::string GameOptionsManualPage() {
+    engine::ManualPage page;
+    page.name = "linkloop";
+    page.section = "6";
+    page.version = GameVersion();
+    page.summary = "portrait chain-link puzzle game";
+    page.synopsis = "linkloop [OPTION]...";
+    engine::ManualSection description{"DESCRIPTION", {}, {}};
+    description.paragraphs = {
+        "Tap a chain link and the longest path of touching links of its colour clears. Obstacles next "
+        "to the path take hits, and a long path leaves a fan, a rocket or a bomb behind. Each level has "
+        "a move limit and one to five goals; there are 225 levels, coins, two hint tools and tutorials. "
+        "The advertisements of the phone game are simulated on the desktop.",
+        "The mouse stands in for touch; Escape is the back key. Minimising the window or leaving it "
+        "pauses the game."};
+    engine::ManualSection options{"OPTIONS", {}, {}};
+    for (const OptionRow& row : Table()) {
+        if (row.hidden) continue;
+        const std::string name = row.name;
+        options.options.push_back({row.shortName ? std::string(row.shortName) + ", " + name : name,
+                                   row.value ? row.value : "", row.help});
+    }
+    engine::ManualSection screens{"SCREENS", {"The names --open takes, and what each shows:"}, {}};
+    for (const NamedScreen& screen : NamedScreens())
+        screens.options.push_back({screen.name, "", screen.what});
+    engine::ManualSection environment{"ENVIRONMENT", {}, {}};
+    environment.options = {
+        {"LINKLOOP_ASSETS", "", "folder of the assets when --assets is not given"},
+        {"LINKLOOP_RENDERER", "", "auto, software or gpu when --renderer is not given"},
+        {"XDG_DATA_HOME", "",
+         "the save file and the log go to $XDG_DATA_HOME/linkloop (default ~/.local/share)"},
+    };
+    engine::ManualSection files{"FILES", {}, {}};
+    files.options = {
+        {"~/.local/share/linkloop/settings.db", "",
+         "progress, coins and switches; a damaged file is moved aside as settings.db.damaged-TIME"},
+        {"~/.local/share/linkloop/linkloop.log", "", "the game's log"},
+        {"~/.local/share/linkloop/replays/", "", "the last 20 levels played, as replay files for --replay"},
+    };
+    engine::ManualSection exit{"EXIT STATUS",
+                               {"0 when the game ends normally, 2 for options it cannot read; "
+                                "--replay with --headless exits 1 when the replay does not end "
+                                "as recorded and 2 when it cannot be played."},
+                               {}};
+    page.sections = {description, options, screens, environment, files, exit};
+    return engine::WriteManualPage(page);
 }
 
 const GameOptions& CurrentOptions() {

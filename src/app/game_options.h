@@ -36,6 +36,8 @@ struct GameOptions {
     std::string renderer;          // auto, software or gpu; empty: LINKLOOP_RENDERER, else auto
     std::string open;              // a screen opened at launch in place of the splash ("list": list them)
     bool help = false;
+    bool version = false;
+    bool manualPage = false;  // write the manual page and stop (the build makes the installed page so)
 };
 
 struct ParseResult {
@@ -48,6 +50,10 @@ struct ParseResult {
 ParseResult ParseGameOptions(const std::vector<std::string>& args);
 // The --help text.
 std::string GameOptionsHelp();
+// The game's manual page (roff), from the same table as --help.
+std::string GameOptionsManualPage();
+// "0.1": the project's version.
+std::string GameVersion();
 
 // The options of the running game (set once by the run function).
 const GameOptions& CurrentOptions();

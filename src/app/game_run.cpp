@@ -146,7 +146,9 @@ std::unique_ptr<engine::Renderer> MakeRenderer(const GameOptions& options, const
         if (const char* env = std::getenv("LINKLOOP_RENDERER")) mode = env;
     if (!mode.empty() && !engine::ParseWindowDrawing(mode, drawing))
         engine::Log("linkloop: LINKLOOP_RENDERER=%s is not auto, software or gpu; using auto", mode.c_str());
-    return engine::Renderer::CreateWindowed(w, h, "Linkloop", drawing);
+    auto renderer = engine::Renderer::CreateWindowed(w, h, "Linkloop", drawing);
+    if (renderer) renderer->SetWindowIcon("AppIcon.png");
+    return renderer;
 }
 
 // A screenshot that was asked for and is due within the run but was not written is a failure.
@@ -204,6 +206,14 @@ int RunGame(int argc, char** argv, const GameStart& start) {
     const GameOptions& options = parsed.options;
     if (options.help) {
         std::fputs(GameOptionsHelp().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("linkloop %s\n", GameVersion().c_str());
+        return 0;
+    }
+    if (options.manualPage) {
+        std::fputs(GameOptionsManualPage().c_str(), stdout);
         return 0;
     }
     if (options.open == "list") {

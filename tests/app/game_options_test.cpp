@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "src/app/game_run.h"
 #include "src/app/named_screens.h"
@@ -47,6 +51,8 @@ TEST(GameOptionsTest, EveryOptionIsRead) {
     EXPECT_EQ(pack.options.levels, "spring.json");
     EXPECT_EQ(pack.options.level, 3);
     EXPECT_TRUE(ParseGameOptions({"-h"}).options.help);
+    EXPECT_TRUE(ParseGameOptions({"--version"}).options.version);
+    EXPECT_TRUE(ParseGameOptions({"--manual-page"}).options.manualPage);
     // "--" ends the options.
     const auto ended = ParseGameOptions({"--headless", "--"});
     EXPECT_TRUE(ended.ok) << ended.error;
@@ -107,6 +113,36 @@ TEST(GameOptionsTest, HelpListsEveryOption) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     // The screens --open takes are listed with it.
     for (const NamedScreen& screen : NamedScreens()) EXPECT_NE(help.find(screen.name), std::string::npos);
+}
+
+// The manual page and --help come from one table: every option --help shows is on the page with
+// the same value name, and the page shows none that --help does not.
+TEST(GameOptionsTest, TheManualPageShowsTheOptionsOfHelp) {
+    auto plain = [](std::string roff) {
+        for (const std::string code : {"\\fB", "\\fR", "\\fI", "\\&"})
+            for (auto at = roff.find(code); at != std::string::npos; at = roff.find(code))
+                roff.erase(at, code.size());
+        for (auto at = roff.find("\\-"); at != std::string::npos; at = roff.find("\\-")) roff.erase(at, 1);
+        return roff;
+    };
+    const std::string page = plain(linkloop::GameOptionsManualPage());
+    std::vector<std::string> pageOptions;
+    for (std::size_t at = page.find(".TP\n"); at != std::string::npos; at = page.find(".TP\n", at + 1)) {
+        const std::string entry = page.substr(at + 4, page.find('\n', at + 4) - at - 4);
+        if (entry.rfind("-", 0) == 0) pageOptions.push_back(entry);
+    }
+    std::istringstream help(linkloop::GameOptionsHelp());
+    std::vector<std::string> helpOptions;
+    for (std::string line; std::getline(help, line);) {
+        if (line.rfind("  -", 0) != 0) continue;
+        std::string entry = line.substr(2, line.find("  ", 2) - 2);
+        if (const auto comma = entry.find(','); comma != std::string::npos) entry.insert(comma + 1, " ");
+        helpOptions.push_back(entry);
+    }
+    ASSERT_NE(std::find(helpOptions.begin(), helpOptions.end(), "--window WxH"), helpOptions.end());
+    EXPECT_EQ(pageOptions, helpOptions);
+    EXPECT_EQ(page.find("--manual-page"), std::string::npos);
+    EXPECT_NE(page.find(".TH \"LINKLOOP\" \"6\""), std::string::npos);
 }
 
 TEST(GameOptionsTest, OpenTakesAListedScreenOrList) {

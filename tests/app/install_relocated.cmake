@@ -8,15 +8,19 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${rc})")
 endif()
 file(RENAME "${WORK}/first" "${WORK}/moved")
-foreach(file bin/linkloop bin/linkloop-tool lib/liblinkloop.so share/applications/linkloop.desktop
-        share/icons/hicolor/256x256/apps/linkloop.png share/linkloop/assets/JELLEE-ROMAN.TTF)
+foreach(file games/linkloop games/linkloop-tool lib/games/linkloop/liblinkloop.so
+        share/applications/org.linkloop.game.desktop share/metainfo/org.linkloop.game.metainfo.xml
+        share/icons/hicolor/16x16/apps/linkloop.png share/icons/hicolor/512x512/apps/linkloop.png
+        share/icons/hicolor/scalable/apps/linkloop.svg share/man/man6/linkloop.6.gz
+        share/man/man1/linkloop-tool.1.gz share/linkloop/assets/JELLEE-ROMAN.TTF
+        share/doc/linkloop/copyright share/doc/linkloop/changelog.gz)
   if(NOT EXISTS "${WORK}/moved/${file}")
     message(FATAL_ERROR "the install has no ${file}")
   endif()
 endforeach()
 # Installed files name neither the build tree nor the sources.
 if(CHECK_PATHS)
-  foreach(binary bin/linkloop bin/linkloop-tool lib/liblinkloop.so)
+  foreach(binary games/linkloop games/linkloop-tool lib/games/linkloop/liblinkloop.so)
     file(STRINGS "${WORK}/moved/${binary}" leaks REGEX "${BUILD_DIR}|${SOURCE_DIR}")
     if(leaks)
       message(FATAL_ERROR "${binary} names the build machine's folders: ${leaks}")
@@ -24,8 +28,12 @@ if(CHECK_PATHS)
   endforeach()
 endif()
 set(data "${WORK}/data")
+# Nothing lands in the system's library folders, where the loader would list it.
+if(EXISTS "${WORK}/moved/lib/liblinkloop.so")
+  message(FATAL_ERROR "the install put the game's library in lib/")
+endif()
 # Started by name from PATH, as a player starts it, so the game cannot lean on argv[0].
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env "PATH=${WORK}/moved/bin:$ENV{PATH}"
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "PATH=${WORK}/moved/games:$ENV{PATH}"
                         sh -c "linkloop --headless --data-dir '${data}' --quit-after 7 --screenshot '${data}/splash.png' --at 2 --screenshot '${data}/home.png' --at 6.5"
                 WORKING_DIRECTORY / RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
 if(NOT rc EQUAL 0)

@@ -179,4 +179,31 @@ TEST_F(LevelsTool, DumpRefusesAFileItCannotRead) {
 }
 #endif
 
+#ifdef LINKLOOP_TOOL
+// --version, and the manual page made from the command tree --help prints: every command the
+// tool lists has its part of the page.
+TEST(ToolManualPageTest, EveryCommandOfHelpHasItsPartOfThePage) {
+    const ToolRun version = Tool("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, "linkloop-tool " LINKLOOP_VERSION "\n");
+    const ToolRun help = Tool("-h");
+    ASSERT_EQ(help.exitCode, 0);
+    const ToolRun page = Tool("--manual-page");
+    ASSERT_EQ(page.exitCode, 0);
+    EXPECT_THAT(page.output, HasSubstr(".TH \"LINKLOOP-TOOL\" \"1\""));
+    std::istringstream lines(help.output.substr(help.output.find("Subcommands:")));
+    int commands = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  ", 0) != 0) continue;
+        const std::string name = line.substr(2, line.find(' ', 2) - 2);
+        EXPECT_THAT(page.output, HasSubstr(".SS \"linkloop\\-tool " + name + "\"\n")) << name;
+        ++commands;
+    }
+    EXPECT_GT(commands, 0);
+    // A command's own options are on the page too.
+    EXPECT_THAT(page.output, HasSubstr(".SS \"linkloop\\-tool levels check\"\n"));
+    EXPECT_THAT(page.output, HasSubstr("\\fB\\-\\-file\\fR"));
+}
+#endif
+
 }  // namespace

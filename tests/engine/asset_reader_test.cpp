@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/engine/engine_fixture.h"
 
@@ -92,6 +93,27 @@ TEST_F(AssetReaderTest, BesideTheBinaryTheInstalledFolderComesBeforeTheBuildTree
     const std::string installedMade = MakeBesideBinary("../share/linkloop/assets", "../share").string();
     EXPECT_EQ(engine::FindAssetFolder(""), installedMade);
     EXPECT_TRUE(CapturedLog().empty());
+}
+
+TEST(AssetFoldersBeside, TheLibrarysPrivateFolderLooksInItsPrefixsShare) {
+    struct Case {
+        const char* binary;
+        std::vector<std::string> folders;
+    };
+    const Case cases[] = {
+        {"/usr/lib/games/linkloop",
+         {"/usr/share/linkloop/assets", "/usr/lib/games/share/linkloop/assets",
+          "/usr/lib/games/linkloop/assets"}},
+        {"/usr/games", {"/usr/share/linkloop/assets", "/usr/games/assets"}},
+        {"/opt/x/lib/linkloop", {"/opt/x/lib/share/linkloop/assets", "/opt/x/lib/linkloop/assets"}},
+        {"/opt/games/linkloop", {"/opt/games/share/linkloop/assets", "/opt/games/linkloop/assets"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> folders;
+        for (const fs::path& folder : engine::AssetFoldersBeside(c.binary))
+            folders.push_back(folder.string());
+        EXPECT_EQ(folders, c.folders) << c.binary;
+    }
 }
 
 TEST_F(AssetReaderTest, OpensNamesInsideTheFolderAndAbsoluteNamesAsTheyAre) {

@@ -1,8 +1,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/events.h"
@@ -83,6 +85,70 @@ class WindowTest : public EngineTest {
     std::unique_ptr<Renderer> renderer_;
     Scene* scene_ = nullptr;
 };
+
+// The window's icon comes from the asset folder; a file that is missing or not a picture is one
+// line naming it, and the window goes on without.
+TEST_F(WindowTest, TheIconIsReadFromTheAssetsAndABadFileIsSaid) {
+    const std::string dir = ::testing::TempDir();
+    const std::string good = dir + "/window_icon_test.bmp";
+    const std::string broken = dir + "/window_icon_test_broken.png";
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(picture, nullptr);
+    SDL_FillRect(picture, nullptr, 0xffff9a1f);
+    ASSERT_EQ(SDL_SaveBMP(picture, good.c_str()), 0);
+    SDL_FreeSurface(picture);
+    if (FILE* f = std::fopen(broken.c_str(), "wb")) {
+        std::fputs("not a picture", f);
+        std::fclose(f);
+    }
+    engine_test::CapturedLog().clear();
+    EXPECT_TRUE(renderer_->SetWindowIcon(good));
+    EXPECT_TRUE(engine_test::CapturedLog().empty());
+    for (const std::string& bad : {broken, dir + "/no_such_icon.png"}) {
+        engine_test::CapturedLog().clear();
+        EXPECT_FALSE(renderer_->SetWindowIcon(bad)) << bad;
+        ASSERT_EQ(engine_test::CapturedLog().size(), 1u) << bad;
+        EXPECT_NE(engine_test::CapturedLog()[0].find(bad), std::string::npos)
+            << engine_test::CapturedLog()[0];
+        EXPECT_NE(engine_test::CapturedLog()[0].find("window icon"), std::string::npos);
+    }
+    std::remove(good.c_str());
+    std::remove(broken.c_str());
+}
+
+// The desktop window can be resized: the engine takes the new size (and the window's new pixels,
+// the old ones being gone), tells the game once, and draws into the whole of the new window.
+TEST_F(WindowTest, AResizedWindowIsFollowedAndDrawnWhole) {
+    ASSERT_TRUE(SDL_GetWindowFlags(renderer_->Window()) & SDL_WINDOW_RESIZABLE);
+    int resized = 0;
+    Director::Get().SetResizeHandler([&] { ++resized; });
+    for (const auto& [w, h] : {std::pair{480, 360}, std::pair{720, 1600}}) {
+        SDL_SetWindowSize(renderer_->Window(), w, h);
+        LoopOptions options;
+        options.quitAtSeconds = 0.01;
+        EXPECT_GE(engine::Run(*renderer_, options), 1u);
+        EXPECT_EQ(renderer_->Width(), w);
+        EXPECT_EQ(renderer_->Height(), h);
+        EXPECT_EQ(Director::Get().FrameSize().width, static_cast<float>(w));
+        EXPECT_EQ(Director::Get().FrameSize().height, static_cast<float>(h));
+        renderer_->FillScreen(Color{10, 200, 30, 255});
+        renderer_->Present();
+        SDL_Surface* shown = SDL_GetWindowSurface(renderer_->Window());
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->w, w);
+        ASSERT_EQ(shown->h, h);
+        Uint8 r = 0, g = 0, b = 0;
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{w - 1, h - 1}}) {
+            const Uint32 pixel = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shown->pixels) +
+                                                                  y * shown->pitch + x * 4);
+            SDL_GetRGB(pixel, shown->format, &r, &g, &b);
+            EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{10, 200, 30}))
+                << w << "x" << h << " at " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(resized, 2);
+    Director::Get().SetResizeHandler(nullptr);
+}
 
 TEST_F(WindowTest, MouseKeysAndFocusBecomeTouchesBackKeyAndLifecycle) {
     std::vector<std::string> seen;
