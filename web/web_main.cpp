@@ -94,6 +94,10 @@ void KeepProgressFromTheAddress() {
 int main(int argc, char** argv) {
     // The assets are packed into the page's data under this folder.
     setenv("LINKLOOP_ASSETS", web::kAssetFolder, 0);
+    // The address may name a screen to open: the screens are known before it is read (RunGame
+    // adds them again, which changes nothing).
+    InstallNamedAppScreens();
+    linkloop::InstallNamedScreens();
     std::vector<std::string> args = PageArguments(argc, argv);
     std::vector<char*> argvKept{argv[0]};
     for (std::string& arg : args) argvKept.push_back(arg.data());
