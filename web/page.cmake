@@ -16,6 +16,7 @@ set_target_properties(linkloop-web PROPERTIES OUTPUT_NAME linkloop SUFFIX ".js"
 target_link_options(linkloop-web PRIVATE
   "SHELL:--preload-file ${LINKLOOP_WEB_ASSETS}@/assets"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/replay_files.js"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/page_library.js"
   -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1
@@ -27,7 +28,7 @@ target_link_options(linkloop-web PRIVATE
   # since their names start with a dollar sign that no shell should see).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_functions.json)
 set_property(TARGET linkloop-web APPEND PROPERTY LINK_DEPENDS
-  "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/page_library.js")
+  "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/page_library.js;${CMAKE_SOURCE_DIR}/web/replay_files.js")
 
 # The page's own files, copied whenever they change (not only when the program is linked again).
 set(page_files index.html manifest.webmanifest)
