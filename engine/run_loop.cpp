@@ -25,6 +25,11 @@ namespace engine {
 namespace {
 
 std::atomic<bool> g_quit{false};
+
+std::function<bool()>& CloseHandler() {
+    static std::function<bool()> handler;
+    return handler;
+}
 std::atomic<int> g_stopSignal{0};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "set from a signal handler");
@@ -90,7 +95,7 @@ void PumpEvents(Renderer& renderer, bool& quit) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-                quit = true;
+                if (!CloseHandler() || CloseHandler()()) quit = true;
                 break;
             // The mouse comes in the window's units, touches go in the drawable's pixels.
             case SDL_MOUSEBUTTONDOWN:
@@ -277,6 +282,10 @@ class WindowLoop {
 };
 
 }  // namespace
+
+void SetCloseHandler(std::function<bool()> handler) {
+    CloseHandler() = std::move(handler);
+}
 
 void RequestQuit() {
     g_quit = true;

@@ -34,5 +34,8 @@ struct LoopOptions {
 // Runs frames until the quit time, a RequestQuit() or the window's close. Returns the frames run.
 unsigned long long Run(Renderer& renderer, const LoopOptions& options);
 void RequestQuit();
+// Asked when the window is closed: false keeps the game running (a screen with unsaved work asks
+// the player first, then calls RequestQuit). Empty: the window's close always ends the run.
+void SetCloseHandler(std::function<bool()> handler);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "src/app/game_run.h"
 #include "src/app/mode_scene.h"
+#include "src/editor/editor_screen.h"
 #include "src/play/frame_labels.h"
 #include "src/play/named_screens.h"
 #include "src/play/play_area.h"
@@ -16,6 +17,7 @@ void ConnectScreens() {
     play::InstallPopups();
     play::InstallFrameLabels();
     tutorial::InstallPlayHooks();
+    editor::InstallEditor();
 }
 
 void InstallNamedScreens() {

@@ -1,10 +1,13 @@
 // linkloop-tool levels check | dump: the designers' view of the level catalogue.
-//   levels check [--file F]  every rule of the catalogue; one line per fault, exit 1 when any
+//   levels check [--file F]  every rule of the catalogue; one line per fault, exit 1 when any, 2 for
+//                            a file that cannot be read. F may be a level pack: its own rules and
+//                            each level's.
 //   levels dump [--file F]   the catalogue as JSON, one object per level with every list spelled out
 // Without --file both work on the catalogue compiled into the game.
 
 #include "src/board/level_catalogue.h"
 #include "src/board/level_data.h"
+#include "src/board/level_pack.h"
 #include "tools/tool_command.h"
 
 #include <cstdio>
@@ -52,6 +55,22 @@ void Check(const Options& options, tool::ToolContext& context) {
             context.exitCode = 2;
             return;
         }
+        if (board::LooksLikePack(*text)) {
+            const board::PackLoad pack = board::ReadLevelPack(*text, options.file);
+            for (const std::string& fault : pack.faults) std::printf("%s\n", fault.c_str());
+            if (!pack.readable) {
+                context.exitCode = 2;
+                return;
+            }
+            if (!pack.faults.empty()) {
+                std::fprintf(stderr, "levels check: %zu faults\n", pack.faults.size());
+                context.exitCode = 1;
+                return;
+            }
+            std::printf("levels check: pack \"%s\" (%s): %zu levels, no faults\n", pack.pack.id.c_str(),
+                        pack.pack.name.c_str(), pack.pack.levels.size());
+            return;
+        }
         faults = board::CheckCatalogueText(*text, options.file);
         const board::CatalogueLoad load = board::ParseCatalogue(*text, options.file);
         levels = load.levels.size();
@@ -96,7 +115,8 @@ tool::ToolCommandRegistrar registrar([](CLI::App& root, tool::ToolContext& conte
     CLI::App& levels = LevelsGroup(root);
     auto checkOptions = std::make_shared<Options>();
     CLI::App* check = levels.add_subcommand("check", "Check the catalogue against every level rule");
-    check->add_option("--file", checkOptions->file, "A level data file instead of the built-in catalogue");
+    check->add_option("--file", checkOptions->file,
+                      "A level data file or a level pack instead of the built-in catalogue");
     check->callback([checkOptions, &context] { Check(*checkOptions, context); });
 
     auto dumpOptions = std::make_shared<Options>();

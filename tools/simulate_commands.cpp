@@ -1,7 +1,8 @@
 // linkloop-tool simulate | fuzz | replay: the move rules played by a bot, or from a replay.
 //   simulate --level N | --all  --games G --seed S [--policy greedy|random|lookahead] [--budget B]
 //            [--jobs J] [--file F] [--replays DIR] [--shard K/N]
-//       (--jobs 0: one thread per core; --budget: the lookahead bot's play-outs per move)
+//       (--jobs 0: one thread per core; --budget: the lookahead bot's play-outs per move;
+//       --file: a catalogue data file or a level pack, whose levels --level then counts)
 //       plays whole games and prints one JSON object per level:
 //       {"level", "games", "wins", "winRate", "movesUsedMean", "movesLeftMean"}
 //       (movesLeftMean is over the games won). Progress (levels done, games a second, time left)
@@ -24,6 +25,7 @@
 #include "src/board/board_text.h"
 #include "src/board/level_catalogue.h"
 #include "src/board/level_data.h"
+#include "src/board/level_pack.h"
 #include "src/moves/replay_check.h"
 #include "src/moves/simulator.h"
 #include "tools/strict_numbers.h"
@@ -95,7 +97,11 @@ std::string WriteFaultReplay(const std::string& dir, moves::Replay replay, const
     return path;
 }
 
-bool LoadRecords(const std::string& file, std::vector<board::LevelRecord>& records, const char* command) {
+// The records of the built-in catalogue, a catalogue data file or a level pack (`isPack` says
+// which). A pack is played only when it has no fault at all, as the game plays it.
+bool LoadRecords(const std::string& file, std::vector<board::LevelRecord>& records, const char* command,
+                 bool* isPack = nullptr) {
+    if (isPack) *isPack = false;
     if (file.empty()) {
         records = board::BuiltInCatalogue();
         return true;
@@ -106,6 +112,24 @@ bool LoadRecords(const std::string& file, std::vector<board::LevelRecord>& recor
     if (!in) {
         std::fprintf(stderr, "%s: %s: cannot be read\n", command, file.c_str());
         return false;
+    }
+    if (board::LooksLikePack(text.str())) {
+        if (!isPack) {
+            std::fprintf(stderr, "%s: %s: a level pack; this command works on catalogue levels\n", command,
+                         file.c_str());
+            return false;
+        }
+        board::PackLoad pack = board::ReadLevelPack(text.str(), file);
+        for (const std::string& fault : pack.faults) std::fprintf(stderr, "%s: %s\n", command, fault.c_str());
+        if (!pack.Ok()) {
+            std::fprintf(stderr,
+                         "%s: %s: the pack has faults; 'linkloop-tool levels check --file' lists them\n",
+                         command, file.c_str());
+            return false;
+        }
+        records = std::move(pack.pack.levels);
+        *isPack = true;
+        return true;
     }
     board::CatalogueLoad load = board::ParseCatalogue(text.str(), file);
     for (const std::string& fault : load.faults) std::fprintf(stderr, "%s: %s\n", command, fault.c_str());
@@ -236,7 +260,7 @@ void Simulate(const SimulateOptions& o, tool::ToolContext& context) {
         return;
     }
     std::vector<board::LevelRecord> records;
-    if (!LoadRecords(o.file, records, "simulate")) {
+    if (!LoadRecords(o.file, records, "simulate", &run.packLevels)) {
         context.exitCode = 2;
         return;
     }
@@ -498,7 +522,7 @@ tool::ToolCommandRegistrar registrar([](CLI::App& root, tool::ToolContext& conte
     auto simulate = std::make_shared<SimulateOptions>();
     CLI::App* s = root.add_subcommand("simulate", "Play whole levels with a bot; one JSON line per level");
     s->add_option("--level", simulate->level, "Level to play")->transform(tool::WholeNumber(1, kMaxLevel));
-    s->add_flag("--all", simulate->all, "Play every catalogue level");
+    s->add_flag("--all", simulate->all, "Play every level (of the catalogue, or of the --file)");
     s->add_option("--games", simulate->games, "Games per level")
         ->capture_default_str()
         ->transform(tool::WholeNumber(1, 10'000'000));
@@ -512,7 +536,8 @@ tool::ToolCommandRegistrar registrar([](CLI::App& root, tool::ToolContext& conte
     s->add_option("--shard", simulate->shard,
                   "Play only shard K of N (K/N); the output is merged by simulate merge");
     s->add_option("--jobs", simulate->jobs, JobsHelp())->capture_default_str()->transform(tool::Jobs());
-    s->add_option("--file", simulate->file, "A catalogue data file instead of the built-in one");
+    s->add_option("--file", simulate->file,
+                  "A catalogue data file or a level pack instead of the built-in one");
     s->add_option("--replays", simulate->replays,
                   "Check every game and write a replay of each faulty one here");
     auto merge = std::make_shared<MergeOptions>();

@@ -94,8 +94,7 @@ void KeepProgressFromTheAddress() {
 int main(int argc, char** argv) {
     // The assets are packed into the page's data under this folder.
     setenv("LINKLOOP_ASSETS", web::kAssetFolder, 0);
-    // The address may name a screen to open: the screens are known before it is read (RunGame
-    // adds them again, which changes nothing).
+    // The address's words are read before RunGame: the screens ?open= names must be listed by then.
     InstallNamedAppScreens();
     linkloop::InstallNamedScreens();
     std::vector<std::string> args = PageArguments(argc, argv);

@@ -11,6 +11,7 @@
 #include "src/app/mode_scene.h"
 #include "src/app/named_screens.h"
 #include "src/app/native_bridge.h"
+#include "src/app/played_pack.h"
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
 #include "src/app/splash_screen.h"
@@ -77,7 +78,10 @@ void Application::FinishLaunching() {
     });
     PreloadAds();
     const NamedScreen* opened = FindNamedScreen(linkloop::CurrentOptions().open);
-    if (opened)
+    const std::string& edit = linkloop::CurrentOptions().edit;
+    if (!edit.empty() && linkloop::EditorStarter())
+        linkloop::EditorStarter()(edit);
+    else if (opened)
         opened->open();
     else
         director.RunScene(SplashScreen::createScene());

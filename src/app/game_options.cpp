@@ -150,12 +150,31 @@ const std::vector<OptionRow>& Table() {
              o.autoplayHelpers = true;
              return std::string();
          }},
-        {"--level", "N", "play level N: writes LevelNumber before the game starts (1..1000000)",
+        {"--level", "N",
+         "play level N: writes LevelNumber (with --levels, the pack's own) before the game starts "
+         "(1..1000000)",
          [](GameOptions& o, const std::string& v) {
              std::uint64_t n = 0;
              if (!ToUnsigned(v, 1000000, n) || n == 0)
                  return std::string("expects a level number from 1 to 1000000");
              o.level = static_cast<int>(n);
+             return std::string();
+         }},
+        {"--levels", "PACK",
+         "play a level pack (a JSON file of levels) from its first level; its progress is saved apart, by "
+         "the "
+         "pack's id, and --level then counts the pack's levels",
+         [](GameOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("expects a level pack file");
+             o.levels = v;
+             return std::string();
+         }},
+        {"--edit", "PACK",
+         "open the level editor on a level pack (a new one when the file does not exist) in place of the "
+         "game",
+         [](GameOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("expects a level pack file");
+             o.edit = v;
              return std::string();
          }},
         {"--open", "NAME",
@@ -271,6 +290,14 @@ ParseResult ParseGameOptions(const std::vector<std::string>& args) {
     }
     if (const auto extra = app.remaining(); !extra.empty())
         return fail("unknown option '" + extra.front() + "'");
+    // A replay and the named screens play catalogue levels; a pack would put its own in their place.
+    if (!result.options.levels.empty() && !result.options.replay.empty())
+        return fail("--levels and --replay cannot be given together");
+    if (!result.options.levels.empty() && !result.options.open.empty())
+        return fail("--levels and --open cannot be given together");
+    if (!result.options.edit.empty() &&
+        (!result.options.levels.empty() || !result.options.replay.empty() || !result.options.open.empty()))
+        return fail("--edit opens the editor in place of the game; it takes no --levels, --replay or --open");
     if (!result.options.screenshots.empty() && result.options.screenshots.back().atSeconds < 0)
         return fail("--screenshot '" + result.options.screenshots.back().path + "' has no --at SECONDS");
     return result;

@@ -28,7 +28,9 @@ struct GameOptions {
     bool offline = false;          // the desktop host reports no internet connection
     bool autoplay = false;         // the greedy bot plays through the touch dispatch
     bool autoplayHelpers = false;  // with autoplay: the hammer once a level, 3 more moves by video
-    int level = 0;                 // > 0: "LevelNumber" written before the first home screen
+    int level = 0;                 // > 0: "LevelNumber" (or the pack's) written before the first home screen
+    std::string levels;            // a level pack to play in place of the catalogue; empty: none
+    std::string edit;              // a level pack to open in the level editor; empty: the game
     std::string replay;            // a replay file to play back (headless: check) instead of a game
     std::string frameReport;       // JSON file of frame times per screen and popup; empty: none
     std::string renderer;          // auto, software or gpu; empty: LINKLOOP_RENDERER, else auto

@@ -27,6 +27,7 @@
 #include "src/app/application.h"
 #include "src/app/instance_lock.h"
 #include "src/app/named_screens.h"
+#include "src/app/played_pack.h"
 #include "src/app/replay_hooks.h"
 #include "src/host/platform.h"
 
@@ -214,6 +215,17 @@ int RunGame(int argc, char** argv, const GameStart& start) {
     // A closed terminal (or `linkloop | head`) ends the printing, never the game: a write to it
     // then fails quietly instead of killing the process.
     std::signal(SIGPIPE, SIG_IGN);
+
+    // A level pack is read before anything else too: a pack with faults lists them and starts nothing.
+    ClearPlayedPack();
+    if (!options.levels.empty()) {
+        std::string faults;
+        if (!LoadPlayedPack(options.levels, faults)) {
+            std::fprintf(stderr, "%s\nlinkloop: %s: the level pack cannot be played\n", faults.c_str(),
+                         options.levels.c_str());
+            return 2;
+        }
+    }
 
     // A replay is read before anything else: a file that cannot be played touches nothing. It
     // plays on settings of its own, so the player's save, log and replays stay as they are.

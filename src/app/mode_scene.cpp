@@ -6,6 +6,7 @@
 #include "src/app/game_helper.h"
 #include "src/app/game_options.h"
 #include "src/app/native_bridge.h"
+#include "src/app/played_pack.h"
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
 #include "src/app/store_links.h"
@@ -31,7 +32,7 @@ void ApplyOptionsOnce() {
     if (g_optionsApplied) return;
     g_optionsApplied = true;
     const linkloop::GameOptions& options = linkloop::CurrentOptions();
-    if (options.level > 0) NativeBridge::SetUserDefaultInt(keys::LevelNumber, options.level);
+    if (options.level > 0) NativeBridge::SetUserDefaultInt(linkloop::LevelNumberKey(), options.level);
     if (options.autoplay) {
         if (g_autoplayStarter)
             g_autoplayStarter();
@@ -97,13 +98,21 @@ void ModeScene::Build() {
     LevelBox = AddChild(Sprite::Create("ModeLvlB.png"));
     LevelBox->SetPosition(Pos(320, 400));
     // A store that lost its keys plays level 1 (see the play screen); say so here too.
-    const int level = NativeBridge::GetUserDefaultInt(keys::LevelNumber);
+    const int level = NativeBridge::GetUserDefaultInt(linkloop::LevelNumberKey());
     char text[32];
     std::snprintf(text, sizeof text, "Level %i", level < 1 ? 1 : level);
     LevelLabel = LevelBox->AddChild(Label::Create(text, "JELLEE-ROMAN.TTF", 40));
     LevelLabel->SetOutline(Color{104, 25, 4, 255}, 2);
     LevelLabel->SetFitSize({LevelBox->ContentSize().width - 30, 0});
     LevelLabel->SetPosition(LevelBox->ContentSize().width * 0.5f, LevelBox->ContentSize().height * 0.5f);
+
+    // A level pack says whose levels these are, under the level box.
+    if (const board::LevelPack* pack = linkloop::PlayedPack()) {
+        Label* name = AddChild(Label::Create(pack->name, "JELLEE-ROMAN.TTF", 30));
+        name->SetOutline(Color{104, 25, 4, 255}, 2);
+        name->SetFitSize({LevelBox->ContentSize().width + 120, 0});
+        name->SetPosition(Pos(320, 400) - Vec2{0, LevelBox->ContentSize().height * 0.5f + 24});
+    }
 
     // Once per run, and only on the home screen: the player learns that progress is kept for now
     // but not saved (the save file is read-only, locked, or on a full disk; the log says which).

@@ -49,6 +49,13 @@ inline std::string Numbered(const char* head, int n, const char* tail = "") {
 inline std::string Level_Rand(int level) {
     return Numbered("Level_", level, "_Rand");
 }  // int
+// The level number of a level pack's own progress (int), by the pack's id.
+inline std::string PackLevelNumber(const std::string& packId) {
+    std::string key = "Pack_";
+    key += packId;
+    key += "_LevelNumber";
+    return key;
+}
 inline std::string bannerAd(int n) {
     return Numbered("bannerAd_", n);
 }

@@ -130,11 +130,11 @@ Board BoardFromRecord(const LevelRecord& record, int levelNumber) {
     return board;
 }
 
-Board ConstructBoard(const LevelRecord& record, int levelNumber, std::mt19937& random) {
+Board ConstructBoard(const LevelRecord& record, int levelNumber, std::mt19937& random, bool catalogueShape) {
     Board board = BoardFromRecord(record, levelNumber);
     board.boardBackOpacity = kBoardBusy;
     board.CellPitch = kCellPitch;
-    board.Slots = BuildSlots(levelNumber, board.GridCols, board.GridRows);
+    board.Slots = BuildSlots(catalogueShape ? levelNumber : 0, board.GridCols, board.GridRows);
 
     const int colourCount = static_cast<int>(board.LevelColours.size());
     for (int i = 0; i < static_cast<int>(board.Slots.size()); ++i) {

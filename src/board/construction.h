@@ -31,6 +31,9 @@ std::vector<Point> BuildSlots(int levelNumber, int cols, int rows);
 Board BoardFromRecord(const LevelRecord& record, int levelNumber);
 
 // The complete board of a level: BoardFromRecord, then slots, cells and grass. Busy on return.
-Board ConstructBoard(const LevelRecord& record, int levelNumber, std::mt19937& random);
+// `catalogueShape` false: the level number names no shaped level (a level pack's levels), so the
+// board is the full grid.
+Board ConstructBoard(const LevelRecord& record, int levelNumber, std::mt19937& random,
+                     bool catalogueShape = true);
 
 }  // namespace board

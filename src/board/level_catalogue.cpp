@@ -1,5 +1,6 @@
 #include "src/board/level_catalogue.h"
 
+#include "src/board/catalogue_entries.h"
 #include "src/board/kind_table.h"
 
 #include <nlohmann/json.hpp>
@@ -335,9 +336,11 @@ bool DealsAllColours(const LevelRecord& r) {
     return dealt == std::set<int>{0, 1, 2, 3, 4};
 }
 
-// The rules that one entry must meet on its own.
-void ValidateEntry(const LevelRecord& r, std::vector<std::string>& faults) {
+// The rules that one entry must meet on its own. A catalogue level's number also names its shape
+// (the shaped levels) and its one exception (level 135); a pack's levels have neither.
+void ValidateEntry(const LevelRecord& r, bool catalogueLevel, std::vector<std::string>& faults) {
     const int level = r.level;
+    const bool level135 = catalogueLevel && level == 135;
     auto fault = [&](std::string_view field, const std::string& message) {
         faults.push_back(LevelField(level, field, message));
     };
@@ -358,12 +361,14 @@ void ValidateEntry(const LevelRecord& r, std::vector<std::string>& faults) {
     }
 
     // Slot lists: every index on the board, none twice in a list.
-    const Shape* shape = FindShape(level);
+    const Shape* shape = catalogueLevel ? FindShape(level) : nullptr;
     if (shape && (r.cols != shape->cols || r.rows != shape->rows)) {
         fault("cols",
               Format("a shaped level is %d x %d, not %d x %d", shape->cols, shape->rows, r.cols, r.rows));
     }
-    const int slots = (colsOk && rowsOk) ? SlotCount(level, r.cols, r.rows) : 8 * 9;
+    const int slots = !(colsOk && rowsOk) ? 8 * 9
+                      : shape             ? SlotCount(level, r.cols, r.rows)
+                                          : r.cols * r.rows;
     std::vector<std::pair<std::string, const std::vector<int>*>> lists;
     // The lists of kinds on a cell first, then those under the cells.
     for (const bool onCell : {true, false}) {
@@ -398,14 +403,14 @@ void ValidateEntry(const LevelRecord& r, std::vector<std::string>& faults) {
         for (int slot : std::set<int>(list->begin(), list->end())) {
             auto [it, fresh] = owner.emplace(slot, field);
             if (fresh) continue;
-            if (level == 135 && it->second == "boxes[4]" && field == "boxes[5]") {
+            if (level135 && it->second == "boxes[4]" && field == "boxes[5]") {
                 doubleListed.insert(slot);
             } else {
                 fault(field, Format("slot %d is also in %s", slot, it->second.c_str()));
             }
         }
     }
-    if (level == 135 && doubleListed.size() != 6) {
+    if (level135 && doubleListed.size() != 6) {
         fault("boxes[5]", Format("%d slots are also colour-4 boxes; this level lists six",
                                  static_cast<int>(doubleListed.size())));
     }
@@ -661,6 +666,11 @@ CatalogueLoad ParseCatalogue(std::string_view text, std::string_view sourceName)
                                      static_cast<int>(sourceName.size()), sourceName.data()));
         return load;
     }
+    ReadCatalogueEntries(document, sourceName, load);
+    return load;
+}
+
+void ReadCatalogueEntries(const nlohmann::json& document, std::string_view sourceName, CatalogueLoad& load) {
     load.readable = true;
     int position = 0;
     for (const json& entry : document) {
@@ -698,7 +708,12 @@ CatalogueLoad ParseCatalogue(std::string_view text, std::string_view sourceName)
             load.unreadLevels.push_back(level);
         }
     }
-    return load;
+}
+
+std::vector<std::string> ValidateLevelEntry(const LevelRecord& record) {
+    std::vector<std::string> faults;
+    ValidateEntry(record, false, faults);
+    return faults;
 }
 
 std::vector<std::string> ValidateCatalogue(const std::vector<LevelRecord>& levels) {
@@ -716,7 +731,7 @@ std::vector<std::string> ValidateCatalogue(const std::vector<LevelRecord>& level
     for (int level = 1; level <= kCatalogueSize; ++level) {
         if (!byLevel.contains(level)) faults.push_back(LevelField(level, "level", "missing"));
     }
-    for (const auto& [level, record] : byLevel) ValidateEntry(*record, faults);
+    for (const auto& [level, record] : byLevel) ValidateEntry(*record, true, faults);
 
     for (const LevelRecord& expected : FixedEntries()) {
         auto it = byLevel.find(expected.level);

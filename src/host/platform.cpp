@@ -21,6 +21,10 @@ void PlatformServices::RefreshBanner() {
     NativeAdNetwork::BannerRefresh();
 }
 
+void PlatformServices::HideBanner() {
+    NativeAdNetwork::AllHideBannerAd();
+}
+
 void PlatformServices::ShowInterstitial() {
     NativeAdNetwork::FullAdShow();
 }

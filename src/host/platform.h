@@ -31,6 +31,8 @@ class PlatformServices {
     void ShowBanner();
     // What the home and play screens do on entry: a banner unless one is up already.
     void RefreshBanner();
+    // Every network's banner taken down (the level editor has no advertisement).
+    void HideBanner();
     // An interstitial after a completed level (held back when one closed too recently).
     void ShowInterstitial();
     // A rewarded video; poll RewardedOutcome once per frame afterwards.

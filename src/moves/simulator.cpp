@@ -27,7 +27,7 @@ GameResult PlayGame(const board::LevelRecord& record, const GameOptions& options
     GameResult result;
     const int levelNumber = options.levelNumber > 0 ? options.levelNumber : record.level;
     std::mt19937 construction(options.seed);
-    board::Board b = board::ConstructBoard(record, levelNumber, construction);
+    board::Board b = board::ConstructBoard(record, levelNumber, construction, !options.packLevel);
     const int cells = b.CellCount();
     MoveRules rules(b, options.seed + 1u);
     VirtualClock clock;
@@ -156,6 +156,7 @@ std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& 
                 options.budget = run.budget;
                 options.seed = GameSeed(seed, records[li].level, game);
                 options.record = options.checkInvariants = static_cast<bool>(onFault);
+                options.packLevel = run.packLevels;
                 const GameResult r = PlayGame(records[li], options);
                 if (onFault && (r.stalled || !r.faults.empty())) {
                     std::lock_guard<std::mutex> lock(faults);
@@ -167,9 +168,10 @@ std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& 
                 s.movesUsedSum += r.movesUsed;
                 if (r.won) s.movesLeftSum += r.movesLeft;
                 s.stalls += r.stalled ? 1 : 0;
+                // Counted game by game, so that the games and levels a report shows go together.
+                done.fetch_add(1);
                 if (left[li].fetch_sub(1) == 1) levelsDone.fetch_add(1);
             }
-            done.fetch_add(end - start);
         }
         std::lock_guard<std::mutex> lock(merge);
         AddSummaries(summaries, local);

@@ -33,6 +33,7 @@ struct GameOptions {
     int playOuts = Bot::kGreedyPlayOuts;        // greedy: taps played out before choosing (1: ranking only)
     int budget = LookaheadBot::kDefaultBudget;  // lookahead: play-outs per move
     bool record = false;                        // fill GameResult::replay
+    bool packLevel = false;                     // a level pack's level: its number names no shaped board
 };
 
 GameResult PlayGame(const board::LevelRecord& record, const GameOptions& options);
@@ -67,6 +68,7 @@ struct RunOptions {
     int budget = LookaheadBot::kDefaultBudget;
     int shard = 0;
     int shards = 1;
+    bool packLevels = false;  // the records are a level pack's (see GameOptions::packLevel)
 };
 
 // How far a run has come.

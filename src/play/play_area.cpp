@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "src/app/mode_scene.h"
+#include "src/app/played_pack.h"
 #include "src/board/construction.h"
 #include "src/board/level_data.h"
 #include "src/play/autoplay.h"
@@ -107,9 +108,12 @@ void PlayArea::Build() {
                                                      {}});
 
     // 3. A store that lost its keys reads level 0: play level 1 rather than a board with no goals.
-    levelNumber = SavedInt("LevelNumber");
-    if (levelNumber < 1) {
-        Log("play: saved LevelNumber %d is not a level; starting level 1", levelNumber);
+    const std::string levelKey = linkloop::LevelNumberKey();
+    levelNumber = CurrentTrial() ? CurrentTrial()->levelNumber : SavedInt(levelKey);
+    if (levelNumber == 0 && linkloop::PlayedPack()) {
+        levelNumber = 1;  // a pack played for the first time
+    } else if (levelNumber < 1) {
+        Log("play: saved %s %d is not a level; starting level 1", levelKey.c_str(), levelNumber);
         levelNumber = 1;
     }
 
@@ -193,10 +197,19 @@ void PlayArea::BuildHud() {
 }
 
 void PlayArea::LayOutGoals() {
-    StoreLevelSettings settings;
-    const board::LevelData data =
-        GetLevelData(levelNumber, board::LevelPool(), settings, SharedRandom(), board::BuiltInCatalogue());
-    if (!data.warning.empty()) Log("play: level %d: %s", levelNumber, data.warning.c_str());
+    // A level pack's level comes from the pack; its number names no shaped board and no catalogue
+    // entry, so it is not recorded as a replay of the catalogue.
+    const board::LevelPack* pack = linkloop::PlayedPack();
+    board::LevelData data;
+    if (pack) {
+        data.levelNumber = levelNumber;
+        data.record = linkloop::PackLevel(*pack, levelNumber);
+    } else {
+        StoreLevelSettings settings;
+        data = GetLevelData(levelNumber, board::LevelPool(), settings, SharedRandom(),
+                            board::BuiltInCatalogue());
+        if (!data.warning.empty()) Log("play: level %d: %s", levelNumber, data.warning.c_str());
+    }
 
     if (std::optional<board::Board> fixture = TakeBoardForNextScreen()) {
         model = std::move(*fixture);
@@ -208,7 +221,7 @@ void PlayArea::LayOutGoals() {
         std::optional<LevelSeeds> given = TakeSeedsForNextScreen();
         const LevelSeeds seeds = given ? *given : DrawLevelSeeds();
         std::mt19937 construction(seeds.board);
-        model = board::ConstructBoard(data.record, levelNumber, construction);
+        model = board::ConstructBoard(data.record, levelNumber, construction, !pack);
         rulesSeed = seeds.rules;
         recorder_->Begin(data.catalogueLevel, seeds, SavedInt("TotalCoins"));
     }
@@ -249,10 +262,11 @@ void PlayArea::ShowMoves() {
 }
 
 void PlayArea::BuildBoardSprites() {
-    const int backdrop = board::BackdropIndex(levelNumber);
+    const int shapeLevel = linkloop::PlayedPack() ? 0 : levelNumber;  // a pack's boards are full grids
+    const int backdrop = board::BackdropIndex(shapeLevel);
     BoardBack = BoardLayer->AddChild(Sprite::Create(Numbered("PA_Back", backdrop, ".png")));
     BoardBack->SetPosition(320, 668);
-    const board::Point scale = board::BackdropScale(levelNumber, model.GridCols, model.GridRows);
+    const board::Point scale = board::BackdropScale(shapeLevel, model.GridCols, model.GridRows);
     BoardBack->SetScale(scale.x, scale.y);
     BoardBack->SetOpacity(model.boardBackOpacity);
 

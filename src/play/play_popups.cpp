@@ -7,6 +7,7 @@
 #include "src/app/game_helper.h"
 #include "src/app/mode_scene.h"
 #include "src/app/native_bridge.h"
+#include "src/app/played_pack.h"
 #include "src/app/rate_us_popup.h"
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
@@ -143,7 +144,8 @@ void PlayPopups::SettingsTouch(Vec2 world) {
     } else if (HitNode(HomeButton, world)) {
         Gate(0.5f, HomeButton);
         // The level in progress is abandoned; nothing of it is saved.
-        Director::Get().ReplaceScene(ModeScene::CreateScene(), {TransitionKind::FadeThroughBlack, 0.5f});
+        if (!EndLevelTrial())
+            Director::Get().ReplaceScene(ModeScene::CreateScene(), {TransitionKind::FadeThroughBlack, 0.5f});
     } else if (HitNode(RateButton, world)) {
         Gate(0.25f, RateButton);
         OpenRateLink();
@@ -220,6 +222,7 @@ void PlayPopups::BuildLevelComplete() {
 }
 
 void PlayPopups::OpenLevelComplete(const moves::PopupEffect& popup) {
+    Log("play: level %d won", area_.levelNumber);
     RewardLabel->SetTag(popup.reward);
     RewardLabel->SetText(Numbered("+", popup.reward));
     for (Node* n : {static_cast<Node*>(RewardLabel), static_cast<Node*>(CompleteTitle),
@@ -262,7 +265,8 @@ void PlayPopups::RatingCallback(bool rateUsCheck) {
 void PlayPopups::NextLevel() {
     if (advanced_) return;
     advanced_ = true;
-    SaveInt(keys::LevelNumber, area_.levelNumber + 1);
+    if (EndLevelTrial()) return;  // a level tried from the editor goes back there
+    SaveInt(linkloop::LevelNumberKey(), linkloop::LevelAfter(area_.levelNumber));
     PlayArea::Start(0.25f);
 }
 
@@ -419,7 +423,9 @@ bool PlayPopups::TakesTouchBeforeHints(Vec2 world) {
         } else if (ready(FailedHomeButton)) {
             area_.Recording().RecordChoice(moves::Choice::Home);
             Gate(0.25f, FailedHomeButton);
-            Director::Get().ReplaceScene(ModeScene::CreateScene(), {TransitionKind::FadeThroughBlack, 0.25f});
+            if (!EndLevelTrial())
+                Director::Get().ReplaceScene(ModeScene::CreateScene(),
+                                             {TransitionKind::FadeThroughBlack, 0.25f});
         }
         return true;
     }

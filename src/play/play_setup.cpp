@@ -15,7 +15,27 @@ std::optional<LevelSeeds>& NextSeeds() {
     return next;
 }
 TutorialHooks g_tutorialHooks;
+std::optional<LevelTrial>& Trial() {
+    static std::optional<LevelTrial> trial;
+    return trial;
+}
 }  // namespace
+
+void SetLevelTrial(const LevelTrial& trial) {
+    Trial() = trial;
+}
+
+const LevelTrial* CurrentTrial() {
+    return Trial() ? &*Trial() : nullptr;
+}
+
+bool EndLevelTrial() {
+    if (!Trial()) return false;
+    void (*back)() = Trial()->back;
+    Trial().reset();
+    if (back) back();
+    return true;
+}
 
 // The shared generator, so --seed reproduces the boards and the moves.
 std::mt19937& RulesRandom() {

@@ -33,6 +33,18 @@ std::optional<LevelSeeds> TakeSeedsForNextScreen();
 void SetBoardForNextScreen(board::Board board);
 std::optional<board::Board> TakeBoardForNextScreen();
 
+// A level tried from the level editor: the play screen plays level `levelNumber` of the pack being
+// played, and when that level is won, lost for good or left, calls `back` instead of going on to
+// the next level or home. No level progress is saved.
+struct LevelTrial {
+    int levelNumber = 0;
+    void (*back)() = nullptr;
+};
+void SetLevelTrial(const LevelTrial& trial);
+const LevelTrial* CurrentTrial();  // nullptr in the normal game
+// Ends the trial and calls its `back`; false (doing nothing) when no level is being tried.
+bool EndLevelTrial();
+
 // The tutorial or the rate-us popup is open over the play screen: it handles its own touches.
 bool PopupOfOtherClassOpen();
 

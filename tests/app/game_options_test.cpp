@@ -42,6 +42,10 @@ TEST(GameOptionsTest, EveryOptionIsRead) {
     EXPECT_EQ(o.screenshots[1].atSeconds, 0);
     EXPECT_EQ(o.quitAfter, 6);
     EXPECT_TRUE(ParseGameOptions({"--help"}).options.help);
+    const auto pack = ParseGameOptions({"--levels", "spring.json", "--level", "3"});
+    ASSERT_TRUE(pack.ok) << pack.error;
+    EXPECT_EQ(pack.options.levels, "spring.json");
+    EXPECT_EQ(pack.options.level, 3);
     EXPECT_TRUE(ParseGameOptions({"-h"}).options.help);
     // "--" ends the options.
     const auto ended = ParseGameOptions({"--headless", "--"});
@@ -83,6 +87,9 @@ TEST(GameOptionsTest, BadCommandLinesAreRefusedWithAMessageNamingTheOption) {
         {{"--data-dir="}, "--data-dir"},
         {{"--open", "no-such-screen"}, "no-such-screen"},
         {{"--open"}, "--open"},
+        {{"--levels"}, "--levels"},
+        {{"--levels", "p.json", "--replay", "r.json"}, "--levels and --replay"},
+        {{"--levels", "p.json", "--open", "list"}, "--levels and --open"},
     };
     for (const auto& c : cases) {
         const auto r = ParseGameOptions(c.args);

@@ -102,12 +102,65 @@ TEST_F(LevelsTool, DumpPrintsEveryLevelWithEveryField) {
     EXPECT_EQ(level34["letterBoxes"], nlohmann::json::array());
 }
 
+// A two-level pack; `level2Moves` breaks it when out of range.
+std::string PackText(int level2Moves) {
+    return R"({"format": 1, "id": "tool-pack", "name": "Tool Pack", "levels": [
+{"level": 1, "moves": 20, "cols": 7, "rows": 8, "colours": [0, 1, 2, 3], "goals": [[0, 10], [6, 3]], "balloons": [10, 11, 12]},
+{"level": 2, "moves": )" +
+           std::to_string(level2Moves) +
+           R"(, "cols": 8, "rows": 9, "colours": [0, 1, 2, 3, 4], "goals": [[7, 4]], "boxes": {"5": [0, 1, 2, 3]}}
+]})";
+}
+
+TEST_F(LevelsTool, CheckReadsAPackWithItsOwnRulesNotTheCatalogues) {
+    const ToolRun good = Tool("levels check --file '" + WriteCopy("pack.json", PackText(25)).string() + "'");
+    EXPECT_EQ(good.exitCode, 0) << good.output;
+    EXPECT_THAT(good.output, HasSubstr("pack \"tool-pack\" (Tool Pack): 2 levels, no faults"));
+
+    const ToolRun bad =
+        Tool("levels check --file '" + WriteCopy("bad-pack.json", PackText(70)).string() + "'");
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_THAT(bad.output, HasSubstr("level 2: moves: 70 is outside 14 to 50\n"));
+    EXPECT_THAT(bad.output, HasSubstr("levels check: 1 faults\n"));
+
+    const ToolRun cut =
+        Tool("levels check --file '" + WriteCopy("cut-pack.json", "{\"format\": 1,").string() + "'");
+    EXPECT_EQ(cut.exitCode, 2);
+    EXPECT_THAT(cut.output, HasSubstr("not valid JSON"));
+}
+
+TEST_F(LevelsTool, SimulatePlaysAPackLevelByLevelAndRefusesABrokenOne) {
+    const std::string pack = WriteCopy("sim-pack.json", PackText(25)).string();
+    const ToolRun run = Tool("simulate --all --games 6 --seed 4 --file '" + pack + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::istringstream lines(run.output);
+    std::string line;
+    int level = 0;
+    while (std::getline(lines, line)) {
+        const nlohmann::json summary = nlohmann::json::parse(line);
+        EXPECT_EQ(summary["level"], ++level);
+        EXPECT_EQ(summary["games"], 6);
+    }
+    EXPECT_EQ(level, 2);
+    // One level of the pack by its number, the same games as in the whole run.
+    const ToolRun one = Tool("simulate --level 2 --games 6 --seed 4 --file '" + pack + "'");
+    ASSERT_EQ(one.exitCode, 0) << one.output;
+    EXPECT_THAT(run.output, HasSubstr(one.output));
+
+    const ToolRun bad =
+        Tool("simulate --all --games 2 --file '" + WriteCopy("sim-bad.json", PackText(70)).string() + "'");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_THAT(bad.output, HasSubstr("simulate: level 2: moves: 70 is outside 14 to 50"));
+}
+
 // Output that cannot be written (a full disk) is an error the tool says and exits 1 for; quietly
 // exiting 0 would pass an empty dump off as a good one.
 TEST_F(LevelsTool, OutputThatCannotBeWrittenFailsTheCommand) {
     for (const char* command : {"levels dump", "levels show 3"}) {
         // Standard error to the pipe read here, standard output to the full disk.
-        FILE* pipe = popen(("'" LINKLOOP_TOOL "' " + std::string(command) + " 2>&1 >/dev/full").c_str(), "r");
+        FILE* pipe = popen(
+            (testing_support::ProgramCommand(LINKLOOP_TOOL) + " " + command + " 2>&1 >/dev/full").c_str(),
+            "r");
         ASSERT_NE(pipe, nullptr);
         ToolRun run;
         run.output = testing_support::ReadAll(pipe);

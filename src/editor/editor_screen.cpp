@@ -1,0 +1,586 @@
+#include "src/editor/editor_screen.h"
+
+#include "engine/engine.h"
+#include "src/app/played_pack.h"
+#include "src/app/screen_adaptation.h"
+#include "src/board/kinds.h"
+#include "src/editor/balance_run.h"
+#include "src/editor/pack_document.h"
+#include "src/editor/pack_file.h"
+#include "src/host/platform.h"
+#include "src/play/effect_names.h"
+#include "src/play/play_area.h"
+#include "src/play/play_setup.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace editor {
+namespace {
+
+using namespace engine;
+
+constexpr const char* kFont = "JELLEE-ROMAN.TTF";
+constexpr Color kInk{60, 24, 8, 255};
+constexpr Color kFaultInk{200, 20, 20, 255};
+constexpr int kBalanceGames[] = {20, 50, 100, 300};
+
+// Everything the editor keeps while it runs, across its own screen and the play screens it opens.
+struct Session {
+    std::string path;
+    std::unique_ptr<PackDocument> doc;
+    bool keepsUnreadLevels = false;
+    std::vector<std::string> openFaults;  // the file's reading faults, shown until the first save
+    Brush brush = Brush::Box0;
+    int balanceGames = 100;
+    moves::Policy balanceBot = moves::Policy::Greedy;
+    moves::Policy balanceRunBot = moves::Policy::Greedy;  // of the run shown
+    std::uint32_t balanceSeed = 1;                        // of the run shown
+    std::unique_ptr<BalanceRun> balance;
+    int balanceLevel = 0;  // the level (index) the run is for
+    bool balanceLogged = false;
+    bool balanceEndShown = false;
+    std::string status;
+    bool asking = false;   // the unsaved-changes question is up
+    bool newFile = false;  // nothing on disk yet: Save writes it even before a change
+};
+
+Session& TheSession() {
+    static Session session;
+    return session;
+}
+
+__attribute__((format(printf, 1, 2))) std::string Text(const char* format, ...) {
+    char buffer[96];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+const char* BotName(moves::Policy policy) {
+    return policy == moves::Policy::Lookahead ? "lookahead" : "greedy";
+}
+
+std::string BrushPicture(Brush brush) {
+    const BrushRow& row = RowOf(brush);
+    if (row.boxColour >= 0) return "PA_Box" + std::to_string(row.boxColour) + ".png";
+    switch (brush) {
+        case Brush::Egg:
+            return play::EggPicture(1);
+        case Brush::Balloon:
+            return "PA_Ballon.png";
+        case Brush::Jug:
+            return "PA_Jug1.png";
+        case Brush::LetterBox:
+            return "PA_Post.png";
+        case Brush::Grass:
+            return "PA_Grass.png";
+        case Brush::NoGrass:
+            return "PA_Box.png";
+        default:
+            return play::ChainPicture(0);
+    }
+}
+
+bool Save(Session& s) {
+    if (s.keepsUnreadLevels) {
+        s.status = "Not saved: some levels of the file could not be read; fix it by hand first";
+        return false;
+    }
+    std::string error;
+    if (!SavePackFile(s.doc->Pack(), s.path, error)) {
+        s.status = "Not saved: " + error;
+        return false;
+    }
+    s.doc->MarkSaved();
+    s.openFaults.clear();
+    s.newFile = false;
+    s.status = "Saved " + s.path;
+    return true;
+}
+
+class EditorScreen : public Layer {
+  public:
+    static std::unique_ptr<Scene> CreateScene() {
+        auto scene = Scene::Create();
+        auto screen = std::make_unique<EditorScreen>();
+        screen->Build();
+        scene->AddChild(std::move(screen));
+        return scene;
+    }
+
+    static EditorScreen* Running() {
+        Scene* scene = Director::Get().RunningScene();
+        if (!scene) return nullptr;
+        for (const auto& child : scene->Children())
+            if (auto* screen = dynamic_cast<EditorScreen*>(child.get())) return screen;
+        return nullptr;
+    }
+
+    void AskBeforeClosing() {
+        TheSession().asking = true;
+        Refresh();
+    }
+
+  private:
+    struct Hit {
+        Rect box;  // in the frame's units
+        std::function<void()> action;
+        bool paints = false;
+    };
+
+    void Build() {
+        host::Platform().HideBanner();  // the banner's band holds the editor's buttons
+        Sprite* back = AddChild(Sprite::Create("PA_BG.png"));
+        back->SetPosition(ScaledPos(320, 568));
+        CoverVisibleArea(*back);
+        frame_ = AddChild(Layer::Create(), 1);
+        frame_->SetPosition(LayerOffset());
+        AddTouchListener(TouchOneByOne{[this](const Touch& t) { return Began(t.location); },
+                                       [this](const Touch& t) { Moved(t.location); },
+                                       [this](const Touch&) { Ended(); }, [this](const Touch&) { Ended(); }});
+        AddKeyListener(KeyHandlers{[](Key key) {
+                                       if (key == Key::Back) RequestClose();
+                                   },
+                                   {}});
+        ScheduleEvery("balance", 0.1f, [this](float) { WatchBalance(); });
+        Refresh();
+    }
+
+    static void RequestClose() {
+        if (!TheSession().doc->Unsaved()) return RequestQuit();
+        if (EditorScreen* screen = Running()) screen->AskBeforeClosing();
+    }
+
+    // ------------------------------------------------------------ drawing
+
+    Label* Words(float x, float y, const std::string& text, float size, Color ink = kInk, float width = 0) {
+        Label* label = frame_->AddChild(Label::Create(text, kFont, size), 3);
+        label->SetTextColor(ink);
+        if (width > 0) label->SetFitSize({width, 0});
+        label->SetPosition(x, y);
+        return label;
+    }
+
+    Sprite* Picture(const std::string& name, float x, float y, float w, float h, int z = 1) {
+        Sprite* sprite = frame_->AddChild(Sprite::Create(name), z);
+        const Size size = sprite->ContentSize();
+        const float scale = std::min(w / std::max(size.width, 1.f), h / std::max(size.height, 1.f));
+        sprite->SetScale(scale);
+        sprite->SetPosition(x, y);
+        return sprite;
+    }
+
+    void Button(float x, float y, float w, float h, const std::string& text, std::function<void()> action,
+                bool on = true, Color tint = {255, 236, 200, 255}) {
+        Sprite* box = frame_->AddChild(Sprite::Create("PA_Box.png"), 2);
+        const Size size = box->ContentSize();
+        box->SetScale(w / std::max(size.width, 1.f), h / std::max(size.height, 1.f));
+        box->SetPosition(x, y);
+        box->SetColor(on ? tint : Color{170, 170, 170, 255});
+        Words(x, y, text, 22, on ? kInk : Color{110, 110, 110, 255}, w - 8);
+        if (on) hits_.push_back({{x - w / 2, y - h / 2, w, h}, std::move(action)});
+    }
+
+    // A name, "-", the value, "+": 210 units wide, starting at x.
+    void Stepper(float x, float y, const std::string& name, int value, std::function<void(int)> step,
+                 bool fault) {
+        Words(x + 36, y, name, 22, fault ? kFaultInk : kInk, 72);
+        Button(x + 97, y, 44, 44, "-", [step] { step(-1); });
+        Words(x + 142, y, std::to_string(value), 26, fault ? kFaultInk : kInk, 44);
+        Button(x + 187, y, 44, 44, "+", [step] { step(+1); });
+    }
+
+    bool FieldFault(const std::vector<PlacedFault>& faults, std::string_view field) const {
+        return std::any_of(faults.begin(), faults.end(), [&](const PlacedFault& f) {
+            return f.field == field || (field == "boxes" && f.field.rfind("boxes", 0) == 0 && f.slot < 0);
+        });
+    }
+
+    void Refresh() {
+        frame_->RemoveAllChildren();
+        hits_.clear();
+        Session& s = TheSession();
+        PackDocument& doc = *s.doc;
+        const board::LevelRecord& level = doc.Level();
+        const std::vector<PlacedFault> faults = doc.FaultsOfLevel(doc.Current());
+        auto changed = [this] { Refresh(); };
+
+        // The pack and the level.
+        Words(320, 1105,
+              s.doc->Pack().name + "  -  level " + std::to_string(doc.Current() + 1) + " of " +
+                  std::to_string(doc.Pack().levels.size()) + (doc.Unsaved() ? "  (unsaved)" : ""),
+              28, kInk, 600);
+        const int count = static_cast<int>(doc.Pack().levels.size());
+        const struct {
+            const char* text;
+            std::function<void()> act;
+            bool on;
+        } list[] = {
+            {"<", [&doc] { doc.Select(doc.Current() - 1); }, doc.Current() > 0},
+            {">", [&doc] { doc.Select(doc.Current() + 1); }, doc.Current() + 1 < count},
+            {"New", [&doc] { doc.AddLevel(); }, true},
+            {"Copy", [&doc] { doc.DuplicateLevel(); }, true},
+            {"Up", [&doc] { doc.MoveLevel(-1); }, doc.Current() > 0},
+            {"Down", [&doc] { doc.MoveLevel(+1); }, doc.Current() + 1 < count},
+            {"Delete", [&doc] { doc.DeleteLevel(); }, count > 1},
+        };
+        for (int i = 0; i < 7; ++i) {
+            auto act = list[i].act;
+            Button(
+                50 + i * 90.f, 1050, 84, 48, list[i].text, [act, changed] { act(), changed(); }, list[i].on);
+        }
+
+        // Moves, grid, colours, seed.
+        Stepper(
+            3, 990, "Moves", level.moves, [&doc, changed](int d) { doc.StepMoves(d), changed(); },
+            FieldFault(faults, "moves"));
+        Stepper(
+            215, 990, "Cols", level.cols,
+            [&doc, changed](int d) { doc.SetGrid(doc.Level().cols + d, doc.Level().rows), changed(); },
+            FieldFault(faults, "cols"));
+        Stepper(
+            427, 990, "Rows", level.rows,
+            [&doc, changed](int d) { doc.SetGrid(doc.Level().cols, doc.Level().rows + d), changed(); },
+            FieldFault(faults, "rows"));
+        Words(60, 930, "Colours", 22, FieldFault(faults, "colours") ? kFaultInk : kInk, 90);
+        for (int c = 0; c < board::kChainColourCount; ++c) {
+            const bool dealt =
+                std::find(level.colours.begin(), level.colours.end(), c) != level.colours.end();
+            const float x = 140 + c * 56.f;
+            Sprite* chain = Picture(play::ChainPicture(c), x, 930, 46, 46, 3);
+            if (!dealt) chain->SetOpacity(70);
+            hits_.push_back({{x - 26, 905, 52, 50}, [&doc, c, changed] { doc.ToggleColour(c), changed(); }});
+        }
+        Stepper(
+            427, 930, "Seed", static_cast<int>(doc.seed),
+            [&doc, changed](int d) {
+                doc.seed =
+                    static_cast<std::uint32_t>(std::max<long long>(0, static_cast<long long>(doc.seed) + d));
+                changed();
+            },
+            false);
+
+        // Goals: tap the picture for the next kind, - and + for the count, x to take it away.
+        const bool goalFault = FieldFault(faults, "goals");
+        for (std::size_t g = 0; g < level.goals.size(); ++g) {
+            const float x = 70 + g * 125.f;
+            const int index = static_cast<int>(g);
+            Picture(Text("PA_Goal%d.png", level.goals[g].kind), x, 870, 56, 56, 3);
+            hits_.push_back(
+                {{x - 32, 840, 64, 60}, [&doc, index, changed] { doc.StepGoalKind(index, +1), changed(); }});
+            Button(x + 45, 895, 30, 30, "x", [&doc, index, changed] { doc.RemoveGoal(index), changed(); });
+            Button(x - 38, 815, 36, 36, "-",
+                   [&doc, index, changed] { doc.StepGoalCount(index, -1), changed(); });
+            Words(x, 815, std::to_string(level.goals[g].count), 24, goalFault ? kFaultInk : kInk, 40);
+            Button(x + 38, 815, 36, 36, "+",
+                   [&doc, index, changed] { doc.StepGoalCount(index, +1), changed(); });
+        }
+        if (level.goals.size() < 5)
+            Button(70 + level.goals.size() * 125.f, 860, 100, 44, "+ goal",
+                   [&doc, changed] { doc.AddGoal(), changed(); });
+
+        // The palette.
+        const std::vector<BrushRow>& palette = Palette();
+        for (std::size_t i = 0; i < palette.size(); ++i) {
+            const float x = 50 + (i % 7) * 90.f;
+            const float y = i < 7 ? 755 : 700;
+            const Brush brush = palette[i].brush;
+            Sprite* tile = Picture("PA_Box.png", x, y, 80, 50, 1);
+            tile->SetScale(80 / tile->ContentSize().width, 50 / tile->ContentSize().height);
+            if (brush == s.brush) tile->SetColor({255, 200, 60, 255});
+            Picture(BrushPicture(brush), x - 18, y, 40, 40, 3);
+            Words(x + 18, y, std::string(palette[i].shortName), 15, kInk, 42);
+            hits_.push_back(
+                {{x - 40, y - 25, 80, 50}, [brush, changed] { TheSession().brush = brush, changed(); }});
+        }
+
+        // The grid, bottom row first as the slots count.
+        const float cell = std::min(600.f / level.cols, 400.f / level.rows);
+        const float left = 320 - cell * level.cols / 2;
+        const float bottom = 265;
+        gridBox_ = {left, bottom, cell * level.cols, cell * level.rows};
+        gridCell_ = cell;
+        gridCols_ = level.cols;
+        gridRows_ = level.rows;
+        for (int row = 0; row < level.rows; ++row) {
+            for (int col = 0; col < level.cols; ++col) {
+                const int slot = col + row * level.cols;
+                const float x = left + (col + 0.5f) * cell;
+                const float y = bottom + (row + 0.5f) * cell;
+                const bool cellFault = std::any_of(faults.begin(), faults.end(),
+                                                   [&](const PlacedFault& f) { return f.slot == slot; });
+                Sprite* tile = Picture("PA_Box.png", x, y, cell, cell, 1);
+                tile->SetScale(cell / tile->ContentSize().width);
+                if (cellFault) tile->SetColor({255, 90, 90, 255});  // the check names this cell
+                if (doc.GrassAt(slot)) Picture("PA_Grass.png", x, y, cell * 0.96f, cell * 0.96f, 2);
+                const Brush held = doc.CellAt(slot);
+                if (held != Brush::Chain) Picture(BrushPicture(held), x, y, cell * 0.78f, cell * 0.78f, 3);
+            }
+        }
+
+        // The check, live: the first lines, and how many more.
+        std::vector<std::string> lines = s.openFaults;
+        for (const PlacedFault& f : faults) lines.push_back(f.line);
+        for (std::size_t i = 0; i < lines.size() && i < 3; ++i)
+            Words(320, 240 - i * 22.f, lines[i], 17, kFaultInk, 620);
+        if (lines.size() > 3)
+            Words(320, 174, Text("... and %d more", static_cast<int>(lines.size() - 3)), 17, kFaultInk);
+        if (lines.empty()) Words(320, 240, "No faults: this level plays", 18, {20, 110, 30, 255});
+
+        // Undo, redo, play, balance, save.
+        Button(
+            60, 125, 100, 56, "Undo", [&doc, changed] { doc.Undo(), changed(); }, doc.CanUndo());
+        Button(
+            165, 125, 100, 56, "Redo", [&doc, changed] { doc.Redo(), changed(); }, doc.CanRedo());
+        Button(
+            270, 125, 100, 56, "Play", [this] { TryLevel(); }, faults.empty() && s.openFaults.empty());
+        const bool running = s.balance && !s.balance->Finished();
+        Button(
+            375, 125, 100, 56, running ? "Stop" : "Balance",
+            [this, running] { running ? TheSession().balance->Cancel() : StartBalance(); },
+            faults.empty() || running);
+        Button(480, 125, 100, 56, Text("%d games", s.balanceGames), [changed] {
+            Session& session = TheSession();
+            const int* at =
+                std::find(std::begin(kBalanceGames), std::end(kBalanceGames), session.balanceGames);
+            session.balanceGames = (at + 1 == std::end(kBalanceGames) || at == std::end(kBalanceGames))
+                                       ? kBalanceGames[0]
+                                       : *(at + 1);
+            changed();
+        });
+        Button(
+            585, 125, 100, 56, "Save", [changed] { Save(TheSession()), changed(); },
+            doc.Unsaved() || s.newFile);
+
+        // The balance run's bar and figures, and the last word on saving.
+        const bool lookahead = s.balanceBot == moves::Policy::Lookahead;
+        Button(575, 70, 110, 34, lookahead ? "lookahead" : "greedy", [changed] {
+            Session& session = TheSession();
+            session.balanceBot = session.balanceBot == moves::Policy::Lookahead ? moves::Policy::Greedy
+                                                                                : moves::Policy::Lookahead;
+            changed();
+        });
+        Picture("PA_Box.png", 260, 70, 480, 26, 1)->SetScale(480 / 74.f, 26 / 74.f);
+        balanceBar_ = Picture("PA_Box.png", 20, 70, 480, 26, 2);
+        balanceBar_->SetAnchor({0, 0.5f});
+        balanceBar_->SetColor({90, 200, 90, 255});
+        balanceText_ = Words(260, 70, "", 17, kInk, 470);
+        statusText_ = Words(320, 30, s.status, 17, kInk, 620);
+        WatchBalance();
+
+        if (s.asking) Ask();
+    }
+
+    void Ask() {
+        Sprite* dim = frame_->AddChild(Sprite::Create("Bg_Transparent.png"), 10);
+        dim->SetPosition(320, 568);
+        dim->SetScale(4.f);
+        hits_.clear();  // only the question's buttons answer
+        Sprite* box = frame_->AddChild(Sprite::Create("PA_Box.png"), 11);
+        box->SetScale(520 / 74.f, 260 / 74.f);
+        box->SetPosition(320, 568);
+        Label* q = frame_->AddChild(
+            Label::Create("This pack has unsaved changes.\nSave them before closing?", kFont, 28), 12);
+        q->SetTextColor(kInk);
+        q->SetAlignment(TextAlign::Center);
+        q->SetFitSize({480, 0});
+        q->SetPosition(320, 620);
+        auto answer = [this](int choice) {
+            TheSession().asking = false;
+            if (choice == 0 && Save(TheSession())) return RequestQuit();
+            if (choice == 1) return RequestQuit();
+            Refresh();
+        };
+        const char* names[] = {"Save", "Don't save", "Cancel"};
+        for (int i = 0; i < 3; ++i) {
+            Sprite* b = frame_->AddChild(Sprite::Create("PA_Box.png"), 12);
+            b->SetScale(150 / 74.f, 56 / 74.f);
+            b->SetPosition(170 + i * 150.f, 510);
+            b->SetColor({255, 236, 200, 255});
+            Label* l = frame_->AddChild(Label::Create(names[i], kFont, 22), 13);
+            l->SetTextColor(kInk);
+            l->SetPosition(170 + i * 150.f, 510);
+            hits_.push_back({{170 + i * 150.f - 70, 482, 140, 56}, [answer, i] { answer(i); }});
+        }
+    }
+
+    // ------------------------------------------------------------ input
+
+    bool Began(Vec2 world) {
+        const Vec2 p = frame_->ToNode(world);
+        for (Hit& hit : hits_) {
+            if (hit.box.Contains(p)) {
+                auto action = hit.action;  // Refresh() clears the list
+                action();
+                return true;
+            }
+        }
+        if (TheSession().asking) return true;
+        if (PaintAt(p, true)) {
+            painting_ = true;
+            return true;
+        }
+        return false;
+    }
+
+    void Moved(Vec2 world) {
+        if (painting_) PaintAt(frame_->ToNode(world), false);
+    }
+
+    void Ended() {
+        if (!painting_) return;
+        painting_ = false;
+        TheSession().doc->EndStroke();
+        Refresh();
+    }
+
+    bool PaintAt(Vec2 p, bool first) {
+        if (!gridBox_.Contains(p)) return false;
+        const int col = std::min(gridCols_ - 1, static_cast<int>((p.x - gridBox_.MinX()) / gridCell_));
+        const int row = std::min(gridRows_ - 1, static_cast<int>((p.y - gridBox_.MinY()) / gridCell_));
+        const int slot = col + row * gridCols_;
+        if (!first && slot == lastSlot_) return true;
+        lastSlot_ = slot;
+        PackDocument& doc = *TheSession().doc;
+        if (first) doc.BeginStroke();
+        doc.Paint(slot, TheSession().brush);
+        Refresh();
+        return true;
+    }
+
+    // ------------------------------------------------------------ play and balance
+
+    void TryLevel() {
+        Session& s = TheSession();
+        board::LevelPack tried = s.doc->Pack();
+        tried.id = "editor-try";
+        linkloop::SetPlayedPack(tried);
+        play::SetLevelTrial({s.doc->Current() + 1, &BackFromTrial});
+        play::SetSeedsForNextScreen({s.doc->seed, s.doc->seed + 1u});
+        play::PlayArea::Start(0.25f);
+    }
+
+    static void BackFromTrial() {
+        linkloop::ClearPlayedPack();
+        Director::Get().ReplaceScene(CreateScene(), {TransitionKind::FadeThroughBlack, 0.25f});
+    }
+
+    void StartBalance() {
+        Session& s = TheSession();
+#ifdef __EMSCRIPTEN__
+        // The page is built without threads, and the bot would hold the page up for the whole run.
+        s.status = "Balance runs in the desktop editor, or: linkloop-tool simulate --file PACK";
+        Refresh();
+        return;
+#endif
+        s.balance.reset();
+        s.balanceLevel = s.doc->Current();
+        s.balanceLogged = false;
+        s.balanceEndShown = false;
+        s.balanceRunBot = s.balanceBot;
+        s.balanceSeed = s.doc->seed;
+        s.balance = std::make_unique<BalanceRun>(s.doc->Level(), s.balanceGames, s.doc->seed, s.balanceBot);
+        Refresh();
+    }
+
+    void WatchBalance() {
+        Session& s = TheSession();
+        if (!balanceBar_ || !balanceText_) return;
+        if (!s.balance) {
+            balanceBar_->SetScaleX(0);
+            balanceText_->SetText("Balance plays the level with the bot on the right");
+            return;
+        }
+        const float done = static_cast<float>(s.balance->GamesDone()) / std::max(1, s.balance->Games());
+        balanceBar_->SetScaleX(480 * done / 74.f);
+        if (s.balance->Finished() && !s.balanceEndShown) {
+            // The buttons change with the run's end (Stop is Balance again): once, next frame.
+            s.balanceEndShown = true;
+            MainQueue().Post([] {
+                if (EditorScreen* screen = Running()) screen->Refresh();
+            });
+        }
+        const moves::LevelSummary summary = s.balance->Summary();
+        char text[200];
+        if (s.balance->Finished() && summary.games == s.balance->Games()) {
+            std::snprintf(text, sizeof text, "Level %d, %s, seed %u: won %d of %d (%.1f %%), %.2f moves left",
+                          s.balanceLevel + 1, BotName(s.balanceRunBot), s.balanceSeed, summary.wins,
+                          summary.games, 100 * summary.WinRate(), summary.MovesLeftMean());
+            if (!s.balanceLogged) {
+                s.balanceLogged = true;
+                Log("editor: balance: level %d, %s, %d games, seed %u: winRate %.6f, movesLeftMean %.6f",
+                    s.balanceLevel + 1, BotName(s.balanceRunBot), summary.games, s.balanceSeed,
+                    summary.WinRate(), summary.MovesLeftMean());
+            }
+        } else if (s.balance->Finished()) {
+            std::snprintf(text, sizeof text, "Stopped after %d games", summary.games);
+        } else {
+            std::snprintf(text, sizeof text, "Playing %d of %d games...", s.balance->GamesDone(),
+                          s.balance->Games());
+        }
+        balanceText_->SetText(text);
+    }
+
+    Layer* frame_ = nullptr;
+    std::vector<Hit> hits_;
+    Rect gridBox_;
+    float gridCell_ = 1;
+    int gridCols_ = 1, gridRows_ = 1;
+    bool painting_ = false;
+    int lastSlot_ = -1;
+    Sprite* balanceBar_ = nullptr;
+    Label* balanceText_ = nullptr;
+    Label* statusText_ = nullptr;
+};
+
+}  // namespace
+
+void OpenEditor(const std::string& packPath) {
+    Session& s = TheSession();
+    OpenedPack opened = OpenPackFile(packPath);
+    s.path = packPath;
+    s.keepsUnreadLevels = opened.keepsUnreadLevels;
+    s.openFaults.clear();
+    s.doc = std::make_unique<PackDocument>(opened.pack);
+    if (!opened.opened) {
+        // Nothing could be read: the faults say why, and a new pack stands in; the file is never
+        // saved over.
+        s.keepsUnreadLevels = true;
+        s.openFaults = opened.faults;
+    } else {
+        // The live check shows the level rules again; what only the file had (reading faults) is
+        // shown from the file.
+        std::vector<std::string> live;
+        for (const PlacedFault& f : s.doc->Faults()) {
+            live.push_back(f.line);
+            if (f.line.rfind("pack: ", 0) == 0) live.push_back(packPath + ": " + f.line.substr(6));
+        }
+        for (const std::string& f : opened.faults)
+            if (std::find(live.begin(), live.end(), f) == live.end()) s.openFaults.push_back(f);
+    }
+    for (const std::string& f : opened.faults) Log("editor: %s", f.c_str());
+    s.status = opened.isNew ? "A new pack; Save writes " + packPath : "Opened " + packPath;
+    s.newFile = opened.isNew;
+    SetCloseHandler([] {
+        if (!TheSession().doc || !TheSession().doc->Unsaved()) return true;
+        if (play::EndLevelTrial()) return false;  // back to the editor, which asks there
+        if (EditorScreen* screen = EditorScreen::Running()) screen->AskBeforeClosing();
+        return false;
+    });
+    if (Director::Get().RunningScene())
+        Director::Get().ReplaceScene(EditorScreen::CreateScene(), {TransitionKind::FadeThroughBlack, 0.f});
+    else
+        Director::Get().RunScene(EditorScreen::CreateScene());
+}
+
+void InstallEditor() {
+    linkloop::SetEditorStarter(&OpenEditor);
+}
+
+}  // namespace editor

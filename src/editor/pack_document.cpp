@@ -1,0 +1,342 @@
+#include "src/editor/pack_document.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace editor {
+namespace {
+
+constexpr std::size_t kUndoDepth = 200;
+constexpr int kMaxGoals = 5;
+
+void Insert(std::vector<int>& list, int slot) {
+    if (std::find(list.begin(), list.end(), slot) != list.end()) return;
+    list.insert(std::upper_bound(list.begin(), list.end(), slot), slot);
+}
+
+void Erase(std::vector<int>& list, int slot) {
+    list.erase(std::remove(list.begin(), list.end(), slot), list.end());
+}
+
+bool Has(const std::vector<int>& list, int slot) {
+    return std::find(list.begin(), list.end(), slot) != list.end();
+}
+
+// The slot lists a cell's obstacle may be in (grass is not one: it lies under the cell).
+std::vector<std::vector<int>*> ObstacleLists(board::LevelRecord& r) {
+    std::vector<std::vector<int>*> lists;
+    for (auto& boxes : r.boxes) lists.push_back(&boxes);
+    lists.push_back(&r.eggs);
+    lists.push_back(&r.balloons);
+    lists.push_back(&r.jugs);
+    lists.push_back(&r.letterBoxes);
+    return lists;
+}
+
+std::vector<int>* ListOf(board::LevelRecord& r, Brush brush) {
+    const BrushRow& row = RowOf(brush);
+    if (row.boxColour >= 0) return &r.boxes[static_cast<std::size_t>(row.boxColour)];
+    switch (brush) {
+        case Brush::Egg:
+            return &r.eggs;
+        case Brush::Balloon:
+            return &r.balloons;
+        case Brush::Jug:
+            return &r.jugs;
+        case Brush::LetterBox:
+            return &r.letterBoxes;
+        default:
+            return nullptr;
+    }
+}
+
+std::vector<int> Remap(const std::vector<int>& slots, int fromCols, int toCols, int toRows) {
+    std::vector<int> out;
+    for (int slot : slots) {
+        if (fromCols <= 0) continue;
+        const int col = slot % fromCols;
+        const int row = slot / fromCols;
+        if (col < toCols && row < toRows) out.push_back(col + row * toCols);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+PlacedFault PlaceFault(const std::string& line) {
+    PlacedFault fault;
+    fault.line = line;
+    std::size_t rest = 0;
+    if (line.rfind("level ", 0) == 0) {
+        fault.level = std::atoi(line.c_str() + 6);
+        rest = line.find(": ");
+        rest = rest == std::string::npos ? line.size() : rest + 2;
+    } else {
+        // "<source>: field: message", the pack's own field
+        const std::size_t colon = line.find(": ");
+        rest = colon == std::string::npos ? line.size() : colon + 2;
+    }
+    const std::size_t fieldEnd = line.find(": ", rest);
+    if (fieldEnd != std::string::npos) fault.field = line.substr(rest, fieldEnd - rest);
+    const std::size_t slot = line.find("slot ", fieldEnd == std::string::npos ? rest : fieldEnd);
+    if (slot != std::string::npos && std::isdigit(static_cast<unsigned char>(line[slot + 5])))
+        fault.slot = std::atoi(line.c_str() + slot + 5);
+    return fault;
+}
+
+board::LevelRecord NewLevel(int number) {
+    board::LevelRecord r;
+    r.level = number;
+    r.moves = 20;
+    r.cols = 7;
+    r.rows = 8;
+    r.colours = {0, 1, 2, 3, 4};
+    r.goals = {{0, 10}};
+    return r;
+}
+
+PackDocument::PackDocument(board::LevelPack pack) : pack_(std::move(pack)) {
+    if (pack_.levels.empty()) pack_.levels.push_back(NewLevel(1));
+    saved_ = pack_;
+}
+
+bool PackDocument::SameAs(const State& state) const {
+    return state.current == current_ && state.pack.levels == pack_.levels && state.pack.id == pack_.id &&
+           state.pack.name == pack_.name;
+}
+
+template <typename F>
+void PackDocument::Change(F&& change) {
+    State before{pack_, current_};
+    change();
+    if (inStroke_ || SameAs(before)) return;
+    undo_.push_back(std::move(before));
+    if (undo_.size() > kUndoDepth) undo_.erase(undo_.begin());
+    redo_.clear();
+}
+
+Brush PackDocument::CellAt(int slot) const {
+    const board::LevelRecord& r = Level();
+    for (std::size_t c = 0; c < board::kBoxColours; ++c)
+        if (Has(r.boxes[c], slot))
+            return static_cast<Brush>(static_cast<int>(Brush::Box0) + static_cast<int>(c));
+    if (Has(r.eggs, slot)) return Brush::Egg;
+    if (Has(r.balloons, slot)) return Brush::Balloon;
+    if (Has(r.jugs, slot)) return Brush::Jug;
+    if (Has(r.letterBoxes, slot)) return Brush::LetterBox;
+    return Brush::Chain;
+}
+
+bool PackDocument::GrassAt(int slot) const {
+    return Has(Level().grass, slot);
+}
+
+void PackDocument::BeginStroke() {
+    if (inStroke_) return;
+    strokeStart_ = {pack_, current_};
+    inStroke_ = true;
+}
+
+void PackDocument::EndStroke() {
+    if (!inStroke_) return;
+    inStroke_ = false;
+    if (SameAs(strokeStart_)) return;
+    undo_.push_back(std::move(strokeStart_));
+    if (undo_.size() > kUndoDepth) undo_.erase(undo_.begin());
+    redo_.clear();
+}
+
+void PackDocument::PaintSlot(int slot, Brush brush) {
+    board::LevelRecord& r = Mutable();
+    if (slot < 0 || slot >= r.cols * r.rows) return;
+    if (brush == Brush::Grass) return Insert(r.grass, slot);
+    if (brush == Brush::NoGrass) return Erase(r.grass, slot);
+    for (std::vector<int>* list : ObstacleLists(r)) Erase(*list, slot);
+    if (std::vector<int>* list = ListOf(r, brush)) Insert(*list, slot);
+}
+
+void PackDocument::Paint(int slot, Brush brush) {
+    Change([&] { PaintSlot(slot, brush); });
+}
+
+void PackDocument::SetMoves(int moves) {
+    Change([&] { Mutable().moves = std::clamp(moves, 1, 99); });
+}
+
+void PackDocument::StepMoves(int delta) {
+    SetMoves(Level().moves + delta);
+}
+
+void PackDocument::SetGrid(int cols, int rows) {
+    Change([&] {
+        board::LevelRecord& r = Mutable();
+        cols = std::clamp(cols, 6, 8);
+        rows = std::clamp(rows, 6, 9);
+        if (cols == r.cols && rows == r.rows) return;
+        for (std::vector<int>* list : ObstacleLists(r)) *list = Remap(*list, r.cols, cols, rows);
+        r.grass = Remap(r.grass, r.cols, cols, rows);
+        r.cols = cols;
+        r.rows = rows;
+    });
+}
+
+void PackDocument::ToggleColour(int colour) {
+    if (colour < 0 || colour >= 5) return;
+    Change([&] {
+        std::vector<int>& colours = Mutable().colours;
+        if (Has(colours, colour)) {
+            Erase(colours, colour);
+        } else {
+            Insert(colours, colour);
+        }
+    });
+}
+
+void PackDocument::SetColourCount(int count) {
+    Change([&] {
+        std::vector<int>& colours = Mutable().colours;
+        colours.clear();
+        for (int c = 0; c < std::clamp(count, 1, 5); ++c) colours.push_back(c);
+    });
+}
+
+void PackDocument::AddGoal() {
+    Change([&] {
+        std::vector<board::Goal>& goals = Mutable().goals;
+        if (static_cast<int>(goals.size()) >= kMaxGoals) return;
+        for (int kind : GoalKinds()) {
+            const bool asked =
+                std::any_of(goals.begin(), goals.end(), [&](const board::Goal& g) { return g.kind == kind; });
+            if (!asked) {
+                goals.push_back({kind, 10});
+                return;
+            }
+        }
+    });
+}
+
+void PackDocument::RemoveGoal(int index) {
+    Change([&] {
+        std::vector<board::Goal>& goals = Mutable().goals;
+        if (index >= 0 && index < static_cast<int>(goals.size())) goals.erase(goals.begin() + index);
+    });
+}
+
+void PackDocument::StepGoalKind(int index, int delta) {
+    Change([&] {
+        std::vector<board::Goal>& goals = Mutable().goals;
+        if (index < 0 || index >= static_cast<int>(goals.size()) || delta == 0) return;
+        const std::vector<int>& kinds = GoalKinds();
+        const int n = static_cast<int>(kinds.size());
+        int at = static_cast<int>(std::find(kinds.begin(), kinds.end(), goals[index].kind) - kinds.begin());
+        if (at >= n) at = 0;
+        for (int step = 1; step < n; ++step) {
+            const int kind =
+                kinds[static_cast<std::size_t>(((at + step * (delta > 0 ? 1 : -1)) % n + n) % n)];
+            const bool asked =
+                std::any_of(goals.begin(), goals.end(), [&](const board::Goal& g) { return g.kind == kind; });
+            if (!asked) {
+                goals[index].kind = kind;
+                return;
+            }
+        }
+    });
+}
+
+void PackDocument::StepGoalCount(int index, int delta) {
+    Change([&] {
+        std::vector<board::Goal>& goals = Mutable().goals;
+        if (index < 0 || index >= static_cast<int>(goals.size())) return;
+        goals[index].count = std::clamp(goals[index].count + delta, 1, 999);
+    });
+}
+
+void PackDocument::SetName(const std::string& name) {
+    Change([&] { pack_.name = name; });
+}
+
+void PackDocument::SetId(const std::string& id) {
+    Change([&] { pack_.id = id; });
+}
+
+void PackDocument::Select(int index) {
+    current_ = std::clamp(index, 0, static_cast<int>(pack_.levels.size()) - 1);
+}
+
+void PackDocument::Renumber() {
+    for (std::size_t i = 0; i < pack_.levels.size(); ++i) pack_.levels[i].level = static_cast<int>(i) + 1;
+}
+
+void PackDocument::AddLevel() {
+    Change([&] {
+        if (static_cast<int>(pack_.levels.size()) >= board::kPackMaxLevels) return;
+        pack_.levels.push_back(NewLevel(0));
+        current_ = static_cast<int>(pack_.levels.size()) - 1;
+        Renumber();
+    });
+}
+
+void PackDocument::DuplicateLevel() {
+    Change([&] {
+        if (static_cast<int>(pack_.levels.size()) >= board::kPackMaxLevels) return;
+        const board::LevelRecord copy = Level();
+        pack_.levels.insert(pack_.levels.begin() + current_ + 1, copy);
+        ++current_;
+        Renumber();
+    });
+}
+
+void PackDocument::MoveLevel(int delta) {
+    Change([&] {
+        const int to = current_ + delta;
+        if (to < 0 || to >= static_cast<int>(pack_.levels.size()) || delta == 0) return;
+        board::LevelRecord moved = Level();
+        pack_.levels.erase(pack_.levels.begin() + current_);
+        pack_.levels.insert(pack_.levels.begin() + to, std::move(moved));
+        current_ = to;
+        Renumber();
+    });
+}
+
+void PackDocument::DeleteLevel() {
+    Change([&] {
+        if (pack_.levels.size() <= 1) return;
+        pack_.levels.erase(pack_.levels.begin() + current_);
+        current_ = std::min(current_, static_cast<int>(pack_.levels.size()) - 1);
+        Renumber();
+    });
+}
+
+void PackDocument::Undo() {
+    if (undo_.empty()) return;
+    redo_.push_back({pack_, current_});
+    pack_ = std::move(undo_.back().pack);
+    current_ = undo_.back().current;
+    undo_.pop_back();
+}
+
+void PackDocument::Redo() {
+    if (redo_.empty()) return;
+    undo_.push_back({pack_, current_});
+    pack_ = std::move(redo_.back().pack);
+    current_ = redo_.back().current;
+    redo_.pop_back();
+}
+
+std::vector<PlacedFault> PackDocument::Faults() const {
+    std::vector<PlacedFault> faults;
+    for (const std::string& line : board::CheckLevelPack(pack_)) faults.push_back(PlaceFault(line));
+    return faults;
+}
+
+std::vector<PlacedFault> PackDocument::FaultsOfLevel(int index) const {
+    std::vector<PlacedFault> mine;
+    const int level = index + 1;
+    for (PlacedFault& fault : Faults())
+        if (fault.level == 0 || fault.level == level) mine.push_back(std::move(fault));
+    return mine;
+}
+
+}  // namespace editor
