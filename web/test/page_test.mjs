@@ -278,6 +278,7 @@ async function addresses() {
     ["?speed=4&level=", /'level' is ignored/],
     ["?help", /--frame-report/],
     ["?open=list", /home/],
+    ["?open=nowhere", /'open=nowhere' is ignored/],
     ["?renderer=fast", /'renderer=fast' is ignored/],
   ];
   for (const [query, said] of cases) {
