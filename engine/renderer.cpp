@@ -495,9 +495,9 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
     }
     if (CopyAtRightAngle(texture, topLeft, u, v, tint, alpha, blend, flipX, flipY)) return;
 
-    // Turned or sheared: our own blend into the offscreen surface when it is the target. Blended
-    // over, the picture's own pixels serve (one texel a pixel, nothing mixed); light adds from
-    // premultiplied texels, made once for the picture.
+    // Turned or sheared: our own filtered blend into the offscreen surface when it is the target.
+    // Blended over, the picture's own pixels serve (weighted by their alpha as they are mixed);
+    // light adds from premultiplied texels, made once for the picture.
     Pixels source{};
     if (OnSurface() && StraightPixels(texture->Surface(), source)) {
         if (blend != Blend::Alpha) {
@@ -506,7 +506,8 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
         }
         Vec2 origin = topLeft, across = u, down = v;
         Mirror(origin, across, down, flipX, flipY);
-        if (source.data && BlendTransformedOnSurface(source, origin, across, down, tint, alpha, blend)) {
+        if (source.data &&
+            BlendTransformedOnSurface(source, origin, across, down, tint, alpha, blend, true)) {
             ++stats_.copies;
             return;
         }
@@ -618,7 +619,7 @@ bool Renderer::DrawAtRightAngleOnSurface(Texture* texture, const SDL_FRect& dst,
     Vec2 origin = centre - (across + down) * 0.5f;
     origin = {std::round(origin.x), std::round(origin.y)};
     Mirror(origin, across, down, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
-    return BlendTransformedOnSurface(straight, origin, across, down, tint, alpha, blend);
+    return BlendTransformedOnSurface(straight, origin, across, down, tint, alpha, blend, false);
 }
 
 void Renderer::DropDeadTurnedPictures() {
@@ -846,14 +847,71 @@ bool Renderer::FillOnSurface(int x0, int y0, int x1, int y1, Color color, int al
     return true;
 }
 
+namespace {
+
+// Two channels of texels a and b (0x00XX00YY) mixed with b's weight `f` over 256, rounded.
+inline Uint32 Mix2(Uint32 a, Uint32 b, Uint32 f) {
+    return ((a * (256 - f) + b * f + 0x00800080u) >> 8) & 0x00FF00FFu;
+}
+
+// `n` premultiplied texels, each mixed from the four texels around the point (sx, ty) (texel
+// centres at whole numbers, 16.16 fixed point), stepping by (dsx, dty). Texels beyond the picture
+// count as transparent, so its borders fade out over one texel as a filtered edge does.
+// `Premultiplied`: the picture's texels are premultiplied already (else weighted by their alpha
+// here, before they are mixed). The same few operations for every pixel, with no branch, two
+// channels a multiply, so the compiler makes vector code of it.
+template <bool Premultiplied>
+LINKLOOP_ROW_LOOP void GatherBilinear(const std::uint32_t* __restrict data, int width, int height, int pitch,
+                                      std::int64_t sx, std::int64_t ty, std::int64_t dsx, std::int64_t dty,
+                                      int n, Uint32* __restrict out) {
+    for (int i = 0; i < n; ++i) {
+        const std::int64_t fxx = sx + dsx * i, fyy = ty + dty * i;
+        const int x = static_cast<int>(fxx >> 16), y = static_cast<int>(fyy >> 16);
+        const Uint32 fx = static_cast<Uint32>(fxx >> 8) & 0xFFu, fy = static_cast<Uint32>(fyy >> 8) & 0xFFu;
+        // Beyond the picture: a texel of the border, masked to transparent.
+        const Uint32 inL = 0u - static_cast<Uint32>(x >= 0 && x < width);
+        const Uint32 inR = 0u - static_cast<Uint32>(x + 1 >= 0 && x + 1 < width);
+        const Uint32 inT = 0u - static_cast<Uint32>(y >= 0 && y < height);
+        const Uint32 inB = 0u - static_cast<Uint32>(y + 1 >= 0 && y + 1 < height);
+        const int xl = std::clamp(x, 0, width - 1), xr = std::clamp(x + 1, 0, width - 1);
+        const int yt = std::clamp(y, 0, height - 1), yb = std::clamp(y + 1, 0, height - 1);
+        const Uint32 t[4] = {data[yt * pitch + xl] & inT & inL, data[yt * pitch + xr] & inT & inR,
+                             data[yb * pitch + xl] & inB & inL, data[yb * pitch + xr] & inB & inR};
+        Uint32 rb[4], ag[4];
+        for (int k = 0; k < 4; ++k) {
+            const Uint32 p = t[k];
+            if (Premultiplied) {
+                rb[k] = p & 0x00FF00FFu;
+                ag[k] = (p >> 8) & 0x00FF00FFu;
+            } else {
+                const Uint32 a = p >> 24;
+                Uint32 c = (p & 0x00FF00FFu) * a + 0x00800080u;
+                rb[k] = ((c + ((c >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+                Uint32 g = ((p >> 8) & 0xFFu) * a + 0x80u;
+                g = (g + (g >> 8)) >> 8;
+                ag[k] = a << 16 | g;
+            }
+        }
+        const Uint32 outRB = Mix2(Mix2(rb[0], rb[1], fx), Mix2(rb[2], rb[3], fx), fy);
+        const Uint32 outAG = Mix2(Mix2(ag[0], ag[1], fx), Mix2(ag[2], ag[3], fx), fy);
+        out[i] = outRB | outAG << 8;
+    }
+}
+
+}  // namespace
+
 bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Vec2 u, Vec2 v, Color tint,
-                                         int alpha, Blend blend) {
+                                         int alpha, Blend blend, bool smooth) {
     if (!OnSurface() || picture.width <= 0 || picture.height <= 0) return false;
     const float det = u.x * v.y - u.y * v.x;
     if (std::fabs(det) < 1e-6f) return true;  // no area
     // Pixel -> (s, t) in 0..1 over the picture: the inverse of [u v].
     const float is_x = v.y / det, is_y = -v.x / det, it_x = -u.y / det, it_y = u.x / det;
-    const Rect bounds = TransformRect(Transform{u.x, u.y, v.x, v.y, topLeft.x, topLeft.y}, Rect(0, 0, 1, 1));
+    // Filtered, the picture reaches half a texel beyond its box, where its border fades out.
+    const float padS = smooth ? 0.5f / static_cast<float>(picture.width) : 0.0f;
+    const float padT = smooth ? 0.5f / static_cast<float>(picture.height) : 0.0f;
+    const Rect bounds = TransformRect(Transform{u.x, u.y, v.x, v.y, topLeft.x, topLeft.y},
+                                      Rect(-padS, -padT, 1 + 2 * padS, 1 + 2 * padT));
     const float minX = bounds.MinX(), maxX = bounds.MaxX(), minY = bounds.MinY(), maxY = bounds.MaxY();
     const int y0 = std::max(0, static_cast<int>(std::floor(minY))),
               y1 = std::min(surface_->h, static_cast<int>(std::ceil(maxY)));
@@ -862,7 +920,8 @@ bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Ve
     if (y1 <= y0 || bx1 <= bx0) return true;
     SDL_RenderFlush(renderer_);
     if (SDL_LockSurface(surface_) != 0) return false;
-    const RowBlend over(tint, alpha, picture.premultiplied, blend);
+    // Filtered texels come out premultiplied.
+    const RowBlend over(tint, alpha, smooth || picture.premultiplied, blend);
     const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
     // Each row's span of covered pixels and its first texel, in 16.16 fixed point, stepped along
     // the row by (dsx, dty).
@@ -875,27 +934,30 @@ bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Ve
     const auto spanOf = [&](int y) {
         Span span;
         const float py = static_cast<float>(y) + 0.5f - topLeft.y;
-        // s(x) = s0 + is_x * x and t(x) = t0 + it_x * x at pixel centres; keep 0 <= s, t < 1.
+        // s(x) = s0 + is_x * x and t(x) = t0 + it_x * x at pixel centres; keep them within the
+        // picture (and its filtered fringe).
         const float s0 = is_x * (static_cast<float>(bx0) + 0.5f - topLeft.x) + is_y * py;
         const float t0 = it_x * (static_cast<float>(bx0) + 0.5f - topLeft.x) + it_y * py;
         float lo = 0, hi = static_cast<float>(bx1 - bx0);
-        const auto clip = [&](float start, float step) {
+        const auto clip = [&](float start, float step, float pad) {
             if (std::fabs(step) < 1e-9f) {
-                if (start < 0 || start >= 1) hi = lo - 1;
+                if (start < -pad || start >= 1 + pad) hi = lo - 1;
                 return;
             }
-            float a = (0 - start) / step, b = (1 - start) / step;
+            float a = (-pad - start) / step, b = (1 + pad - start) / step;
             if (a > b) std::swap(a, b);
             lo = std::max(lo, std::ceil(a));
             hi = std::min(hi, std::ceil(b));
         };
-        clip(s0, is_x);
-        clip(t0, it_x);
+        clip(s0, is_x, padS);
+        clip(t0, it_x, padT);
         if (hi <= lo) return span;
         span.first = bx0 + static_cast<int>(lo);
         span.n = static_cast<int>(hi) - static_cast<int>(lo);
-        span.sx = static_cast<std::int64_t>((s0 + is_x * lo) * w * 65536.0f);
-        span.ty = static_cast<std::int64_t>((t0 + it_x * lo) * h * 65536.0f);
+        // Filtered, texel centres are at whole coordinates; taken whole, the texel holding the point.
+        const float centre = smooth ? 0.5f : 0.0f;
+        span.sx = static_cast<std::int64_t>(std::floor(((s0 + is_x * lo) * w - centre) * 65536.0f));
+        span.ty = static_cast<std::int64_t>(std::floor(((t0 + it_x * lo) * h - centre) * 65536.0f));
         return span;
     };
     // In tiles of a band of rows by a run of columns: a turned picture is read along slanted
@@ -921,10 +983,19 @@ bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Ve
                 if (b <= a) continue;
                 std::int64_t sx = span.sx + dsx * (a - span.first), ty = span.ty + dty * (a - span.first);
                 const int n = b - a;
-                for (int i = 0; i < n; ++i, sx += dsx, ty += dty) {
-                    const int tx = std::clamp(static_cast<int>(sx >> 16), 0, picture.width - 1);
-                    const int tyy = std::clamp(static_cast<int>(ty >> 16), 0, picture.height - 1);
-                    texels[i] = picture.data[tyy * picture.pitch + tx];
+                if (smooth) {
+                    if (picture.premultiplied)
+                        GatherBilinear<true>(picture.data, picture.width, picture.height, picture.pitch, sx,
+                                             ty, dsx, dty, n, texels);
+                    else
+                        GatherBilinear<false>(picture.data, picture.width, picture.height, picture.pitch, sx,
+                                              ty, dsx, dty, n, texels);
+                } else {
+                    for (int i = 0; i < n; ++i, sx += dsx, ty += dty) {
+                        const int tx = std::clamp(static_cast<int>(sx >> 16), 0, picture.width - 1);
+                        const int tyy = std::clamp(static_cast<int>(ty >> 16), 0, picture.height - 1);
+                        texels[i] = picture.data[tyy * picture.pitch + tx];
+                    }
                 }
                 auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
                                                       (band + k) * surface_->pitch);
