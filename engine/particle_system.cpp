@@ -7,6 +7,7 @@
 #include "engine/asset_reader.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
 
@@ -93,8 +94,7 @@ bool ParticleSystem::IsEmitting() const {
 
 float ParticleSystem::Spread(float base, float spread) {
     if (spread == 0) return base;
-    std::uniform_real_distribution<float> pick(-1.0f, 1.0f);
-    return base + spread * pick(rng_);
+    return base + spread * DrawReal(rng_, -1.0f, 1.0f);
 }
 
 void ParticleSystem::Emit() {

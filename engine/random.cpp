@@ -15,8 +15,7 @@ void SeedRandom(std::uint32_t seed) {
 
 int RandomInt(int lo, int hi) {
     if (lo > hi) std::swap(lo, hi);
-    std::uniform_int_distribution<int> pick(lo, hi);
-    return pick(SharedRandom());
+    return DrawUniform(SharedRandom(), lo, hi);
 }
 
 }  // namespace engine

@@ -1,6 +1,13 @@
 #pragma once
-// The game's shared random engine (one Mersenne Twister for the process, seedable) and uniform
-// integers over inclusive ranges drawn from it.
+// The game's shared random engine (one Mersenne Twister for the process, seedable), uniform
+// integers over inclusive ranges drawn from it, and the engine's own draws from any engine of
+// full 32-bit words.
+//
+// The draws are our own, not taken from <random>: each standard library has its own algorithm
+// for its distributions, so a level seed behind --seed (or a particle's spread) would come out
+// differently under another library.
+
+#include "src/board/random.h"
 
 #include <cstdint>
 #include <random>
@@ -11,5 +18,11 @@ std::mt19937& SharedRandom();
 void SeedRandom(std::uint32_t seed);
 // Uniform in [lo, hi], both included; lo > hi are swapped.
 int RandomInt(int lo, int hi);
+
+// The draws themselves are the rules' own (src/board/random.h, plain arithmetic on an engine's
+// words, the one header of the board layer the engine may include), so the cosmetic draws and
+// the board's can never part.
+using board::DrawReal;
+using board::DrawUniform;
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "src/board/level_data.h"
 
 #include "src/board/level_catalogue.h"
+#include "src/board/random.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -100,8 +101,8 @@ LevelData GetLevelData(int levelNumber, const std::vector<int>& pool, LevelSetti
         if (level == 0) {
             // The pool is never empty in play; an empty one from a caller still draws from the real pool.
             const std::vector<int> from = pool.empty() ? LevelPool() : pool;
-            std::uniform_int_distribution<int> pick(0, static_cast<int>(from.size()) - 1);
-            level = from[static_cast<std::size_t>(pick(random))];
+            level = from[static_cast<std::size_t>(
+                board::DrawUniform(random, 0, static_cast<int>(from.size()) - 1))];
             settings.SetInt(key, level);
         }
     }

@@ -95,7 +95,7 @@ int MoveRules::CosmeticDraw(int lowest, int highest) {
 }
 
 float MoveRules::CosmeticUnit() {
-    return watched_ ? std::uniform_real_distribution<float>(0.f, 1.f)(Cosmetic()) : 0.f;
+    return watched_ ? board::DrawReal(Cosmetic(), 0.f, 1.f) : 0.f;
 }
 
 void MoveRules::SetBoardReady() {

@@ -3,11 +3,11 @@
 
 #include "src/board/check.h"
 #include "src/board/geometry.h"
+#include "src/board/random.h"
 #include "src/moves/twister.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <random>
 #include <vector>
 
 namespace moves::detail {
@@ -17,7 +17,7 @@ using board::Point;
 // board::DrawUniform's draw, from the rules' own generator or the cosmetic one.
 template <typename Engine>
 int Draw(Engine& random, int lowest, int highest) {
-    return std::uniform_int_distribution<int>(lowest, highest)(random);
+    return board::DrawUniform(random, lowest, highest);
 }
 
 inline constexpr float kTouchSquared = 80.f * 80.f;

@@ -1,5 +1,7 @@
 #include "src/tutorial/demo_frame.h"
 
+#include "src/board/random.h"
+
 #include <cmath>
 
 namespace tutorial {
@@ -91,7 +93,7 @@ std::unique_ptr<DemoFrame> DemoFrame::Create(int topic, Label* text, std::uint32
 }
 
 int DemoFrame::RandomInt(int lo, int hi) {
-    return std::uniform_int_distribution<int>(lo, hi)(random_);
+    return board::DrawUniform(random_, lo, hi);
 }
 
 void DemoFrame::BuildBoard() {
