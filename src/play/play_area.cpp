@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "engine/random.h"
 #include "src/app/mode_scene.h"
 #include "src/board/construction.h"
 #include "src/board/level_data.h"
@@ -64,7 +65,7 @@ std::string CellPicture(const board::Cell& cell) {
     }
 }
 
-PlayArea::PlayArea() : lookRandom_(std::random_device{}()) {
+PlayArea::PlayArea() : lookRandom_(engine::CosmeticSeed()) {
     effects_ = std::make_unique<BoardEffects>(*this);
     rules_ = std::make_unique<RulesLink>(*this);
     recorder_ = std::make_unique<ReplayRecorder>(*this);
