@@ -602,6 +602,20 @@ bool Renderer::DrawAtRightAngleOnSurface(Texture* texture, const SDL_FRect& dst,
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
     if (w <= 0 || h <= 0) return true;
     copyOnly = copyOnly && IsWhite(tint);
+    const float rad = angle * kPi / 180.0f;
+    const float c = std::round(std::cos(rad)), s = std::round(std::sin(rad));
+    // Scaled and blended: filtered at the box's true place, as a GPU draws it. (An opaque picture
+    // copied over its box, a full-window background on its way to its settled copy, keeps the
+    // plain copy of the texel under each pixel.)
+    const bool oneToOne = std::fabs(dst.w - static_cast<float>(straight.width)) < 0.01f &&
+                          std::fabs(dst.h - static_cast<float>(straight.height)) < 0.01f;
+    if (!oneToOne && !copyOnly) {
+        Vec2 across{c * dst.w, s * dst.w};
+        Vec2 down{-s * dst.h, c * dst.h};
+        Vec2 origin = Vec2{dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f} - (across + down) * 0.5f;
+        Mirror(origin, across, down, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
+        return BlendTransformedOnSurface(straight, origin, across, down, tint, alpha, blend, true);
+    }
     if (angle == 0 && flip == SDL_FLIP_NONE) {
         if (w == straight.width && h == straight.height)
             return BlitOnSurface(straight, x0, y0, tint, alpha, blend, copyOnly);
@@ -610,8 +624,6 @@ bool Renderer::DrawAtRightAngleOnSurface(Texture* texture, const SDL_FRect& dst,
     // Turned by right angles or mirrored: the box `dst` turned by `angle` about its centre, the
     // picture mirrored in it first. Its corners land on whole pixels, so at one texel per pixel
     // every pixel takes exactly one texel.
-    const float rad = angle * kPi / 180.0f;
-    const float c = std::round(std::cos(rad)), s = std::round(std::sin(rad));
     Vec2 across{c * static_cast<float>(w), s * static_cast<float>(w)};
     Vec2 down{-s * static_cast<float>(h), c * static_cast<float>(h)};
     const Vec2 centre{static_cast<float>(x0) + static_cast<float>(w) * 0.5f,
@@ -718,9 +730,16 @@ void Renderer::DrawPictures(const std::shared_ptr<Texture>& texture, Size size,
                 SDL_SetTextureAlphaMod(turned.texture, static_cast<Uint8>(alpha));
                 const Pixels pixels{turned.premultiplied.data(), turned.width, turned.height, turned.width,
                                     true};
-                if (!BlendOnSurface(pixels, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
-                                    static_cast<int>(y1), item.tint, alpha, blend))
-                    SDL_RenderCopyF(renderer_, turned.texture, nullptr, &dst);
+                // Scaled, filtered as a GPU draws it; at its own size, copied texel for pixel.
+                const bool ownSize =
+                    static_cast<int>(x1 - x0) == turned.width && static_cast<int>(y1 - y0) == turned.height;
+                const bool drawn =
+                    ownSize
+                        ? BlendOnSurface(pixels, static_cast<int>(x0), static_cast<int>(y0),
+                                         static_cast<int>(x1), static_cast<int>(y1), item.tint, alpha, blend)
+                        : BlendTransformedOnSurface(pixels, {x0, y0}, {x1 - x0, 0}, {0, y1 - y0}, item.tint,
+                                                    alpha, blend, true);
+                if (!drawn) SDL_RenderCopyF(renderer_, turned.texture, nullptr, &dst);
                 ++stats_.copies;
                 continue;
             }
@@ -855,8 +874,9 @@ inline Uint32 Mix2(Uint32 a, Uint32 b, Uint32 f) {
 }
 
 // `n` premultiplied texels, each mixed from the four texels around the point (sx, ty) (texel
-// centres at whole numbers, 16.16 fixed point), stepping by (dsx, dty). Texels beyond the picture
-// count as transparent, so its borders fade out over one texel as a filtered edge does.
+// centres at whole numbers, 16.16 fixed point), stepping by (dsx, dty). Beyond the picture's
+// outer texel centres its border texels stand, as a GPU's filtered copy clamped at its edges has
+// them: a picture's soft edges come from its own transparent margin.
 // `Premultiplied`: the picture's texels are premultiplied already (else weighted by their alpha
 // here, before they are mixed). The same few operations for every pixel, with no branch, two
 // channels a multiply, so the compiler makes vector code of it.
@@ -868,15 +888,10 @@ LINKLOOP_ROW_LOOP void GatherBilinear(const std::uint32_t* __restrict data, int 
         const std::int64_t fxx = sx + dsx * i, fyy = ty + dty * i;
         const int x = static_cast<int>(fxx >> 16), y = static_cast<int>(fyy >> 16);
         const Uint32 fx = static_cast<Uint32>(fxx >> 8) & 0xFFu, fy = static_cast<Uint32>(fyy >> 8) & 0xFFu;
-        // Beyond the picture: a texel of the border, masked to transparent.
-        const Uint32 inL = 0u - static_cast<Uint32>(x >= 0 && x < width);
-        const Uint32 inR = 0u - static_cast<Uint32>(x + 1 >= 0 && x + 1 < width);
-        const Uint32 inT = 0u - static_cast<Uint32>(y >= 0 && y < height);
-        const Uint32 inB = 0u - static_cast<Uint32>(y + 1 >= 0 && y + 1 < height);
         const int xl = std::clamp(x, 0, width - 1), xr = std::clamp(x + 1, 0, width - 1);
         const int yt = std::clamp(y, 0, height - 1), yb = std::clamp(y + 1, 0, height - 1);
-        const Uint32 t[4] = {data[yt * pitch + xl] & inT & inL, data[yt * pitch + xr] & inT & inR,
-                             data[yb * pitch + xl] & inB & inL, data[yb * pitch + xr] & inB & inR};
+        const Uint32 t[4] = {data[yt * pitch + xl], data[yt * pitch + xr], data[yb * pitch + xl],
+                             data[yb * pitch + xr]};
         Uint32 rb[4], ag[4];
         for (int k = 0; k < 4; ++k) {
             const Uint32 p = t[k];
@@ -907,11 +922,7 @@ bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Ve
     if (std::fabs(det) < 1e-6f) return true;  // no area
     // Pixel -> (s, t) in 0..1 over the picture: the inverse of [u v].
     const float is_x = v.y / det, is_y = -v.x / det, it_x = -u.y / det, it_y = u.x / det;
-    // Filtered, the picture reaches half a texel beyond its box, where its border fades out.
-    const float padS = smooth ? 0.5f / static_cast<float>(picture.width) : 0.0f;
-    const float padT = smooth ? 0.5f / static_cast<float>(picture.height) : 0.0f;
-    const Rect bounds = TransformRect(Transform{u.x, u.y, v.x, v.y, topLeft.x, topLeft.y},
-                                      Rect(-padS, -padT, 1 + 2 * padS, 1 + 2 * padT));
+    const Rect bounds = TransformRect(Transform{u.x, u.y, v.x, v.y, topLeft.x, topLeft.y}, Rect(0, 0, 1, 1));
     const float minX = bounds.MinX(), maxX = bounds.MaxX(), minY = bounds.MinY(), maxY = bounds.MaxY();
     const int y0 = std::max(0, static_cast<int>(std::floor(minY))),
               y1 = std::min(surface_->h, static_cast<int>(std::ceil(maxY)));
@@ -934,23 +945,22 @@ bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Ve
     const auto spanOf = [&](int y) {
         Span span;
         const float py = static_cast<float>(y) + 0.5f - topLeft.y;
-        // s(x) = s0 + is_x * x and t(x) = t0 + it_x * x at pixel centres; keep them within the
-        // picture (and its filtered fringe).
+        // s(x) = s0 + is_x * x and t(x) = t0 + it_x * x at pixel centres; keep 0 <= s, t < 1.
         const float s0 = is_x * (static_cast<float>(bx0) + 0.5f - topLeft.x) + is_y * py;
         const float t0 = it_x * (static_cast<float>(bx0) + 0.5f - topLeft.x) + it_y * py;
         float lo = 0, hi = static_cast<float>(bx1 - bx0);
-        const auto clip = [&](float start, float step, float pad) {
+        const auto clip = [&](float start, float step) {
             if (std::fabs(step) < 1e-9f) {
-                if (start < -pad || start >= 1 + pad) hi = lo - 1;
+                if (start < 0 || start >= 1) hi = lo - 1;
                 return;
             }
-            float a = (-pad - start) / step, b = (1 + pad - start) / step;
+            float a = (0 - start) / step, b = (1 - start) / step;
             if (a > b) std::swap(a, b);
             lo = std::max(lo, std::ceil(a));
             hi = std::min(hi, std::ceil(b));
         };
-        clip(s0, is_x, padS);
-        clip(t0, it_x, padT);
+        clip(s0, is_x);
+        clip(t0, it_x);
         if (hi <= lo) return span;
         span.first = bx0 + static_cast<int>(lo);
         span.n = static_cast<int>(hi) - static_cast<int>(lo);

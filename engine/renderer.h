@@ -157,9 +157,10 @@ class Renderer {
                        bool copyOnly);
     // A picture over the parallelogram from `topLeft` along `u` (its x axis) and `v` (its
     // downward axis), in pixels, blended straight into the offscreen surface: turned sprites
-    // without SDL's textured triangles. `smooth`: each pixel mixes the four texels around its
-    // centre's true place and the borders fade out over a texel (turned, sheared pictures);
-    // otherwise it takes the texel under its centre (right angles at one texel a pixel, exact).
+    // without SDL's textured triangles. The pixels whose centres the box covers are drawn.
+    // `smooth`: each mixes the four texels around its centre's true place (scaled, turned and
+    // sheared pictures, as a GPU filters them); otherwise it takes the texel under its centre
+    // (right angles at one texel a pixel, exact).
     // False when the target is not that surface.
     bool BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Vec2 u, Vec2 v, Color tint, int alpha,
                                    Blend blend, bool smooth);

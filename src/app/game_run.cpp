@@ -211,6 +211,7 @@ int RunGame(int argc, char** argv, const GameStart& start) {
         if (replay) replay->Start();
         engine::LoopOptions loop;
         loop.speed = options.speed;
+        loop.fixedSteps = options.fixedSteps;
         loop.quitAtSeconds = options.quitAfter;
         for (const ScreenshotRequest& shot : options.screenshots)
             loop.screenshots.push_back({shot.atSeconds, shot.path});

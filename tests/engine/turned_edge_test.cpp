@@ -60,10 +60,13 @@ class TurnedEdgeTest : public EngineTest {
     Scene* scene_ = nullptr;
 };
 
-// An opaque white picture: its own top border is the sharp edge.
+// An opaque white block in a transparent margin of kMargin texels: the block's top is the sharp edge.
+constexpr int kMargin = 2;
 std::shared_ptr<Texture> WhiteBlock() {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(s, nullptr, 0xFFFFFFFFu);
+    SDL_FillRect(s, nullptr, 0x00FFFFFFu);
+    const SDL_Rect block{kMargin, kMargin, kW - 2 * kMargin, kH - 2 * kMargin};
+    SDL_FillRect(s, &block, 0xFFFFFFFFu);
     return std::make_shared<Texture>(s, "white_block");
 }
 
@@ -86,11 +89,12 @@ TEST_F(TurnedEdgeTest, TheTopEdgeOfATurnedPictureFollowsItsLineWithinAQuarterPix
         // In pixels, y down: the picture's centre, its x axis and its upward axis, turned clockwise.
         const float rad = c.degrees * kPi / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
         const float cx = kSide / 2.0f + 0.3f, cy = kSide / 2.0f + 0.2f;
-        const float halfW = kW * c.scale / 2, halfH = kH * c.scale / 2;
+        // The block's half sizes, in pixels.
+        const float halfW = (kW / 2.0f - kMargin) * c.scale, halfH = (kH / 2.0f - kMargin) * c.scale;
         // The top edge: through (px, py), slope tan.
         const float px = cx + sn * halfH, py = cy - cs * halfH;
         const float slope = sn / cs;
-        // Signed distance of a point inside the picture from its nearest border (> 0 inside).
+        // Signed distance of a point inside the block from its nearest border (> 0 inside).
         const auto inside = [&](float x, float y) {
             const float dx = x - cx, dy = y - cy;
             const float along = dx * cs + dy * sn, up = dx * sn - dy * cs;
@@ -102,7 +106,7 @@ TEST_F(TurnedEdgeTest, TheTopEdgeOfATurnedPictureFollowsItsLineWithinAQuarterPix
         for (int x = 0; x < kSide; ++x) {
             const float centre = static_cast<float>(x) + 0.5f;
             const float ideal = py + slope * (centre - px);
-            // Columns where the top edge crosses well away from the picture's corners.
+            // Columns where the top edge crosses well away from the block's corners.
             const float along = (centre - px) * cs + (ideal - py) * sn;
             if (std::fabs(along) > halfW - 4) continue;
             const int first = static_cast<int>(std::floor(ideal)) - 4;
