@@ -207,11 +207,13 @@ class WindowLoop {
     // Waits for the next frame's start. Frames start on a steady beat of `step`: waits cut to whole
     // milliseconds do not add up into a faster beat, and a late frame starts the beat afresh
     // instead of rushing to catch up.
+    // A frame that builds a screen starts at once: its work, not a wait and then its work, lies
+    // between the two frames shown around it.
     void Pace() {
         if (fixedSteps_) return;
         deadline_ += step_;
         const double now = static_cast<double>(SDL_GetPerformanceCounter()) / frequency_;
-        if (now > deadline_)
+        if (now > deadline_ || Director::Get().NextFrameBuilds())
             deadline_ = now;
         else if (deadline_ - now >= 0.001)
             SDL_Delay(static_cast<Uint32>((deadline_ - now) * 1000.0));

@@ -88,7 +88,9 @@ std::unique_ptr<Scene> PlayArea::CreateScene() {
 }
 
 void PlayArea::Start(float fadeSeconds) {
-    Director::Get().ReplaceScene(CreateScene(), {TransitionKind::FadeThroughBlack, fadeSeconds});
+    Director::Get().BuildAtNextFrame([fadeSeconds] {
+        Director::Get().ReplaceScene(CreateScene(), {TransitionKind::FadeThroughBlack, fadeSeconds});
+    });
 }
 
 PlayArea* PlayArea::Running() {
