@@ -500,7 +500,9 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
     // light adds from premultiplied texels, made once for the picture.
     Pixels source{};
     if (OnSurface() && StraightPixels(texture->Surface(), source)) {
-        if (blend != Blend::Alpha) {
+        // Filtered from premultiplied texels, made once for the picture: mixing straight ones
+        // would weigh each of the four by its alpha at every pixel.
+        {
             const std::vector<std::uint32_t>& premultiplied = texture->Premultiplied();
             source = {premultiplied.data(), texture->Width(), texture->Height(), texture->Width(), true};
         }
@@ -614,7 +616,9 @@ bool Renderer::DrawAtRightAngleOnSurface(Texture* texture, const SDL_FRect& dst,
         Vec2 down{-s * dst.h, c * dst.h};
         Vec2 origin = Vec2{dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f} - (across + down) * 0.5f;
         Mirror(origin, across, down, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
-        return BlendTransformedOnSurface(straight, origin, across, down, tint, alpha, blend, true);
+        const std::vector<std::uint32_t>& premultiplied = texture->Premultiplied();
+        const Pixels source{premultiplied.data(), straight.width, straight.height, straight.width, true};
+        return BlendTransformedOnSurface(source, origin, across, down, tint, alpha, blend, true);
     }
     if (angle == 0 && flip == SDL_FLIP_NONE) {
         if (w == straight.width && h == straight.height)
@@ -730,16 +734,11 @@ void Renderer::DrawPictures(const std::shared_ptr<Texture>& texture, Size size,
                 SDL_SetTextureAlphaMod(turned.texture, static_cast<Uint8>(alpha));
                 const Pixels pixels{turned.premultiplied.data(), turned.width, turned.height, turned.width,
                                     true};
-                // Scaled, filtered as a GPU draws it; at its own size, copied texel for pixel.
-                const bool ownSize =
-                    static_cast<int>(x1 - x0) == turned.width && static_cast<int>(y1 - y0) == turned.height;
-                const bool drawn =
-                    ownSize
-                        ? BlendOnSurface(pixels, static_cast<int>(x0), static_cast<int>(y0),
-                                         static_cast<int>(x1), static_cast<int>(y1), item.tint, alpha, blend)
-                        : BlendTransformedOnSurface(pixels, {x0, y0}, {x1 - x0, 0}, {0, y1 - y0}, item.tint,
-                                                    alpha, blend, true);
-                if (!drawn) SDL_RenderCopyF(renderer_, turned.texture, nullptr, &dst);
+                // Nearest texel: a burst is hundreds of small, soft, moving copies, where filtering
+                // would cost several times as much for little to see.
+                if (!BlendOnSurface(pixels, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                                    static_cast<int>(y1), item.tint, alpha, blend))
+                    SDL_RenderCopyF(renderer_, turned.texture, nullptr, &dst);
                 ++stats_.copies;
                 continue;
             }
