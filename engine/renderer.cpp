@@ -29,6 +29,15 @@ bool IsRightAngle(float degrees, float* snapped) {
 }
 
 constexpr float kPi = 3.14159265358979f;
+
+// Filtered blends read premultiplied texels, made once and kept with the picture, for pictures up
+// to this size (pieces, labels, buttons: many are drawn scaled or turned at once, and mixing
+// straight texels weighs each of the four by its alpha at every pixel); larger ones (a full-width
+// sign, the rays) are mixed from their own pixels, so that no second copy of them is kept.
+constexpr int kMostPremultipliedTexels = 256 * 256;
+bool KeepsPremultipliedCopy(const Texture& texture) {
+    return texture.Width() * texture.Height() <= kMostPremultipliedTexels;
+}
 constexpr int kTurnSteps = static_cast<int>(360.0f / Renderer::kTurnStepDegrees + 0.5f);
 
 // `source` (ARGB8888) turned clockwise on the target by `degrees` about its centre, cropped to the
@@ -500,9 +509,7 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
     // light adds from premultiplied texels, made once for the picture.
     Pixels source{};
     if (OnSurface() && StraightPixels(texture->Surface(), source)) {
-        // Filtered from premultiplied texels, made once for the picture: mixing straight ones
-        // would weigh each of the four by its alpha at every pixel.
-        {
+        if (blend != Blend::Alpha || KeepsPremultipliedCopy(*texture)) {
             const std::vector<std::uint32_t>& premultiplied = texture->Premultiplied();
             source = {premultiplied.data(), texture->Width(), texture->Height(), texture->Width(), true};
         }
@@ -616,6 +623,8 @@ bool Renderer::DrawAtRightAngleOnSurface(Texture* texture, const SDL_FRect& dst,
         Vec2 down{-s * dst.h, c * dst.h};
         Vec2 origin = Vec2{dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f} - (across + down) * 0.5f;
         Mirror(origin, across, down, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
+        if (!KeepsPremultipliedCopy(*texture))
+            return BlendTransformedOnSurface(straight, origin, across, down, tint, alpha, blend, true);
         const std::vector<std::uint32_t>& premultiplied = texture->Premultiplied();
         const Pixels source{premultiplied.data(), straight.width, straight.height, straight.width, true};
         return BlendTransformedOnSurface(source, origin, across, down, tint, alpha, blend, true);
