@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -218,14 +219,20 @@ class MixerAudio : public SilentAudio {
             SDL_free(chunk);
             return nullptr;
         }
-        const Sint16* in = reinterpret_cast<const Sint16*>(base.abuf);
+        // The sample buffer is the mixer's bytes: each sample is read out of them, whatever their
+        // alignment.
+        const auto in = [&base](size_t k) {
+            Sint16 sample = 0;
+            std::memcpy(&sample, base.abuf + k * sizeof sample, sizeof sample);
+            return sample;
+        };
         for (size_t f = 0; f < outFrames; ++f) {
             const double at = static_cast<double>(f) * static_cast<double>(pitch);
             const size_t i = std::min(static_cast<size_t>(at), frames - 2);
             const double t = std::min(1.0, at - static_cast<double>(i));
             for (size_t c = 0; c < channels; ++c) {
-                const double a = in[i * channels + c];
-                const double b = in[(i + 1) * channels + c];
+                const double a = in(i * channels + c);
+                const double b = in((i + 1) * channels + c);
                 out[f * channels + c] = static_cast<Sint16>(std::lround(a + (b - a) * t));
             }
         }

@@ -11,6 +11,7 @@
 
 #include "engine/asset_reader.h"
 #include "engine/log.h"
+#include "engine/pixel_row.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
 
@@ -62,9 +63,8 @@ void Merge(SDL_Surface* src, SDL_Surface* dst, int dx, int dy, int mode) {
     for (int y = 0; y < src->h; ++y) {
         const int ty = y + dy;
         if (ty < 0 || ty >= dst->h) continue;
-        const auto* s =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
-        auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + ty * dst->pitch);
+        const auto* s = PixelRow(src, y);
+        auto* d = PixelRow(dst, ty);
         for (int x = 0; x < src->w; ++x) {
             const int tx = x + dx;
             if (tx < 0 || tx >= dst->w) continue;

@@ -1,8 +1,10 @@
 #include "engine/log.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -38,13 +40,28 @@ std::string WithRepeats(const std::string& line, long repeats) {
 // Past this the file starts over, and the one before it is kept beside as "<name>.1".
 constexpr long kRotateAt = 1024 * 1024;
 
+// A log file that cannot be written is said once on the terminal (the log goes on there), not
+// once a line, and the file is given up until a path is set again.
+bool g_logTroubleSaid = false;
+
+void GiveUpLogFile(int error) {
+    if (g_logFile) std::fclose(g_logFile);
+    g_logFile = nullptr;
+    if (g_logTroubleSaid) return;
+    g_logTroubleSaid = true;
+    std::fprintf(stderr, "linkloop: cannot write the log file %s: %s; the log goes to the terminal only\n",
+                 g_logPath.c_str(), std::strerror(error));
+}
+
 void OpenLogFile() {
     g_logFile = std::fopen(g_logPath.c_str(), "a");
     g_logSize = 0;
-    if (g_logFile) {
-        std::fseek(g_logFile, 0, SEEK_END);
-        g_logSize = std::ftell(g_logFile);
+    if (!g_logFile) {
+        GiveUpLogFile(errno);
+        return;
     }
+    std::fseek(g_logFile, 0, SEEK_END);
+    g_logSize = std::ftell(g_logFile);
 }
 
 void Rotate() {
@@ -59,8 +76,12 @@ void Emit(const std::string& line) {
     if (!g_logFile) return;
     if (g_logSize >= kRotateAt) Rotate();
     if (!g_logFile) return;
+    errno = 0;
     std::fprintf(g_logFile, "%s\n", line.c_str());
-    std::fflush(g_logFile);
+    if (std::fflush(g_logFile) != 0 || std::ferror(g_logFile)) {
+        GiveUpLogFile(errno ? errno : EIO);
+        return;
+    }
     g_logSize += static_cast<long>(line.size()) + 1;
 }
 
@@ -124,6 +145,7 @@ void SetLogFile(const std::string& path) {
     if (g_logFile) std::fclose(g_logFile);
     g_logFile = nullptr;
     g_logPath = path;
+    g_logTroubleSaid = false;
     if (!path.empty()) OpenLogFile();
 }
 

@@ -1,5 +1,6 @@
 #include <pugixml.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -27,6 +28,13 @@ bool ParseNumber(const char* text, double* out) {
     if (!end || *end != '\0') return false;
     *out = v;
     return true;
+}
+
+// A limit as the message gives it: "100000", "0.5", "-1".
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
 }
 
 bool ParseColour(const std::string& text, ColorF* out) {
@@ -61,46 +69,54 @@ ParticleDefinition ParseParticleText(const std::string& text, std::string* error
     ParticleDefinition def;
     // Typed setters per known key; unknown keys are skipped.
     enum class Type { Real, Int, Bool, String, Colour };
+    // Every number has a range: a file that asks for 1e30 particles a second, a life of 1e-30 s or
+    // a picture a billion units wide is refused here rather than stalling or exhausting the game.
     struct Field {
         Type type;
         void* target;
+        double low = 0, high = 0;  // numbers and colour channels
     };
+    constexpr double kTime = 3600;    // seconds
+    constexpr double kMotion = 1e6;   // units, units per second (squared), degrees
+    constexpr double kSize = 4096;    // units
+    constexpr double kRate = 100000;  // particles per second
     const std::map<std::string, Field> fields = {
-        {"capacity", {Type::Int, &def.capacity}},
-        {"emitSeconds", {Type::Real, &def.emitSeconds}},
-        {"ratePerSecond", {Type::Real, &def.ratePerSecond}},
-        {"lifeSeconds", {Type::Real, &def.lifeSeconds}},
-        {"lifeSecondsSpread", {Type::Real, &def.lifeSecondsSpread}},
-        {"directionDegrees", {Type::Real, &def.directionDegrees}},
-        {"directionSpread", {Type::Real, &def.directionSpread}},
-        {"speed", {Type::Real, &def.speed}},
-        {"speedSpread", {Type::Real, &def.speedSpread}},
-        {"gravityX", {Type::Real, &def.gravityX}},
-        {"gravityY", {Type::Real, &def.gravityY}},
-        {"radialAccel", {Type::Real, &def.radialAccel}},
-        {"radialAccelSpread", {Type::Real, &def.radialAccelSpread}},
-        {"tangentialAccel", {Type::Real, &def.tangentialAccel}},
-        {"tangentialAccelSpread", {Type::Real, &def.tangentialAccelSpread}},
-        {"spawnAreaX", {Type::Real, &def.spawnAreaX}},
-        {"spawnAreaY", {Type::Real, &def.spawnAreaY}},
-        {"sizeStart", {Type::Real, &def.sizeStart}},
-        {"sizeStartSpread", {Type::Real, &def.sizeStartSpread}},
-        {"sizeEnd", {Type::Real, &def.sizeEnd}},
-        {"sizeEndSpread", {Type::Real, &def.sizeEndSpread}},
-        {"spinStart", {Type::Real, &def.spinStart}},
-        {"spinStartSpread", {Type::Real, &def.spinStartSpread}},
-        {"spinEnd", {Type::Real, &def.spinEnd}},
-        {"spinEndSpread", {Type::Real, &def.spinEndSpread}},
-        {"colourStart", {Type::Colour, &def.colourStart}},
-        {"colourStartSpread", {Type::Colour, &def.colourStartSpread}},
-        {"colourEnd", {Type::Colour, &def.colourEnd}},
-        {"colourEndSpread", {Type::Colour, &def.colourEndSpread}},
+        {"capacity", {Type::Int, &def.capacity, 0, 100000}},
+        {"emitSeconds", {Type::Real, &def.emitSeconds, -1, kTime}},
+        {"ratePerSecond", {Type::Real, &def.ratePerSecond, -1, kRate}},
+        {"lifeSeconds", {Type::Real, &def.lifeSeconds, 0.001, kTime}},
+        {"lifeSecondsSpread", {Type::Real, &def.lifeSecondsSpread, 0, kTime}},
+        {"directionDegrees", {Type::Real, &def.directionDegrees, -kMotion, kMotion}},
+        {"directionSpread", {Type::Real, &def.directionSpread, -kMotion, kMotion}},
+        {"speed", {Type::Real, &def.speed, -kMotion, kMotion}},
+        {"speedSpread", {Type::Real, &def.speedSpread, -kMotion, kMotion}},
+        {"gravityX", {Type::Real, &def.gravityX, -kMotion, kMotion}},
+        {"gravityY", {Type::Real, &def.gravityY, -kMotion, kMotion}},
+        {"radialAccel", {Type::Real, &def.radialAccel, -kMotion, kMotion}},
+        {"radialAccelSpread", {Type::Real, &def.radialAccelSpread, -kMotion, kMotion}},
+        {"tangentialAccel", {Type::Real, &def.tangentialAccel, -kMotion, kMotion}},
+        {"tangentialAccelSpread", {Type::Real, &def.tangentialAccelSpread, -kMotion, kMotion}},
+        {"spawnAreaX", {Type::Real, &def.spawnAreaX, -kMotion, kMotion}},
+        {"spawnAreaY", {Type::Real, &def.spawnAreaY, -kMotion, kMotion}},
+        {"sizeStart", {Type::Real, &def.sizeStart, 0, kSize}},
+        {"sizeStartSpread", {Type::Real, &def.sizeStartSpread, 0, kSize}},
+        {"sizeEnd", {Type::Real, &def.sizeEnd, -1, kSize}},
+        {"sizeEndSpread", {Type::Real, &def.sizeEndSpread, 0, kSize}},
+        {"spinStart", {Type::Real, &def.spinStart, -kMotion, kMotion}},
+        {"spinStartSpread", {Type::Real, &def.spinStartSpread, -kMotion, kMotion}},
+        {"spinEnd", {Type::Real, &def.spinEnd, -kMotion, kMotion}},
+        {"spinEndSpread", {Type::Real, &def.spinEndSpread, -kMotion, kMotion}},
+        {"colourStart", {Type::Colour, &def.colourStart, 0, 1}},
+        {"colourStartSpread", {Type::Colour, &def.colourStartSpread, 0, 1}},
+        {"colourEnd", {Type::Colour, &def.colourEnd, 0, 1}},
+        {"colourEndSpread", {Type::Colour, &def.colourEndSpread, 0, 1}},
         {"additive", {Type::Bool, &def.additive}},
         {"texture", {Type::String, &def.texture}},
         {"positionType", {Type::String, nullptr}},
         {"autoRemove", {Type::Bool, &def.autoRemove}},
     };
 
+    auto inRange = [](float v, const Field& f) { return v >= f.low && v <= f.high; };
     for (pugi::xml_node node = dict.first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element) continue;
         if (std::strcmp(node.name(), "key") != 0)
@@ -121,6 +137,9 @@ ParticleDefinition ParseParticleText(const std::string& text, std::string* error
                 double number = 0;
                 if ((kind != "real" && kind != "integer") || !ParseNumber(raw, &number))
                     return fail("key " + key + " needs a number");
+                if (!(number >= f.low && number <= f.high))
+                    return fail("key " + key + " is " + raw + "; it must be between " + Number(f.low) +
+                                " and " + Number(f.high));
                 if (f.type == Type::Int)
                     *static_cast<int*>(f.target) = static_cast<int>(number);
                 else
@@ -152,11 +171,13 @@ ParticleDefinition ParseParticleText(const std::string& text, std::string* error
             case Type::Colour:
                 if (kind != "string" || !ParseColour(raw, static_cast<ColorF*>(f.target)))
                     return fail("key " + key + " needs a string of four numbers \"r g b a\"");
+                if (const ColorF& c = *static_cast<ColorF*>(f.target);
+                    !inRange(c.r, f) || !inRange(c.g, f) || !inRange(c.b, f) || !inRange(c.a, f))
+                    return fail("key " + key + " is \"" + raw +
+                                "\"; each of its numbers must be between 0 and 1");
                 break;
         }
     }
-    if (def.capacity < 0 || def.capacity > 100000) return fail("capacity must be between 0 and 100000");
-    if (def.lifeSeconds < 0) return fail("lifeSeconds must not be negative");
     if (error) error->clear();
     return def;
 }

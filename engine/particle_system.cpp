@@ -150,9 +150,13 @@ void ParticleSystem::Simulate(float dt) {
         float window = dt;
         if (def_.emitSeconds >= 0) window = std::min(dt, def_.emitSeconds - elapsed_);
         emitAccumulator_ += def_.EffectiveRate() * std::max(0.0f, window);
-        while (emitAccumulator_ >= 1.0f) {
-            emitAccumulator_ -= 1.0f;
-            if (static_cast<int>(particles_.size()) < def_.capacity) Emit();
+        // Whole particles due now; those beyond the capacity are dropped, as they would be one by
+        // one. Counted, not looped: at a huge rate the accumulator no longer changes by one.
+        if (emitAccumulator_ >= 1.0f) {
+            const float due = std::floor(emitAccumulator_);
+            emitAccumulator_ -= due;
+            const int tries = due < static_cast<float>(def_.capacity) ? static_cast<int>(due) : def_.capacity;
+            for (int i = 0; i < tries && static_cast<int>(particles_.size()) < def_.capacity; ++i) Emit();
         }
     }
     elapsed_ += dt;

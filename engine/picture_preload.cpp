@@ -62,6 +62,11 @@ std::atomic<int> g_adopted{0};
 SDL_Surface* Decode(const std::string& name) {
     SDL_RWops* file = SDL_RWFromFile(AssetPath(name).c_str(), "rb");
     if (!file) return nullptr;  // said by the main thread when a screen asks for it
+    std::string tooLarge;
+    if (!PictureSizeAllowed(file, tooLarge)) {
+        SDL_RWclose(file);  // as above
+        return nullptr;
+    }
     SDL_Surface* raw = IMG_Load_RW(file, 1);
     if (!raw) return nullptr;
     if (raw->format->format == SDL_PIXELFORMAT_ARGB8888) return raw;

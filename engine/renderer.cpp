@@ -11,6 +11,7 @@
 
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/pixel_row.h"
 #include "engine/texture.h"
 
 namespace engine {
@@ -60,11 +61,10 @@ SDL_Surface* TurnedCopy(SDL_Surface* source, float degrees, float* left, float* 
     }
     const auto texel = [&](int x, int y) -> Uint32 {
         if (x < 0 || y < 0 || x >= w || y >= h) return 0;
-        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) +
-                                               y * source->pitch)[x];
+        return PixelRow(source, y)[x];
     };
     for (int y = 0; y < oh; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        auto* row = PixelRow(out, y);
         const float oy = static_cast<float>(y) + 0.5f - static_cast<float>(oh) * 0.5f;
         for (int x = 0; x < ow; ++x) {
             const float ox = static_cast<float>(x) + 0.5f - static_cast<float>(ow) * 0.5f;
@@ -95,8 +95,7 @@ SDL_Surface* TurnedCopy(SDL_Surface* source, float degrees, float* left, float* 
     SDL_UnlockSurface(source);
     int minX = ow, minY = oh, maxX = -1, maxY = -1;
     for (int y = 0; y < oh; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(out->pixels) + y * out->pitch);
+        const auto* row = PixelRow(out, y);
         for (int x = 0; x < ow; ++x) {
             if ((row[x] >> 24) == 0) continue;
             minX = std::min(minX, x);
@@ -244,6 +243,14 @@ bool Renderer::RefreshSize() {
         layer_ = nullptr;
     }
     return true;
+}
+
+Vec2 Renderer::WindowToPixels(float x, float y) const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return {x, y};
+    return {x * static_cast<float>(width_) / static_cast<float>(w),
+            y * static_cast<float>(height_) / static_cast<float>(h)};
 }
 
 std::string Renderer::DriverName() const {
@@ -678,8 +685,7 @@ const Renderer::TurnedStep& Renderer::TurnedPicture(const std::shared_ptr<Textur
     slot.height = turned->h;
     slot.premultiplied.resize(static_cast<size_t>(turned->w) * static_cast<size_t>(turned->h));
     for (int y = 0; y < turned->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(turned->pixels) + y * turned->pitch);
+        const auto* row = PixelRow(turned, y);
         for (int x = 0; x < turned->w; ++x) {
             const Uint32 p = row[x], a = p >> 24;
             const auto times = [a](Uint32 c) { return (c * a + 127) / 255; };
@@ -802,8 +808,7 @@ bool Renderer::BlendOnSurface(const Pixels& picture, int x0, int y0, int x1, int
             for (int i = 0; i < n; ++i) row_[static_cast<size_t>(i)] = src[columns_[static_cast<size_t>(i)]];
             lastRow = sy;
         }
-        auto* dst =
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch) + cx0;
+        auto* dst = PixelRow(surface_, y) + cx0;
         if (copyOnly)
             std::memcpy(dst, row_.data(), static_cast<size_t>(n) * 4);
         else
@@ -826,8 +831,7 @@ bool Renderer::BlitOnSurface(const Pixels& picture, int x0, int y0, Color tint, 
     const RowBlend over(tint, alpha, picture.premultiplied, blend);
     for (int y = cy0; y < cy1; ++y) {
         const Uint32* src = picture.data + static_cast<std::ptrdiff_t>(y - y0) * picture.pitch + (cx0 - x0);
-        auto* dst =
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch) + cx0;
+        auto* dst = PixelRow(surface_, y) + cx0;
         const int n = cx1 - cx0;
         if (copyOnly)
             std::memcpy(dst, src, static_cast<size_t>(n) * 4);
@@ -866,7 +870,7 @@ bool Renderer::FillOnSurface(int x0, int y0, int x1, int y1, Color color, int al
     const Uint32 addRB = (static_cast<Uint32>(color.r) << 16 | color.b) * give + 0x00800080u;
     const Uint32 addAG = (0xFFu << 16 | color.g) * give + 0x00800080u;
     for (int y = cy0; y < cy1; ++y) {
-        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch);
+        auto* dst = PixelRow(surface_, y);
         FillRow(dst + cx0, cx1 - cx0, keep, addRB, addAG);
     }
     SDL_UnlockSurface(surface_);
@@ -1015,8 +1019,7 @@ bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Ve
                         texels[i] = picture.data[tyy * picture.pitch + tx];
                     }
                 }
-                auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
-                                                      (band + k) * surface_->pitch);
+                auto* dst = PixelRow(surface_, band + k);
                 over(dst + a, texels, n);
             }
         }
@@ -1035,8 +1038,10 @@ void Renderer::DrawTriangles(Texture* texture, const std::vector<Vertex>& vertic
         SDL_SetTextureAlphaMod(tex, 255);
     }
     const size_t n = vertices.size() - vertices.size() % 3;
-    scratch_.resize(n * sizeof(SDL_Vertex));
-    auto* out = reinterpret_cast<SDL_Vertex*>(scratch_.data());
+    // Kept from call to call, so that a frame's triangles allocate nothing once it has grown.
+    thread_local std::vector<SDL_Vertex> scratch;
+    scratch.resize(n);
+    SDL_Vertex* out = scratch.data();
     for (size_t i = 0; i < n; ++i) {
         const Vertex& in = vertices[i];
         const Vec2 p = view_.Apply(in.position);
@@ -1114,7 +1119,7 @@ bool Renderer::SavePng(const std::string& path) {
     // The frame is opaque whatever the drawing left in the alpha channel.
     if (ok) {
         for (int y = 0; y < shot->h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch);
+            auto* row = PixelRow(shot, y);
             for (int x = 0; x < shot->w; ++x) row[x] |= 0xFF000000u;
         }
         ok = IMG_SavePNG(shot, path.c_str()) == 0;

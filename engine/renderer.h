@@ -58,6 +58,9 @@ class Renderer {
     int Height() const { return height_; }
     // Takes the window's drawable size again (after the window changed size); true if it changed.
     bool RefreshSize();
+    // A point in the window's units (where the mouse is) in the drawable's pixels: they differ on
+    // a high-density screen (a browser page's CSS pixels against its canvas's pixels).
+    Vec2 WindowToPixels(float x, float y) const;
 
     // The transform from layout units to pixels used by the next draws.
     void SetView(const Transform& worldToScreen) { view_ = worldToScreen; }
@@ -195,7 +198,6 @@ class Renderer {
     bool inLayer_ = false;
     int layerAlpha_ = 255;
     Stats stats_;
-    std::vector<unsigned char> scratch_;
     std::unordered_map<const Texture*, TurnedSet> turned_;
     std::vector<int> columns_;
     std::vector<std::uint32_t> row_;  // texels gathered for one row of a blend

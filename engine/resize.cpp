@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/pixel_row.h"
 #include "engine/texture.h"
 
 namespace engine {
@@ -116,7 +117,6 @@ SDL_Surface* ResizeSurface(SDL_Surface* source, int width, int height) {
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
     const Taps cols = MakeTaps(source->w, width), rows = MakeTaps(source->h, height);
-    const auto* base = static_cast<const Uint8*>(source->pixels);
     // Two filtered source rows; scaling up, consecutive target rows share them.
     Spread spreads[2];
     for (Spread& s : spreads) s.Resize(static_cast<size_t>(width));
@@ -126,9 +126,8 @@ SDL_Surface* ResizeSurface(SDL_Surface* source, int width, int height) {
             if (s.sourceRow == sourceRow) return s;
         Spread& s = spreads[0].sourceRow == keep ? spreads[1] : spreads[0];
         s.sourceRow = sourceRow;
-        SpreadRow(reinterpret_cast<const Uint32*>(base + sourceRow * source->pitch), cols.at.data(),
-                  cols.next.data(), cols.weight.data(), width, s.a.data(), s.r.data(), s.g.data(), s.b.data(),
-                  s.same.data(), s.texel.data());
+        SpreadRow(PixelRow(source, sourceRow), cols.at.data(), cols.next.data(), cols.weight.data(), width,
+                  s.a.data(), s.r.data(), s.g.data(), s.b.data(), s.same.data(), s.texel.data());
         return s;
     };
     for (int y = 0; y < height; ++y) {
@@ -137,8 +136,7 @@ SDL_Surface* ResizeSurface(SDL_Surface* source, int width, int height) {
         const Spread& bottom = spreadOf(rows.next[i], rows.at[i]);
         JoinRows(top.a.data(), top.r.data(), top.g.data(), top.b.data(), top.same.data(), top.texel.data(),
                  bottom.a.data(), bottom.r.data(), bottom.g.data(), bottom.b.data(), bottom.same.data(),
-                 bottom.texel.data(), rows.weight[i], width,
-                 reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch));
+                 bottom.texel.data(), rows.weight[i], width, PixelRow(out, y));
     }
     return out;
 }

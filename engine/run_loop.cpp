@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <iterator>
 #include <memory>
 
 #ifdef __EMSCRIPTEN__
@@ -28,31 +31,44 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_alw
               "set from a signal handler");
 
 void OnStopSignal(int signal) {
-    g_stopSignal = signal;
+    // The first asks for the normal end at the end of this frame; a second, while that has not
+    // come (a frame that hangs), ends the process at once.
+    if (g_stopSignal.exchange(signal) != 0) _exit(128 + signal);
     g_quit = true;
 }
 
-// SIGTERM and SIGINT end the run like a closed window: through the normal path, so whatever is
-// pending is saved and the game exits with 0. The handlers before are back once the run is over.
+const char* SignalName(int signal) {
+    switch (signal) {
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGINT:
+            return "SIGINT";
+        case SIGHUP:
+            return "SIGHUP";
+        default:
+            return "a signal";
+    }
+}
+
+// SIGTERM, SIGINT and SIGHUP (the terminal closed) end the run like a closed window: through the
+// normal path, so whatever is pending is saved and the game exits with 0. The handlers before are
+// back once the run is over.
 class StopSignals {
   public:
     StopSignals() {
         struct sigaction action {};
         action.sa_handler = OnStopSignal;
         sigemptyset(&action.sa_mask);
-        sigaction(SIGTERM, &action, &term_);
-        sigaction(SIGINT, &action, &interrupt_);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &action, &before_[i]);
     }
     ~StopSignals() {
-        sigaction(SIGTERM, &term_, nullptr);
-        sigaction(SIGINT, &interrupt_, nullptr);
-        if (const int signal = g_stopSignal.exchange(0))
-            Log("linkloop: stopped by %s", signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &before_[i], nullptr);
+        if (const int signal = g_stopSignal.exchange(0)) Log("linkloop: stopped by %s", SignalName(signal));
     }
 
   private:
-    struct sigaction term_ {};
-    struct sigaction interrupt_ {};
+    static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+    struct sigaction before_[std::size(kSignals)]{};
 };
 
 // Saves the shots due by game time `now`, in time order.
@@ -77,24 +93,28 @@ void PumpEvents(Renderer& renderer, bool& quit) {
             case SDL_QUIT:
                 quit = true;
                 break;
+            // The mouse comes in the window's units, touches go in the drawable's pixels.
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 if (e.button.button == SDL_BUTTON_LEFT)
-                    d.TouchBeganAt(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                    d.TouchBeganAt(0, renderer.WindowToPixels(static_cast<float>(e.button.x),
+                                                              static_cast<float>(e.button.y)));
                 else if (e.button.button == SDL_BUTTON_X1)
                     d.KeyPressed(Key::Back);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 if (e.button.button == SDL_BUTTON_LEFT)
-                    d.TouchEndedAt(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                    d.TouchEndedAt(0, renderer.WindowToPixels(static_cast<float>(e.button.x),
+                                                              static_cast<float>(e.button.y)));
                 else if (e.button.button == SDL_BUTTON_X1)
                     d.KeyReleased(Key::Back);
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 if (e.motion.state & SDL_BUTTON_LMASK)
-                    d.TouchMovedAt(0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                    d.TouchMovedAt(0, renderer.WindowToPixels(static_cast<float>(e.motion.x),
+                                                              static_cast<float>(e.motion.y)));
                 break;
             // A phone's touch screen. SDL also makes mouse events of them, which are skipped above.
             case SDL_FINGERDOWN:
@@ -314,11 +334,12 @@ unsigned long long Run(Renderer& renderer, const LoopOptions& options) {
     auto loop = std::make_unique<WindowLoop>(renderer, options, std::move(shots), step);
 #ifdef __EMSCRIPTEN__
     // The browser owns the loop and paces it: one frame per animation frame it gives us. This
-    // call never returns (the stack is kept, so `loop` stays alive); the page simply stops at the
-    // quit time.
+    // call never returns, and the stack below it is given back to the browser: whatever the frames
+    // use must live on the heap (the caller's `finished` hook does the caller's end of the run).
     struct PageLoop {
         std::unique_ptr<WindowLoop> loop;
         Uint64 runStart;
+        std::function<void()> finished;
     };
     emscripten_set_main_loop_arg(
         [](void* arg) {
@@ -326,8 +347,9 @@ unsigned long long Run(Renderer& renderer, const LoopOptions& options) {
             if (page->loop->Step()) return;
             page->loop->Finish(page->runStart);
             emscripten_cancel_main_loop();
+            if (page->finished) page->finished();
         },
-        new PageLoop{std::move(loop), runStart}, 0, 1);
+        new PageLoop{std::move(loop), runStart, options.finished}, 0, 1);
 #else
     while (loop->Step()) loop->Pace();
     loop->Finish(runStart);

@@ -4,6 +4,7 @@
 // button) and background/foreground notifications. Headless: fixed steps of the frame interval as
 // fast as the machine goes, drawing only the frames that are saved.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct LoopOptions {
     // When given, every frame's update, draw and present are timed into it; headless, every
     // frame is then drawn (not only the saved ones), so that the draw is measured too.
     FrameReport* report = nullptr;
+    // A browser page's loop: Run does not come back (the browser gives the frames, and the stack
+    // below Run is given up), and this is called once the frames end. Everything the frames use,
+    // `report` included, must live on the heap there.
+    std::function<void()> finished;
 };
 
 // Runs frames until the quit time, a RequestQuit() or the window's close. Returns the frames run.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <system_error>
 
@@ -150,6 +152,64 @@ std::string FileUri(const std::string& path, Access access) {
     }
     uri += access == Access::Immutable ? "?mode=ro&immutable=1" : "?mode=ro";
     return uri;
+}
+
+// SQLite's own file layer takes names of at most 512 bytes, which a data folder deep in a home
+// may pass. Such a folder is opened once, and the store named through its descriptor:
+// /proc/self/fd/N/settings.db is short however long the folder is, and the kernel follows it to
+// the folder (the journal, WAL and lock files beside the store too). The default layer would turn
+// that name back into the long one, so these names go through a copy of it that takes an
+// absolute name as it is.
+constexpr const char* kShortNamesVfs = "linkloop-short-names";
+
+int KeepName(sqlite3_vfs*, const char* name, int size, char* out) {
+    const std::size_t length = std::strlen(name);
+    if (name[0] != '/' || length + 1 > static_cast<std::size_t>(size)) return SQLITE_CANTOPEN;
+    std::memcpy(out, name, length + 1);
+    return SQLITE_OK;
+}
+
+const char* ShortNamesVfs() {
+    static const bool registered = [] {
+        sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+        if (!base) return false;
+        static sqlite3_vfs copy = *base;
+        copy.zName = kShortNamesVfs;
+        copy.xFullPathname = &KeepName;
+        copy.pNext = nullptr;
+        return sqlite3_vfs_register(&copy, 0) == SQLITE_OK;
+    }();
+    return registered ? kShortNamesVfs : nullptr;
+}
+
+// The name SQLite is given for `path`, and the file layer that reads it (null: the default).
+struct SqliteName {
+    std::string name;
+    const char* vfs = nullptr;
+};
+
+SqliteName NameFor(const std::string& path) {
+    sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+    // Room for the longest name SQLite makes beside the store ("-journal").
+    if (!base || path.size() + 16 < static_cast<std::size_t>(base->mxPathname)) return {path, nullptr};
+    const fs::path full = fs::absolute(fs::path(path));
+    const std::string folder = full.parent_path().string();
+    // One descriptor per folder for the run; opened again when the folder was replaced.
+    static std::mutex mutex;
+    static std::map<std::string, int> folders;
+    std::lock_guard<std::mutex> lock(mutex);
+    int& fd = folders.try_emplace(folder, -1).first->second;
+    struct stat now {
+    }, held{};
+    if (fd >= 0 && (::stat(folder.c_str(), &now) != 0 || ::fstat(fd, &held) != 0 ||
+                    now.st_ino != held.st_ino || now.st_dev != held.st_dev)) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0) fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const char* vfs = ShortNamesVfs();
+    if (fd < 0 || !vfs) return {path, nullptr};
+    return {"/proc/self/fd/" + std::to_string(fd) + "/" + full.filename().string(), vfs};
 }
 
 class Connection {
@@ -312,11 +372,12 @@ bool Load(sqlite3* db, const std::string& path, Opened& opened) {
 Opened OpenStore(const std::string& path, Access access, int waitMs) {
     Opened opened;
     Connection db;
-    const int rc =
-        access == Access::Writable
-            ? sqlite3_open_v2(path.c_str(), db.out(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-            : sqlite3_open_v2(FileUri(path, access).c_str(), db.out(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                              nullptr);
+    const SqliteName name = NameFor(path);
+    const int rc = access == Access::Writable
+                       ? sqlite3_open_v2(name.name.c_str(), db.out(),
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, name.vfs)
+                       : sqlite3_open_v2(FileUri(name.name, access).c_str(), db.out(),
+                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, name.vfs);
     if (rc != SQLITE_OK) {
         Fail(db.get(), opened);
         if ((opened.code & 0xff) == SQLITE_OK) opened.code = rc;

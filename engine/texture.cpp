@@ -8,11 +8,14 @@
 #include <malloc.h>
 #endif
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/asset_reader.h"
 #include "engine/log.h"
+#include "engine/pixel_row.h"
 
 namespace engine {
 namespace {
@@ -51,8 +54,7 @@ Texture::Texture(SDL_Surface* surface, std::string name) : name_(std::move(name)
         uniform_ = width_ > 0 && height_ > 0;
         const Uint32 first = width_ > 0 && height_ > 0 ? *static_cast<const Uint32*>(surface_->pixels) : 0;
         for (int y = 0; y < height_ && (opaque_ || uniform_); ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) +
-                                                              y * surface_->pitch);
+            const auto* row = PixelRow(surface_, y);
             // A row at a time with no branch inside (vector code): all alphas and-ed, every
             // difference from the first pixel or-ed.
             Uint32 alphas = 0xFF000000u, differences = 0;
@@ -85,7 +87,7 @@ std::shared_ptr<Texture> Texture::MakePlaceholder(int width, int height, const s
     if (!s) return std::make_shared<Texture>(nullptr, name);
     const int cell = 8;
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        auto* row = PixelRow(s, y);
         for (int x = 0; x < width; ++x) row[x] = ((x / cell + y / cell) % 2 == 0) ? 0xFFFF00FFu : 0xFF000000u;
     }
     auto t = std::make_shared<Texture>(s, name);
@@ -154,8 +156,7 @@ const std::vector<std::uint32_t>& Texture::Premultiplied() {
     premultiplied_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
     const int width = width_;  // a local: the stores below cannot change it
     for (int y = 0; y < height_; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) +
-                                                          y * surface_->pitch);
+        const auto* row = PixelRow(surface_, y);
         Uint32* out = premultiplied_.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
         for (int x = 0; x < width; ++x) {
             const Uint32 p = row[x], a = p >> 24;
@@ -206,11 +207,38 @@ void Texture::ReleaseAllGpu() {
     for (Texture* t : AllTextures()) t->ReleaseGpu();
 }
 
+bool PictureSizeAllowed(SDL_RWops* file, std::string& fault) {
+    const Sint64 start = SDL_RWtell(file);
+    unsigned char head[24] = {};
+    const size_t got = SDL_RWread(file, head, 1, sizeof head);
+    SDL_RWseek(file, start, RW_SEEK_SET);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (got < sizeof head || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return true;
+    auto word = [&](int at) {
+        return (static_cast<std::uint32_t>(head[at]) << 24) |
+               (static_cast<std::uint32_t>(head[at + 1]) << 16) |
+               (static_cast<std::uint32_t>(head[at + 2]) << 8) | static_cast<std::uint32_t>(head[at + 3]);
+    };
+    const std::uint32_t width = word(16), height = word(20);
+    if (width <= kLargestPictureSide && height <= kLargestPictureSide) return true;
+    fault = "its header says " + std::to_string(width) + " x " + std::to_string(height) +
+            " pixels, more than the " + std::to_string(kLargestPictureSide) + " x " +
+            std::to_string(kLargestPictureSide) + " a picture may have";
+    return false;
+}
+
 std::shared_ptr<Texture> LoadTexture(const std::string& name, int expectedWidth, int expectedHeight) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     EnsureImageLoader();
     SDL_RWops* file = OpenAsset(name, "picture");
+    std::string tooLarge;
+    if (file && !PictureSizeAllowed(file, tooLarge)) {
+        SDL_RWclose(file);
+        file = nullptr;
+        Log("engine: cannot read picture %s: %s", AssetPath(name).c_str(), tooLarge.c_str());
+    }
     SDL_Surface* surface = file ? IMG_Load_RW(file, 1) : nullptr;
     std::shared_ptr<Texture> texture;
     if (surface) {

@@ -106,6 +106,15 @@ SDL_Surface* ResizeSurface(SDL_Surface* source, int width, int height);
 // The cached picture for `name`; a placeholder when it cannot be read (expected size if given,
 // else 64 x 64). The failure is logged once per name.
 std::shared_ptr<Texture> LoadTexture(const std::string& name, int expectedWidth = 0, int expectedHeight = 0);
+
+// The largest picture the game decodes, per side. A PNG's header states its size, and decoding
+// takes width x height x 4 bytes at once: a header claiming 30000 x 30000 would take 3.5 GB before
+// the file turned out to be short, so the size is checked before anything is decoded.
+inline constexpr int kLargestPictureSide = 4096;
+// Reads the size from a PNG's header and puts the file back where it was. False, with `fault`
+// saying why, for a PNG larger than kLargestPictureSide on a side; true for anything else (other
+// formats and damaged headers are left to the decoder).
+bool PictureSizeAllowed(SDL_RWops* file, std::string& fault);
 // Takes a picture decoded elsewhere (and, if not null, its copy resized for the window's scale)
 // into the cache under `name`, owning both surfaces. False, freeing them, when the cache already
 // has the picture.

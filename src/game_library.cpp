@@ -16,6 +16,9 @@ void ConnectScreens() {
     play::InstallPopups();
     play::InstallFrameLabels();
     tutorial::InstallPlayHooks();
+}
+
+void InstallNamedScreens() {
     play::InstallNamedPlayScreens();
     tutorial::InstallNamedTutorialScreens();
 }
@@ -26,5 +29,6 @@ int SDL_main(int argc, char** argv) {
     linkloop::GameStart start;
     start.fullScreen = true;
     start.connectScreens = &linkloop::ConnectScreens;
+    start.installNamedScreens = &linkloop::InstallNamedScreens;
     return linkloop::RunGame(argc, argv, start);
 }

@@ -7,6 +7,8 @@ namespace linkloop {
 // The home screen starts play screens; play screens get their popups and the tutorial. Called
 // by the application object once, before the first scene.
 void ConnectScreens();
+// The --open entries of the play screen and the tutorial (the shell adds its own first).
+void InstallNamedScreens();
 
 }  // namespace linkloop
 

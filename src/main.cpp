@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
         host::ParseAdFill(options.ads, hostOptions.fill);
         hostOptions.offline = options.offline;
         hostOptions.dataDir = linkloop::DataFolder(options.dataDir);
+        // A screen opened for a look keeps its analytics out of the data folder too.
+        if (!options.open.empty()) hostOptions.dataDir.clear();
         if (!options.replay.empty()) {
             // A replay shows the rewarded videos it holds answers for (it closes them as they
             // were closed) and leaves the player's data folder alone.
@@ -25,5 +27,6 @@ int main(int argc, char** argv) {
     };
     start.loadReplay = &play::LoadScreenReplay;
     start.connectScreens = &linkloop::ConnectScreens;
+    start.installNamedScreens = &linkloop::InstallNamedScreens;
     return linkloop::RunGame(argc, argv, start);
 }

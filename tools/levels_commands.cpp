@@ -53,7 +53,14 @@ void Check(const Options& options, tool::ToolContext& context) {
             return;
         }
         faults = board::CheckCatalogueText(*text, options.file);
-        levels = board::ParseCatalogue(*text, options.file).levels.size();
+        const board::CatalogueLoad load = board::ParseCatalogue(*text, options.file);
+        levels = load.levels.size();
+        if (!load.readable) {
+            // Not a catalogue at all (not JSON, or JSON that is not a list): nothing was checked.
+            for (const std::string& fault : faults) std::fprintf(stderr, "%s\n", fault.c_str());
+            context.exitCode = 2;
+            return;
+        }
     }
     for (const std::string& fault : faults) std::printf("%s\n", fault.c_str());
     if (!faults.empty()) {

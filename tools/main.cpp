@@ -1,7 +1,10 @@
 // linkloop-tool: the designer's and developer's tool. Subcommands live in tools/*_commands.cpp.
 #include "tools/tool_command.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
 
 namespace tool {
 std::vector<AttachCommands>& CommandTable() {
@@ -24,6 +27,14 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return 2;
+    }
+    // Output that did not arrive (a full disk, a closed pipe) is a failure, not a quiet success.
+    std::cout.flush();
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) || std::cout.fail()) {
+        const int error = errno;
+        std::fprintf(stderr, "linkloop-tool: the output could not be written: %s\n",
+                     error ? std::strerror(error) : "write error");
+        return context.exitCode == 0 ? 1 : context.exitCode;
     }
     return context.exitCode;
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/asset_reader.h"
+#include "engine/pixel_row.h"
 #include "tools/tool_command.h"
 
 namespace {
@@ -56,7 +57,7 @@ void ShrinkInto(SDL_Surface* from, SDL_Surface* page, int x, int y, int w, int h
         if (ty < 0 || ty >= page->h) continue;
         const int y0 = static_cast<int>(j * sy);
         const int y1 = std::max(y0 + 1, std::min(from->h, static_cast<int>((j + 1) * sy)));
-        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(page->pixels) + ty * page->pitch);
+        auto* out = engine::PixelRow(page, ty);
         for (int i = 0; i < w; ++i) {
             const int tx = x + i;
             if (tx < 0 || tx >= page->w) continue;
@@ -64,8 +65,7 @@ void ShrinkInto(SDL_Surface* from, SDL_Surface* page, int x, int y, int w, int h
             const int x1 = std::max(x0 + 1, std::min(from->w, static_cast<int>((i + 1) * sx)));
             unsigned long r = 0, g = 0, b = 0, n = 0;
             for (int v = y0; v < y1; ++v) {
-                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) +
-                                                                  v * from->pitch);
+                const auto* row = engine::PixelRow(from, v);
                 for (int u = x0; u < x1; ++u) {
                     const Uint32 p = row[u];
                     r += (p >> 16) & 0xFF;

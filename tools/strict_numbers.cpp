@@ -1,5 +1,8 @@
 #include "tools/strict_numbers.h"
 
+#include <locale.h>
+#include <stdlib.h>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -45,6 +48,38 @@ std::string CheckWhole(std::string& text, long long min, long long max) {
     return {};
 }
 
+// Reads `text` whole as a decimal number: an optional minus, digits with at most one point (at
+// least one digit), an optional exponent; nothing else (no space, plus, hex or words). The same
+// on every standard library and whatever the process's locale says a decimal point is.
+bool ReadDecimal(const std::string& text, double& value) {
+    size_t i = 0;
+    const auto digits = [&] {
+        const size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < text.size() && text[i] == '-') ++i;
+    size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    if (i != text.size()) return false;
+    // The text is known good; strtod_l in the "C" locale turns it into the nearest double.
+    static const locale_t plain = newlocale(LC_NUMERIC_MASK, "C", locale_t{});
+    if (plain == locale_t{}) return false;
+    char* stop = nullptr;
+    errno = 0;
+    value = strtod_l(text.c_str(), &stop, plain);
+    return errno != ERANGE && stop == text.c_str() + text.size();
+}
+
 }  // namespace
 
 CLI::Validator WholeNumber(long long min, long long max) {
@@ -57,9 +92,7 @@ CLI::Validator RealNumber(double min, double max) {
     return CLI::Validator(
         [min, max, range](std::string& text) -> std::string {
             double value = 0;
-            const char* end = text.data() + text.size();
-            const auto [stop, error] = std::from_chars(text.data(), end, value);
-            if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value))
+            if (!ReadDecimal(text, value) || !std::isfinite(value))
                 return "expects a number from " + range + ", not " + Quoted(text);
             if (value < min || value > max) return Quoted(text) + " is out of range: it must be " + range;
             return {};

@@ -16,6 +16,7 @@ set_target_properties(linkloop-web PROPERTIES OUTPUT_NAME linkloop SUFFIX ".js"
 target_link_options(linkloop-web PRIVATE
   "SHELL:--preload-file ${LINKLOOP_WEB_ASSETS}@/assets"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/page_library.js"
   -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
@@ -25,8 +26,16 @@ target_link_options(linkloop-web PRIVATE
   # SDL's audio and its callbacks call these helpers of emscripten's library by name (a file,
   # since their names start with a dollar sign that no shell should see).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_functions.json)
-set_property(TARGET linkloop-web APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js")
+set_property(TARGET linkloop-web APPEND PROPERTY LINK_DEPENDS
+  "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/page_library.js")
 
-add_custom_command(TARGET linkloop-web POST_BUILD
-  COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/web/index.html" "$<TARGET_FILE_DIR:linkloop-web>/index.html"
-  VERBATIM)
+# The page's own files, copied whenever they change (not only when the program is linked again).
+set(page_files index.html manifest.webmanifest)
+set(page_outputs "")
+foreach(file IN LISTS page_files)
+  add_custom_command(OUTPUT "${LINKLOOP_WEB_OUTPUT}/${file}"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/web/${file}" "${LINKLOOP_WEB_OUTPUT}/${file}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/web/${file}" VERBATIM)
+  list(APPEND page_outputs "${LINKLOOP_WEB_OUTPUT}/${file}")
+endforeach()
+add_custom_target(linkloop-web-page ALL DEPENDS ${page_outputs})

@@ -17,12 +17,16 @@
 
 namespace {
 
-EM_JS(double, PagePixelRatio, (), { return window.devicePixelRatio || 1; });
+EM_JS(double, PageWidthCss, (), { return window.innerWidth; });
+EM_JS(double, PageHeightCss, (), { return window.innerHeight; });
 
+// The drawable fills the page whatever its density (a slow GPU or the software renderer draw fewer
+// pixels than the screen has).
 nlohmann::json CssPoint(engine::Vec2 world) {
-    const engine::Vec2 pixel = engine::Director::Get().WorldToScreen().Apply(world);
-    const double ratio = PagePixelRatio();
-    return {{"x", pixel.x / ratio}, {"y", pixel.y / ratio}};
+    engine::Director& director = engine::Director::Get();
+    const engine::Vec2 pixel = director.WorldToScreen().Apply(world);
+    return {{"x", pixel.x * PageWidthCss() / director.FrameSize().width},
+            {"y", pixel.y * PageHeightCss() / director.FrameSize().height}};
 }
 
 }  // namespace
@@ -39,6 +43,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* linkloop_probe() {
         state["screen"] = "home";
         state["ready"] = home->TouchEnabled();
         state["play"] = CssPoint(home->ToWorld(home->PlayButton->Position()));
+        state["notSaving"] = home->NotSavingLabel != nullptr;
     } else if (play::PlayArea* area = play::PlayArea::Running()) {
         state["screen"] = "play";
         state["level"] = area->levelNumber;

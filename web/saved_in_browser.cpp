@@ -17,10 +17,15 @@ namespace {
 EM_JS(int, PageSavesLoaded, (), { return Module.linkloopSaves && Module.linkloopSaves.loaded ? 1 : 0; });
 EM_JS(void, PageSavesFault, (char* out, int size),
       { stringToUTF8((Module.linkloopSaves && Module.linkloopSaves.fault) || "unknown", out, size); });
-// Writes the folder back to IndexedDB (asynchronously; pre.js queues writes that overlap).
+// Writes the folder back to IndexedDB (asynchronously; pre.js queues writes that overlap and
+// tries failed ones again).
 EM_JS(void, PagePersistSaves, (), { Module.linkloopSaves.persist(); });
+// 1 while what is set reaches IndexedDB: the folder was loaded, no other tab holds the game and
+// the last write landed.
+EM_JS(int, PageKeepsSaves, (), { return Module.linkloopSaves && Module.linkloopSaves.keeping() ? 1 : 0; });
 
-// The SQLite store with one more step: a flush also writes the folder back to the browser.
+// The SQLite store with one more step: a flush also writes the folder back to the browser. It is
+// saving only while the browser keeps what it writes, so the home screen says when it does not.
 class StoreKeptInBrowser final : public engine::SettingsStore {
   public:
     explicit StoreKeptInBrowser(std::unique_ptr<engine::SettingsStore> store) : store_(std::move(store)) {}
@@ -42,7 +47,7 @@ class StoreKeptInBrowser final : public engine::SettingsStore {
         store_->Flush();
         PagePersistSaves();
     }
-    bool Saving() const override { return store_->Saving(); }
+    bool Saving() const override { return store_->Saving() && PageKeepsSaves(); }
     // Changes kept while the file could not take them reach the browser once it can.
     void Retry() override {
         if (store_->Saving()) return;
@@ -65,7 +70,7 @@ void OpenSavesInBrowser() {
         engine::Log(
             "settings: the browser's storage (IndexedDB) cannot be opened (%s); settings will not be saved",
             fault);
-        engine::InstallSettings(engine::MakeMemorySettings());
+        engine::InstallSettings(std::make_unique<StoreKeptInBrowser>(engine::MakeMemorySettings()));
         return;
     }
     const std::string path = std::string(kSaveFolder) + "/settings.db";
@@ -74,3 +79,8 @@ void OpenSavesInBrowser() {
 }
 
 }  // namespace web
+
+// The page is being hidden or closed: what is set goes to the browser's storage now.
+extern "C" EMSCRIPTEN_KEEPALIVE void linkloop_write_saves() {
+    engine::Settings().Flush();
+}

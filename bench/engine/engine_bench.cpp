@@ -13,6 +13,7 @@
 #include <random>
 
 #include "engine/engine.h"
+#include "engine/pixel_row.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ std::shared_ptr<Texture> Disc(int size, Color c) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
     const float r = static_cast<float>(size) * 0.5f;
     for (int y = 0; y < size; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        auto* row = engine::PixelRow(s, y);
         for (int x = 0; x < size; ++x) {
             const float d =
                 std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r) / r;
@@ -143,7 +144,7 @@ BENCHMARK(BM_UpdateAndDraw)->Unit(benchmark::kMillisecond);
 void BM_ResizeSurface(benchmark::State& state) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 640, 1136, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < 1136; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        auto* row = engine::PixelRow(s, y);
         for (int x = 0; x < 640; ++x) {
             const float d = std::hypot(static_cast<float>(x % 128) - 64, static_cast<float>(y % 128) - 64);
             const Uint32 a = y < 300 ? 255u : static_cast<Uint32>(std::clamp(300.0f - d * 4, 0.0f, 255.0f));

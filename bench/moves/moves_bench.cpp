@@ -1,9 +1,12 @@
 // Simulated play on one core: moves per second with the greedy policy on a mid-catalogue level,
-// and the time for 1,000 whole games of one level.
+// the time for 1,000 whole games of one level, and what a copy of a board costs.
+#include "src/board/construction.h"
 #include "src/board/level_data.h"
 #include "src/moves/simulator.h"
 
 #include <benchmark/benchmark.h>
+
+#include <random>
 
 namespace {
 
@@ -49,5 +52,30 @@ void BM_ThousandGames(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ThousandGames)->Arg(112)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What a board copy costs: into a board that already has its storage (as the play-outs copy the
+// board before each one), and into a new one.
+void BM_BoardCopy(benchmark::State& state) {
+    const board::LevelRecord& record = Level(static_cast<int>(state.range(0)));
+    std::mt19937 construction(7);
+    const board::Board original = board::ConstructBoard(record, record.level, construction);
+    board::Board copy = original;
+    for (auto _ : state) {
+        copy = original;
+        benchmark::DoNotOptimize(copy.Cells.data());
+    }
+}
+BENCHMARK(BM_BoardCopy)->Arg(112);
+
+void BM_BoardCopyFresh(benchmark::State& state) {
+    const board::LevelRecord& record = Level(static_cast<int>(state.range(0)));
+    std::mt19937 construction(7);
+    const board::Board original = board::ConstructBoard(record, record.level, construction);
+    for (auto _ : state) {
+        board::Board copy = original;
+        benchmark::DoNotOptimize(copy.Cells.data());
+    }
+}
+BENCHMARK(BM_BoardCopyFresh)->Arg(112);
 
 }  // namespace

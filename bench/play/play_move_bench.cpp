@@ -38,6 +38,7 @@
 #include "engine/copy_maker.h"
 #include "engine/engine.h"
 #include "engine/picture_preload.h"
+#include "engine/pixel_row.h"
 #include "engine/settings_store.h"
 #include "src/app/screen_adaptation.h"
 #include "src/board/board_text.h"
@@ -91,7 +92,7 @@ double FullWindowCopyMs(int width, int height) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
+        auto* row = engine::PixelRow(picture, y);
         for (int x = 0; x < width; ++x)
             row[x] = 0xFF000000u | static_cast<Uint32>((x * 7 + y * 13) & 0xFFFFFF);
     }

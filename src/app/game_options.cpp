@@ -1,5 +1,6 @@
 #include "src/app/game_options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -52,6 +53,7 @@ struct OptionRow {
     const char* help;
     // Applies the value; returns an error text, or "" when it was fine.
     std::function<std::string(GameOptions&, const std::string&)> apply;
+    const char* shortName = nullptr;  // a one-letter spelling ("-h"), or none
 };
 
 const std::vector<OptionRow>& Table() {
@@ -82,9 +84,10 @@ const std::vector<OptionRow>& Table() {
          }},
         {"--speed", "X", "with a window, game seconds per real second (default 1); headless ignores it",
          [](GameOptions& o, const std::string& v) {
+             // Slower than a hundredth stands still to the eye (and 1e-300 would stop game time).
              double s = 0;
-             if (!ToDouble(v, s) || s <= 0 || s > 1000)
-                 return std::string("expects a number above 0 and at most 1000");
+             if (!ToDouble(v, s) || s < 0.01 || s > 1000)
+                 return std::string("expects a number from 0.01 to 1000");
              o.speed = s;
              return std::string();
          }},
@@ -199,7 +202,8 @@ const std::vector<OptionRow>& Table() {
          [](GameOptions& o, const std::string&) {
              o.help = true;
              return std::string();
-         }},
+         },
+         "-h"},
     };
     return rows;
 }
@@ -213,21 +217,22 @@ GameOptions& Current() {
 // (trigger_on_parse), so a --screenshot and the --at after it are seen in the order given.
 // A row's own check turns into a CLI11 validation error naming the option and the value.
 CLI::App& BuildCommandLine(CLI::App& app, GameOptions& options) {
-    app.set_help_flag();     // --help is a row of ours; -h means nothing
+    app.set_help_flag();     // --help (and -h) is a row of ours
     app.allow_extras(true);  // left-over arguments are reported in our own words
     for (const OptionRow& row : Table()) {
         const std::string name = row.name;
+        const std::string names = row.shortName ? std::string(row.shortName) + "," + name : name;
         auto apply = [&options, &row, name](const std::string& value) {
             const std::string error = row.apply(options, value);
             if (!error.empty()) throw CLI::ValidationError(name + " " + value + ": " + error);
         };
         if (row.value) {
-            app.add_option_function<std::string>(name, apply, row.help)
+            app.add_option_function<std::string>(names, apply, row.help)
                 ->type_name(row.value)
                 ->trigger_on_parse();
         } else {
             app.add_flag_callback(
-                   name, [apply] { apply(""); }, row.help)
+                   names, [apply] { apply(""); }, row.help)
                 ->disable_flag_override();
         }
     }
@@ -255,12 +260,19 @@ ParseResult ParseGameOptions(const std::vector<std::string>& args) {
         result.error = std::move(message);
         return result;
     };
-    if (std::string error = SwitchGivenAValue(args); !error.empty()) return fail(error);
+    // "--" ends the options, as for every program; the game takes no other arguments, so
+    // anything after it is refused rather than read as an option.
+    std::vector<std::string> options = args;
+    if (const auto end = std::find(options.begin(), options.end(), "--"); end != options.end()) {
+        if (end + 1 != options.end()) return fail("takes no arguments; '" + *(end + 1) + "' follows --");
+        options.erase(end, options.end());
+    }
+    if (std::string error = SwitchGivenAValue(options); !error.empty()) return fail(error);
     CLI::App app{"Linkloop", "linkloop"};
     BuildCommandLine(app, result.options);
     try {
         // CLI11 takes the arguments last first.
-        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        std::vector<std::string> reversed(options.rbegin(), options.rend());
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
         return fail(e.what());

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -14,6 +16,8 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/frame_report.h"
+#include "engine/label.h"
+#include "engine/layer.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
@@ -21,6 +25,7 @@
 #include "engine/settings_store.h"
 #include "engine/texture.h"
 #include "src/app/application.h"
+#include "src/app/instance_lock.h"
 #include "src/app/named_screens.h"
 #include "src/app/replay_hooks.h"
 #include "src/host/platform.h"
@@ -44,23 +49,49 @@ std::string DataFolder(const std::string& override) {
 
 namespace {
 
-void OpenSaveFile(const std::string& folder) {
+// False when another game holds the folder: nothing of it has been touched then.
+bool OpenSaveFile(const std::string& folder, InstanceLock& lock) {
     if (folder.empty()) {
         engine::Log("linkloop: no data folder (HOME is not set); settings will not be saved");
-        return;
+        return true;
     }
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
         engine::Log("linkloop: cannot create the data folder %s: %s; settings will not be saved",
                     folder.c_str(), ec.message().c_str());
-        return;
+        return true;
+    }
+    std::string fault;
+    switch (lock.Take(folder, fault)) {
+        case InstanceLock::Result::Taken:
+            break;
+        case InstanceLock::Result::HeldByAnother:
+            engine::Log("%s", InstanceLock::kAlreadyRunning);
+            engine::Log("linkloop: another game plays on the data folder %s; this one leaves it as it is",
+                        folder.c_str());
+            return false;
+        case InstanceLock::Result::Unavailable:
+            engine::Log(
+                "linkloop: cannot lock the data folder (%s); a second game on it would not be stopped",
+                fault.c_str());
+            break;
     }
     engine::SetLogFile(folder + "/linkloop.log");
     const std::string store = folder + "/settings.db";
     engine::Log("linkloop: settings in %s", store.c_str());
     engine::InstallSettings(engine::OpenSettingsFile(store));
     SetReplayFolder(folder + "/replays");
+    return true;
+}
+
+// The log beside the save, for runs that do not open the save itself.
+void OpenLogOnly(const std::string& folder) {
+    std::error_code ec;
+    if (folder.empty()) return;
+    fs::create_directories(folder, ec);
+    if (ec) return;
+    engine::SetLogFile(folder + "/linkloop.log");
 }
 
 // The window keeps the asked shape but never outgrows the display (less a margin for the
@@ -89,10 +120,13 @@ std::unique_ptr<engine::Renderer> MakeRenderer(const GameOptions& options, const
     }
     Application::RequestSurfaceAttributes();
     if (hostWindow) {
-        // A host's window changes size with its host; drawing into the window's own pixels would
-        // need them taken again at every change, so it is drawn through a GPU's renderer.
+        // A host's window changes size with its host; it is drawn through a GPU's renderer unless
+        // --renderer software asks for the software one (the host then shows the window's
+        // pixels at its own units, stretched over the whole window).
+        engine::WindowDrawing drawing = engine::WindowDrawing::Gpu;
+        if (options.renderer == "software") drawing = engine::WindowDrawing::Software;
         auto renderer = engine::Renderer::CreateWindowed(start.hostWindowWidth, start.hostWindowHeight,
-                                                         "Linkloop", engine::WindowDrawing::Gpu, true);
+                                                         "Linkloop", drawing, true);
         if (renderer) engine::Log("linkloop: drawing %dx%d pixels", renderer->Width(), renderer->Height());
         return renderer;
     }
@@ -133,9 +167,33 @@ bool ShotsWritten(const GameOptions& options, fs::file_time_type started) {
     return ok;
 }
 
+// A second start with a window says why it goes away in the window too (a double-click on the
+// icon has no terminal to read), for a few seconds or until the window is closed.
+void ShowAlreadyRunning(const GameOptions& options, const GameStart& start) {
+    engine::SetAssetFolder(engine::FindAssetFolder(options.assetDir));
+    auto renderer = MakeRenderer(options, start);
+    if (!renderer) return;
+    engine::Director& director = engine::Director::Get();
+    director.SetRenderer(renderer.get());
+    const engine::Size frame = director.FrameSize();
+    auto scene = engine::Scene::Create();
+    auto label = engine::Label::Create(InstanceLock::kAlreadyRunning, "JELLEE-ROMAN.TTF",
+                                       std::max(12.0f, frame.width / 16));
+    label->SetPosition({frame.width / 2, frame.height / 2});
+    label->SetFitSize({frame.width * 0.9f, frame.height * 0.3f});
+    scene->AddChild(std::move(label));
+    director.RunScene(std::move(scene));
+    engine::LoopOptions loop;
+    loop.quitAtSeconds = 4;
+    engine::Run(*renderer, loop);
+    director.Reset();
+}
+
 }  // namespace
 
 int RunGame(int argc, char** argv, const GameStart& start) {
+    InstallNamedAppScreens();
+    if (start.installNamedScreens) start.installNamedScreens();
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const ParseResult parsed = ParseGameOptions(args);
     if (!parsed.ok) {
@@ -153,10 +211,14 @@ int RunGame(int argc, char** argv, const GameStart& start) {
     }
     SetCurrentOptions(options);
     engine::ReturnPictureMemoryWhenFreed();
+    // A closed terminal (or `linkloop | head`) ends the printing, never the game: a write to it
+    // then fails quietly instead of killing the process.
+    std::signal(SIGPIPE, SIG_IGN);
 
     // A replay is read before anything else: a file that cannot be played touches nothing. It
     // plays on settings of its own, so the player's save, log and replays stay as they are.
     std::unique_ptr<ReplayPlayback> replay;
+    InstanceLock lock;
     if (!options.replay.empty()) {
         std::string error = "this start cannot play replays";
         if (start.loadReplay) replay = start.loadReplay(options.replay, options.headless, error);
@@ -165,10 +227,17 @@ int RunGame(int argc, char** argv, const GameStart& start) {
             return 2;
         }
         replay->PrepareSettings();
+    } else if (!options.open.empty()) {
+        // A screen opened for a look sets up the state it shows (a level, coins, tutorials seen):
+        // that goes into a store of its own, never into the player's save.
+        OpenLogOnly(DataFolder(options.dataDir));
+        engine::InstallSettings(engine::MakeMemorySettings());
+        engine::Log("linkloop: --open plays on settings of its own; the save file is left as it is");
     } else if (start.openSaves) {
         start.openSaves(options);
-    } else {
-        OpenSaveFile(DataFolder(options.dataDir));
+    } else if (!OpenSaveFile(DataFolder(options.dataDir), lock)) {
+        if (!options.headless) ShowAlreadyRunning(options, start);
+        return 0;
     }
     if (!start.makeHost && (options.offline || options.ads != GameOptions{}.ads))
         engine::Log("linkloop: --ads and --offline belong to the desktop host; this host ignores them");
@@ -184,54 +253,80 @@ int RunGame(int argc, char** argv, const GameStart& start) {
         engine::Log("linkloop: headless without --quit-after or --screenshot runs until it is stopped");
 
     const auto started = fs::file_time_type::clock::now();
-    int exitCode = 0;
-    {
-        auto renderer = MakeRenderer(options, start);
-        if (!renderer) return 1;
-        if (options.headless) {
-            engine::Log("audio: headless run; the game runs without sound");
-            engine::InstallAudio(std::make_unique<engine::SilentAudio>());
-        } else {
-            engine::InstallAudio(engine::OpenDeviceAudio(engine::AssetFolder()));
-        }
-        engine::Director::Get().SetRenderer(renderer.get());
-
-        if (start.makeHost) host::InstallHost(start.makeHost(options));
-        // Interstitial spacing counts the seconds a player spends in the game: game time, which
-        // --speed and headless runs step faster and a pause in the background stops.
-        const std::int64_t launched = static_cast<std::int64_t>(std::time(nullptr));
-        host::Platform().SetAdClock(
-            [launched] { return launched + static_cast<std::int64_t>(engine::Director::Get().Time()); });
-
+    // What the frames use lives here, on the heap: a browser page's frames run after this
+    // function's stack is gone (see engine::LoopOptions::finished).
+    struct Run {
+        std::unique_ptr<ReplayPlayback> replay;
+        std::unique_ptr<engine::Renderer> renderer;
         // Started before the launch, so that the splash screen's build is in it.
         engine::FrameReport report;
-        if (!options.frameReport.empty()) engine::SetActiveFrameReport(&report);
-        Application app(start.connectScreens);
-        app.FinishLaunching();
-        if (replay) replay->Start();
-        engine::LoopOptions loop;
-        loop.speed = options.speed;
-        loop.fixedSteps = options.fixedSteps;
-        loop.quitAtSeconds = options.quitAfter;
-        for (const ScreenshotRequest& shot : options.screenshots)
-            loop.screenshots.push_back({shot.atSeconds, shot.path});
-        if (!options.frameReport.empty()) loop.report = &report;
-        engine::Run(*renderer, loop);
-        if (loop.report) {
-            engine::Log("%s", report.Summary().c_str());
-            if (!report.WriteJson(options.frameReport)) exitCode = 1;
-        }
+        std::unique_ptr<Application> app;
+        GameOptions options;
+        bool madeHost = false;
+        int exitCode = 0;
+    };
+    auto run = std::make_unique<Run>();
+    run->options = options;
+    run->replay = std::move(replay);
+    run->madeHost = static_cast<bool>(start.makeHost);
+    run->renderer = MakeRenderer(options, start);
+    if (!run->renderer) return 1;
+    if (options.headless) {
+        engine::Log("audio: headless run; the game runs without sound");
+        engine::InstallAudio(std::make_unique<engine::SilentAudio>());
+    } else {
+        engine::InstallAudio(engine::OpenDeviceAudio(engine::AssetFolder()));
+    }
+    engine::Director::Get().SetRenderer(run->renderer.get());
 
+    if (start.makeHost) host::InstallHost(start.makeHost(options));
+    // Interstitial spacing counts the seconds a player spends in the game: game time, which
+    // --speed and headless runs step faster and a pause in the background stops.
+    const std::int64_t launched = static_cast<std::int64_t>(std::time(nullptr));
+    host::Platform().SetAdClock(
+        [launched] { return launched + static_cast<std::int64_t>(engine::Director::Get().Time()); });
+
+    if (!options.frameReport.empty()) engine::SetActiveFrameReport(&run->report);
+    run->app = std::make_unique<Application>(start.connectScreens);
+    run->app->FinishLaunching();
+    if (run->replay) run->replay->Start();
+    engine::LoopOptions loop;
+    loop.speed = options.speed;
+    loop.fixedSteps = options.fixedSteps;
+    loop.quitAtSeconds = options.quitAfter;
+    for (const ScreenshotRequest& shot : options.screenshots)
+        loop.screenshots.push_back({shot.atSeconds, shot.path});
+    if (!options.frameReport.empty()) loop.report = &run->report;
+
+    // The end of the run, once its frames are over.
+    Run* r = run.get();
+    auto finish = [r, started] {
+        if (!r->options.frameReport.empty()) {
+            engine::Log("%s", r->report.Summary().c_str());
+            if (!r->report.WriteJson(r->options.frameReport)) r->exitCode = 1;
+        }
         engine::Settings().Flush();
         host::Platform().SetAdClock({});
         // A host made for this run goes with it; the phone's stays, its JVM may still call in.
-        if (start.makeHost) host::InstallHost(nullptr);
+        if (r->madeHost) host::InstallHost(nullptr);
         engine::Director::Get().Reset();
-        if (!ShotsWritten(options, started)) exitCode = 1;
-        if (replay && replay->ExitCode() != 0) exitCode = replay->ExitCode();
-    }
+        if (!ShotsWritten(r->options, started)) r->exitCode = 1;
+        if (r->replay && r->replay->ExitCode() != 0) r->exitCode = r->replay->ExitCode();
+    };
+#ifdef __EMSCRIPTEN__
+    // The page's frames keep the run; it is never freed (the page ends with the tab).
+    loop.finished = finish;
+    run.release();
+    engine::Run(*r->renderer, loop);
+    return 0;
+#else
+    engine::Run(*run->renderer, loop);
+    finish();
+    const int exitCode = run->exitCode;
+    run.reset();
     engine::SetLogFile("");
     return exitCode;
+#endif
 }
 
 }  // namespace linkloop

@@ -26,6 +26,9 @@ struct GameStart {
     bool fullScreen = false;
     // Connects the screens above the application shell (see Application).
     std::function<void()> connectScreens;
+    // Adds the --open entries of the screens above the shell; RunGame calls it before it reads
+    // the options, after the shell's own (InstallNamedAppScreens).
+    std::function<void()> installNamedScreens;
     // Reads a replay for --replay (see ReplayLoader). Empty: this start plays no replays.
     ReplayLoader loadReplay;
     // Opens the settings store. Empty: the save file in the data folder (DataFolder), with the

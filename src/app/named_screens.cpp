@@ -18,14 +18,11 @@ std::vector<NamedScreen>& Screens() {
     return screens;
 }
 
-// The first-time tutorials, all marked as seen by PrepareForNamedScreen.
-constexpr const char* kTutorialFlags[] = {keys::Demo_First,  keys::Box_First, keys::Egg_First,
-                                          keys::Balon_First, keys::Jug_First, keys::Grass_First,
-                                          keys::Letter_First};
-
 double g_stateSetAt = -1;
 
-const bool g_appScreens = [] {
+}  // namespace
+
+void InstallNamedAppScreens() {
     AddNamedScreen({"splash", "the splash screen", 2.0,
                     [] {
                         g_stateSetAt = -1;
@@ -40,16 +37,13 @@ const bool g_appScreens = [] {
                         NamedScreenStateSet();
                     },
                     2.0});
-    return true;
-}();
-
-}  // namespace
+}
 
 bool AddNamedScreen(NamedScreen screen) {
     for (NamedScreen& s : Screens()) {
         if (s.name == screen.name) {
             s = std::move(screen);
-            return true;
+            return false;
         }
     }
     Screens().push_back(std::move(screen));
@@ -57,7 +51,6 @@ bool AddNamedScreen(NamedScreen screen) {
 }
 
 const std::vector<NamedScreen>& NamedScreens() {
-    (void)g_appScreens;
     return Screens();
 }
 
@@ -85,7 +78,7 @@ void PrepareForNamedScreen() {
     engine::SeedRandom(linkloop::CurrentOptions().seed.value_or(1));
     engine::SeedCosmetic(linkloop::CurrentOptions().seed.value_or(1));
     SplashScreen::Load_Spine_Data();
-    for (const char* flag : kTutorialFlags) engine::Settings().SetBool(flag, true);
+    for (const char* flag : keys::kTutorialFlags) engine::Settings().SetBool(flag, true);
     engine::Settings().Flush();
     host::Platform().ForgetRewardedOutcome();
     host::Platform().ShowBanner();

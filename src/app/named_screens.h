@@ -22,8 +22,11 @@ struct NamedScreen {
     double settleSeconds = 0;
 };
 
-// Adds (or, by name, replaces) a screen. Returns true so a file can register at load time.
+// Adds (or, by name, replaces) a screen; each part's Install function adds its own, so calling one
+// again changes nothing. Returns true when the name was new.
 bool AddNamedScreen(NamedScreen screen);
+// The application's own: the splash and home screens. RunGame adds them before it reads options.
+void InstallNamedAppScreens();
 // In the order added.
 const std::vector<NamedScreen>& NamedScreens();
 const NamedScreen* FindNamedScreen(const std::string& name);

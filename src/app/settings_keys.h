@@ -23,6 +23,10 @@ inline constexpr char Balon_First[] = "Balon_First";
 inline constexpr char Jug_First[] = "Jug_First";
 inline constexpr char Grass_First[] = "Grass_First";
 inline constexpr char Letter_First[] = "Letter_First";
+// Every tutorial flag: the general tutorial's, then the obstacles' in the order a level start
+// offers their lessons (tutorial_state.cpp holds its lessons to this order).
+inline constexpr const char* kTutorialFlags[] = {Demo_First, Box_First,   Egg_First,   Balon_First,
+                                                 Jug_First,  Grass_First, Letter_First};
 
 inline constexpr char RATE_ONCE[] = "RATE_ONCE";              // bool
 inline constexpr char FirstTimeRateUs[] = "FirstTimeRateUs";  // bool

@@ -1,5 +1,6 @@
 #include "src/board/board_text.h"
 
+#include "src/board/kind_table.h"
 #include "src/board/level_data.h"
 
 #include <charconv>
@@ -61,14 +62,18 @@ std::optional<Cell> CellFromToken(std::string_view t) {
         cell.rotation = t[1] == '|' ? 90.f : 0.f;
         return cell;
     }
-    if (t.size() == 2 && t[0] == 'b' && t[1] >= '0' && t[1] <= '5') {
-        cell.tag = kKindBox;
-        cell.name = std::string(1, t[1]);
-        return cell;
-    }
-    if (t.size() == 2 && t[0] == 'e' && t[1] >= '1' && t[1] <= '3') {
-        cell.tag = kKindEgg;
-        cell.name = std::string(1, t[1]);
+    for (const ObstacleKind& k : kObstacleKinds) {
+        if (!k.onCell) continue;
+        if (k.state == KindState::None) {
+            if (t != k.token) continue;
+        } else {
+            const std::string_view letter = k.token;
+            if (t.size() != letter.size() + 1 || !t.starts_with(letter) || t.back() < k.firstState ||
+                t.back() > k.lastState)
+                continue;
+            cell.name = std::string(1, t.back());
+        }
+        cell.tag = k.code;
         return cell;
     }
     if (t == "rk-" || t == "rk|") {
@@ -80,8 +85,7 @@ std::optional<Cell> CellFromToken(std::string_view t) {
         std::string_view token;
         int tag;
     };
-    static constexpr Plain kPlain[] = {
-        {"bl", kKindBalloon}, {"jg", kKindJug}, {"lb", kKindLetterBox}, {"bm", kKindBomb}, {"fn", kKindFan}};
+    static constexpr Plain kPlain[] = {{"bm", kKindBomb}, {"fn", kKindFan}};
     for (const Plain& p : kPlain) {
         if (t == p.token) {
             cell.tag = p.tag;
@@ -105,42 +109,22 @@ std::string Located(std::string_view source, int line, int column, std::string_v
 
 // Level members a constructed board would carry for these cells.
 void RecordObstacle(Board& board, int slot, const Cell& cell) {
-    switch (cell.tag) {
-        case kKindBox:
-            board.BoxSlots[static_cast<std::size_t>(cell.name[0] - '0')].push_back(slot);
-            break;
-        case kKindEgg:
-            board.EggSlots.push_back(slot);
-            break;
-        case kKindBalloon:
-            board.BalloonSlots.push_back(slot);
-            break;
-        case kKindJug:
-            board.JugSlots.push_back(slot);
-            break;
-        case kKindLetterBox:
-            board.LetterBoxSlots.push_back(slot);
-            break;
-        default:
-            break;
-    }
+    const ObstacleKind* k = FindObstacleKind(cell.tag);
+    if (!k || !k->onCell) return;
+    const std::size_t list =
+        k->state == KindState::BoxColour ? static_cast<std::size_t>(cell.name[0] - '0') : 0;
+    k->boardSlots(board, list).push_back(slot);
 }
 
 }  // namespace
 
 std::string CellToken(const Cell& cell) {
     if (IsChainKind(cell.tag)) return std::to_string(cell.tag) + (cell.rotation == 90.f ? "|" : "-");
+    if (const ObstacleKind* k = FindObstacleKind(cell.tag); k && k->onCell) {
+        if (k->state == KindState::None) return k->token;
+        return k->token + (cell.name.empty() ? std::string("?") : cell.name.substr(0, 1));
+    }
     switch (cell.tag) {
-        case kKindBox:
-            return "b" + (cell.name.empty() ? std::string("?") : cell.name.substr(0, 1));
-        case kKindEgg:
-            return "e" + (cell.name.empty() ? std::string("?") : cell.name.substr(0, 1));
-        case kKindBalloon:
-            return "bl";
-        case kKindJug:
-            return "jg";
-        case kKindLetterBox:
-            return "lb";
         case kKindBomb:
             return "bm";
         case kKindRocket:

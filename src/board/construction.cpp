@@ -2,6 +2,7 @@
 
 #include "src/board/random.h"
 
+#include "src/board/kind_table.h"
 #include "src/board/level_data.h"
 
 #include <algorithm>
@@ -49,29 +50,31 @@ bool Lists(const std::vector<int>& slots, int slot) {
     return std::find(slots.begin(), slots.end(), slot) != slots.end();
 }
 
+// The kinds that lie on a cell, by claim: where two lists name a slot, the first is built there.
+std::vector<const ObstacleKind*> ByClaim() {
+    std::vector<const ObstacleKind*> kinds;
+    for (const ObstacleKind& k : kObstacleKinds)
+        if (k.onCell) kinds.push_back(&k);
+    std::sort(kinds.begin(), kinds.end(),
+              [](const ObstacleKind* a, const ObstacleKind* b) { return a->claim < b->claim; });
+    return kinds;
+}
+
 // The obstacle a slot starts with, by the first list that names it; isObstacle false for a chain.
-Cell ObstacleFor(const Board& board, int slot, bool& isObstacle) {
+Cell ObstacleFor(Board& board, int slot, bool& isObstacle) {
+    static const std::vector<const ObstacleKind*> byClaim = ByClaim();
     Cell cell;
     isObstacle = true;
-    for (std::size_t colour = 0; colour < kBoxColourCount; ++colour) {
-        if (Lists(board.BoxSlots[colour], slot)) {
-            cell.tag = kKindBox;
-            cell.name = std::to_string(colour);
-            return cell;
+    for (const ObstacleKind* k : byClaim) {
+        for (std::size_t list = 0; list < k->Lists(); ++list) {
+            if (Lists(k->boardSlots(board, list), slot)) {
+                cell.tag = k->code;
+                cell.name = k->StartState(list);
+                return cell;
+            }
         }
     }
-    if (Lists(board.EggSlots, slot)) {
-        cell.tag = kKindEgg;
-        cell.name = "1";
-    } else if (Lists(board.BalloonSlots, slot)) {
-        cell.tag = kKindBalloon;
-    } else if (Lists(board.LetterBoxSlots, slot)) {
-        cell.tag = kKindLetterBox;
-    } else if (Lists(board.JugSlots, slot)) {
-        cell.tag = kKindJug;
-    } else {
-        isObstacle = false;
-    }
+    isObstacle = false;
     return cell;
 }
 
@@ -121,13 +124,9 @@ Board BoardFromRecord(const LevelRecord& record, int levelNumber) {
         board.GoalCounts.push_back(goal.count);
     }
     board.movesLeft = record.moves;
-    for (std::size_t colour = 0; colour < kBoxColourCount; ++colour)
-        board.BoxSlots[colour] = record.boxes[colour];
-    board.EggSlots = record.eggs;
-    board.BalloonSlots = record.balloons;
-    board.JugSlots = record.jugs;
-    board.LetterBoxSlots = record.letterBoxes;
-    board.GrassSlots = record.grass;
+    for (const ObstacleKind& k : kObstacleKinds)
+        for (std::size_t list = 0; list < k.Lists(); ++list)
+            k.boardSlots(board, list) = LevelSlots(k, record, list);
     return board;
 }
 

@@ -25,11 +25,23 @@ inline float Distance(Point a, Point b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+// Away from the limit the squared distance decides alone (its rounding is far smaller than the
+// margins); close to it the distance itself does, so the answer is always that of the distance.
 inline bool Touching(Point a, Point b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    const float squared = dx * dx + dy * dy;
+    if (squared < 6300.f) return true;
+    if (squared > 6500.f) return false;
     return Distance(a, b) <= kTouchDistance;
 }
 
 inline bool SamePlace(Point a, Point b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    const float squared = dx * dx + dy * dy;
+    if (squared < 24.f) return true;
+    if (squared > 26.f) return false;
     return Distance(a, b) < kSamePlaceDistance;
 }
 

@@ -1,5 +1,7 @@
 #include "src/board/level_catalogue.h"
 
+#include "src/board/kind_table.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -160,9 +162,11 @@ class EntryReader {
     }
 
     void RejectUnknownKeys() {
-        static const std::set<std::string> known{"level", "moves",       "cols", "rows",     "colours",
-                                                 "goals", "boxes",       "eggs", "balloons", "grass",
-                                                 "jugs",  "letterBoxes", "note"};
+        static const std::set<std::string> known = [] {
+            std::set<std::string> keys{"level", "moves", "cols", "rows", "colours", "goals", "note"};
+            for (const ObstacleKind& k : kObstacleKinds) keys.insert(k.levelField);
+            return keys;
+        }();
         for (const auto& [key, value] : entry_.items()) {
             if (!known.contains(key)) Fault(key, "unknown field");
         }
@@ -361,13 +365,18 @@ void ValidateEntry(const LevelRecord& r, std::vector<std::string>& faults) {
     }
     const int slots = (colsOk && rowsOk) ? SlotCount(level, r.cols, r.rows) : 8 * 9;
     std::vector<std::pair<std::string, const std::vector<int>*>> lists;
-    for (std::size_t c = 0; c < kBoxColours; ++c)
-        lists.emplace_back(Format("boxes[%d]", static_cast<int>(c)), &r.boxes[c]);
-    lists.emplace_back("eggs", &r.eggs);
-    lists.emplace_back("balloons", &r.balloons);
-    lists.emplace_back("jugs", &r.jugs);
-    lists.emplace_back("letterBoxes", &r.letterBoxes);
-    lists.emplace_back("grass", &r.grass);
+    // The lists of kinds on a cell first, then those under the cells.
+    for (const bool onCell : {true, false}) {
+        for (const ObstacleKind& k : kObstacleKinds) {
+            if (k.onCell != onCell) continue;
+            for (std::size_t list = 0; list < k.Lists(); ++list) {
+                const std::string field = k.Lists() > 1
+                                              ? Format("%s[%d]", k.levelField, static_cast<int>(list))
+                                              : std::string(k.levelField);
+                lists.emplace_back(field, &LevelSlots(k, r, list));
+            }
+        }
+    }
     for (const auto& [field, list] : lists) {
         std::set<int> seen;
         for (int slot : *list) {
@@ -641,6 +650,11 @@ CatalogueLoad ParseCatalogue(std::string_view text, std::string_view sourceName)
         load.faults.push_back(Format("%.*s:%d:%d: not valid JSON (%s)", static_cast<int>(sourceName.size()),
                                      sourceName.data(), line, column, error.what()));
         return load;
+    } catch (const json::exception& error) {
+        // A number too large for a double, among others: the library's other refusals.
+        load.faults.push_back(Format("%.*s: not readable JSON (%s)", static_cast<int>(sourceName.size()),
+                                     sourceName.data(), error.what()));
+        return load;
     }
     if (!document.is_array()) {
         load.faults.push_back(Format("%.*s: the catalogue is a list of level objects",
@@ -671,12 +685,12 @@ CatalogueLoad ParseCatalogue(std::string_view text, std::string_view sourceName)
             record.colours = read.List(*colours, "colours");
         }
         record.goals = read.Goals();
-        record.boxes = read.Boxes();
-        record.eggs = read.OptionalList("eggs");
-        record.balloons = read.OptionalList("balloons");
-        record.grass = read.OptionalList("grass");
-        record.jugs = read.OptionalList("jugs");
-        record.letterBoxes = read.OptionalList("letterBoxes");
+        for (const ObstacleKind& k : kObstacleKinds) {
+            if (k.state == KindState::BoxColour)
+                record.boxes = read.Boxes();
+            else
+                k.levelSlots(record, 0) = read.OptionalList(k.levelField);
+        }
         read.RejectUnknownKeys();
         if (read.ok()) {
             load.levels.push_back(std::move(record));
@@ -750,8 +764,6 @@ std::string DumpCatalogue(const std::vector<LevelRecord>& levels) {
     for (const LevelRecord& r : levels) {
         ordered goals = ordered::array();
         for (const Goal& goal : r.goals) goals.push_back(ordered::array({goal.kind, goal.count}));
-        ordered boxes = ordered::array();
-        for (const auto& list : r.boxes) boxes.push_back(list);
         ordered level = ordered::object();
         level["level"] = r.level;
         level["moves"] = r.moves;
@@ -759,12 +771,15 @@ std::string DumpCatalogue(const std::vector<LevelRecord>& levels) {
         level["rows"] = r.rows;
         level["colours"] = r.colours;
         level["goals"] = goals;
-        level["boxes"] = boxes;
-        level["eggs"] = r.eggs;
-        level["balloons"] = r.balloons;
-        level["grass"] = r.grass;
-        level["jugs"] = r.jugs;
-        level["letterBoxes"] = r.letterBoxes;
+        for (const ObstacleKind& k : kObstacleKinds) {
+            if (k.Lists() == 1) {
+                level[k.levelField] = LevelSlots(k, r, 0);
+                continue;
+            }
+            ordered lists = ordered::array();
+            for (std::size_t list = 0; list < k.Lists(); ++list) lists.push_back(LevelSlots(k, r, list));
+            level[k.levelField] = lists;
+        }
         text += text.size() > 1 ? ",\n" : "\n";
         text += level.dump();
     }

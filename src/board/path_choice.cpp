@@ -1,6 +1,9 @@
 #include "src/board/path_choice.h"
 
+#include "src/board/path_search_graph.h"
+
 #include <algorithm>
+#include <array>
 #include <functional>
 
 namespace board {
@@ -9,6 +12,50 @@ namespace {
 void AppendNew(std::vector<int>& list, const Path& path) {
     for (int cell : path)
         if (std::find(list.begin(), list.end(), cell) == list.end()) list.push_back(cell);
+}
+
+// A group of two or three chains needs no search, and most taps are on one: the pair, or in
+// three a pair through each of the middle chain's neighbours (joined in cell order), or from an
+// end the one path through all three. Found by the same step test the search uses; false when the
+// group is larger (or its three all touch, which only happens off the grid), and the search decides.
+bool SmallGroupChoice(const Board& board, int tapped, TapChoice& choice) {
+    std::array<int, 3> group{tapped, -1, -1};
+    std::array<std::array<int, 2>, 3> beside{};  // each member's neighbours in the group, cell order
+    std::array<int, 3> degree{};
+    int size = 1;
+    for (int head = 0; head < size; ++head) {
+        const int from = group[static_cast<std::size_t>(head)];
+        for (int j = 0; j < board.CellCount(); ++j) {
+            if (!path_search::Steps(board, path_search::Rule::Idle, tapped, from, j)) continue;
+            int at = 0;
+            while (at < size && group[static_cast<std::size_t>(at)] != j) ++at;
+            if (at == size) {
+                if (size == 3) return false;
+                group[static_cast<std::size_t>(size++)] = j;
+            }
+            int& d = degree[static_cast<std::size_t>(head)];
+            if (d == 2) return false;
+            beside[static_cast<std::size_t>(head)][static_cast<std::size_t>(d++)] = j;
+        }
+    }
+    if (size < 2 || (size == 3 && degree[0] + degree[1] + degree[2] == 6)) return false;
+    choice.wrong = false;
+    choice.candidates.clear();
+    if (size == 2) {
+        choice.candidates.push_back({tapped, group[1]});
+    } else if (degree[0] == 2) {
+        choice.candidates.push_back({tapped, beside[0][0]});
+        choice.candidates.push_back({tapped, beside[0][1]});
+        choice.moveList = {tapped, beside[0][0], beside[0][1]};
+        return true;
+    } else {
+        const int middle = beside[0][0];
+        const int m = middle == group[1] ? 1 : 2;
+        const std::array<int, 2>& around = beside[static_cast<std::size_t>(m)];
+        choice.candidates.push_back({tapped, middle, around[0] == tapped ? around[1] : around[0]});
+    }
+    choice.moveList = choice.candidates.back();
+    return true;
 }
 
 }  // namespace
@@ -88,6 +135,16 @@ std::vector<int> MergeCandidates(const std::vector<Path>& candidates) {
 }
 
 TapChoice ChooseTapPath(const Board& board, int tapped) {
+    TapChoice choice;
+    if (tapped < 0 || tapped >= board.CellCount()) {
+        choice.wrong = true;
+        return choice;
+    }
+    if (SmallGroupChoice(board, tapped, choice)) return choice;
+    return SearchTapPath(board, tapped);
+}
+
+TapChoice SearchTapPath(const Board& board, int tapped) {
     TapChoice choice;
     if (tapped < 0 || tapped >= board.CellCount()) {
         choice.wrong = true;

@@ -39,5 +39,8 @@ std::pair<std::size_t, std::size_t> PickLongestAndSecond(
 
 // The choice for a tap on cell `tapped` (a chain). Reads the board only.
 TapChoice ChooseTapPath(const Board& board, int tapped);
+// The same choice, always by the search: for a caller that knows the chain's group holds more than
+// three chains (ChooseTapPath first tries a group of two or three without one).
+TapChoice SearchTapPath(const Board& board, int tapped);
 
 }  // namespace board

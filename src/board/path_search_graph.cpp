@@ -122,13 +122,31 @@ CellSet BuildGraph(const Board& board, Rule rule, const Path& path, Graph& graph
     nodes.Insert(end);
     // Every node is tested against every member: the members are listed once rather than popped
     // off a set for each node (measurably cheaper, bench/board: the graph is built on every new board).
-    std::array<int, CellSet::kCapacity> memberList{};
+    // Their places are gathered beside them, so that the pass over all pairs reads one small array
+    // and leaves the full step test to the few pairs near enough to touch.
+    std::array<int, CellSet::kCapacity> memberList;
+    std::array<float, CellSet::kCapacity> memberX;
+    std::array<float, CellSet::kCapacity> memberY;
     int memberCount = 0;
-    for (CellSet to = members; !to.Empty();)
-        memberList[static_cast<std::size_t>(memberCount++)] = to.PopFirst();
+    for (CellSet to = members; !to.Empty();) {
+        const int b = to.PopFirst();
+        const Point q = board.Cells[static_cast<std::size_t>(b)].position;
+        memberList[static_cast<std::size_t>(memberCount)] = b;
+        memberX[static_cast<std::size_t>(memberCount)] = q.x;
+        memberY[static_cast<std::size_t>(memberCount)] = q.y;
+        ++memberCount;
+    }
     for (CellSet from = nodes; !from.Empty();) {
         const int a = from.PopFirst();
+        const Point p = board.Cells[static_cast<std::size_t>(a)].position;
+        // Without branches first (the compiler does several at once), then the few near ones.
+        std::array<std::uint8_t, CellSet::kCapacity> close;
+        for (int k = 0; k < memberCount; ++k)
+            close[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(
+                (std::abs(p.x - memberX[static_cast<std::size_t>(k)]) <= kTouchDistance) &
+                (std::abs(p.y - memberY[static_cast<std::size_t>(k)]) <= kTouchDistance));
         for (int k = 0; k < memberCount; ++k) {
+            if (!close[static_cast<std::size_t>(k)]) continue;
             const int b = memberList[static_cast<std::size_t>(k)];
             if (Steps(board, rule, first, a, b)) graph.next[a].Insert(b);
         }

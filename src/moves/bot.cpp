@@ -236,18 +236,30 @@ std::vector<int> SensibleTaps(const Board& b) {
 // stands, the path's other cells counting for nothing (they will be new chains by then).
 double BoosterPotential(const Board& b, const std::vector<int>& path, int boosterMade) {
     static constexpr int kKinds[] = {0, board::kKindFan, board::kKindRocket, board::kKindBomb};
-    // Only the cells change, so only they are copied; the goals and grass are the board's.
+    // Only the path's cells change, so the scratch copy of the cells is brought level with the
+    // board where it differs (once per board, for the many paths valued on it), changed, and put
+    // back after; the goals and grass are the board's.
     std::vector<Cell>& after = Scratch().after;
-    after = b.Cells;
+    if (after.size() != b.Cells.size())
+        after = b.Cells;
+    else
+        for (std::size_t i = 0; i < after.size(); ++i)
+            if (!(after[i] == b.Cells[i])) after[i] = b.Cells[i];
     constexpr int kNothing = 99;
     for (std::size_t i = 1; i < path.size(); ++i) after[static_cast<std::size_t>(path[i])].tag = kNothing;
     Cell& booster = after[static_cast<std::size_t>(path[0])];
     booster.tag = kKinds[boosterMade];
     if (booster.tag != board::kKindRocket) booster.rotation = 0.f;
     Yield y = BoosterYield(b, after, path[0]);
+    for (int p : path) after[static_cast<std::size_t>(p)] = b.Cells[static_cast<std::size_t>(p)];
     y.boosterMade = 0;
     y.pathLength = 0;
     return Value(b, y);
+}
+
+static int GroupSize(const TouchingPairs& t, int group) {
+    return t.memberFirst[static_cast<std::size_t>(group) + 1] -
+           t.memberFirst[static_cast<std::size_t>(group)];
 }
 
 double GreedyValue(const Board& b, int cell) {
@@ -263,10 +275,14 @@ double GreedyValue(const Board& b, int cell, board::TapChoice& choice, const Tou
                    const board::TapChoice* known) {
     const Cell& c = b.Cells[static_cast<std::size_t>(cell)];
     if (c.IsBooster()) return Value(b, BoosterYield(b, cell));
+    // With the groups listed, a chain of a group of four or more goes straight to the search.
+    const bool large = near && near->pathGroup.size() == b.Cells.size() &&
+                       near->pathGroup[static_cast<std::size_t>(cell)] >= 0 &&
+                       GroupSize(*near, near->pathGroup[static_cast<std::size_t>(cell)]) > 3;
     if (known)
         choice = *known;
     else
-        choice = board::ChooseTapPath(b, cell);
+        choice = large ? board::SearchTapPath(b, cell) : board::ChooseTapPath(b, cell);
     if (choice.wrong) return -1;
     const Yield y = PathYield(b, choice.moveList, near);
     double value = Value(b, y);
@@ -281,14 +297,19 @@ double GreedyValue(const Board& b, int cell, board::TapChoice& choice, const Tou
 // `like` holds the seed of all play-outs of a choice, so each starts from it; `rules` run on a board
 // that holds a copy of `b` on entry.
 static double PlayOut(const Board& b, int cell, const board::TapChoice& choice, const MoveRules& like,
-                      MoveRules& rules) {
+                      MoveRules& rules, VirtualClock& clock) {
     rules.RestartLike(like);
     Board& copy = rules.Board();
-    VirtualClock clock;
+    clock.Clear();
     MoveCycle cycle(rules, clock);
     cycle.ForceReady();
     cycle.Tap(cell, b.Cells[static_cast<std::size_t>(cell)].IsChain() ? &choice : nullptr);
     clock.RunUntilIdle(2000);
+    clock.Clear();  // nothing may run later on a cycle that is gone
+    return PlayOutScore(b, copy, cycle.Phase() == CyclePhase::Won);
+}
+
+double PlayOutScore(const Board& b, const Board& copy, bool won) {
     double score = 0;
     for (std::size_t g = 0; g < b.GoalKinds.size(); ++g)
         score += UnitValue(b.GoalKinds[g]) * (b.GoalCounts[g] - copy.GoalCounts[g]);
@@ -310,7 +331,7 @@ static double PlayOut(const Board& b, int cell, const board::TapChoice& choice, 
         }
         score += UnitValue(board::kKindEgg) * cracks;
     }
-    if (cycle.Phase() == CyclePhase::Won) score += 1000;
+    if (won) score += 1000;
     for (int i = 0; i < copy.CellCount(); ++i)
         if (copy.Cells[static_cast<std::size_t>(i)].IsBooster() &&
             copy.Cells[static_cast<std::size_t>(i)].visible)
@@ -329,9 +350,13 @@ static void TouchingChains(const Board& b, TouchingPairs& t, std::vector<CellPai
     const std::size_t size = static_cast<std::size_t>(n);
     t.xs.resize(size);
     t.ys.resize(size);
+    // Per cell its kind when it is a chain, else -1: two cells are same-colour chains when these match.
+    std::vector<int>& chainKind = t.stack;
+    chainKind.resize(size);
     for (std::size_t i = 0; i < size; ++i) {
         t.xs[i] = b.Cells[i].position.x;
         t.ys[i] = b.Cells[i].position.y;
+        chainKind[i] = b.Cells[i].IsChain() ? b.Cells[i].tag : -1;
     }
     pairs.clear();
     // Both the bot's own measure and the board's (the path choice's): they may differ by a
@@ -343,7 +368,9 @@ static void TouchingChains(const Board& b, TouchingPairs& t, std::vector<CellPai
         const bool near = d2 <= kTouchSquared;
         // The board measures the distance itself; it can only disagree close to the limit.
         const bool touch = d2 < 6300.f ? true : d2 > 6500.f ? false : b.Touching(a, c);
-        if (near || touch) pairs.push_back({std::min(a, c), std::max(a, c), near, touch});
+        const bool same = chainKind[static_cast<std::size_t>(a)] >= 0 &&
+                          chainKind[static_cast<std::size_t>(a)] == chainKind[static_cast<std::size_t>(c)];
+        if (near || touch) pairs.push_back({std::min(a, c), std::max(a, c), near, touch, same});
     };
     // Cells in squares a little wider than the touching distance: two cells that touch lie in the
     // same square or in squares side by side, so each cell is measured against a few others only.
@@ -411,14 +438,9 @@ static void TouchingChains(const Board& b, TouchingPairs& t, std::vector<CellPai
             list[static_cast<std::size_t>(t.fill[static_cast<std::size_t>(p.b)]++)] = p.a;
         }
     };
-    auto sameChains = [&](const CellPair& p) {
-        const Cell& c = b.Cells[static_cast<std::size_t>(p.a)];
-        const Cell& o = b.Cells[static_cast<std::size_t>(p.b)];
-        return c.IsChain() && o.IsChain() && c.tag == o.tag;
-    };
     build(t.nearFirst, t.near, [](const CellPair& p) { return p.near; });
-    build(t.first, t.partners, [&](const CellPair& p) { return p.near && sameChains(p); });
-    build(t.groupFirst, t.groupPartners, [&](const CellPair& p) { return p.touch && sameChains(p); });
+    build(t.first, t.partners, [](const CellPair& p) { return p.near && p.sameChains; });
+    build(t.groupFirst, t.groupPartners, [](const CellPair& p) { return p.touch && p.sameChains; });
 }
 
 // The groups the path choice sees (chains of one kind touching by the board's measure), each with
@@ -461,6 +483,47 @@ static void PathGroups(const Board& b, TouchingPairs& t) {
                 t.fill[static_cast<std::size_t>(t.pathGroup[static_cast<std::size_t>(i)])]++)] = i;
 }
 
+// The path choice for a tap in a group of two or three (by the board's touching measure), which
+// needs no search: two chains make the pair; in three, a tap on the middle one grows a pair through
+// each neighbour (joined in cell order), a tap on an end the one path through all three. False
+// when the group is of another size or its three all touch one another (only off the grid).
+static bool SmallGroupChoice(const TouchingPairs& t, int cell, board::TapChoice& choice) {
+    const int g = t.pathGroup[static_cast<std::size_t>(cell)];
+    if (g < 0) return false;
+    const int first = t.memberFirst[static_cast<std::size_t>(g)];
+    const int size = t.memberFirst[static_cast<std::size_t>(g) + 1] - first;
+    if (size < 2 || size > 3) return false;
+    auto degree = [&](int c) {
+        return t.groupFirst[static_cast<std::size_t>(c) + 1] - t.groupFirst[static_cast<std::size_t>(c)];
+    };
+    auto neighbour = [&](int c, int k) {
+        return t.groupPartners[static_cast<std::size_t>(t.groupFirst[static_cast<std::size_t>(c)] + k)];
+    };
+    choice.wrong = false;
+    choice.candidates.clear();
+    if (size == 2) {
+        choice.candidates.push_back({cell, neighbour(cell, 0)});
+        choice.moveList = choice.candidates.back();
+        return true;
+    }
+    int triangle = 0;
+    for (int k = 0; k < size; ++k) triangle += degree(t.members[static_cast<std::size_t>(first + k)]) == 2;
+    if (triangle == 3) return false;
+    if (degree(cell) == 2) {
+        const int a = std::min(neighbour(cell, 0), neighbour(cell, 1));
+        const int b = std::max(neighbour(cell, 0), neighbour(cell, 1));
+        choice.candidates.push_back({cell, a});
+        choice.candidates.push_back({cell, b});
+        choice.moveList = {cell, a, b};
+        return true;
+    }
+    const int middle = neighbour(cell, 0);
+    const int end = neighbour(middle, 0) == cell ? neighbour(middle, 1) : neighbour(middle, 0);
+    choice.candidates.push_back({cell, middle, end});
+    choice.moveList = choice.candidates.back();
+    return true;
+}
+
 // What the path choice reads of a group: its members and their kinds, places and rotations.
 static void GroupState(const Board& b, const TouchingPairs& t, int cell, std::vector<float>& state) {
     state.clear();
@@ -485,6 +548,95 @@ static std::vector<int> SensibleTaps(const Board& b, const TouchingPairs& t) {
             taps.push_back(i);
     }
     return taps;
+}
+
+// SensibleTaps for the random policy, which needs nothing else: each chain is marked once a chain of
+// its kind lies within the bot's touching distance, the chains bucketed by squares of the board as
+// in TouchingChains (the same measure, so the same taps), with no pair lists built. The chains'
+// places and kinds are gathered into small arrays first: the buckets are walked over those alone.
+static void QuickSensibleTaps(const Board& b, TouchingPairs& t, std::vector<int>& taps) {
+    const int n = b.CellCount();
+    std::vector<float>& xs = t.xs;
+    std::vector<float>& ys = t.ys;
+    std::vector<int>& kinds = t.fill;
+    std::vector<int>& chains = t.stack;  // the chains' cells, in cell order
+    std::vector<int>& partnered = t.square;
+    xs.clear();
+    ys.clear();
+    kinds.clear();
+    chains.clear();
+    for (int i = 0; i < n; ++i) {
+        const Cell& c = b.Cells[static_cast<std::size_t>(i)];
+        if (!c.IsChain()) continue;
+        xs.push_back(c.position.x);
+        ys.push_back(c.position.y);
+        kinds.push_back(c.tag);
+        chains.push_back(i);
+    }
+    const int m = static_cast<int>(chains.size());
+    partnered.assign(static_cast<std::size_t>(m), 0);
+    auto measure = [&](int a, int c) {
+        if (kinds[static_cast<std::size_t>(a)] != kinds[static_cast<std::size_t>(c)]) return;
+        const float dx = xs[static_cast<std::size_t>(c)] - xs[static_cast<std::size_t>(a)];
+        const float dy = ys[static_cast<std::size_t>(c)] - ys[static_cast<std::size_t>(a)];
+        if (dx * dx + dy * dy <= kTouchSquared)
+            partnered[static_cast<std::size_t>(a)] = partnered[static_cast<std::size_t>(c)] = 1;
+    };
+    float lowX = 0.f, lowY = 0.f, highX = 0.f, highY = 0.f;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(m); ++k) {
+        lowX = k ? std::min(lowX, xs[k]) : xs[k];
+        lowY = k ? std::min(lowY, ys[k]) : ys[k];
+        highX = k ? std::max(highX, xs[k]) : xs[k];
+        highY = k ? std::max(highY, ys[k]) : ys[k];
+    }
+    constexpr float kSquare = 81.f;
+    const float spanX = (highX - lowX) / kSquare;
+    const float spanY = (highY - lowY) / kSquare;
+    if (!(spanX < 256.f && spanY < 256.f)) {
+        for (int i = 0; i < m; ++i)
+            for (int j = i + 1; j < m; ++j) measure(i, j);
+    } else {
+        const int cols = static_cast<int>(spanX) + 1;
+        const int rows = static_cast<int>(spanY) + 1;
+        std::vector<int>& squareOf = t.nearFirst;
+        squareOf.resize(static_cast<std::size_t>(m));
+        t.head.assign(static_cast<std::size_t>(cols * rows), -1);
+        t.next.resize(static_cast<std::size_t>(m));
+        for (int k = m - 1; k >= 0; --k) {
+            const int sx = static_cast<int>((xs[static_cast<std::size_t>(k)] - lowX) / kSquare);
+            const int sy = static_cast<int>((ys[static_cast<std::size_t>(k)] - lowY) / kSquare);
+            const int q = std::min(sx, cols - 1) + std::min(sy, rows - 1) * cols;
+            squareOf[static_cast<std::size_t>(k)] = q;
+            t.next[static_cast<std::size_t>(k)] = t.head[static_cast<std::size_t>(q)];
+            t.head[static_cast<std::size_t>(q)] = k;
+        }
+        for (int k = 0; k < m; ++k) {
+            const int q = squareOf[static_cast<std::size_t>(k)];
+            const int sx = q % cols;
+            const int sy = q / cols;
+            for (int j = t.next[static_cast<std::size_t>(k)]; j >= 0; j = t.next[static_cast<std::size_t>(j)])
+                measure(k, j);
+            static constexpr int kAhead[4][2] = {{1, -1}, {1, 0}, {1, 1}, {0, 1}};
+            for (const auto& d : kAhead) {
+                const int ax = sx + d[0];
+                const int ay = sy + d[1];
+                if (ax < 0 || ay < 0 || ax >= cols || ay >= rows) continue;
+                for (int j = t.head[static_cast<std::size_t>(ax + ay * cols)]; j >= 0;
+                     j = t.next[static_cast<std::size_t>(j)])
+                    measure(k, j);
+            }
+        }
+    }
+    taps.clear();
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
+        const Cell& c = b.Cells[static_cast<std::size_t>(i)];
+        const bool chain = c.IsChain();
+        const bool partner = chain && partnered[static_cast<std::size_t>(k)];
+        if (chain) ++k;
+        if (!c.visible || c.opacity != board::kOpacityInPlay) continue;
+        if (c.IsBooster() || partner) taps.push_back(i);
+    }
 }
 
 // Touching groups of one colour; -1 for cells that are not chains.
@@ -518,34 +670,26 @@ static std::vector<int> ChainGroups(const Board& b, const TouchingPairs& t, std:
     return group;
 }
 
-int Bot::ChooseTap(const Board& b) {
+const std::vector<RankedTap>& Bot::Rank(const Board& b) {
     TouchingPairs& touching = touching_;
+    std::vector<RankedTap>& ranked = ranked_;
+    ranked.clear();
     TouchingChains(b, touching, pairs_);
     PathGroups(b, touching);
     const std::vector<int> taps = SensibleTaps(b, touching);
-    if (taps.empty()) return -1;
-    lastChoiceCell_ = -1;
-    if (policy_ == Policy::Random)
-        return taps[static_cast<std::size_t>(
-            board::DrawUniform(random_, 0, static_cast<int>(taps.size()) - 1))];
+    if (taps.empty()) return ranked;
     // In a group of two or three every tap takes the whole group and leaves no booster, so one
     // tap stands for all; in larger groups the tapped cell decides the path and the booster's place.
     std::vector<int> groupSize;
     const std::vector<int> group = ChainGroups(b, touching, groupSize);
     std::vector<bool> groupTried(groupSize.size(), false);
-    struct Ranked {
-        double value;
-        int cell;
-        board::TapChoice choice;
-    };
-    std::vector<Ranked> ranked;
     for (int cell : taps) {
         const int g = group[static_cast<std::size_t>(cell)];
         if (g >= 0 && groupSize[static_cast<std::size_t>(g)] <= 3) {
             if (groupTried[static_cast<std::size_t>(g)]) continue;
             groupTried[static_cast<std::size_t>(g)] = true;
         }
-        Ranked r{0.0, cell, {}};
+        RankedTap r{0.0, cell, {}};
         // A chain whose group is as it was at the last choice has the path it had then.
         const board::TapChoice* known = nullptr;
         KnownPath* kept = nullptr;
@@ -553,7 +697,10 @@ int Bot::ChooseTap(const Board& b) {
             if (knownPaths_.size() != b.Cells.size()) knownPaths_.assign(b.Cells.size(), {});
             kept = &knownPaths_[static_cast<std::size_t>(cell)];
             GroupState(b, touching, cell, groupState_);
-            if (kept->valid && kept->group == groupState_) known = &kept->choice;
+            if (kept->valid && kept->group == groupState_)
+                known = &kept->choice;
+            else if (SmallGroupChoice(touching, cell, smallChoice_))
+                known = &smallChoice_;
         }
         r.value = GreedyValue(b, cell, r.choice, &touching, known);
         if (kept && !known) {
@@ -565,7 +712,21 @@ int Bot::ChooseTap(const Board& b) {
     }
     // Best first; equal values keep the lower cell first.
     std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const Ranked& x, const Ranked& y) { return x.value > y.value; });
+                     [](const RankedTap& x, const RankedTap& y) { return x.value > y.value; });
+    return ranked;
+}
+
+int Bot::ChooseTap(const Board& b) {
+    lastChoiceCell_ = -1;
+    if (policy_ == Policy::Random) {
+        QuickSensibleTaps(b, touching_, randomTaps_);
+        if (randomTaps_.empty()) return -1;
+        return randomTaps_[static_cast<std::size_t>(
+            board::DrawUniform(random_, 0, static_cast<int>(randomTaps_.size()) - 1))];
+    }
+    std::vector<RankedTap>& ranked = ranked_;
+    Rank(b);
+    if (ranked.empty()) return -1;
     std::size_t best = 0;
     if (lookahead_ > 1 && ranked.size() >= 2) {
         const std::uint32_t rolloutSeed = random_();
@@ -586,8 +747,9 @@ int Bot::ChooseTap(const Board& b) {
             if (i > 0) playOutBoard_ = b;  // the last play-out changed it
             // A quarter of the ranking's value keeps what the play-out does not score: where the
             // booster lies, what it would take out, the path's length.
-            const double score = PlayOut(b, ranked[i].cell, ranked[i].choice, *rules.like, *rules.runner) +
-                                 0.25 * ranked[i].value;
+            const double score =
+                PlayOut(b, ranked[i].cell, ranked[i].choice, *rules.like, *rules.runner, playOutClock_) +
+                0.25 * ranked[i].value;
             if (score > bestScore) {
                 bestScore = score;
                 best = i;

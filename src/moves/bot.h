@@ -6,6 +6,7 @@
 #include "src/board/board.h"
 #include "src/board/path_choice.h"
 #include "src/moves/move_rules.h"
+#include "src/moves/step_scheduler.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,7 +15,7 @@
 
 namespace moves {
 
-enum class Policy { Greedy, Random };
+enum class Policy { Greedy, Random, Lookahead };
 
 // Cells a player could tap with effect: chains with a touching chain of their kind, and boosters.
 std::vector<int> SensibleTaps(const board::Board& board);
@@ -33,9 +34,10 @@ double GreedyValue(const board::Board& board, int cell, board::TapChoice& choice
 
 // The touching pairs of same-colour chains on a board, as the greedy bot lists them.
 struct CellPair {
-    int a, b;    // a < b
-    bool near;   // within touching distance by the bot's measure
-    bool touch;  // touching by the board's
+    int a, b;         // a < b
+    bool near;        // within touching distance by the bot's measure
+    bool touch;       // touching by the board's
+    bool sameChains;  // both chains of one colour
 };
 
 struct TouchingPairs {
@@ -54,6 +56,18 @@ struct TouchingPairs {
     std::vector<int> square, head, next;  // cells by square of the board
 };
 
+// A tap with its greedy value and, for a chain, the path it takes.
+struct RankedTap {
+    double value;
+    int cell;
+    board::TapChoice choice;
+};
+
+// What a move played on a copy of `before` earned by the time the copy reached `after`: goal units
+// (10 or 30 points each), egg stages gained while birds are wanted, 1000 for a win, and half the
+// value of every booster left on `after` (docs/bot.md).
+double PlayOutScore(const board::Board& before, const board::Board& after, bool won);
+
 class Bot {
   public:
     // The greedy policy plays out its best few taps before it chooses (docs/bot.md).
@@ -66,6 +80,9 @@ class Bot {
     // The path choice the last ChooseTap found for `cell` on the unchanged `board`, so the tap
     // need not search again; null when there is none.
     const board::TapChoice* ChoiceFor(int cell, const board::Board& board) const;
+    // The greedy ranking of every sensible tap on a ready board, best first; one tap stands for a
+    // group of two or three. Empty when nothing can be tapped. Valid until the next call.
+    const std::vector<RankedTap>& Rank(const board::Board& board);
 
   private:
     Policy policy_;
@@ -93,10 +110,13 @@ class Bot {
         }
     };
     PlayOutRules playOutRules_;
+    VirtualClock playOutClock_;
 
     // The touching pairs and their buffers, kept between choices.
     TouchingPairs touching_;
     std::vector<CellPair> pairs_;
+    std::vector<int> randomTaps_;
+    std::vector<RankedTap> ranked_;
     // The path choices of the last choice's chain taps, by cell, with the group each was made in.
     struct KnownPath {
         bool valid = false;
@@ -105,6 +125,7 @@ class Bot {
     };
     std::vector<KnownPath> knownPaths_;
     std::vector<float> groupState_;
+    board::TapChoice smallChoice_;  // a small group's path choice, made without a search
 };
 
 }  // namespace moves

@@ -68,14 +68,24 @@ void MoveRules::Fall() {
 
     std::vector<char>& fell = fellScratch_;
     fell.assign(board_.Cells.size(), 0);
+    // The cells that can fall (unmarked, not fixed), in cell order, with their places: the pass
+    // over them for every gap reads these alone.
+    std::vector<int>& movable = emptyScratch_;
+    std::vector<Point>& at = pointScratch_;
+    movable.clear();
+    at.clear();
+    for (int k = 0; k < board_.CellCount(); ++k) {
+        const Cell& cell = board_.At(k);
+        if (cell.HasRemovalMark() || IsFixed(cell)) continue;
+        movable.push_back(k);
+        at.push_back(cell.position);
+    }
     for (int p : board_.MoveList) {
         const Point home = board_.Home(p);
         if (!board_.At(p).HasRemovalMark()) continue;
-        for (int k = 0; k < board_.CellCount(); ++k) {
-            const Cell& cell = board_.At(k);
-            if (cell.position.x != home.x || cell.HasRemovalMark() || cell.position.y <= home.y ||
-                IsFixed(cell))
-                continue;
+        for (std::size_t m = 0; m < movable.size(); ++m) {
+            if (at[m].x != home.x || at[m].y <= home.y) continue;
+            const int k = movable[m];
             // One step down, over fixed obstacles. Holes are jumped too, and a cell never lands
             // below the board: it always ends on a slot.
             Point& kHome = board_.Home(k);

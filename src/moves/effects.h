@@ -140,6 +140,22 @@ enum class JointShape {
     Corner,      // at a right angle
 };
 
+// How a link at `current` meets the one before it at `previous` (rotations 0 or 90): end to end
+// on their common row or column, side by side when both lie across the line between them, else at
+// a corner.
+constexpr JointShape JointShapeBetween(Point previous, float previousRotation, Point current,
+                                       float currentRotation) {
+    if (previousRotation == 0.f && currentRotation == 0.f && previous.x == current.x)
+        return JointShape::SideBySide;
+    if (previousRotation == 90.f && currentRotation == 90.f && previous.y == current.y)
+        return JointShape::SideBySide;
+    if (previousRotation == 90.f && currentRotation == 90.f && previous.x == current.x)
+        return JointShape::EndToEnd;
+    if (previousRotation == 0.f && currentRotation == 0.f && previous.y == current.y)
+        return JointShape::EndToEnd;
+    return JointShape::Corner;
+}
+
 struct FlyOffJoint {
     JointShape shape = JointShape::EndToEnd;
     int colour = 0;  // of the later link

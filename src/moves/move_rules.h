@@ -240,6 +240,7 @@ class MoveRules {
     std::vector<int> placeScratch_;
     std::vector<char> occupiedScratch_;
     std::vector<int> emptyScratch_;
+    std::vector<Point> pointScratch_;
     std::vector<board::Path> candidateScratch_;
     PathFlyOff flyOffScratch_;
 };

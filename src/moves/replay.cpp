@@ -1,6 +1,7 @@
 #include "src/moves/replay.h"
 
 #include "src/board/construction.h"
+#include "src/board/enum_table.h"
 #include "src/board/level_catalogue.h"
 
 #include <nlohmann/json.hpp>
@@ -14,7 +15,11 @@
 #include <random>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace moves {
 
@@ -54,17 +59,45 @@ struct Hasher {
     }
 };
 
-const char* const kInputNames[] = {"tap", "hintButton", "hintCancel", "hint", "choice", "reward"};
-const char* const kChoiceNames[] = {"moreMovesCoins", "moreMovesVideo", "giveUp",
-                                    "retry",          "home",           "continue",
-                                    "bonusVideo",     "freeCoinsWatch", "freeCoinsClose"};
-const char* const kResultNames[] = {"won", "lost", "abandoned", "stalled"};
+struct InputRow {
+    InputKind id;
+    const char* name;
+};
+constexpr InputRow kInputNames[] = {
+    {InputKind::Tap, "tap"},   {InputKind::HintButton, "hintButton"}, {InputKind::HintCancel, "hintCancel"},
+    {InputKind::Hint, "hint"}, {InputKind::Choice, "choice"},         {InputKind::Reward, "reward"}};
+static_assert(board::RowsFollowEnum(kInputNames, board::CountOf(InputKind::Last)));
 
-template <std::size_t N>
-int IndexOf(const char* const (&names)[N], const std::string& name) {
-    for (std::size_t i = 0; i < N; ++i)
-        if (name == names[i]) return static_cast<int>(i);
-    return -1;
+struct ChoiceRow {
+    Choice id;
+    const char* name;
+};
+constexpr ChoiceRow kChoiceNames[] = {{Choice::MoreMovesCoins, "moreMovesCoins"},
+                                      {Choice::MoreMovesVideo, "moreMovesVideo"},
+                                      {Choice::GiveUp, "giveUp"},
+                                      {Choice::Retry, "retry"},
+                                      {Choice::Home, "home"},
+                                      {Choice::Continue, "continue"},
+                                      {Choice::BonusVideo, "bonusVideo"},
+                                      {Choice::FreeCoinsWatch, "freeCoinsWatch"},
+                                      {Choice::FreeCoinsClose, "freeCoinsClose"}};
+static_assert(board::RowsFollowEnum(kChoiceNames, board::CountOf(Choice::Last)));
+
+struct ResultRow {
+    ReplayResult id;
+    const char* name;
+};
+constexpr ResultRow kResultNames[] = {{ReplayResult::Won, "won"},
+                                      {ReplayResult::Lost, "lost"},
+                                      {ReplayResult::Abandoned, "abandoned"},
+                                      {ReplayResult::Stalled, "stalled"}};
+static_assert(board::RowsFollowEnum(kResultNames, board::CountOf(ReplayResult::Last)));
+
+// The enumerator named `name`, as an int; -1 for none.
+template <class Row, std::size_t N>
+int IndexOf(const Row (&rows)[N], const std::string& name) {
+    const Row* row = board::RowNamed(rows, name);
+    return row ? static_cast<int>(row->id) : -1;
 }
 
 bool IsHash(const std::string& s) {
@@ -126,6 +159,12 @@ ReplayInput ReadInput(const Json& j, std::size_t index, int cellCount, double pr
         throw Bad{where + "\"t\" is not a game time (seconds, 0 or more)"};
     in.time = t.get<double>();
     if (in.time < previousTime) throw Bad{where + "comes before the input ahead of it"};
+    if (in.time > kLongestLevelSeconds) {
+        char text[96];
+        std::snprintf(text, sizeof text, "\"t\" is %g s, past the longest a level lasts (%g s)", in.time,
+                      kLongestLevelSeconds);
+        throw Bad{where + text};
+    }
     const int kind = IndexOf(kInputNames, Text(j, "input", where));
     if (kind < 0) throw Bad{where + "unknown input \"" + j["input"].get<std::string>() + "\""};
     in.kind = static_cast<InputKind>(kind);
@@ -241,11 +280,11 @@ int GoalsLeft(const board::Board& b) {
 }
 
 const char* ResultName(ReplayResult result) {
-    return kResultNames[static_cast<int>(result)];
+    return board::RowOf(kResultNames, result).name;
 }
 
 const char* ChoiceName(Choice choice) {
-    return kChoiceNames[static_cast<int>(choice)];
+    return board::RowOf(kChoiceNames, choice).name;
 }
 
 std::string DescribeInput(const Replay& replay, std::size_t index) {
@@ -295,7 +334,7 @@ std::string ReplayToJson(const Replay& r) {
         Json i;
         // Milliseconds are as fine as the frames go.
         i["t"] = std::round(in.time * 1000.0) / 1000.0;
-        i["input"] = kInputNames[static_cast<int>(in.kind)];
+        i["input"] = board::RowOf(kInputNames, in.kind).name;
         switch (in.kind) {
             case InputKind::Tap:
                 i["cell"] = in.cell;
@@ -352,8 +391,9 @@ ReplayRead ParseReplay(const std::string& text, const std::vector<board::LevelRe
     Json j;
     try {
         j = Json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's message names the byte where the text broke off or went wrong.
+    } catch (const nlohmann::json::exception& e) {
+        // The library's message names the byte where the text broke off or went wrong, or the
+        // number that does not fit.
         read.error = std::string("not a readable replay: ") + e.what();
         return read;
     }
@@ -387,6 +427,9 @@ ReplayRead ParseReplay(const std::string& text, const std::vector<board::LevelRe
         if (j.contains("source")) r.source = Text(j, "source", "");
         const Json& inputs = Field(j, "inputs", "");
         if (!inputs.is_array()) throw Bad{"\"inputs\" is not a list"};
+        if (inputs.size() > kMostReplayInputs)
+            throw Bad{"\"inputs\" holds " + std::to_string(inputs.size()) + " inputs, more than the " +
+                      std::to_string(kMostReplayInputs) + " a replay may have"};
         const int cells = board::SlotCount(r.level, record->cols, record->rows);
         double previous = 0;
         for (std::size_t i = 0; i < inputs.size(); ++i) {
@@ -407,16 +450,43 @@ ReplayRead ParseReplay(const std::string& text, const std::vector<board::LevelRe
         read.replay = std::move(r);
     } catch (const Bad& bad) {
         read.error = bad.what;
+    } catch (const nlohmann::json::exception& e) {
+        read.error = std::string("not a replay: ") + e.what();
     }
     return read;
 }
 
 ReplayRead ReadReplayFile(const std::string& path, const std::vector<board::LevelRecord>& catalogue) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, path + ": cannot be read"};
-    std::stringstream text;
-    text << in.rdbuf();
-    ReplayRead read = ParseReplay(text.str(), catalogue);
+    // Opened without waiting (a FIFO would block until a writer came) and looked at before
+    // anything is read: a device or a pipe never ends, a huge file is not a replay.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {std::nullopt, path + ": cannot be read"};
+    struct stat info {};
+    std::string refused;
+    if (::fstat(fd, &info) != 0)
+        refused = "cannot be read";
+    else if (S_ISDIR(info.st_mode))
+        refused = "is a folder, not a replay file";
+    else if (!S_ISREG(info.st_mode))
+        refused = "is not a regular file (a device, a pipe or a socket), so not a replay file";
+    else if (info.st_size > kLargestReplayBytes)
+        refused = "is " + std::to_string(info.st_size) + " bytes, more than the " +
+                  std::to_string(kLargestReplayBytes) + " a replay file may have";
+    std::string text;
+    if (refused.empty()) {
+        text.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        text.resize(got);  // a file cut shorter meanwhile reads as cut short
+    }
+    ::close(fd);
+    if (!refused.empty()) return {std::nullopt, path + ": " + refused};
+    ReplayRead read = ParseReplay(text, catalogue);
     if (!read.replay) read.error = path + ": " + read.error;
     return read;
 }

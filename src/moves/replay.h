@@ -20,16 +20,25 @@ namespace moves {
 
 inline constexpr int kReplayFormat = 1;
 inline constexpr const char* kReplayFormatName = "linkloop-replay";
+// No level is played for longer than this (game time stops in the background): an input later
+// than that is not from a game, and playing up to it would keep a check running for hours.
+inline constexpr double kLongestLevelSeconds = 24 * 3600;
+// A replay file is a regular file of at most this size with at most this many inputs (a long
+// level with every popup is a few hundred inputs and some 30 KB); anything else is refused before
+// it is read.
+inline constexpr long long kLargestReplayBytes = 16ll << 20;
+inline constexpr std::size_t kMostReplayInputs = 100000;
 
 // What a player did. Only taps, hint tools used on a cell and the three extra moves change the
 // board; the other inputs are there so that the screen can show the game as it was played.
 enum class InputKind {
-    Tap,         // a board tap handed to the rules (cell)
-    HintButton,  // a hint tool's button (tool)
-    HintCancel,  // the placing overlay closed without using the tool
-    Hint,        // a hint tool used on a cell (tool, cell)
-    Choice,      // a popup button (choice)
-    Reward,      // the host's answer to a rewarded video (purpose, watched)
+    Tap,            // a board tap handed to the rules (cell)
+    HintButton,     // a hint tool's button (tool)
+    HintCancel,     // the placing overlay closed without using the tool
+    Hint,           // a hint tool used on a cell (tool, cell)
+    Choice,         // a popup button (choice)
+    Reward,         // the host's answer to a rewarded video (purpose, watched)
+    Last = Reward,  // the name table in replay.cpp has one row per kind up to here
 };
 
 // Popup buttons.
@@ -43,6 +52,7 @@ enum class Choice {
     BonusVideo,      // the level-complete popup's bonus video
     FreeCoinsWatch,  // the free-coins popup's video
     FreeCoinsClose,  // the free-coins popup closed
+    Last = FreeCoinsClose,
 };
 
 // What a rewarded video pays for.
@@ -73,7 +83,7 @@ struct ReplayInput {
     bool LeavesTheLevel() const;
 };
 
-enum class ReplayResult { Won, Lost, Abandoned, Stalled };
+enum class ReplayResult { Won, Lost, Abandoned, Stalled, Last = Stalled };
 
 struct ReplayEnd {
     ReplayResult result = ReplayResult::Abandoned;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -31,6 +33,9 @@ GameResult PlayGame(const board::LevelRecord& record, const GameOptions& options
     VirtualClock clock;
     MoveCycle cycle(rules, clock);
     Bot bot(options.policy, options.seed + 2u, options.playOuts);
+    std::unique_ptr<LookaheadBot> planner;
+    if (options.policy == Policy::Lookahead)
+        planner = std::make_unique<LookaheadBot>(options.seed + 2u, options.budget);
     if (options.checkInvariants) {
         cycle.onCheckLast = [&](Outcome outcome) {
             if (outcome != Outcome::Ready && outcome != Outcome::Won && outcome != Outcome::OutOfMoves)
@@ -70,7 +75,7 @@ GameResult PlayGame(const board::LevelRecord& record, const GameOptions& options
         return result;
     }
     while (cycle.Phase() == CyclePhase::Ready) {
-        const int cell = bot.ChooseTap(b);
+        const int cell = planner ? planner->ChooseTap(b) : bot.ChooseTap(b);
         if (cell < 0) {
             result.stalled = true;
             break;
@@ -81,7 +86,7 @@ GameResult PlayGame(const board::LevelRecord& record, const GameOptions& options
             tap.cell = cell;
             replay.inputs.push_back(tap);
         }
-        cycle.Tap(cell, bot.ChoiceFor(cell, b));
+        cycle.Tap(cell, planner ? planner->ChoiceFor(cell, b) : bot.ChoiceFor(cell, b));
         ++result.taps;
         const bool settled = clock.RunUntilIdle(kStepLimit);
         if (options.record) replay.inputs.back().board = BoardHash(b);
@@ -95,14 +100,43 @@ GameResult PlayGame(const board::LevelRecord& record, const GameOptions& options
 }
 
 std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& records, int games,
-                                         std::uint32_t seed, Policy policy, int jobs,
-                                         const std::function<void(long, long)>& progress,
+                                         std::uint32_t seed, Policy policy, int jobs) {
+    RunOptions run;
+    run.policy = policy;
+    run.jobs = jobs;
+    return SimulateLevels(records, games, seed, run);
+}
+
+void AddSummaries(std::vector<LevelSummary>& into, const std::vector<LevelSummary>& shard) {
+    for (std::size_t i = 0; i < into.size() && i < shard.size(); ++i) {
+        into[i].games += shard[i].games;
+        into[i].wins += shard[i].wins;
+        into[i].movesUsedSum += shard[i].movesUsedSum;
+        into[i].movesLeftSum += shard[i].movesLeftSum;
+        into[i].stalls += shard[i].stalls;
+    }
+}
+
+std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& records, int games,
+                                         std::uint32_t seed, const RunOptions& run,
+                                         const std::function<void(const RunProgress&)>& progress,
                                          const FaultHandler& onFault) {
     std::vector<LevelSummary> summaries(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) summaries[i].level = records[i].level;
-    const long total = static_cast<long>(records.size()) * games;
+    const long shards = std::max(1, run.shards);
+    const long shard = std::clamp<long>(run.shard, 0, shards - 1);
+    const long runGames = static_cast<long>(records.size()) * games;
+    // The shard's games are run places shard, shard + shards, ...; the workers take them by their
+    // number within the shard.
+    const long total = runGames > shard ? (runGames - shard + shards - 1) / shards : 0;
+    // Per level, how many of the shard's games are still to be played.
+    std::vector<std::atomic<int>> left(records.size());
+    for (long k = shard; k < runGames; k += shards) left[static_cast<std::size_t>(k / games)].fetch_add(1);
+    int emptyLevels = 0;
+    for (const std::atomic<int>& l : left) emptyLevels += l.load() == 0;
     std::atomic<long> next{0};
     std::atomic<long> done{0};
+    std::atomic<int> levelsDone{emptyLevels};
     std::mutex merge;
     std::mutex faults;
     constexpr long kChunk = 16;
@@ -113,11 +147,13 @@ std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& 
             const long start = next.fetch_add(kChunk);
             if (start >= total) break;
             const long end = std::min(total, start + kChunk);
-            for (long k = start; k < end; ++k) {
+            for (long j = start; j < end; ++j) {
+                const long k = shard + j * shards;
                 const std::size_t li = static_cast<std::size_t>(k / games);
                 const int game = static_cast<int>(k % games);
                 GameOptions options;
-                options.policy = policy;
+                options.policy = run.policy;
+                options.budget = run.budget;
                 options.seed = GameSeed(seed, records[li].level, game);
                 options.record = options.checkInvariants = static_cast<bool>(onFault);
                 const GameResult r = PlayGame(records[li], options);
@@ -131,37 +167,41 @@ std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& 
                 s.movesUsedSum += r.movesUsed;
                 if (r.won) s.movesLeftSum += r.movesLeft;
                 s.stalls += r.stalled ? 1 : 0;
+                if (left[li].fetch_sub(1) == 1) levelsDone.fetch_add(1);
             }
             done.fetch_add(end - start);
         }
         std::lock_guard<std::mutex> lock(merge);
-        for (std::size_t i = 0; i < local.size(); ++i) {
-            summaries[i].games += local[i].games;
-            summaries[i].wins += local[i].wins;
-            summaries[i].movesUsedSum += local[i].movesUsedSum;
-            summaries[i].movesLeftSum += local[i].movesLeftSum;
-            summaries[i].stalls += local[i].stalls;
-        }
+        AddSummaries(summaries, local);
     };
 
-    const int threads = std::max(1, jobs);
+    auto report = [&] {
+        RunProgress p;
+        p.gamesDone = done.load();
+        p.gamesTotal = total;
+        p.levelsDone = levelsDone.load();
+        p.levelsTotal = static_cast<int>(records.size());
+        progress(p);
+    };
+    const int threads = std::max(1, run.jobs);
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
     if (progress) {
         // The calling thread reports while the others play, then joins in.
         std::thread reporter([&] {
             while (done.load() < total) {
-                progress(done.load(), total);
+                report();
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
             }
         });
         worker();
         reporter.join();
-        progress(total, total);
+        for (std::thread& t : pool) t.join();
+        report();
     } else {
         worker();
+        for (std::thread& t : pool) t.join();
     }
-    for (std::thread& t : pool) t.join();
     return summaries;
 }
 

@@ -5,6 +5,7 @@
 
 #include "src/board/level_record.h"
 #include "src/moves/bot.h"
+#include "src/moves/lookahead_bot.h"
 #include "src/moves/replay.h"
 
 #include <cstdint>
@@ -28,9 +29,10 @@ struct GameOptions {
     Policy policy = Policy::Greedy;
     std::uint32_t seed = 1;
     bool checkInvariants = false;
-    int levelNumber = 0;                  // the level number played; 0 uses the record's own
-    int playOuts = Bot::kGreedyPlayOuts;  // greedy: taps played out before choosing (1: ranking only)
-    bool record = false;                  // fill GameResult::replay
+    int levelNumber = 0;                        // the level number played; 0 uses the record's own
+    int playOuts = Bot::kGreedyPlayOuts;        // greedy: taps played out before choosing (1: ranking only)
+    int budget = LookaheadBot::kDefaultBudget;  // lookahead: play-outs per move
+    bool record = false;                        // fill GameResult::replay
 };
 
 GameResult PlayGame(const board::LevelRecord& record, const GameOptions& options);
@@ -56,12 +58,37 @@ std::uint32_t GameSeed(std::uint32_t seed, int level, int game);
 // replay. Called on one thread at a time.
 using FaultHandler = std::function<void(const GameResult&)>;
 
-// Plays `games` games of each record on `jobs` threads. `progress` (may be empty) is called now
-// and then with the games done and the total. With `onFault`, every game is also checked after
-// each move and recorded, and the faulty ones are handed over.
+// How a run is played. A run split into `shards` plays, in shard `shard` (0-based), the games whose
+// place in the run (level by level, game by game) leaves `shard` when divided by `shards`; each
+// game keeps its seed, so the shards together play exactly the games of the whole run.
+struct RunOptions {
+    Policy policy = Policy::Greedy;
+    int jobs = 1;
+    int budget = LookaheadBot::kDefaultBudget;
+    int shard = 0;
+    int shards = 1;
+};
+
+// How far a run has come.
+struct RunProgress {
+    long gamesDone = 0;
+    long gamesTotal = 0;  // of this shard
+    int levelsDone = 0;   // levels whose games (of this shard) are all played
+    int levelsTotal = 0;
+};
+
+// Plays `games` games of each record (those of the run's shard) on `run.jobs` threads.
+// `progress` (may be empty) is called now and then, and once at the end. With `onFault`, every
+// game is also checked after each move and recorded, and the faulty ones are handed over.
 std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& records, int games,
-                                         std::uint32_t seed, Policy policy, int jobs,
-                                         const std::function<void(long, long)>& progress = {},
+                                         std::uint32_t seed, const RunOptions& run,
+                                         const std::function<void(const RunProgress&)>& progress = {},
                                          const FaultHandler& onFault = {});
+// The same, unsharded, with the default budget.
+std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& records, int games,
+                                         std::uint32_t seed, Policy policy, int jobs);
+
+// Adds one shard's summaries into a run's, level by level (the same levels in the same order).
+void AddSummaries(std::vector<LevelSummary>& into, const std::vector<LevelSummary>& shard);
 
 }  // namespace moves

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <utility>
+#include <vector>
 
 namespace moves {
 
@@ -28,16 +28,24 @@ class VirtualClock : public StepScheduler {
     void Advance(double seconds);
     // Runs until nothing is scheduled; returns false if `limit` pieces of work ran first.
     bool RunUntilIdle(int limit = 100000);
+    // Drops whatever is still waiting and starts the time again at 0 (a clock reused for many runs).
+    void Clear() {
+        queue_.clear();
+        now_ = 0.0;
+    }
 
   private:
-    struct Key {
+    struct Item {
         double at;
-        std::uint64_t order;
-        bool operator<(const Key& o) const { return at < o.at || (at == o.at && order < o.order); }
+        std::function<void()> work;
     };
+    // Runs the first piece of work due.
+    void RunFirst();
+
     double now_ = 0.0;
-    std::uint64_t order_ = 0;
-    std::map<Key, std::function<void()>> queue_;
+    // Due first at the front. A move has one or two pieces waiting at a time, so a sorted vector
+    // (its storage kept) beats a tree that allocates a node per step.
+    std::vector<Item> queue_;
 };
 
 }  // namespace moves

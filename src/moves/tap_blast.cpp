@@ -98,7 +98,8 @@ Next MoveRules::TouchBlast() {
 
 // The path's glowing copies falling off the board, with a joint between each two consecutive ones.
 void MoveRules::ReportFlyOff(const std::vector<int>& path) {
-    if (path.empty()) return;
+    // Nobody watching: the copies would go nowhere, and unwatched cosmetic draws draw nothing.
+    if (path.empty() || !watched_) return;
     PathFlyOff& fly = flyOffScratch_;
     fly.copies.clear();
     fly.joints.clear();
@@ -118,15 +119,7 @@ void MoveRules::ReportFlyOff(const std::vector<int>& path) {
             const Point q = cur.position;
             FlyOffJoint joint;
             joint.colour = cur.tag;
-            joint.shape = JointShape::Corner;
-            if (prev.rotation == 0.f && cur.rotation == 0.f && p.x == q.x)
-                joint.shape = JointShape::SideBySide;
-            else if (prev.rotation == 90.f && cur.rotation == 90.f && p.y == q.y)
-                joint.shape = JointShape::SideBySide;
-            else if (prev.rotation == 90.f && cur.rotation == 90.f && p.x == q.x)
-                joint.shape = JointShape::EndToEnd;
-            else if (prev.rotation == 0.f && cur.rotation == 0.f && p.y == q.y)
-                joint.shape = JointShape::EndToEnd;
+            joint.shape = JointShapeBetween(p, prev.rotation, q, cur.rotation);
             if (DistanceSquared(p, q) < kTouchSquared) {
                 joint.position = Midpoint(p, q);
                 joint.rotation = p.x == q.x ? 90.f : 0.f;

@@ -291,100 +291,127 @@ void BoardEffects::OnFlight(const moves::Flight& flight) {
 }
 
 void BoardEffects::PlayFlight(const moves::Flight& f) {
-    Layer* layer = area_.BoardLayer;
     switch (f.kind) {
-        case moves::FlightKind::Letter: {
-            const Vec2 from = BoardToScreen(f.start), to = GoalTarget(f.goal);
-            const float side = f.curve == 1 ? 1.f : -1.f;
-            const Vec2 c1{from.x + 100 * side, from.y + 50}, c2{from.x - 100 * side, from.y + 100};
-            auto streak =
-                area_.AddChild(MotionStreak::Create(0.2f, 3, 15, Color::White(), looks::kLetterStreak), 5);
-            streak->SetPosition(from);
-            streak->RunAction(Sequence(Delay(0.3f), BezierTo(0.5f, c1, c2, to), RemoveSelf()));
-            auto letter = area_.AddChild(Sprite::Create(looks::kLetter), 5);
-            letter->SetPosition(from);
-            letter->SetScale(0);
-            letter->RunAction(
-                Sequence(ScaleTo(0.3f, 0.75f), BezierTo(0.5f, c1, c2, to), ScaleTo(0.15f, 0), RemoveSelf()));
-            break;
-        }
-        case moves::FlightKind::Grass: {
-            auto grass = area_.AddChild(Sprite::Create(looks::kGrassTuft), 5);
-            grass->SetPosition(BoardToScreen(f.start));
-            grass->SetScale(0);
-            grass->RunAction(Sequence(ScaleTo(0.3f, 0.75f), MoveTo(0.5f, GoalTarget(f.goal)),
-                                      ScaleTo(0.15f, 0), RemoveSelf()));
-            break;
-        }
-        case moves::FlightKind::Bird: {
-            const Vec2 from = BoardToScreen(f.start);
-            const float side = f.curve == 1 ? 1.f : -1.f;
-            const Vec2 c1{from.x + 150 * side, from.y - 50}, c2{from.x - 150 * side, from.y + 100};
-            auto bird = area_.AddChild(Sprite::Create(looks::kBirdWingsUp), 5);
-            bird->SetPosition(from);
-            bird->RunAction(RepeatForever(Animate({looks::kBirdWingsDown, looks::kBirdWingsUp}, 0.05f)));
-            bird->RunAction(
-                Sequence(BezierTo(1.0f, c1, c2, GoalTarget(f.goal)), ScaleTo(0.15f, 0), RemoveSelf()));
-            break;
-        }
-        case moves::FlightKind::FanCircle: {
-            if (!layer || f.fan < 0) return;
-            auto fan = layer->AddChild(Sprite::Create(looks::kFanFrames[0]), 5);
-            fan->SetPosition(ToVec(f.start));
-            fan->RunAction(Sequence(Repeat(Swell(1.2f, 0.25f), 2),
-                                    RepeatForever(BezierBy(f.duration, {80, -80}, {-80, -80}, {0, 0}))));
-            if (static_cast<std::size_t>(f.fan) >= flyingFans_.size())
-                flyingFans_.resize(static_cast<std::size_t>(f.fan) + 1);
-            flyingFans_[static_cast<std::size_t>(f.fan)] = fan;
-            break;
-        }
-        case moves::FlightKind::FanToTarget: {
-            if (f.fan < 0 || static_cast<std::size_t>(f.fan) >= flyingFans_.size()) return;
-            Sprite* fan = flyingFans_[static_cast<std::size_t>(f.fan)];
-            flyingFans_[static_cast<std::size_t>(f.fan)] = nullptr;
-            bool anyLeft = false;
-            for (Sprite* other : flyingFans_) anyLeft = anyLeft || other;
-            if (!anyLeft) flyingFans_.clear();
-            if (!fan) return;
-            fan->StopAllActions();
-            fan->RunAction(Sequence(MoveTo(0.75f, ToVec(f.end)), ScaleTo(0.25f, 0), RemoveSelf()));
-            break;
-        }
-        case moves::FlightKind::RocketHalf: {
-            if (!layer) return;
-            auto half = layer->AddChild(Sprite::Create(RocketHalfPicture(f.half)), 5);
-            half->SetPosition(ToVec(f.start));
-            half->SetScale(1.5f);
-            half->SetRotation(f.rotation);
-            Sprite* h = half;
-            half->RunAction(Sequence(ScaleTo(0.3f, 0.8f), Call([this, h] {
-                                         // The trail rides on the half.
-                                         auto trail =
-                                             h->AddChild(ParticleSystem::Create(looks::kRocketTrail), -1);
-                                         trail->SetPosition(32, 20);
-                                         ++particlesStarted_;
-                                     }),
-                                     ScaleTo(0.45f, 1.0f), MoveBy(1.0f, ToVec(f.end) - ToVec(f.start)),
-                                     // Nothing reuses a half: parked and then let go, so a level
-                                     // full of rockets does not keep their trails running.
-                                     Place(ToVec(board::kParkingPoint)), RemoveSelf()));
-            break;
-        }
-        case moves::FlightKind::BombBlast: {
-            if (!layer) return;
-            auto bomb = layer->AddChild(Sprite::Create(looks::kBombBlastPicture), 10);
-            bomb->SetPosition(ToVec(f.start));
-            bomb->SetScale(0);
-            for (const char* file : looks::kBombBlastParticles) {
-                auto p = bomb->AddChild(ParticleSystem::Create(file));
-                p->SetPosition(85, 75);
-                ++particlesStarted_;
-            }
-            bomb->RunAction(Sequence(ScaleTo(0.5f, 1.2f), ScaleTo(0.25f, 0.75f), Delay(0.25f),
-                                     ScaleTo(0.1f, 1.25f), Hide(), RemoveSelf()));
-            break;
-        }
+        case moves::FlightKind::Letter:
+            FlyLetter(f);
+            return;
+        case moves::FlightKind::Grass:
+            FlyGrass(f);
+            return;
+        case moves::FlightKind::Bird:
+            FlyBird(f);
+            return;
+        case moves::FlightKind::FanCircle:
+            CircleFan(f);
+            return;
+        case moves::FlightKind::FanToTarget:
+            SendFan(f);
+            return;
+        case moves::FlightKind::RocketHalf:
+            FlyRocketHalf(f);
+            return;
+        case moves::FlightKind::BombBlast:
+            BlastBomb(f);
+            return;
     }
+}
+
+// A letter from its letter box to its goal, with a streak behind it.
+void BoardEffects::FlyLetter(const moves::Flight& f) {
+    const Vec2 from = BoardToScreen(f.start), to = GoalTarget(f.goal);
+    const float side = f.curve == 1 ? 1.f : -1.f;
+    const Vec2 c1{from.x + 100 * side, from.y + 50}, c2{from.x - 100 * side, from.y + 100};
+    auto streak = area_.AddChild(MotionStreak::Create(0.2f, 3, 15, Color::White(), looks::kLetterStreak), 5);
+    streak->SetPosition(from);
+    streak->RunAction(Sequence(Delay(0.3f), BezierTo(0.5f, c1, c2, to), RemoveSelf()));
+    auto letter = area_.AddChild(Sprite::Create(looks::kLetter), 5);
+    letter->SetPosition(from);
+    letter->SetScale(0);
+    letter->RunAction(
+        Sequence(ScaleTo(0.3f, 0.75f), BezierTo(0.5f, c1, c2, to), ScaleTo(0.15f, 0), RemoveSelf()));
+}
+
+// A grass tuft from its patch to its goal.
+void BoardEffects::FlyGrass(const moves::Flight& f) {
+    auto grass = area_.AddChild(Sprite::Create(looks::kGrassTuft), 5);
+    grass->SetPosition(BoardToScreen(f.start));
+    grass->SetScale(0);
+    grass->RunAction(
+        Sequence(ScaleTo(0.3f, 0.75f), MoveTo(0.5f, GoalTarget(f.goal)), ScaleTo(0.15f, 0), RemoveSelf()));
+}
+
+// A freed bird flapping to its goal.
+void BoardEffects::FlyBird(const moves::Flight& f) {
+    const Vec2 from = BoardToScreen(f.start);
+    const float side = f.curve == 1 ? 1.f : -1.f;
+    const Vec2 c1{from.x + 150 * side, from.y - 50}, c2{from.x - 150 * side, from.y + 100};
+    auto bird = area_.AddChild(Sprite::Create(looks::kBirdWingsUp), 5);
+    bird->SetPosition(from);
+    bird->RunAction(RepeatForever(Animate({looks::kBirdWingsDown, looks::kBirdWingsUp}, 0.05f)));
+    bird->RunAction(Sequence(BezierTo(1.0f, c1, c2, GoalTarget(f.goal)), ScaleTo(0.15f, 0), RemoveSelf()));
+}
+
+// A fan that took off circles above the board until it is sent to its target.
+void BoardEffects::CircleFan(const moves::Flight& f) {
+    Layer* layer = area_.BoardLayer;
+    if (!layer || f.fan < 0) return;
+    auto fan = layer->AddChild(Sprite::Create(looks::kFanFrames[0]), 5);
+    fan->SetPosition(ToVec(f.start));
+    fan->RunAction(Sequence(Repeat(Swell(1.2f, 0.25f), 2),
+                            RepeatForever(BezierBy(f.duration, {80, -80}, {-80, -80}, {0, 0}))));
+    if (static_cast<std::size_t>(f.fan) >= flyingFans_.size())
+        flyingFans_.resize(static_cast<std::size_t>(f.fan) + 1);
+    flyingFans_[static_cast<std::size_t>(f.fan)] = fan;
+}
+
+// A circling fan flies to its target (or, with none, nowhere) and goes.
+void BoardEffects::SendFan(const moves::Flight& f) {
+    if (f.fan < 0 || static_cast<std::size_t>(f.fan) >= flyingFans_.size()) return;
+    Sprite* fan = flyingFans_[static_cast<std::size_t>(f.fan)];
+    flyingFans_[static_cast<std::size_t>(f.fan)] = nullptr;
+    bool anyLeft = false;
+    for (Sprite* other : flyingFans_) anyLeft = anyLeft || other;
+    if (!anyLeft) flyingFans_.clear();
+    if (!fan) return;
+    fan->StopAllActions();
+    fan->RunAction(Sequence(MoveTo(0.75f, ToVec(f.end)), ScaleTo(0.25f, 0), RemoveSelf()));
+}
+
+// One half of a rocket flies off the board along its row or column, its trail on it.
+void BoardEffects::FlyRocketHalf(const moves::Flight& f) {
+    Layer* layer = area_.BoardLayer;
+    if (!layer) return;
+    auto half = layer->AddChild(Sprite::Create(RocketHalfPicture(f.half)), 5);
+    half->SetPosition(ToVec(f.start));
+    half->SetScale(1.5f);
+    half->SetRotation(f.rotation);
+    Sprite* h = half;
+    half->RunAction(Sequence(ScaleTo(0.3f, 0.8f), Call([this, h] {
+                                 // The trail rides on the half.
+                                 auto trail = h->AddChild(ParticleSystem::Create(looks::kRocketTrail), -1);
+                                 trail->SetPosition(32, 20);
+                                 ++particlesStarted_;
+                             }),
+                             ScaleTo(0.45f, 1.0f), MoveBy(1.0f, ToVec(f.end) - ToVec(f.start)),
+                             // Nothing reuses a half: parked and then let go, so a level
+                             // full of rockets does not keep their trails running.
+                             Place(ToVec(board::kParkingPoint)), RemoveSelf()));
+}
+
+// The bomb tool's blast over its chain.
+void BoardEffects::BlastBomb(const moves::Flight& f) {
+    Layer* layer = area_.BoardLayer;
+    if (!layer) return;
+    auto bomb = layer->AddChild(Sprite::Create(looks::kBombBlastPicture), 10);
+    bomb->SetPosition(ToVec(f.start));
+    bomb->SetScale(0);
+    for (const char* file : looks::kBombBlastParticles) {
+        auto p = bomb->AddChild(ParticleSystem::Create(file));
+        p->SetPosition(85, 75);
+        ++particlesStarted_;
+    }
+    bomb->RunAction(Sequence(ScaleTo(0.5f, 1.2f), ScaleTo(0.25f, 0.75f), Delay(0.25f), ScaleTo(0.1f, 1.25f),
+                             Hide(), RemoveSelf()));
 }
 
 // ---------------------------------------------------------------- goals

@@ -57,6 +57,14 @@ class BoardEffects : public moves::RulesObserver {
     engine::Sprite* CellSprite(int cell) const;
     void PlayCell(const moves::CellAnimation& a);
     void PlayFlight(const moves::Flight& f);
+    // One per flight kind, from PlayFlight.
+    void FlyLetter(const moves::Flight& f);
+    void FlyGrass(const moves::Flight& f);
+    void FlyBird(const moves::Flight& f);
+    void CircleFan(const moves::Flight& f);
+    void SendFan(const moves::Flight& f);
+    void FlyRocketHalf(const moves::Flight& f);
+    void BlastBomb(const moves::Flight& f);
     void PlayGoal(const moves::GoalEffect& g);
     engine::ParticleSystem* AddParticle(const moves::ParticleEffect& p);
 

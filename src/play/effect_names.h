@@ -5,6 +5,7 @@
 //
 // Plain names, no engine types, so the rules' tests can read a report as the player would hear it.
 
+#include "src/board/enum_table.h"
 #include "src/board/kinds.h"
 #include "src/moves/effects.h"
 
@@ -18,28 +19,36 @@ struct SoundName {
     float gain;
 };
 
+struct SoundRow {
+    moves::Sound id;
+    SoundName name;
+};
+
+inline constexpr SoundRow kSoundRows[] = {
+    {moves::Sound::PathBlast, {"PA_ChainSnd.mp3", 0.3f}},
+    {moves::Sound::WrongChain, {"wrong_key.mp3", 1.0f}},
+    {moves::Sound::BoosterBlast, {"PA_ChainBlastSnd.mp3", 1.0f}},
+    {moves::Sound::BoxBreak, {"PA_BoxBreakSnd.mp3", 1.0f}},
+    {moves::Sound::BalloonPop, {"PA_BallonPopSnd.mp3", 0.5f}},
+    {moves::Sound::JugBreak, {"JugBreakSnd.mp3", 1.0f}},
+    {moves::Sound::GrassCollected, {"PA_GrassSnd.mp3", 0.5f}},
+    {moves::Sound::LetterFlies, {"PA_FastWhooshSnd.mp3", 1.0f}},
+    {moves::Sound::EggCrack, {"PA_EggCrackSnd.mp3", 1.0f}},
+    {moves::Sound::BirdFlies, {"PA_BirdFlySnd.mp3", 1.0f}},
+    {moves::Sound::FanTakeOff, {"PA_FanFlySnd.mp3", 0.5f}},
+    {moves::Sound::RocketFlies, {"RocketFlySnd.mp3", 1.0f}},
+    {moves::Sound::BombBlast, {"bomb.mp3", 1.0f}},
+    {moves::Sound::FanLands, {"hit5.mp3", 1.0f}},
+    {moves::Sound::GoalMet, {"GoalTickSnd.mp3", 1.0f}},
+    {moves::Sound::LevelComplete, {"LevelCompSnd.mp3", 1.0f}},
+    {moves::Sound::PopupOpens, {"PopOpenSnd.mp3", 1.0f}},
+    {moves::Sound::Recolour, {"correct_1.mp3", 1.0f}},
+};
+static_assert(board::RowsFollowEnum(kSoundRows, static_cast<std::size_t>(moves::Sound::Count)),
+              "one row per sound, in order");
+
 inline SoundName SoundFor(moves::Sound sound) {
-    static constexpr std::array<SoundName, static_cast<std::size_t>(moves::Sound::Count)> kSounds{{
-        {"PA_ChainSnd.mp3", 0.3f},       // PathBlast
-        {"wrong_key.mp3", 1.0f},         // WrongChain
-        {"PA_ChainBlastSnd.mp3", 1.0f},  // BoosterBlast
-        {"PA_BoxBreakSnd.mp3", 1.0f},    // BoxBreak
-        {"PA_BallonPopSnd.mp3", 0.5f},   // BalloonPop
-        {"JugBreakSnd.mp3", 1.0f},       // JugBreak
-        {"PA_GrassSnd.mp3", 0.5f},       // GrassCollected
-        {"PA_FastWhooshSnd.mp3", 1.0f},  // LetterFlies
-        {"PA_EggCrackSnd.mp3", 1.0f},    // EggCrack
-        {"PA_BirdFlySnd.mp3", 1.0f},     // BirdFlies
-        {"PA_FanFlySnd.mp3", 0.5f},      // FanTakeOff
-        {"RocketFlySnd.mp3", 1.0f},      // RocketFlies
-        {"bomb.mp3", 1.0f},              // BombBlast
-        {"hit5.mp3", 1.0f},              // FanLands
-        {"GoalTickSnd.mp3", 1.0f},       // GoalMet
-        {"LevelCompSnd.mp3", 1.0f},      // LevelComplete
-        {"PopOpenSnd.mp3", 1.0f},        // PopupOpens
-        {"correct_1.mp3", 1.0f},         // Recolour
-    }};
-    return kSounds[static_cast<std::size_t>(sound)];
+    return board::RowOf(kSoundRows, sound).name;
 }
 
 // The property-list file of a burst.
@@ -98,6 +107,27 @@ inline std::string JointPicture(const moves::JointEffect& joint) {
 // An egg at a stage ("PA_Egg%i.png").
 inline std::string EggPicture(int stage) {
     return "PA_Egg" + std::to_string(stage) + ".png";
+}
+
+// The view's row of each obstacle kind that lies on a cell, beside the board's (kind_table.h):
+// its picture, whose state digit (box colour, egg stage) follows `picture` when `stateDefault` is
+// set, that digit when the cell carries none.
+struct KindLook {
+    int code;
+    const char* picture;
+    char stateDefault;  // 0: the picture is whole
+};
+inline constexpr KindLook kKindLooks[] = {
+    {board::kKindBalloon, "PA_Ballon.png", 0}, {board::kKindBox, "PA_Box", '0'},
+    {board::kKindJug, "PA_Jug1.png", 0},       {board::kKindLetterBox, "PA_Post.png", 0},
+    {board::kKindEgg, "PA_Egg", '1'},
+};
+
+// The row of `code`; null for a kind not in the table (chains, boosters).
+inline const KindLook* FindKindLook(int code) {
+    for (const KindLook& look : kKindLooks)
+        if (look.code == code) return &look;
+    return nullptr;
 }
 
 // A booster as it is born: the fan's first frame, the rocket, the bomb.

@@ -179,8 +179,7 @@ void HintTools::PlacingTouch(Vec2 world) {
 bool HintTools::Hammer(Vec2 boardPoint) {
     int cell = -1;
     for (int i = 0; i < static_cast<int>(area_.Cells.size()); ++i) {
-        const int kind = area_.Cells[static_cast<std::size_t>(i)]->Tag();
-        if (kind <= 14 && kind != board::kKindEgg &&
+        if (moves::HammerCanTake(area_.model, i) &&
             area_.Cells[static_cast<std::size_t>(i)]->BoundingBox().Contains(boardPoint)) {
             cell = i;
             break;
@@ -219,7 +218,7 @@ bool HintTools::Bomb(Vec2 boardPoint) {
     int chain = -1;
     for (int i = 0; i < static_cast<int>(area_.Cells.size()); ++i) {
         const Sprite* s = area_.Cells[static_cast<std::size_t>(i)];
-        if (s->Tag() <= 4 && s->BoundingBox().Contains(boardPoint)) {
+        if (moves::BombCanGoOn(area_.model, i) && s->BoundingBox().Contains(boardPoint)) {
             chain = i;
             break;
         }

@@ -66,7 +66,9 @@ constexpr int kShaped = 11;     // the diamond
 constexpr int kBothLocked = 5;
 constexpr int kBothOpen = 26;  // five goals too
 
-const bool g_registered = [] {
+}  // namespace
+
+void InstallNamedPlayScreens() {
     AddNamedScreen(
         {"play-1-goal", "level 1: one goal and the first-level hint", 9.0, [] { OpenLevel(kOneGoal); }, 3.0});
     AddNamedScreen({"play-3-goals", "level 7: three goals", 13.0, [] { OpenLevel(kThreeGoals); }, 3.0});
@@ -105,14 +107,6 @@ const bool g_registered = [] {
                     4.0});
     AddNamedScreen({"ad-interstitial", "the desktop's interstitial over a won level (needs the ads online)",
                     14.5, [] { OpenLevel(kThreeGoals, [](PlayArea& a) { Won(a, true); }); }, 4.5});
-    return true;
-}();
-
-}  // namespace
-
-// The game library keeps every object; a program that links the play archive alone calls this.
-void InstallNamedPlayScreens() {
-    (void)g_registered;
 }
 
 }  // namespace play

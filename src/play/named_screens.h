@@ -11,7 +11,7 @@ class PlayArea;
 // screen opened by name sets up its popup or tool.
 void WhenBoardSettled(PlayArea& area, std::function<void(PlayArea&)> then);
 
-// Makes sure the entries are in the list; the game library has them from load time on.
+// Adds the entries to the list (linkloop::InstallNamedScreens calls it as the game starts).
 void InstallNamedPlayScreens();
 
 }  // namespace play

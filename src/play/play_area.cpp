@@ -45,17 +45,11 @@ struct StoreLevelSettings : board::LevelSettings {
 
 std::string CellPicture(const board::Cell& cell) {
     if (cell.IsChain()) return ChainPicture(cell.tag);
+    if (const KindLook* look = FindKindLook(cell.tag)) {
+        if (!look->stateDefault) return look->picture;
+        return look->picture + (cell.name.empty() ? std::string(1, look->stateDefault) : cell.name) + ".png";
+    }
     switch (cell.tag) {
-        case board::kKindBalloon:
-            return "PA_Ballon.png";
-        case board::kKindBox:
-            return "PA_Box" + (cell.name.empty() ? std::string("0") : cell.name) + ".png";
-        case board::kKindJug:
-            return "PA_Jug1.png";
-        case board::kKindLetterBox:
-            return "PA_Post.png";
-        case board::kKindEgg:
-            return EggPicture(cell.name.empty() ? 1 : cell.name[0] - '0');
         case board::kKindBomb:
         case board::kKindRocket:
         case board::kKindFan:

@@ -59,10 +59,9 @@ class ScreenReplay final : public linkloop::ReplayPlayback {
         if (replay_.level > board::kCatalogueSize)
             s.SetInt(keys::Level_Rand(replay_.level), replay_.catalogueLevel);
         // The player saw them already, or the replay would hold the taps that closed them.
-        for (const char* seen :
-             {keys::Demo_First, keys::Box_First, keys::Egg_First, keys::Balon_First, keys::Jug_First,
-              keys::Grass_First, keys::Letter_First, keys::RATE_ONCE, keys::FirstTimeRateUs})
-            s.SetBool(seen, true);
+        for (const char* seen : keys::kTutorialFlags) s.SetBool(seen, true);
+        s.SetBool(keys::RATE_ONCE, true);
+        s.SetBool(keys::FirstTimeRateUs, true);
     }
 
     void Start() override {

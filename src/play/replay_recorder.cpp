@@ -169,14 +169,32 @@ void ReplayRecorder::Save() {
             path_ = folder + "/" + name + "-" + std::to_string(n) + ".json";
     }
     std::string error;
-    if (!moves::WriteReplayFile(Snapshot(), path_, error)) {
-        engine::Log("replay: %s", error.c_str());
+    const moves::Replay snapshot = Snapshot();
+    const bool kept = WriteKeepingNewest(
+        folder, path_, first, kReplaysKept,
+        [&](std::string& why) { return moves::WriteReplayFile(snapshot, path_, why); }, error);
+    if (!kept) {
+        engine::Log("replay: %s; level %d's replay could not be kept", error.c_str(), replay_.level);
         return;
     }
-    if (first) {
-        engine::Log("replay: level %d is recorded in %s", replay_.level, path_.c_str());
-        PruneReplays(folder, kReplaysKept);
+    if (first) engine::Log("replay: level %d is recorded in %s", replay_.level, path_.c_str());
+}
+
+bool WriteKeepingNewest(const std::string& folder, const std::string& path, bool isNew, int keep,
+                        const std::function<bool(std::string& error)>& write, std::string& error) {
+    // Room first: pruning after the write would, on a full disk, lose the newest replay and
+    // keep the old ones.
+    if (isNew) PruneReplays(folder, std::max(0, keep - 1));
+    if (write(error)) return true;
+    const std::string own = fs::path(path).filename().string();
+    for (const std::string& name : RecordedReplays(folder)) {
+        if (name == own) continue;
+        std::error_code ec;
+        fs::remove(fs::path(folder) / name, ec);
+        break;
     }
+    error.clear();
+    return write(error);
 }
 
 std::vector<std::string> RecordedReplays(const std::string& folder) {

@@ -4,6 +4,7 @@
 // videos), and writes the replay to the data folder's replays/ when the level ends and when the
 // screen goes. The folder keeps the last 20.
 
+#include <functional>
 #include <string>
 
 #include "src/moves/replay.h"
@@ -61,5 +62,10 @@ bool BoardSettled(PlayArea& area);
 std::vector<std::string> RecordedReplays(const std::string& folder);
 // Removes the oldest of them (and half-written files a killed game left) beyond `keep`.
 void PruneReplays(const std::string& folder, int keep);
+// Writes the replay at `path` in `folder` through `write` (true, or false with `error`), keeping
+// the newest: a new file first makes room by pruning to `keep` - 1, and a write that fails (a full
+// disk) removes the oldest other replay and is tried once more. False when it could not be kept.
+bool WriteKeepingNewest(const std::string& folder, const std::string& path, bool isNew, int keep,
+                        const std::function<bool(std::string& error)>& write, std::string& error);
 
 }  // namespace play

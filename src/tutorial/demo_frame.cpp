@@ -1,6 +1,9 @@
 #include "src/tutorial/demo_frame.h"
 
+#include "src/board/kinds.h"
 #include "src/board/random.h"
+#include "src/moves/effects.h"
+#include "src/play/effect_names.h"
 
 #include <cmath>
 
@@ -10,20 +13,17 @@ using namespace engine;
 
 namespace {
 
-constexpr int kKindBalloon = 6;
-constexpr int kKindBox = 7;
-constexpr int kKindJug = 10;
-constexpr int kKindLetterBox = 11;
-constexpr int kKindEgg = 12;
-constexpr int kKindBomb = 15;
-constexpr int kKindRocket = 16;
-constexpr int kKindFan = 17;
+using board::kKindBalloon;
+using board::kKindBomb;
+using board::kKindBox;
+using board::kKindEgg;
+using board::kKindFan;
+using board::kKindJug;
+using board::kKindLetterBox;
+using board::kKindRocket;
+using play::ChainPicture;
 
 constexpr int kHandTag = 71;  // the hand's tap-and-leave action, apart from its breathing
-
-std::string ChainPicture(int colour) {
-    return "PA_Chain1" + std::to_string(colour) + ".png";
-}
 
 int ColumnOf(int cell) {
     return cell % kDemoCols;
@@ -52,23 +52,16 @@ struct Joint {
 
 Joint JointBetween(Vec2 first, Vec2 previous, float previousRotation, Vec2 current, float currentRotation,
                    int colour) {
-    const char* base = "PA_Chain3";
-    if (previousRotation == 0.f && currentRotation == 0.f && previous.x == current.x)
-        base = "PA_Chain4";
-    else if (previousRotation == 90.f && currentRotation == 90.f && previous.y == current.y)
-        base = "PA_Chain4";
-    else if (previousRotation == 90.f && currentRotation == 90.f && previous.x == current.x)
-        base = "PA_Chain2";
-    else if (previousRotation == 0.f && currentRotation == 0.f && previous.y == current.y)
-        base = "PA_Chain2";
+    const moves::JointShape shape = moves::JointShapeBetween({previous.x, previous.y}, previousRotation,
+                                                             {current.x, current.y}, currentRotation);
     Joint j;
-    j.picture = std::string(base) + std::to_string(colour) + ".png";
+    j.picture = play::JointPicture(shape, colour);
     const Vec2 d = current - previous;
     // A path that goes on from its first link joins that one, not the link before.
     const Vec2 from = d.x * d.x + d.y * d.y < 80.f * 80.f ? previous : first;
     j.position = {(from.x + current.x) / 2, (from.y + current.y) / 2};
     j.rotation = from.x == current.x ? 90.f : 0.f;
-    j.cornerAnchor = std::string(base) == "PA_Chain3" && previousRotation == 0.f;
+    j.cornerAnchor = shape == moves::JointShape::Corner && previousRotation == 0.f;
     return j;
 }
 

@@ -47,7 +47,9 @@ void TapTopicButton(play::PlayArea& area, int topic) {
     popup->OnTouchBegan(button->Parent()->ToWorld(button->Position()));
 }
 
-const bool g_registered = [] {
+}  // namespace
+
+void InstallNamedTutorialScreens() {
     AddNamedScreen({"tutorial-index", "the tutorial's index, from the settings popup", 13.0,
                     [] { OverLevel([](play::PlayArea& a) { play::OpenTutorialIndex(a); }); }, 3.0});
     for (int topic : {kGeneralTopic, 0, 1, 2, 3, 4, 5, 6}) {
@@ -73,13 +75,6 @@ const bool g_registered = [] {
                         },
                         3.5});
     }
-    return true;
-}();
-
-}  // namespace
-
-void InstallNamedTutorialScreens() {
-    (void)g_registered;
 }
 
 }  // namespace tutorial

@@ -3,7 +3,7 @@
 
 namespace tutorial {
 
-// Makes sure the entries are in the list; the game library has them from load time on.
+// Adds the entries to the list (linkloop::InstallNamedScreens calls it as the game starts).
 void InstallNamedTutorialScreens();
 
 }  // namespace tutorial

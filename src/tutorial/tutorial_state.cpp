@@ -78,29 +78,46 @@ float IndexTextScale(int topic) {
     return topic == 2 || topic == 3 ? 1.0f : 1.2f;
 }
 
+namespace {
+
+// The obstacle lessons a level start offers, in order, each with the level's slots that call for
+// it. Only boxes of colour 5 count: the coloured boxes need no lesson of their own.
+struct Lesson {
+    const char* flag;
+    int topic;
+    const std::vector<int>& (*slots)(const board::Board&);
+};
+constexpr Lesson kLessons[] = {
+    {keys::Box_First, 2, [](const board::Board& b) -> const std::vector<int>& { return b.BoxSlots[5]; }},
+    {keys::Egg_First, 1, [](const board::Board& b) -> const std::vector<int>& { return b.EggSlots; }},
+    {keys::Balon_First, 0, [](const board::Board& b) -> const std::vector<int>& { return b.BalloonSlots; }},
+    {keys::Jug_First, 5, [](const board::Board& b) -> const std::vector<int>& { return b.JugSlots; }},
+    {keys::Grass_First, 4, [](const board::Board& b) -> const std::vector<int>& { return b.GrassSlots; }},
+    {keys::Letter_First, 6,
+     [](const board::Board& b) -> const std::vector<int>& { return b.LetterBoxSlots; }},
+};
+
+// The general tutorial's flag first, then one per lesson in the lessons' order.
+constexpr bool LessonsFollowTheFlags() {
+    constexpr std::size_t n = std::size(keys::kTutorialFlags);
+    if (keys::kTutorialFlags[0] != keys::Demo_First || std::size(kLessons) + 1 != n) return false;
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        if (kLessons[i].flag != keys::kTutorialFlags[i + 1]) return false;
+    return true;
+}
+static_assert(LessonsFollowTheFlags(), "one lesson per obstacle flag of keys::kTutorialFlags, in order");
+
+}  // namespace
+
 int ClaimFirstAppearanceTopic(const board::Board& level) {
     if (!NativeBridge::GetUserDefaultBool(keys::Demo_First)) {
         NativeBridge::SetUserDefaultBool(keys::Demo_First, true);
         return kGeneralTopic;
     }
-    struct Kind {
-        const char* flag;
-        int topic;
-        bool present;
-    };
-    // Only boxes of colour 5 count: the coloured boxes need no lesson of their own.
-    const std::array<Kind, 6> kinds{{
-        {keys::Box_First, 2, !level.BoxSlots[5].empty()},
-        {keys::Egg_First, 1, !level.EggSlots.empty()},
-        {keys::Balon_First, 0, !level.BalloonSlots.empty()},
-        {keys::Jug_First, 5, !level.JugSlots.empty()},
-        {keys::Grass_First, 4, !level.GrassSlots.empty()},
-        {keys::Letter_First, 6, !level.LetterBoxSlots.empty()},
-    }};
-    for (const Kind& kind : kinds) {
-        if (!kind.present || NativeBridge::GetUserDefaultBool(kind.flag)) continue;
-        NativeBridge::SetUserDefaultBool(kind.flag, true);
-        return kind.topic;
+    for (const Lesson& lesson : kLessons) {
+        if (lesson.slots(level).empty() || NativeBridge::GetUserDefaultBool(lesson.flag)) continue;
+        NativeBridge::SetUserDefaultBool(lesson.flag, true);
+        return lesson.topic;
     }
     return kIndexPage;
 }

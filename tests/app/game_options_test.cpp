@@ -42,6 +42,12 @@ TEST(GameOptionsTest, EveryOptionIsRead) {
     EXPECT_EQ(o.screenshots[1].atSeconds, 0);
     EXPECT_EQ(o.quitAfter, 6);
     EXPECT_TRUE(ParseGameOptions({"--help"}).options.help);
+    EXPECT_TRUE(ParseGameOptions({"-h"}).options.help);
+    // "--" ends the options.
+    const auto ended = ParseGameOptions({"--headless", "--"});
+    EXPECT_TRUE(ended.ok) << ended.error;
+    EXPECT_TRUE(ended.options.headless);
+    EXPECT_EQ(ParseGameOptions({"--speed", "0.01"}).options.speed, 0.01);
 }
 
 TEST(GameOptionsTest, BadCommandLinesAreRefusedWithAMessageNamingTheOption) {
@@ -50,7 +56,10 @@ TEST(GameOptionsTest, BadCommandLinesAreRefusedWithAMessageNamingTheOption) {
         const char* mentions;
     } cases[] = {
         {{"--fullscreen"}, "--fullscreen"},
-        {{"-h"}, "-h"},
+        {{"-x"}, "-x"},
+        {{"--", "--headless"}, "'--headless' follows --"},
+        {{"--speed", "1e-300"}, "from 0.01 to 1000"},
+        {{"--speed", "1001"}, "from 0.01 to 1000"},
         {{"level5"}, "level5"},
         {{"--window"}, "--window"},
         {{"--window", "540"}, "--window"},
@@ -83,6 +92,7 @@ TEST(GameOptionsTest, BadCommandLinesAreRefusedWithAMessageNamingTheOption) {
 }
 
 TEST(GameOptionsTest, HelpListsEveryOption) {
+    InstallNamedAppScreens();
     const std::string help = linkloop::GameOptionsHelp();
     for (const char* name :
          {"--headless", "--window WxH", "--data-dir DIR", "--speed X", "--seed N", "--screenshot FILE",
@@ -93,6 +103,7 @@ TEST(GameOptionsTest, HelpListsEveryOption) {
 }
 
 TEST(GameOptionsTest, OpenTakesAListedScreenOrList) {
+    InstallNamedAppScreens();
     for (const char* name : {"splash", "home", "list"}) {
         const auto r = ParseGameOptions({"--open", name});
         ASSERT_TRUE(r.ok) << r.error;

@@ -1,16 +1,23 @@
 // The game and the tool run as separate processes, the way a player and a developer start them.
 #if defined(LINKLOOP_GAME_EXE) && defined(LINKLOOP_TOOL_EXE)
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/settings_store.h"
 #include "tests/app/app_fixture.h"
+
+extern char** environ;
 
 namespace {
 
@@ -35,6 +42,29 @@ class GameRunTest : public apptest::TempDirTest {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     std::string Data() const { return Path("data"); }
+    // Starts the game in the background, its standard error into `errors`; its process id.
+    static pid_t Start(const std::vector<std::string>& args, const std::string& errors) {
+        const std::string program = LINKLOOP_GAME_EXE;
+        std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        return spawned == 0 ? pid : -1;
+    }
+    // Waits up to 20 s for `text` to appear in the file.
+    static bool WaitFor(const std::string& file, const std::string& text) {
+        for (int i = 0; i < 1000; ++i) {
+            if (Read(file).find(text) != std::string::npos) return true;
+            usleep(20000);
+        }
+        return false;
+    }
     // Width and height from a PNG's header.
     static std::pair<int, int> PngSize(const std::string& path) {
         const std::string b = Read(path);
@@ -144,6 +174,121 @@ TEST_F(GameRunTest, ADamagedSaveFileIsKeptAsideAndTheGameStartsFresh) {
     const std::string log = Read(Data() + "/linkloop.log");
     EXPECT_NE(log.find(aside), std::string::npos) << log;
     EXPECT_EQ(engine::OpenSettingsFile(Data() + "/settings.db")->GetInt("TotalCoins"), 200);
+}
+
+// Two games on one data folder: the second is told and leaves the save alone; once the first is
+// gone (killed, its lock file left behind) the next start takes the folder over.
+TEST_F(GameRunTest, ASecondGameOnTheSameFolderIsToldAndWritesNothing) {
+    const std::string log = Path("first.txt");
+    const pid_t first = Start({"--headless", "--data-dir", Data(), "--level", "3"}, log);
+    ASSERT_GT(first, 0);
+    // The first game has its save open once it says where it is.
+    ASSERT_TRUE(WaitFor(log, "settings in")) << Read(log);
+
+    const Result second =
+        Run(LINKLOOP_GAME_EXE, "--headless --quit-after 10 --level 40 --data-dir '" + Data() + "'");
+    EXPECT_EQ(second.code, 0);
+    EXPECT_NE(second.err.find("Linkloop is already running"), std::string::npos) << second.err;
+
+    kill(first, SIGKILL);
+    int status = 0;
+    waitpid(first, &status, 0);
+    EXPECT_TRUE(std::filesystem::exists(Data() + "/linkloop.lock"));
+    EXPECT_NE(engine::OpenSettingsFile(Data() + "/settings.db")->GetInt("LevelNumber"), 40)
+        << "the second game wrote its --level into the first one's save";
+
+    const Result next =
+        Run(LINKLOOP_GAME_EXE, "--headless --quit-after 10 --level 5 --data-dir '" + Data() + "'");
+    EXPECT_EQ(next.code, 0) << next.err;
+    EXPECT_EQ(next.err.find("already running"), std::string::npos) << next.err;
+    EXPECT_EQ(engine::OpenSettingsFile(Data() + "/settings.db")->GetInt("LevelNumber"), 5);
+}
+
+// A closed terminal: the hang-up ends the run as SIGTERM does (the level's replay is kept), and
+// output nobody reads any more does not kill the game.
+TEST_F(GameRunTest, AClosedTerminalEndsTheRunCleanly) {
+    const std::string log = Path("hangup.txt");
+    const pid_t game = Start({"--headless", "--autoplay", "--seed", "3", "--data-dir", Data()}, log);
+    ASSERT_GT(game, 0);
+    ASSERT_TRUE(WaitFor(log, "autoplay: level 1, tap")) << Read(log);
+    kill(game, SIGHUP);
+    int status = 0;
+    waitpid(game, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(Read(log).find("stopped by SIGHUP"), std::string::npos) << Read(log);
+    // The last level tapped on before the terminal closed has its replay.
+    const std::string said = Read(log);
+    const std::size_t lastTap = said.rfind(", tap ");
+    ASSERT_NE(lastTap, std::string::npos);
+    const std::size_t number = said.rfind("autoplay: level ", lastTap) + 16;
+    const int level = std::stoi(said.substr(number, lastTap - number));
+    bool kept = false;
+    for (const auto& e : std::filesystem::directory_iterator(Data() + "/replays")) {
+        const std::string name = e.path().filename().string();
+        kept = kept || name.find("-level-" + std::to_string(level) + ".json") != std::string::npos;
+    }
+    EXPECT_TRUE(kept) << "no replay of level " << level;
+
+    const std::string piped = "bash -c \"'" + std::string(LINKLOOP_GAME_EXE) +
+                              "' --headless --quit-after 5 --data-dir '" + Path("piped") +
+                              "' 2>&1 | head -c 1 >/dev/null; exit \\${PIPESTATUS[0]}\"";
+    const int pipedStatus = std::system(piped.c_str());
+    ASSERT_TRUE(WIFEXITED(pipedStatus));
+    EXPECT_EQ(WEXITSTATUS(pipedStatus), 0) << "141 is SIGPIPE's death";
+}
+
+// A screen opened for a look never changes the save, whatever it shows.
+TEST_F(GameRunTest, OpenLeavesTheSaveAsItIs) {
+    std::filesystem::create_directories(Data());
+    {
+        auto s = engine::OpenSettingsFile(Data() + "/settings.db");
+        s->SetInt("LevelNumber", 23);
+        s->SetInt("TotalCoins", 77);
+        s->Flush();
+    }
+    const auto before = engine::OpenSettingsFile(Data() + "/settings.db")->All();
+    for (const char* name : {"settings", "hints-unlocked", "home"}) {
+        const Result r = Run(LINKLOOP_GAME_EXE, std::string("--headless --quit-after 2 --open ") + name +
+                                                    " --data-dir '" + Data() + "'");
+        ASSERT_EQ(r.code, 0) << name << r.err;
+        EXPECT_EQ(engine::OpenSettingsFile(Data() + "/settings.db")->All(), before) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Data() + "/replays"));
+}
+
+// Every reader of a JSON file refuses one it cannot read with a message and exit code 2, whatever
+// the JSON library objects to: a number too large for a double among them, not only broken text.
+TEST_F(GameRunTest, EveryJsonReaderRefusesWhatItCannotRead) {
+    const struct {
+        const char* reader;
+        const char* program;
+        const char* args;  // FILE is the file's path
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"tool replay", LINKLOOP_TOOL_EXE, "replay FILE", R"({"format":"linkloop-replay","version":1e400})",
+         "overflow"},
+        {"tool replay, broken", LINKLOOP_TOOL_EXE, "replay FILE", R"({"format":)", "not a readable replay"},
+        {"headless replay", LINKLOOP_GAME_EXE, "--headless --replay FILE", R"({"version":1e400})",
+         "overflow"},
+        {"windowed replay", LINKLOOP_GAME_EXE, "--replay FILE", R"({"inputs":[{"t":1e400}]})", "overflow"},
+        {"levels check", LINKLOOP_TOOL_EXE, "levels check --file FILE", R"([{"level":1,"moves":[1e400]}])",
+         "overflow"},
+        {"levels dump", LINKLOOP_TOOL_EXE, "levels dump --file FILE", "[-1e999]", "overflow"},
+    };
+    // A refused replay never gets as far as a window; the dummy driver keeps it so if it did.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (const auto& c : cases) {
+        const std::string file = Path("refused.json");
+        std::ofstream(file, std::ios::binary) << c.text;
+        std::string args = c.args;
+        args.replace(args.find("FILE"), 4, "'" + file + "'");
+        const Result r = Run(c.program, args);
+        EXPECT_EQ(r.code, 2) << c.reader << "\n" << r.err;
+        EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << c.reader << "\n" << r.out << r.err;
+    }
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST_F(GameRunTest, ToolRefusesAMissingStore) {

@@ -155,6 +155,38 @@ TEST_F(SettingsStoreTest, ADamagedNameAlreadyTakenIsNotOverwritten) {
     EXPECT_EQ(damaged, 2);  // both copies kept, within the same second too
 }
 
+// A folder of any length the system takes keeps the save: past SQLite's own name limit, and
+// deep down to nearly the longest path there is.
+TEST_F(SettingsStoreTest, AFolderOfAnyLengthSavesAndReadsBack) {
+    const struct {
+        const char* name;
+        std::size_t length;  // of the folder's path, about
+        std::size_t part;    // the length of each folder on the way
+    } cases[] = {
+        {"one name past SQLite's limit", 600, 250},
+        {"deep folders, 4000 characters", 4000, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string folder = Path(c.name[0] == 'o' ? "long" : "deep");
+        while (folder.size() < c.length) folder += "/" + std::string(c.part, 'f');
+        const std::string file = folder + "/settings.db";
+        {
+            auto store = engine::OpenSettingsFile(file);
+            EXPECT_TRUE(store->Saving());
+            store->SetInt("LevelNumber", 23);
+            store->Flush();
+        }
+        EXPECT_TRUE(std::filesystem::is_regular_file(file));
+        EXPECT_EQ(engine::OpenSettingsFile(file)->GetInt("LevelNumber"), 23);
+        std::string fault;
+        auto read = engine::ReadSettingsFile(file, fault);
+        ASSERT_TRUE(read) << fault;
+        EXPECT_EQ(read->GetInt("LevelNumber"), 23);
+        EXPECT_FALSE(apptest::LogHas({"cannot save"}));
+    }
+}
+
 TEST_F(SettingsStoreTest, TheFolderIsCreatedWhenMissing) {
     const std::string deep = Path("a/b/settings.db");
     OpenSettingsFile(deep)->SetInt("x", 1);  // the destructor saves what is pending

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -274,8 +275,9 @@ class Sounds : public ::testing::Test {
         int rate = 0, channels = 0;
         Uint16 format = 0;
         Mix_QuerySpec(&rate, &format, &channels);
-        const auto* data = reinterpret_cast<const Sint16*>(chunk->abuf);
-        out->samples.assign(data, data + chunk->alen / sizeof(Sint16));
+        // The mixer's bytes, sample by sample, whatever their alignment.
+        out->samples.resize(chunk->alen / sizeof(Sint16));
+        std::memcpy(out->samples.data(), chunk->abuf, out->samples.size() * sizeof(Sint16));
         out->channels = channels;
         out->rate = rate;
         Mix_FreeChunk(chunk);

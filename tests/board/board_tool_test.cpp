@@ -25,7 +25,8 @@ ToolRun Tool(const std::string& arguments) {
     // One file per test process: ctest runs the cases of this suite side by side.
     const std::string errFile =
         std::string(LINKLOOP_BINARY_DIR) + "/board_tool_test." + std::to_string(getpid()) + ".err";
-    const std::string command = std::string("'") + LINKLOOP_TOOL + "' " + arguments + " 2>'" + errFile + "'";
+    const std::string command =
+        testing_support::ProgramCommand(LINKLOOP_TOOL) + " " + arguments + " 2>'" + errFile + "'";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     run.out = testing_support::ReadAll(pipe);
@@ -134,6 +135,13 @@ TEST_F(BoardTool, NumbersAreReadStrictlyAndARefusalNamesTheOption) {
         {"fuzz --seconds inf", "--seconds: expects a number"},
         {"fuzz --seconds ''", "--seconds: expects a number"},
         {"fuzz --seconds 1s", "--seconds: expects a number"},
+        // Only plain decimals: what a C library's reader would also take is refused.
+        {"fuzz --seconds ' 1'", "--seconds: expects a number"},
+        {"fuzz --seconds +1", "--seconds: expects a number"},
+        {"fuzz --seconds 0x1p-4", "--seconds: expects a number"},
+        {"fuzz --seconds 1e", "--seconds: expects a number"},
+        {"fuzz --seconds .", "--seconds: expects a number"},
+        {"fuzz --seconds 1e999", "--seconds: expects a number"},
         {"fuzz --seconds -1", "--seconds: \"-1\" is out of range"},
         {"fuzz --seconds 1 --jobs " + tooManyJobs,
          "--jobs: \"" + tooManyJobs + "\" is too many threads: at most"},
@@ -149,6 +157,8 @@ TEST_F(BoardTool, NumbersAreReadStrictlyAndARefusalNamesTheOption) {
         {"levels show 4 --seed 4294967295", ""},
         {"simulate --level 1 --games 1 --jobs 0", ""},
         {"fuzz --seconds 0.01 --jobs 1", ""},
+        {"fuzz --seconds .01 --jobs 1", ""},
+        {"fuzz --seconds 1E-2 --jobs 1", ""},
     };
     for (const Case& c : cases) {
         const ToolRun run = Tool(c.arguments);

@@ -1,4 +1,5 @@
 #include "src/board/construction.h"
+#include "src/board/random.h"
 
 #include "src/board/level_data.h"
 
@@ -154,8 +155,8 @@ TEST(Construction, EachChainDrawsItsColourThenItsRotationAndObstaclesDrawNothing
     // And the draws are colour index over the list, then 0 / 1 for the rotation.
     std::mt19937 random(5);
     for (int i = 0; i < 6; ++i) {
-        const int colour = plain.colours[std::uniform_int_distribution<int>(0, 3)(random)];
-        const float rotation = std::uniform_int_distribution<int>(0, 1)(random) == 1 ? 90.f : 0.f;
+        const int colour = plain.colours[board::DrawUniform(random, 0, 3)];
+        const float rotation = board::DrawUniform(random, 0, 1) == 1 ? 90.f : 0.f;
         EXPECT_EQ(a.Cells[i].tag, colour) << i;
         EXPECT_EQ(a.Cells[i].rotation, rotation) << i;
     }

@@ -1,4 +1,5 @@
 #include "src/board/path_choice.h"
+#include "src/board/random.h"
 
 #include "src/board/path_search_testing.h"
 
@@ -62,6 +63,51 @@ std::vector<int> MergeOfEveryNeighbour(const Board& board, int tapped) {
     return MergeCandidates(all);
 }
 
+// Groups of two and three are answered without the search; the answer must be the search's, path
+// for path. Boards of four colours hold many such groups (lines, corners, taps on ends and middles).
+TEST(TapChoice, SmallGroupsGetTheChoiceTheSearchMakes) {
+    std::mt19937 random(36);
+    int small = 0;
+    for (int round = 0; round < 200; ++round) {
+        std::string text = "size 6 6\n";
+        for (int r = 0; r < 6; ++r) {
+            for (int c = 0; c < 6; ++c) {
+                const int roll = std::uniform_int_distribution<int>(0, 9)(random);
+                text += roll == 0   ? ".. "
+                        : roll == 1 ? "b5 "
+                                    : std::to_string(roll % 4) + (roll % 3 ? "- " : "| ");
+            }
+            text += '\n';
+        }
+        const Board board = BoardFrom(text);
+        for (int cell = 0; cell < board.CellCount(); ++cell) {
+            if (!board.Cells[cell].IsChain()) continue;
+            const TapChoice quick = ChooseTapPath(board, cell);
+            const TapChoice searched = SearchTapPath(board, cell);
+            ASSERT_EQ(quick.wrong, searched.wrong) << "cell " << cell << "\n" << text;
+            ASSERT_EQ(quick.candidates, searched.candidates) << "cell " << cell << "\n" << text;
+            ASSERT_EQ(quick.moveList, searched.moveList) << "cell " << cell << "\n" << text;
+            const std::size_t size = MergeOfEveryNeighbour(board, cell).size();
+            small += size == 2 || size == 3;
+        }
+    }
+    EXPECT_GT(small, 1000);
+}
+
+TEST(TapChoice, ThreeChainsThatAllTouchAreLeftToTheSearch) {
+    // Off the grid (mid-animation places) three chains can touch one another: every tap then has
+    // two neighbours whose paths run through all three.
+    Board board = BoardFrom("size 3 1\n2- 2- 2-\n");
+    board.Cells[2].position = {board.Cells[0].position.x + 37.f, board.Cells[0].position.y + 60.f};
+    ASSERT_TRUE(board.Touching(0, 2) && board.Touching(1, 2) && board.Touching(0, 1));
+    for (int cell = 0; cell < 3; ++cell) {
+        const TapChoice quick = ChooseTapPath(board, cell);
+        EXPECT_EQ(quick.candidates, SearchTapPath(board, cell).candidates);
+        EXPECT_EQ(quick.moveList.size(), 3u);
+        EXPECT_EQ(quick.candidates.front().size(), 3u);
+    }
+}
+
 TEST(TapChoice, GrowingOnlyThePathsTheMoveJoinsGivesTheSameMove) {
     // One- and two-colour boards with holes and obstacles: groups that a path covers whole, and
     // groups with pockets that no path covers, with one to four neighbours of the tapped chain.
@@ -73,7 +119,7 @@ TEST(TapChoice, GrowingOnlyThePathsTheMoveJoinsGivesTheSameMove) {
         std::string text = "size 5 5\n";
         for (int r = 0; r < 5; ++r) {
             for (int c = 0; c < 5; ++c) {
-                const int roll = std::uniform_int_distribution<int>(0, 11)(random);
+                const int roll = board::DrawUniform(random, 0, 11);
                 text += roll == 0 ? ".. " : roll == 1 ? "b5 " : std::to_string(roll % colours) + "- ";
             }
             text += '\n';
@@ -104,8 +150,7 @@ TEST(TapChoice, OnLargeOneColourGroupsTheMoveIsTheOneTheRowByRowCountGives) {
     for (int round = 0; round < 2; ++round) {
         std::string text = "size 8 9\n";
         for (int r = 0; r < 9; ++r) {
-            for (int c = 0; c < 8; ++c)
-                text += std::uniform_int_distribution<int>(0, 9)(random) == 0 ? "b5 " : "0- ";
+            for (int c = 0; c < 8; ++c) text += board::DrawUniform(random, 0, 9) == 0 ? "b5 " : "0- ";
             text += '\n';
         }
         const Board board = BoardFrom(text);
@@ -151,14 +196,14 @@ TEST(PickLongestAndSecond, FromBoundsItPicksAsFromExactLengthsAndSettlesOnlyWhat
     int exactAtEnd = 0;
     int spans = 0;
     for (int round = 0; round < 4000; ++round) {
-        const int count = std::uniform_int_distribution<int>(3, 6)(random);
+        const int count = board::DrawUniform(random, 3, 6);
         std::vector<int> lengths;
         std::vector<LengthSpan> known;
         for (int i = 0; i < count; ++i) {
-            const int length = std::uniform_int_distribution<int>(2, 9)(random);
+            const int length = board::DrawUniform(random, 2, 9);
             lengths.push_back(length);
-            const int below = std::uniform_int_distribution<int>(0, 3)(random);
-            const int above = std::uniform_int_distribution<int>(0, 3)(random);
+            const int below = board::DrawUniform(random, 0, 3);
+            const int above = board::DrawUniform(random, 0, 3);
             known.push_back({std::max(2, length - below), length + above});
         }
         auto settle = [&](std::size_t i, int floor, bool) {
@@ -166,7 +211,7 @@ TEST(PickLongestAndSecond, FromBoundsItPicksAsFromExactLengthsAndSettlesOnlyWhat
             ASSERT_FALSE(known[i].Exact()) << "settled twice";
             ASSERT_GT(known[i].atMost, floor - 1) << "asked below what is known";
             if (known[i].atMost > lengths[i] && random() % 2 == 0) {
-                known[i].atMost = std::uniform_int_distribution<int>(lengths[i], known[i].atMost - 1)(random);
+                known[i].atMost = board::DrawUniform(random, lengths[i], known[i].atMost - 1);
                 known[i].atMost = std::max(known[i].atMost, known[i].atLeast);
                 return;
             }

@@ -1,4 +1,5 @@
 #include "src/board/path_search_testing.h"
+#include "src/board/random.h"
 
 #include "src/board/grid_longest_path.h"
 
@@ -152,8 +153,7 @@ std::string OneColourText(std::mt19937& random, int cols, int rows, int oneIn, c
     std::string text = "size " + std::to_string(cols) + " " + std::to_string(rows) + "\n";
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c)
-            text += std::string(std::uniform_int_distribution<int>(0, oneIn - 1)(random) == 0 ? gap : chain) +
-                    " ";
+            text += std::string(board::DrawUniform(random, 0, oneIn - 1) == 0 ? gap : chain) + " ";
         text += '\n';
     }
     return text;
@@ -179,7 +179,7 @@ std::vector<Path> ThreeCellStarts(const Board& board) {
 }
 
 Board RandomBoard(std::mt19937& random) {
-    auto draw = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto draw = [&](int lo, int hi) { return board::DrawUniform(random, lo, hi); };
     const int colours = draw(1, 3);
     int cols = draw(1, 6);
     int rows = draw(1, 6);

@@ -1,6 +1,7 @@
 // The level lookup: own entries up to 225, pooled and remembered levels above, origins and fallbacks.
 
 #include "src/board/level_data.h"
+#include "src/board/random.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -88,8 +89,8 @@ TEST(GetLevelData, ThePoolDrawIsOneUniformDrawOverThePool) {
         std::mt19937 random(seed);
         const int chosen = GetLevelData(300, pool, settings, random).catalogueLevel;
         std::mt19937 replay(seed);
-        std::uniform_int_distribution<int> index(0, static_cast<int>(pool.size()) - 1);
-        EXPECT_EQ(chosen, pool[static_cast<std::size_t>(index(replay))]);
+        const int index = board::DrawUniform(replay, 0, static_cast<int>(pool.size()) - 1);
+        EXPECT_EQ(chosen, pool[static_cast<std::size_t>(index)]);
         EXPECT_EQ(random(), replay());  // exactly one draw was taken
     }
 }

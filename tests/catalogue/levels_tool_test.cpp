@@ -102,6 +102,22 @@ TEST_F(LevelsTool, DumpPrintsEveryLevelWithEveryField) {
     EXPECT_EQ(level34["letterBoxes"], nlohmann::json::array());
 }
 
+// Output that cannot be written (a full disk) is an error the tool says and exits 1 for; quietly
+// exiting 0 would pass an empty dump off as a good one.
+TEST_F(LevelsTool, OutputThatCannotBeWrittenFailsTheCommand) {
+    for (const char* command : {"levels dump", "levels show 3"}) {
+        // Standard error to the pipe read here, standard output to the full disk.
+        FILE* pipe = popen(("'" LINKLOOP_TOOL "' " + std::string(command) + " 2>&1 >/dev/full").c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        ToolRun run;
+        run.output = testing_support::ReadAll(pipe);
+        const int status = pclose(pipe);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        EXPECT_EQ(run.exitCode, 1) << command << "\n" << run.output;
+        EXPECT_THAT(run.output, HasSubstr("the output could not be written: No space left on device"));
+    }
+}
+
 TEST_F(LevelsTool, DumpRefusesAFileItCannotRead) {
     const ToolRun run =
         Tool("levels dump --file '" + WriteCopy("truncated.json", "[{\"level\": 1,").string() + "'");

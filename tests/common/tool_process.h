@@ -23,9 +23,19 @@ inline std::string ReadAll(FILE* file) {
     return all;
 }
 
+// The shell words that start `program`: quoted, behind the emulator a cross build runs its own
+// programs with (qemu-user), when there is one.
+inline std::string ProgramCommand(const std::string& program) {
+#ifdef LINKLOOP_PROGRAM_RUNNER
+    return std::string(LINKLOOP_PROGRAM_RUNNER) + " '" + program + "'";
+#else
+    return "'" + program + "'";
+#endif
+}
+
 inline ToolRun RunProgram(const std::string& program, const std::string& arguments) {
     ToolRun run;
-    const std::string command = "'" + program + "' " + arguments + " 2>&1";
+    const std::string command = ProgramCommand(program) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     run.output = ReadAll(pipe);

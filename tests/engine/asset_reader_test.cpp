@@ -85,8 +85,12 @@ TEST_F(AssetReaderTest, BesideTheBinaryTheInstalledFolderComesBeforeTheBuildTree
     EXPECT_NE(CapturedLog()[0].find("--assets DIR or LINKLOOP_ASSETS"), std::string::npos);
     CapturedLog().clear();
 
-    EXPECT_EQ(engine::FindAssetFolder(""), MakeBesideBinary("assets", "assets").string());
-    EXPECT_EQ(engine::FindAssetFolder(""), MakeBesideBinary("../share/linkloop/assets", "../share").string());
+    // Each folder is made before the search runs (the two sides of one comparison may be evaluated
+    // in either order).
+    const std::string builtMade = MakeBesideBinary("assets", "assets").string();
+    EXPECT_EQ(engine::FindAssetFolder(""), builtMade);
+    const std::string installedMade = MakeBesideBinary("../share/linkloop/assets", "../share").string();
+    EXPECT_EQ(engine::FindAssetFolder(""), installedMade);
     EXPECT_TRUE(CapturedLog().empty());
 }
 

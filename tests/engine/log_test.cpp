@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,6 +51,31 @@ class LogFileTest : public ::testing::Test {
     std::string file_;
     int savedStderr_ = -1;
 };
+
+// A log file that cannot be written (a folder at its path, a full disk) is said once on the
+// terminal, and every line still reaches the terminal.
+TEST_F(LogFileTest, AnUnwritableLogFileIsSaidOnceOnTheTerminal) {
+    fs::create_directory(dir_ + "/folder.log");
+    const std::vector<std::string> targets = {dir_ + "/folder.log", "/dev/full"};
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        const std::string terminal = dir_ + "/terminal.txt";
+        std::fflush(stderr);
+        const int out = open(terminal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, STDERR_FILENO);
+        close(out);
+        engine::SetLogFile(target);
+        engine::Log("first line");
+        engine::Log("second line");
+        std::fflush(stderr);
+        const auto lines = Lines(terminal);
+        int said = 0;
+        for (const std::string& line : lines)
+            said += line.rfind("linkloop: cannot write the log file " + target, 0) == 0;
+        EXPECT_EQ(said, 1);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "second line"), lines.end());
+    }
+}
 
 TEST_F(LogFileTest, TheFileStartsOverAtAboutAMegabyteKeepingOneOldFile) {
     const std::string filler(99, 'x');

@@ -69,6 +69,12 @@ TEST(ParticleFile, MalformedFilesGiveAnEmptySystemAndSayWhy) {
         {"unknown position type", Plist("<key>positionType</key><string>grouped</string>"), "positionType"},
         {"value where a key belongs", Plist("<real>3</real>"), "key"},
         {"negative capacity", Plist("<key>capacity</key><integer>-5</integer>"), "capacity"},
+        {"rate beyond reason", Plist("<key>ratePerSecond</key><real>1e30</real>"), "ratePerSecond is 1e30"},
+        {"life too short to see", Plist("<key>lifeSeconds</key><real>1e-30</real>"),
+         "between 0.001 and 3600"},
+        {"size no picture can have", Plist("<key>sizeStart</key><real>1e9</real>"), "sizeStart"},
+        {"speed not a number", Plist("<key>speed</key><real>nan</real>"), "speed"},
+        {"colour above one", Plist("<key>colourEnd</key><string>1 1 2 1</string>"), "colourEnd"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,6 +131,20 @@ TEST_F(ParticleSystemTest, CapacityCapsLiveParticles) {
     ParticleSystem* p = scene_->AddChild(ParticleSystem::Create(d));
     Frames(30);
     EXPECT_EQ(p->LiveCount(), 5);
+}
+
+// A rate that no file may hold (a definition made in code) still emits at most the capacity in a
+// frame, and the frame ends.
+TEST_F(ParticleSystemTest, EmissionIsBoundedInAFrameWhateverTheRate) {
+    ParticleDefinition d;
+    d.capacity = 50;
+    d.ratePerSecond = 1e30f;
+    d.lifeSeconds = 10;
+    ParticleSystem* p = scene_->AddChild(ParticleSystem::Create(d));
+    Frames(1);
+    EXPECT_EQ(p->LiveCount(), 50);
+    Frames(3);
+    EXPECT_EQ(p->LiveCount(), 50);
 }
 
 TEST_F(ParticleSystemTest, FreeParticlesStayBehindRelativeOnesFollow) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/pixel_row.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
 #include "engine_fixture.h"
@@ -25,7 +26,7 @@ constexpr Color kBackground{100, 100, 100, 255};
 std::shared_ptr<Texture> MarkerPicture() {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 16, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < 16; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        auto* row = engine::PixelRow(s, y);
         for (int x = 0; x < 40; ++x) {
             Color c = x < 16 ? Color{255, 40, 40, 255} : Color{40, 40, 255, 255};
             if (x >= 24 && y < 8) c = {40, 255, 40, 255};

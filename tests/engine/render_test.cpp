@@ -14,6 +14,7 @@
 #include "engine/copy_maker.h"
 #include "engine/label.h"
 #include "engine/layer.h"
+#include "engine/pixel_row.h"
 #include "engine/renderer.h"
 #include "engine/run_loop.h"
 #include "engine/sprite.h"
@@ -58,8 +59,7 @@ class RenderTest : public EngineTest {
     Rgb At(float x, float y) {
         if (!loaded_) Capture();
         const int px = static_cast<int>(x), py = static_cast<int>(100 - y);
-        const auto* row = static_cast<const Uint8*>(frame_->pixels) + py * frame_->pitch;
-        const Uint32 pixel = reinterpret_cast<const Uint32*>(row)[px];
+        const Uint32 pixel = engine::PixelRow(frame_, py)[px];
         Uint8 r, g, b;
         SDL_GetRGB(pixel, frame_->format, &r, &g, &b);
         return {r, g, b};
@@ -166,9 +166,7 @@ TEST_F(RenderTest, TurnedPicturesCoverEveryPixelOnceWithTheRightTexel) {
                static_cast<Uint32>((bx * 11 + 60) % 256) << 8 | static_cast<Uint32>((by * 53 + 7) % 256);
     };
     for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch)[x] =
-                blockColour(x / kBlock, y / kBlock);
+        for (int x = 0; x < kW; ++x) engine::PixelRow(surface, y)[x] = blockColour(x / kBlock, y / kBlock);
     Sprite* s = scene_->AddChild(Sprite::CreateEmpty());
     s->SetTexture(std::make_shared<Texture>(surface, "blocks"));
     s->SetPosition(100, 50);
@@ -186,9 +184,7 @@ TEST_F(RenderTest, TurnedPicturesCoverEveryPixelOnceWithTheRightTexel) {
                 const float dx = static_cast<float>(px) + 0.5f - 100,
                             dy = 100 - (static_cast<float>(py) + 0.5f) - 50;
                 const float col = cs * dx - sn * dy + kW / 2.0f, row = kH / 2.0f - (sn * dx + cs * dy);
-                const Uint32 got = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(frame_->pixels) +
-                                                                   py * frame_->pitch)[px] &
-                                   0xFFFFFFu;
+                const Uint32 got = engine::PixelRow(frame_, py)[px] & 0xFFFFFFu;
                 if (col < -1 || col > kW + 1 || row < -1 || row > kH + 1) {
                     ++outside;
                     EXPECT_EQ(got, 0u) << "outside at " << px << ", " << py;
@@ -270,6 +266,12 @@ TEST_F(RenderTest, MissingPicturesLogOnceAndShowACheckerOfTheExpectedSize) {
     EXPECT_EQ(broken->Height(), 10);
     EXPECT_EQ(LogLinesContaining("broken.png"), 1);
 
+    // A header claiming 30000 x 30000 pixels (gigabytes once decoded) is refused before decoding.
+    auto huge = LoadTexture("huge_header.png", 30, 10);
+    EXPECT_TRUE(huge->IsPlaceholder());
+    EXPECT_EQ(huge->Width(), 30);
+    EXPECT_EQ(LogLinesContaining("huge_header.png: its header says 30000 x 30000 pixels"), 1);
+
     // Replacing a sprite's picture with a missing one keeps the sprite's size, shown as a checker.
     Sprite* s = scene_->AddChild(Sprite::Create("red_40x20.png"));
     s->SetPosition(100, 50);
@@ -332,9 +334,8 @@ TEST_F(RenderTest, HeadlessRunStepsFixedFramesAndSavesAtTheGivenTimes) {
     ASSERT_NE(shot, nullptr);
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
     auto pixel = [&](int x, int y) {
-        const auto* row = static_cast<const Uint8*>(argb->pixels) + (100 - y) * argb->pitch;
         Uint8 r, g, b;
-        SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], argb->format, &r, &g, &b);
+        SDL_GetRGB(engine::PixelRow(argb, 100 - y)[x], argb->format, &r, &g, &b);
         return Rgb{r, g, b};
     };
     ExpectColour(pixel(100, 50), kGreen);  // halfway along at 0.5 s
@@ -558,9 +559,7 @@ TEST_F(RenderTest, SteadilyStretchedSpritesGetACopyOfTheirSize) {
         Frame(1.0f / 60.0f);
         Capture();
         EXPECT_EQ(renderer_->FrameStats().prescaled, 1);
-        for (int x = 80; x < 120; ++x)
-            drawn[c.background].push_back(reinterpret_cast<const Uint32*>(
-                static_cast<const Uint8*>(frame_->pixels) + 50 * frame_->pitch)[x]);
+        for (int x = 80; x < 120; ++x) drawn[c.background].push_back(engine::PixelRow(frame_, 50)[x]);
     }
     SetBackgroundCopiesWhenHeadless(false);
     EXPECT_EQ(drawn[0], drawn[1]);
@@ -581,6 +580,29 @@ TEST_F(RenderTest, APictureGoneBeforeItsCopyIsReadyIsLeftAlone) {
     Frames(1);
 }
 
+// Copies asked for while the worker is busy with the ones before: each arrives, of its own size.
+// (Under ThreadSanitizer this is the test that has the main thread and the worker meet.)
+TEST_F(RenderTest, CopiesAskedWhileTheWorkerIsBusyAllArrive) {
+    auto picture = HalfRed(64);
+    constexpr int kFirst = 10, kLast = 40;
+    for (int width = kFirst; width <= kLast; ++width) MakeCopyInBackground(picture, width, 5);
+    auto arrived = [&] {
+        for (int width = kFirst; width <= kLast; ++width)
+            if (!picture->FindCopy(width, 5)) return false;
+        return true;
+    };
+    for (int i = 0; i < 2000 && !arrived(); ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (int width = kFirst; width <= kLast; ++width) {
+        const auto copy = picture->FindCopy(width, 5);
+        ASSERT_NE(copy, nullptr) << width;
+        EXPECT_EQ(copy->Width(), width);
+    }
+    StopMakingCopies();
+}
+
 // At two pixels per unit a sprite at scale 1 is drawn from its copy for that scale, unscaled.
 TEST_F(RenderTest, SpritesAtTheWindowsScaleAreDrawnFromTheirCopy) {
     StartAtTwoPixelsAUnit();
@@ -595,11 +617,7 @@ TEST_F(RenderTest, SpritesAtTheWindowsScaleAreDrawnFromTheirCopy) {
     Capture();
     EXPECT_EQ(renderer_->FrameStats().prescaled, 1);
     // The picture covers the 32 pixels from (84, 84); its magenta square the first 16 of them.
-    const auto pixel = [&](int x, int y) {
-        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(frame_->pixels) +
-                                               y * frame_->pitch)[x] &
-               0xFFFFFFu;
-    };
+    const auto pixel = [&](int x, int y) { return engine::PixelRow(frame_, y)[x] & 0xFFFFFFu; };
     EXPECT_EQ(pixel(90, 90), 0xFF00FFu);
     EXPECT_EQ(pixel(83, 90), 0u);
     EXPECT_EQ(pixel(90, 83), 0u);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "engine/pixel_row.h"
 #include "engine/texture.h"
 
 using namespace engine;
@@ -12,7 +13,7 @@ using namespace engine;
 namespace {
 
 Uint32 At(const SDL_Surface* s, int x, int y) {
-    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+    return engine::PixelRow(s, y)[x];
 }
 
 // The filter as written down: each target pixel's centre mapped into the source, the four texels
@@ -65,7 +66,7 @@ SDL_Surface* Fixture() {
             if (rng() % 4 == 0) p &= 0x00FFFFFFu;
             if (x < 4 && y < 3) p = 0x80C04020u;
             if (x >= 6 && y >= 4) p = 0x0030A0F0u;
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = p;
+            engine::PixelRow(s, y)[x] = p;
         }
     return s;
 }

@@ -147,6 +147,22 @@ TEST(FanTargets, WithoutObstacleGoalsOrGrassANeededColourThenAnyChain) {
     }
 }
 
+TEST(FanTargets, GoalsAlreadyMetOfferNoTargets) {
+    // The box goal (kind 7) or the colour-2 goal is met; the one open goal wants colour 3, whose
+    // single chain (cell 8) is every seed's target. Refills deal only colour 4.
+    const struct {
+        const char* top;
+        int metKind;
+    } cases[] = {{"fn 4- b4 3- b4", board::kKindBox}, {"fn 4- 2- 3- 2-", 2}};
+    for (const auto& c : cases) {
+        for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+            Scene s("size 5 2\n" + std::string(c.top) + "\n4- 4- 4- 4- 4-\n", {{c.metKind, 0}, {3, 1}}, 20,
+                    {4}, 3, seed);
+            EXPECT_EQ(FanTarget(s, 5), 8) << c.top << " seed " << seed;
+        }
+    }
+}
+
 TEST(FanTargets, MoreFansThanCandidatesEndWithoutRepeats) {
     // Three fans and a single box for the box goal: the first fan takes the box, the others two
     // different chains.

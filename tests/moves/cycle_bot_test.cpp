@@ -223,5 +223,75 @@ TEST(Simulator, ASeedRepeatsAGameAndTheJobCountChangesNothing) {
     EXPECT_EQ(a.taps, b.taps);
 }
 
+TEST(Simulator, ShardsTogetherPlayTheWholeRun) {
+    const std::vector<board::LevelRecord>& catalogue = board::BuiltInCatalogue();
+    const std::vector<board::LevelRecord> some(catalogue.begin() + 20, catalogue.begin() + 23);
+    RunOptions run;
+    run.jobs = 2;
+    const auto whole = SimulateLevels(some, 5, 11, run);
+    std::vector<LevelSummary> joined(some.size());
+    for (std::size_t i = 0; i < some.size(); ++i) joined[i].level = some[i].level;
+    run.shards = 4;
+    for (run.shard = 0; run.shard < run.shards; ++run.shard)
+        AddSummaries(joined, SimulateLevels(some, 5, 11, run));
+    for (std::size_t i = 0; i < some.size(); ++i) {
+        EXPECT_EQ(joined[i].games, 5);
+        EXPECT_EQ(joined[i].wins, whole[i].wins);
+        EXPECT_EQ(joined[i].movesUsedSum, whole[i].movesUsedSum);
+        EXPECT_EQ(joined[i].movesLeftSum, whole[i].movesLeftSum);
+    }
+}
+
+TEST(LookaheadBot, ASeedRepeatsItsGameAndTheJobCountChangesNothing) {
+    const std::vector<board::LevelRecord>& catalogue = board::BuiltInCatalogue();
+    GameOptions options;
+    options.policy = Policy::Lookahead;
+    options.budget = 8;
+    options.seed = 31;
+    options.record = true;
+    const GameResult a = PlayGame(catalogue[99], options);
+    const GameResult b = PlayGame(catalogue[99], options);
+    ASSERT_GT(a.replay.inputs.size(), 3u);
+    ASSERT_EQ(a.replay.inputs.size(), b.replay.inputs.size());
+    for (std::size_t i = 0; i < a.replay.inputs.size(); ++i) {
+        EXPECT_EQ(a.replay.inputs[i].cell, b.replay.inputs[i].cell);
+        EXPECT_EQ(a.replay.inputs[i].board, b.replay.inputs[i].board);
+    }
+    // Another budget plays another game: the play-outs really decide.
+    options.budget = 1;
+    const GameResult c = PlayGame(catalogue[99], options);
+    bool differs = c.replay.inputs.size() != a.replay.inputs.size();
+    for (std::size_t i = 0; !differs && i < a.replay.inputs.size(); ++i)
+        differs = a.replay.inputs[i].board != c.replay.inputs[i].board;
+    EXPECT_TRUE(differs);
+
+    const std::vector<board::LevelRecord> some(catalogue.begin() + 13, catalogue.begin() + 15);
+    RunOptions run;
+    run.policy = Policy::Lookahead;
+    run.budget = 4;
+    run.jobs = 1;
+    const auto one = SimulateLevels(some, 4, 5, run);
+    run.jobs = 3;
+    const auto three = SimulateLevels(some, 4, 5, run);
+    for (std::size_t i = 0; i < some.size(); ++i) {
+        EXPECT_EQ(one[i].wins, three[i].wins);
+        EXPECT_EQ(one[i].movesUsedSum, three[i].movesUsedSum);
+        EXPECT_EQ(one[i].movesLeftSum, three[i].movesLeftSum);
+    }
+}
+
+TEST(LookaheadBot, TapsOnlySensibleCellsAndLeavesTheBoardAlone) {
+    board::Board b = ParseOrFail("size 4 2\n1| bl fn 3-\n0- 0- 2| 4-\n");
+    b.GoalKinds = {0};
+    b.GoalCounts = {5};
+    b.movesLeft = 10;
+    const board::Board before = b;
+    LookaheadBot bot(3, 8);
+    const int t = bot.ChooseTap(b);
+    EXPECT_TRUE(t == 0 || t == 6) << t;
+    EXPECT_EQ(b, before);
+    EXPECT_GT(bot.PlayOuts(), 0);
+}
+
 }  // namespace
 }  // namespace moves::test

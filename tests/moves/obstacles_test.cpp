@@ -45,6 +45,32 @@ INSTANTIATE_TEST_SUITE_P(Boxes, BoxByColour,
                          ::testing::Values(BoxCase{"b2", 1, false}, BoxCase{"b2", 2, true},
                                            BoxCase{"b5", 3, true}, BoxCase{"b5", 0, true}));
 
+struct ReachCase {
+    const char* top;  // the row above a two-chain path of colour 2 at cells 0 and 1
+    int box;
+    bool breaks;
+};
+
+void PrintTo(const ReachCase& c, std::ostream* os) {
+    *os << c.top;
+}
+
+class PathReach : public ::testing::TestWithParam<ReachCase> {};
+
+// A path hits the cells beside its chains, never the ones only touching a corner.
+TEST_P(PathReach, HitsSideNeighboursNotDiagonalOnes) {
+    const ReachCase& c = GetParam();
+    Scene s("size 3 2\n" + std::string(c.top) + "\n2| 2| 3-\n");
+    s.TapAndRunTo(0, Step::TouchBlast);
+    EXPECT_EQ(s.Cell(c.box).HasRemovalMark(), c.breaks);
+    EXPECT_EQ(s.Cell(c.box).visible, !c.breaks);
+    EXPECT_EQ(s.rec.SoundCount("PA_BoxBreakSnd.mp3"), c.breaks ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, PathReach,
+                         ::testing::Values(ReachCase{"b5 4- 4|", 3, true}, ReachCase{"4- b5 4|", 4, true},
+                                           ReachCase{"4- 4| b5", 5, false}));
+
 struct EggCase {
     const char* egg;
     int stageAfter;  // 0: the bird flew out

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -186,6 +191,15 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+// The text with the last input's time set to `time`.
+std::string LastInputAt(std::string text, const std::string& time) {
+    const auto at = text.rfind("{\"t\":");
+    EXPECT_NE(at, std::string::npos);
+    if (at == std::string::npos) return text;
+    const auto end = text.find(',', at);
+    return text.replace(at + 5, end - at - 5, time);
+}
+
 TEST(ReplayFile, FilesThatCannotBeUsedAreRefused) {
     const Replay recorded = Simulated(16, 2);
     const std::string good = ReplayToJson(recorded);
@@ -224,6 +238,16 @@ TEST(ReplayFile, FilesThatCannotBeUsedAreRefused) {
          Replaced(good, "\"boardSeed\": 2", "\"boardSeed\": 4294967296"),
          Catalogue(),
          {"boardSeed"}},
+        {"number too large for a double",
+         Replaced(good, version, "\"version\": 1e400"),
+         Catalogue(),
+         {"not a readable replay", "overflow"}},
+        {"input after the longest a level lasts",
+         LastInputAt(good, "1e308"),
+         Catalogue(),
+         {"past the longest a level lasts"}},
+        {"input a million seconds in", LastInputAt(good, "1e6"), Catalogue(), {"past the longest"}},
+        {"input before the one ahead", LastInputAt(good, "0"), Catalogue(), {"comes before"}},
         {"bad hash",
          Replaced(good, "\"board\":\"" + recorded.end.board, "\"board\":\"xyz"),
          Catalogue(),
@@ -237,6 +261,39 @@ TEST(ReplayFile, FilesThatCannotBeUsedAreRefused) {
         EXPECT_EQ(read.error.find('\n'), std::string::npos) << c.name << ": one line";
     }
     EXPECT_TRUE(ParseReplay(good, Catalogue()).replay);
+}
+
+// What is not a replay file is refused before it is read: a pipe would block the reader for
+// good, a huge file would be read whole.
+TEST(ReplayFile, OnlyRegularFilesOfAReplaysSizeAreRead) {
+    const std::string dir = ::testing::TempDir() + "replay-kinds-" + std::to_string(getpid());
+    std::filesystem::create_directories(dir + "/folder.json");
+    ASSERT_EQ(mkfifo((dir + "/pipe.json").c_str(), 0600), 0);
+    std::ofstream(dir + "/huge.json").close();
+    std::filesystem::resize_file(dir + "/huge.json", kLargestReplayBytes + 1);
+    // Small enough to pass the size, too many inputs for any level.
+    std::string many = ReplayToJson(Simulated(16, 2));
+    std::string inputs;
+    for (std::size_t i = 0; i <= kMostReplayInputs; ++i) inputs += "{},";
+    many.replace(many.find("\"inputs\": [") + 11, 0, inputs);
+    std::ofstream(dir + "/many.json") << many;
+
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"folder.json", "is a folder"},
+        {"pipe.json", "not a regular file"},
+        {"huge.json", "more than the 16777216"},
+        {"many.json", "more than the 100000"},
+    };
+    for (const auto& c : cases) {
+        const ReplayRead read = ReadReplayFile(dir + "/" + c.file, Catalogue());
+        EXPECT_FALSE(read.replay) << c.file;
+        EXPECT_NE(read.error.find(c.file), std::string::npos) << read.error;
+        EXPECT_NE(read.error.find(c.says), std::string::npos) << c.file << ": " << read.error;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ReplayFile, BoardHashFollowsWhatAMoveChanges) {

@@ -5,6 +5,7 @@
 #include "src/board/construction.h"
 #include "src/board/level_data.h"
 #include "src/board/path_choice.h"
+#include "src/board/random.h"
 #include "src/moves/bot.h"
 #include "src/moves/move_cycle.h"
 #include "src/moves/twister.h"
@@ -15,15 +16,14 @@ namespace moves::test {
 namespace {
 
 TEST(Twister, DrawsWhatTheStandardEngineDraws) {
-    // Past two regenerations of the state, raw and through the distribution the rules use.
+    // Past two regenerations of the state, raw and through the rules' draw.
     for (const std::uint32_t seed : {0u, 1u, 5489u, 2026u, 0x9e3779b9u, 0xffffffffu}) {
         std::mt19937 standard(seed);
         Twister ours(seed);
         for (int i = 0; i < 1500; ++i) {
             if (i % 3 == 0) {
                 const int hi = i % 7 + 1;
-                ASSERT_EQ(std::uniform_int_distribution<int>(0, hi)(ours),
-                          std::uniform_int_distribution<int>(0, hi)(standard))
+                ASSERT_EQ(board::DrawUniform(ours, 0, hi), board::DrawUniform(standard, 0, hi))
                     << "seed " << seed << " draw " << i;
             } else {
                 ASSERT_EQ(ours(), standard()) << "seed " << seed << " draw " << i;

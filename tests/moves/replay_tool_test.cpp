@@ -12,11 +12,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace moves::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 #ifdef LINKLOOP_TOOL
 using testing_support::ToolRun;
@@ -66,6 +69,59 @@ TEST(ReplayTool, ExitCodesSayWhetherItPlaysTheSame) {
     EXPECT_NE(cut.output.find("not a readable replay"), std::string::npos) << cut.output;
 
     for (const char* name : {"good.json", "parted.json", "cut.json"}) std::remove(Write(name, "").c_str());
+}
+#endif
+
+#ifdef LINKLOOP_CHECK_REPLAYS
+// The checker of the recorded replays: a folder is checked file by file, one that parts names its
+// file and the input, and one it cannot read fails the run apart from those that part.
+TEST(ReplayChecker, ExitCodesSayWhetherEveryReplayPlaysTheSame) {
+    GameOptions options;
+    options.seed = 3;
+    options.record = true;
+    options.playOuts = 1;
+    Replay replay = PlayGame(board::BuiltInCatalogue()[7], options).replay;
+    replay.catalogue = CatalogueVersion(board::BuiltInCatalogue());
+    ASSERT_GT(replay.inputs.size(), 3u);
+    Replay changed = replay;
+    changed.inputs[1].board = std::string(16, '0');
+
+    const fs::path folder =
+        fs::path(LINKLOOP_BINARY_DIR) / ("replay_checker_test." + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "good");
+    std::ofstream(folder / "good/a.json") << ReplayToJson(replay);
+    std::ofstream(folder / "good/b.json") << ReplayToJson(replay);
+    std::ofstream(folder / "good/notes.txt") << "not a replay, and not read";
+    const std::string parted = (folder / "parted.json").string();
+    std::ofstream(parted) << ReplayToJson(changed);
+    const std::string cut = (folder / "cut.json").string();
+    std::ofstream(cut) << ReplayToJson(replay).substr(0, 30);
+
+    const auto check = [](const std::string& arguments) {
+        return testing_support::RunProgram(LINKLOOP_CHECK_REPLAYS, arguments);
+    };
+    const std::string good = "'" + (folder / "good").string() + "'";
+    const struct {
+        std::string arguments;
+        int exitCode;
+        std::string says;
+    } cases[] = {
+        {good, 0, "2 of 2 replays end as recorded"},
+        {good + " '" + parted + "'", 1,
+         "PARTS " + parted + ": level 8: the boards first differ after input 1 "},
+        {good + " '" + parted + "'", 1, "2 of 3 replays end as recorded"},
+        {good + " '" + cut + "' '" + parted + "'", 2, "unreadable " + cut},
+        {"'" + (folder / "missing").string() + "'", 2, "no such file or folder"},
+        {"'" + (folder / "good/empty").string() + "'", 2, "no such file or folder"},
+        {"", 2, "usage"},
+    };
+    for (const auto& c : cases) {
+        const testing_support::ToolRun run = check(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.arguments << "\n" << run.output;
+    }
+    fs::remove_all(folder);
 }
 #endif
 

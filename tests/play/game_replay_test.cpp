@@ -127,6 +127,10 @@ TEST(GameReplay, FilesThatCannotBePlayedTouchNothing) {
     std::string foreign = good;
     const std::string version = moves::CatalogueVersion(board::BuiltInCatalogue());
     foreign.replace(foreign.find(version), version.size(), "0123456789abcdef");
+    // The last input a lifetime into the level.
+    std::string late = good;
+    const auto lastTime = late.rfind("{\"t\":") + 5;
+    late.replace(lastTime, late.find(',', lastTime) - lastTime, "1e308");
     struct Case {
         const char* name;
         std::string text;
@@ -137,6 +141,7 @@ TEST(GameReplay, FilesThatCannotBePlayedTouchNothing) {
         {"another catalogue", foreign, "catalogue 0123456789abcdef"},
         {"newer format", std::string(good).replace(good.find("\"version\": 1"), 12, "\"version\": 9"),
          "format 9"},
+        {"input at the end of time", late, "past the longest a level lasts"},
     };
     for (const Case& c : cases) {
         const std::string path = Write(dir / (std::string(c.name) + ".json"), c.text);
@@ -172,6 +177,50 @@ TEST(GameReplay, TheFolderKeepsTheLastTwenty) {
     EXPECT_TRUE(fs::exists(dir / "notes.json"));
     EXPECT_FALSE(fs::exists(halfWritten));
     fs::remove_all(dir);
+}
+
+// A full disk loses the oldest replays, never the newest. The disk here has room for `room`
+// replay files in all.
+TEST(GameReplay, AFullDiskLosesTheOldestReplaysNotTheNewest) {
+    const struct {
+        const char* name;
+        std::size_t room;
+        bool kept;
+        std::size_t left;  // replays in the folder afterwards
+    } cases[] = {
+        {"room for the twenty kept", 20, true, 20},
+        {"one fewer: the oldest goes once more", 19, true, 19},
+        {"no room at all", 0, false, 18},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = Scratch("replay-full");
+        for (int i = 0; i < 20; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof name, "20261225-1200%02d-000-level-%d.json", i, i + 1);
+            Write(dir / name, "{}");
+        }
+        const fs::path newest = dir / "20261225-130000-000-level-43.json";
+        auto write = [&](std::string& error) {
+            if (play::RecordedReplays(dir.string()).size() >= c.room) {
+                error = "cannot write " + newest.string() + ": the disk is full";
+                return false;
+            }
+            Write(newest, "{\"level\": 43}");
+            return true;
+        };
+        std::string error;
+        EXPECT_EQ(
+            play::WriteKeepingNewest(dir.string(), newest.string(), true, play::kReplaysKept, write, error),
+            c.kept);
+        EXPECT_EQ(fs::exists(newest), c.kept);
+        EXPECT_EQ(error.empty(), c.kept) << error;
+        const std::vector<std::string> left = play::RecordedReplays(dir.string());
+        EXPECT_EQ(left.size(), c.left);
+        ASSERT_FALSE(left.empty());
+        EXPECT_NE(left.front(), "20261225-120000-000-level-1.json") << "the oldest went first";
+        fs::remove_all(dir);
+    }
 }
 
 }  // namespace

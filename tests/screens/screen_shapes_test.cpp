@@ -62,6 +62,7 @@ void Quiet(const std::string&) {}
 
 // The screens of the --open list that `keep` takes.
 std::vector<std::string> ScreenNames(bool (*keep)(const std::string&)) {
+    InstallNamedAppScreens();
     play::InstallNamedPlayScreens();
     tutorial::InstallNamedTutorialScreens();
     std::vector<std::string> names;

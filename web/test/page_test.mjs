@@ -3,11 +3,13 @@
 // level 1; a chain tapped spends a move; a level won is still reached after a reload; and a
 // browser without IndexedDB still plays. Screenshots of each step and each browser's console go to OUT.
 //
-//   node page_test.mjs URL OUT [measure]
+//   node page_test.mjs URL OUT [measure | delivery | play | densities | budget | addresses | faults | saves | offline]
+// A group's name runs that group alone.
 // With "measure" it only measures: time to the home screen and frames a second over 20 s of
-// autoplay at 540 x 960 and at 1080 x 2340, with screenshots of both screens at both sizes.
+// autoplay at 540 x 960 (density 1) and 390 x 844 (density 3), with screenshots of both screens.
 import { createRequire } from "module";
 import fs from "fs";
+import http from "http";
 import os from "os";
 import path from "path";
 
@@ -72,8 +74,10 @@ async function shot(page, name, what) {
 }
 
 // A browser over `profile`; closing it writes its console to OUT/console-NAME.txt.
-async function newBrowser(name, profile, width, height, scale) {
+async function newBrowser(name, profile, width, height, scale, touch = false) {
   const context = await chromium.launchPersistentContext(profile, {
+    hasTouch: touch,
+    isMobile: false,
     executablePath: process.env.LINKLOOP_CHROMIUM || "/usr/bin/chromium",
     headless: true,
     args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
@@ -81,6 +85,7 @@ async function newBrowser(name, profile, width, height, scale) {
     deviceScaleFactor: scale,
   });
   const page = context.pages()[0] || (await context.newPage());
+  page.linkloopTouch = touch;
   const log = [];
   page.on("console", (m) => log.push(m.text()));
   page.on("pageerror", (e) => log.push("page error: " + e.message));
@@ -88,11 +93,17 @@ async function newBrowser(name, profile, width, height, scale) {
     fs.writeFileSync(path.join(out, `console-${name}.txt`), log.join("\n") + "\n");
     await context.close();
   };
-  return { context: { close }, page, log };
+  return { context: { close, context }, page, log };
 }
 
 function tempProfile() {
   return fs.mkdtempSync(path.join(os.tmpdir(), "linkloop-web-"));
+}
+
+// A press where a player would put the mouse or (on a page opened for touch) a finger.
+async function press(page, point) {
+  if (page.linkloopTouch) await page.touchscreen.tap(point.x, point.y);
+  else await page.mouse.click(point.x, point.y);
 }
 
 // Plays the level on screen as a player would (closing what covers the board, pressing popup
@@ -105,7 +116,7 @@ async function playUntil(page, done, seconds) {
     const target = p && (p.tutorialClose || p.popupButton || (p.screen === "home" && p.ready && !p.fading && p.play) ||
                          (p.screen === "play" && p.ready && p.chain));
     if (target) {
-      await page.mouse.click(target.x, target.y);
+      await press(page, target);
       await page.waitForTimeout(400);
     } else {
       await page.waitForTimeout(100);
@@ -122,7 +133,7 @@ async function readyBoard(page, seconds) {
   while (Date.now() < end) {
     const p = await probe(page);
     if (p && p.tutorialClose) {
-      await page.mouse.click(p.tutorialClose.x, p.tutorialClose.y);
+      await press(page, p.tutorialClose);
       since = 0;
     } else if (p && p.screen === "play" && p.ready && p.chain && !p.popupButton) {
       if (!since) since = Date.now();
@@ -191,6 +202,11 @@ async function test() {
   await page.goto(url + "?speed=4");
   const again = await waitFor(page, (p) => p.screen === "home", 30);
   check(again !== null && again.savedLevel === 2, `a closed and reopened browser keeps it (saved level ${again && again.savedLevel})`);
+  // A link to an earlier level does not take the progress back.
+  await page.goto(url + "?level=1");
+  const kept = await homeReady(page);
+  check(kept !== null && kept.savedLevel === 2 && log.some((l) => l.includes("level=1 is not above")),
+        `?level=1 keeps the level reached (saved level ${kept && kept.savedLevel})`);
   await context.close();
   fs.rmSync(profile, { recursive: true, force: true });
 
@@ -201,14 +217,297 @@ async function test() {
   await page.goto(url + "?speed=4");
   const plain = await waitFor(page, (p) => p.screen === "home" && !p.fading, 30);
   const line = log.find((l) => l.startsWith("settings: the browser's storage (IndexedDB) cannot be opened"));
-  check(plain !== null && line !== undefined, `without IndexedDB the game says so and plays on (${line || "no line"})`);
+  check(plain !== null && line !== undefined && plain.notSaving,
+        `without IndexedDB the game says so, in the console and on the home screen, and plays on (${line || "no line"})`);
   await context.close();
   fs.rmSync(bare, { recursive: true, force: true });
 }
 
+// The home screen, drawn and ready for a press.
+async function homeReady(page, seconds = 30) {
+  return waitFor(page, (p) => p.screen === "home" && !p.fading && p.ready, seconds);
+}
+
+// Presses land where they are drawn at every density and with either renderer: Play opens level 1
+// and the tutorial's close button closes it. The drawing fills the whole canvas (a picture drawn
+// into a corner leaves the far corner black).
+async function densities() {
+  const cases = [
+    { scale: 1, hash: "" }, { scale: 1.25, hash: "" }, { scale: 2, hash: "" }, { scale: 3, hash: "" },
+    { scale: 3, hash: "", touch: true },
+    { scale: 1, hash: "#software" }, { scale: 2, hash: "#software" }, { scale: 3, hash: "#software", touch: true },
+  ];
+  for (const c of cases) {
+    const what = `${c.touch ? "touch" : "mouse"} at density ${c.scale}${c.hash ? " (software renderer)" : ""}`;
+    const name = `density-${c.scale}${c.touch ? "-touch" : ""}${c.hash ? "-software" : ""}`;
+    const profile = tempProfile();
+    const { context, page } = await newBrowser(name, profile, 390, 844, c.scale, c.touch);
+    await page.goto(url + "?speed=4" + c.hash);
+    const home = await homeReady(page);
+    if (check(home !== null, `${what}: the home screen shows`)) {
+      const drawing = await page.evaluate(() => window.linkloopDrawing());
+      const corner = path.join(out, `${name}-corner.png`);
+      await page.screenshot({ path: corner, clip: { x: 195, y: 600, width: 195, height: 244 } });
+      const s = await pictureStats(page, corner);
+      check(s.colours >= 20 && s.spread >= 5,
+            `${what}: the bottom-right of the page is drawn (canvas ${home.canvas.join("x")}, ` +
+            `${drawing.ratio.toFixed(2)} pixels a CSS pixel, ${s.colours} colours)`);
+      await page.screenshot({ path: path.join(out, `${name}-home.png`) });
+      await press(page, home.play);
+      const board = await readyBoard(page, 40);
+      check(board !== null && board.level === 1, `${what}: Play opens level 1 and the tutorial closes`);
+      if (board) await page.screenshot({ path: path.join(out, `${name}-level-1.png`) });
+    }
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// Links carry words of others, and words of ours can be wrong: each address draws the game, and
+// the console says what was left alone.
+async function addresses() {
+  const profile = tempProfile();
+  const { context, page, log } = await newBrowser("addresses", profile, 540, 960, 1);
+  const cases = [
+    ["?utm_source=newsletter&fbclid=IwAR0abc", /utm_source, fbclid are not the game's/],
+    ["?autoplay=1", /'autoplay=1' is ignored/],
+    ["?seed=-1", /'seed=-1' is ignored/],
+    ["?level=abc", /'level=abc' is ignored/],
+    ["?speed=4&level=", /'level' is ignored/],
+    ["?help", /--frame-report/],
+    ["?open=list", /home/],
+    ["?renderer=fast", /'renderer=fast' is ignored/],
+  ];
+  for (const [query, said] of cases) {
+    const from = log.length;
+    await page.goto(url + query);
+    const home = await homeReady(page);
+    const lines = log.slice(from);
+    const line = lines.find((l) => said.test(l));
+    check(home !== null && line !== undefined,
+          `${query} draws the game and says so in the console (${line ? line.split("\n")[0] : "not said"})`);
+  }
+  const from = log.length;
+  await page.goto(url + "?utm_source=a&utm_source=b&gclid=c");
+  await homeReady(page);
+  const named = log.slice(from).filter((l) => l.includes("utm_source"));
+  check(named.length === 1, `words of others are named once (${named.length} lines)`);
+  // A fault in the frames used to follow a frame report asked for from the address.
+  await page.goto(url + "?frame-report=/r.json");
+  const reported = await homeReady(page);
+  await page.waitForTimeout(1000);
+  const stopped = await page.evaluate(() => window.linkloopFailed || "");
+  check(reported !== null && stopped === "", `?frame-report=/r.json plays on (${stopped || "no failure"})`);
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+
+// A fault inside a frame takes the canvas's place with the failure and a reload button.
+async function faults() {
+  const profile = tempProfile();
+  const { context, page } = await newBrowser("fault", profile, 540, 960, 1);
+  await page.goto(url);
+  check((await homeReady(page)) !== null, "the home screen shows before the fault");
+  await page.evaluate(() => Module.ccall("linkloop_test_fault_next_frame", null, [], []));
+  const shown = await page.waitForFunction(() => {
+    const f = document.getElementById("failed");
+    return getComputedStyle(f).display !== "none" && document.getElementById("canvas").style.display === "none"
+      ? document.getElementById("failed-text").textContent : null;
+  }, null, { timeout: 10000 }).then((h) => h.jsonValue()).catch(() => null);
+  check(shown !== null && /stopped/.test(shown), `a trap inside a frame shows on the page (${shown || "nothing shown"})`);
+  await page.screenshot({ path: path.join(out, "fault.png") });
+  if (shown) {
+    await page.click("#reload");
+    check((await homeReady(page)) !== null, "its reload button starts the game again");
+  }
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+
+// Saves kept or said lost: a full quota, storage that cannot be opened, a second tab, a page
+// closed right after a change.
+async function saveFaults() {
+  // The quota full: the write fails, the console says so, the home screen says progress cannot be
+  // saved; once there is room again the write is tried again and lands.
+  let profile = tempProfile();
+  let { context, page, log } = await newBrowser("quota", profile, 540, 960, 1);
+  const origin = new URL(url).origin;
+  const cdp = await context.context.newCDPSession(page);
+  await cdp.send("Storage.overrideQuotaForOrigin", { origin, quotaSize: 1 });
+  await page.goto(url + "?level=3");
+  const full = await homeReady(page);
+  const failedLine = log.find((l) => l.startsWith("settings: could not write the saves"));
+  check(full !== null && full.notSaving && failedLine !== undefined,
+        `a full quota: the home screen says progress can't be saved (${failedLine || "nothing said"})`);
+  await page.screenshot({ path: path.join(out, "quota-home.png") });
+  await cdp.send("Storage.overrideQuotaForOrigin", { origin });
+  const landed = await page.waitForFunction(() => Module.linkloopSaves.written > 0 && !Module.linkloopSaves.busy(),
+                                            null, { timeout: 40000 }).then(() => true).catch(() => false);
+  check(landed && log.some((l) => l.includes("written to the browser's storage again")),
+        "room again: the write is tried again and lands");
+  await context.close();
+  ({ context, page, log } = await newBrowser("quota-after", profile, 540, 960, 1));
+  await page.goto(url);
+  const after = await homeReady(page);
+  check(after !== null && after.savedLevel === 3 && !after.notSaving,
+        `the write that failed is kept after a restart (saved level ${after && after.savedLevel})`);
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+
+  // Two tabs: the second says the game is open in another one and never writes, so what it does
+  // cannot overwrite the first tab's progress.
+  profile = tempProfile();
+  ({ context, page, log } = await newBrowser("first-tab", profile, 540, 960, 1));
+  await page.goto(url);
+  await homeReady(page);
+  const second = await context.context.newPage();
+  const secondLog = [];
+  second.on("console", (m) => secondLog.push(m.text()));
+  await second.goto(url + "?level=5");
+  const other = await homeReady(second);
+  const notice = await second.evaluate(() => getComputedStyle(document.getElementById("notice")).display !== "none" &&
+                                             document.getElementById("notice").textContent);
+  await second.screenshot({ path: path.join(out, "second-tab.png") });
+  const written = await second.evaluate(() => Module.linkloopSaves.written + (Module.linkloopSaves.writing ? 1 : 0));
+  check(other !== null && other.notSaving && /another tab/.test(notice || "") && written === 0 &&
+        secondLog.some((l) => l.includes("open in another tab")),
+        `a second tab says the game is open in another tab and writes nothing (${notice || "no notice"}, ${written} writes)`);
+  fs.writeFileSync(path.join(out, "console-second-tab.txt"), secondLog.join("\n") + "\n");
+  await context.close();
+  ({ context, page, log } = await newBrowser("after-tabs", profile, 540, 960, 1));
+  await page.goto(url);
+  const kept = await homeReady(page);
+  check(kept !== null && kept.savedLevel === 1, `the second tab did not overwrite the save (saved level ${kept && kept.savedLevel})`);
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+
+  // A hidden page writes at once.
+  profile = tempProfile();
+  ({ context, page, log } = await newBrowser("hidden", profile, 540, 960, 1));
+  await page.goto(url);
+  await homeReady(page);
+  await page.waitForFunction(() => !Module.linkloopSaves.busy(), null, { timeout: 10000 });
+  const before = await page.evaluate(() => Module.linkloopSaves.written);
+  await page.evaluate(() => window.dispatchEvent(new Event("pagehide")));
+  const wrote = await page.waitForFunction((n) => Module.linkloopSaves.written > n, before, { timeout: 10000 })
+    .then(() => true).catch(() => false);
+  check(wrote, "a page being closed writes the saves at once");
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+
+// What the server sends for FILE when the browser accepts `encoding`: its Content-Encoding and size.
+function head(file, encoding) {
+  return new Promise((resolve, reject) => {
+    const req = http.request(new URL(file, url), { method: "HEAD", headers: encoding ? { "Accept-Encoding": encoding } : {} },
+                             (res) => resolve({ status: res.statusCode, encoding: res.headers["content-encoding"] || "",
+                                                bytes: Number(res.headers["content-length"]), vary: res.headers.vary || "" }));
+    req.on("error", reject);
+    req.end();
+  });
+}
+
+// The page's files go out compressed when the browser takes it, each as the copy it asked for.
+async function delivery() {
+  const files = ["index.html", "linkloop.js", "linkloop.wasm", "linkloop.data"];
+  const totals = {};
+  for (const [accept, want] of [["", ""], ["gzip, deflate", "gzip"], ["gzip, deflate, br", "br"], ["br;q=0, gzip", "gzip"]]) {
+    let total = 0, right = true;
+    for (const f of files) {
+      const h = await head(f, accept);
+      total += h.bytes;
+      right = right && h.status === 200 && h.encoding === want && /Accept-Encoding/i.test(h.vary);
+    }
+    totals[want || "none"] = total;
+    check(right, `Accept-Encoding "${accept}": sent as ${want || "plain files"}, ${(total / 1e6).toFixed(2)} MB`);
+  }
+  check(totals.br < totals.gzip && totals.gzip < totals.none, "brotli is the smallest, then gzip");
+  check((await head("../scripts/web", "")).status === 404, "nothing outside the page's folder is served");
+}
+
+// A GPU that is slow draws fewer pixels: a software rasteriser known by its name at once (0.6
+// million), any other once its frames run long (1.5 million). Presses still land after the canvas
+// shrinks.
+async function budget() {
+  for (const masked of [false, true]) {
+    const budgetPixels = (masked ? 1.5e6 : 0.6e6) * 1.01;
+    const what = masked ? "a slow GPU that gives no software name" : "a software WebGL";
+    const profile = tempProfile();
+    const { context, page, log } = await newBrowser(`budget${masked ? "-masked" : ""}`, profile, 390, 844, 3);
+    if (masked) {
+      await page.addInitScript(() => {
+        for (const gl of [WebGLRenderingContext, window.WebGL2RenderingContext]) {
+          if (!gl) continue;
+          const get = gl.prototype.getParameter;
+          gl.prototype.getParameter = function (p) { return p === 0x9246 || p === 0x1F01 ? "Example GPU" : get.call(this, p); };
+        }
+      });
+    }
+    await page.goto(url + "?speed=4");
+    let home = await homeReady(page);
+    const first = home && home.canvas[0] * home.canvas[1];
+    if (masked) {
+      check(first > budgetPixels, `${what}: the canvas starts at the screen's density (${home && home.canvas.join("x")})`);
+      home = await waitFor(page, (p) => p.screen === "home" && !p.fading && p.ready && p.canvas[0] * p.canvas[1] <= budgetPixels, 40);
+    }
+    const said = log.find((l) => /budget of pixels/.test(l));
+    check(home !== null && home.canvas[0] * home.canvas[1] <= budgetPixels && said !== undefined,
+          `${what}: drawn within the budget (${home && home.canvas.join("x")}; ${said || "not said"})`);
+    if (home) {
+      await page.screenshot({ path: path.join(out, `budget${masked ? "-masked" : ""}-home.png`) });
+      await press(page, home.play);
+      const board = await readyBoard(page, 40);
+      check(board !== null && board.level === 1, `${what}: Play opens level 1 and the tutorial closes`);
+    }
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// The page plays offline after one visit: the server stopped (LINKLOOP_WEB_SERVER_PID, else the
+// browser told it is offline), the page loaded again from its service worker. Runs last.
+async function offline() {
+  const profile = tempProfile();
+  const { context, page, log } = await newBrowser("offline", profile, 540, 960, 1);
+  await page.goto(url);
+  await homeReady(page);
+  const kept = await page.waitForFunction(async () => {
+    if (!navigator.serviceWorker.controller) return null;
+    const names = (await caches.keys()).filter((n) => n.startsWith("linkloop-"));
+    const files = names.length === 1 ? (await (await caches.open(names[0])).keys()).length : 0;
+    return files >= 8 ? `${names[0]}: ${files} files` : null;
+  }, null, { timeout: 30000, polling: 250 }).then((h) => h.jsonValue()).catch(() => null);
+  check(kept !== null, `after one visit the service worker keeps the page's files (${kept || "not kept"})`);
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    const m = link && (await (await fetch(link.href)).json());
+    return m && `${m.name}, ${m.display}, ${m.orientation}, icons ${m.icons.map((i) => i.sizes).join(" ")}`;
+  });
+  check(/Linkloop, fullscreen, portrait, icons 192x192 512x512/.test(manifest || ""), `the page has a manifest (${manifest})`);
+  const server = Number(process.env.LINKLOOP_WEB_SERVER_PID || 0);
+  if (server) {
+    process.kill(server, "SIGTERM");
+    const end = Date.now() + 10000;
+    while (Date.now() < end && (await head("index.html", "").then(() => true).catch(() => false))) await page.waitForTimeout(100);
+  } else {
+    await context.context.setOffline(true);
+  }
+  const down = await head("index.html", "").then(() => false).catch(() => true);
+  await page.goto(url + "?speed=4");
+  const home = await homeReady(page);
+  if (check(home !== null, `with the server ${server ? (down ? "stopped" : "still up") : "out of reach"} the page loads again and plays`)) {
+    await press(page, home.play);
+    const board = await readyBoard(page, 40);
+    check(board !== null && board.level === 1, "offline, Play opens level 1");
+    await page.screenshot({ path: path.join(out, "offline-level-1.png") });
+  }
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+
 async function measure() {
   const results = [];
-  for (const [w, h, scale] of [[540, 960, 1], [540, 1170, 2]]) {
+  for (const [w, h, scale] of [[540, 960, 1], [390, 844, 3]]) {
     const size = `${w * scale}x${h * scale}`;
     const profile = tempProfile();
     const { context, page } = await newBrowser(`measure-${size}`, profile, w, h, scale);
@@ -228,7 +527,8 @@ async function measure() {
       return { frames: b.frames - a.frames, seconds: (performance.now() - t) / 1000, canvas: b.canvas };
     });
     await page.screenshot({ path: path.join(out, `play-${size}-later.png`) });
-    const line = `${size} (viewport ${w}x${h} at ${scale}x, canvas ${fps.canvas.join("x")}): home after ${toHome.toFixed(1)} s` +
+    const drawing = await page.evaluate(() => (window.linkloopDrawing ? JSON.stringify(window.linkloopDrawing()) : "-"));
+    const line = `${size} (viewport ${w}x${h} at ${scale}x, canvas ${fps.canvas.join("x")}, drawing ${drawing}): home after ${toHome.toFixed(1)} s` +
                  `, ${(fps.frames / fps.seconds).toFixed(1)} frames/s over ${fps.seconds.toFixed(1)} s of autoplay`;
     console.log(line);
     results.push(line);
@@ -240,8 +540,10 @@ async function measure() {
 }
 
 try {
+  const groups = { delivery, play: test, densities, budget, addresses, faults, saves: saveFaults, offline };
   if (mode === "measure") await measure();
-  else await test();
+  else if (mode) await groups[mode]();
+  else for (const group of Object.values(groups)) await group();
 } catch (e) {
   check(false, "the browser run finished (" + (e && e.stack || e) + ")");
 }
