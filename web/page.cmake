@@ -6,7 +6,7 @@ if(NOT EXISTS "${LINKLOOP_WEB_ASSETS}/asset_names.txt")
   message(FATAL_ERROR "LINKLOOP_WEB_ASSETS='${LINKLOOP_WEB_ASSETS}' is not a built asset folder")
 endif()
 
-add_executable(linkloop-web web/web_main.cpp web/saved_in_browser.cpp web/page_probe.cpp)
+add_executable(linkloop-web web/web_main.cpp web/saved_in_browser.cpp web/page_probe.cpp web/sound_after_touch.cpp)
 target_include_directories(linkloop-web PRIVATE "${CMAKE_SOURCE_DIR}")
 target_link_libraries(linkloop-web PRIVATE
   linkloop_game linkloop_warnings nlohmann_json::nlohmann_json)
@@ -16,6 +16,7 @@ set_target_properties(linkloop-web PROPERTIES OUTPUT_NAME linkloop SUFFIX ".js"
 target_link_options(linkloop-web PRIVATE
   "SHELL:--preload-file ${LINKLOOP_WEB_ASSETS}@/assets"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/replay_files.js"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/page_library.js"
   -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1
@@ -27,7 +28,7 @@ target_link_options(linkloop-web PRIVATE
   # since their names start with a dollar sign that no shell should see).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_functions.json)
 set_property(TARGET linkloop-web APPEND PROPERTY LINK_DEPENDS
-  "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/page_library.js")
+  "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/page_library.js;${CMAKE_SOURCE_DIR}/web/replay_files.js")
 
 # The page's own files, copied whenever they change (not only when the program is linked again).
 set(page_files index.html manifest.webmanifest)

@@ -9,6 +9,7 @@
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "src/app/replay_hooks.h"
 
 namespace web {
 namespace {
@@ -76,6 +77,8 @@ void OpenSavesInBrowser() {
     const std::string path = std::string(kSaveFolder) + "/settings.db";
     engine::Log("linkloop: settings in %s (kept in the browser's IndexedDB)", path.c_str());
     engine::InstallSettings(std::make_unique<StoreKeptInBrowser>(engine::OpenSettingsFile(path)));
+    // The replays of the levels played, beside the save as on the desktop (the last 20).
+    linkloop::SetReplayFolder(std::string(kSaveFolder) + "/replays");
 }
 
 }  // namespace web

@@ -21,6 +21,7 @@
 #include "src/game_library.h"
 #include "src/host/web/web_host.h"
 #include "web/saved_in_browser.h"
+#include "web/sound_after_touch.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
         web::OpenSavesInBrowser();
         KeepProgressFromTheAddress();
     };
+    start.openAudio = &web::MakeSoundAfterTouch;
     start.hostWindowWidth = PageWidth();
     start.hostWindowHeight = PageHeight();
     start.connectScreens = &linkloop::ConnectScreens;

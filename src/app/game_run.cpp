@@ -274,6 +274,8 @@ int RunGame(int argc, char** argv, const GameStart& start) {
     if (options.headless) {
         engine::Log("audio: headless run; the game runs without sound");
         engine::InstallAudio(std::make_unique<engine::SilentAudio>());
+    } else if (start.openAudio) {
+        engine::InstallAudio(start.openAudio(engine::AssetFolder()));
     } else {
         engine::InstallAudio(engine::OpenDeviceAudio(engine::AssetFolder()));
     }

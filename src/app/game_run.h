@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio.h"
 #include "src/app/game_options.h"
 #include "src/app/replay_hooks.h"
 #include "src/host/host_activity.h"
@@ -38,6 +39,9 @@ struct GameStart {
     // units at first and following the host when it changes. Zero: the window the other fields say.
     int hostWindowWidth = 0;
     int hostWindowHeight = 0;
+    // Opens the sound of a window's run (a browser page's waits for the first touch). Empty: the
+    // audio device. Headless runs are silent either way.
+    std::function<std::unique_ptr<engine::AudioBackend>(const std::string& assetFolder)> openAudio;
 };
 
 int RunGame(int argc, char** argv, const GameStart& start);

@@ -139,12 +139,13 @@ CellSet BuildGraph(const Board& board, Rule rule, const Path& path, Graph& graph
     for (CellSet from = nodes; !from.Empty();) {
         const int a = from.PopFirst();
         const Point p = board.Cells[static_cast<std::size_t>(a)].position;
-        // Without branches first (the compiler does several at once), then the few near ones.
+        // Without branches first (the compiler does several at once), then the few near ones. The
+        // two tests are and-ed as numbers: both are evaluated, with no jump between them.
         std::array<std::uint8_t, CellSet::kCapacity> close;
         for (int k = 0; k < memberCount; ++k)
             close[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(
-                (std::abs(p.x - memberX[static_cast<std::size_t>(k)]) <= kTouchDistance) &
-                (std::abs(p.y - memberY[static_cast<std::size_t>(k)]) <= kTouchDistance));
+                static_cast<int>(std::abs(p.x - memberX[static_cast<std::size_t>(k)]) <= kTouchDistance) &
+                static_cast<int>(std::abs(p.y - memberY[static_cast<std::size_t>(k)]) <= kTouchDistance));
         for (int k = 0; k < memberCount; ++k) {
             if (!close[static_cast<std::size_t>(k)]) continue;
             const int b = memberList[static_cast<std::size_t>(k)];

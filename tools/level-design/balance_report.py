@@ -18,6 +18,8 @@ import sys
 import matplotlib
 
 matplotlib.use("svg")
+# Fixed ids in the SVG files: the same runs draw the same bytes.
+matplotlib.rcParams["svg.hashsalt"] = "linkloop-balance"
 import matplotlib.pyplot as plt  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -136,9 +138,11 @@ def plot_scatter(levels, greedy, look, directory, marked):
     ys = [100 * look[n]["winRate"] for n in levels]
     ax.scatter(xs, ys, s=9, color="#555555")
     ax.plot([0, 100], [0, 100], color="#aaaaaa", linewidth=0.8)
-    for n in marked:
+    for k, n in enumerate(sorted(marked, key=lambda m: (greedy[m]["winRate"], m))):
+        # Labels alternate above and below their points from left to right, so that close
+        # neighbours stay readable.
         ax.annotate(str(n), (100 * greedy[n]["winRate"], 100 * look[n]["winRate"]), fontsize=7, color="#aa0000",
-                    xytext=(3, -8), textcoords="offset points")
+                    xytext=(4, 4 if k % 2 else -9), textcoords="offset points")
         ax.scatter([100 * greedy[n]["winRate"]], [100 * look[n]["winRate"]], s=14, color="#aa0000")
     ax.set_xlim(0, 102)
     ax.set_ylim(0, 102)
@@ -202,8 +206,8 @@ def main():
             out.write("- Time of the runs on the machine that made this page: %s.\n" % ", ".join(
                 "%s %d s" % (k, v) for k, v in sorted(times.items())))
     out.write("- The band is the tuning target of the greedy bot (`tools/level-design/balance.py`): levels 1 to 10\n"
-              "  at 90 %% or more, the rest on a saw-tooth within each block of 25 (effort climbs over five levels\n"
-              "  and drops back, the block ends on its hardest level), never below 20 %%; fixed entries are not\n"
+              "  at 90 % or more, the rest on a saw-tooth within each block of 25 (effort climbs over five levels\n"
+              "  and drops back, the block ends on its hardest level), never below 20 %; fixed entries are not\n"
               "  tuned.\n\n")
 
     out.write("## Win rate per level\n\n![win rate per level for both bots against the target band](%s/win-rate.svg)\n\n"

@@ -3,7 +3,7 @@
 // level 1; a chain tapped spends a move; a level won is still reached after a reload; and a
 // browser without IndexedDB still plays. Screenshots of each step and each browser's console go to OUT.
 //
-//   node page_test.mjs URL OUT [measure | delivery | play | densities | budget | addresses | faults | saves | offline]
+//   node page_test.mjs URL OUT [measure | delivery | play | densities | budget | addresses | faults | sound | saves | offline]
 // A group's name runs that group alone.
 // With "measure" it only measures: time to the home screen and frames a second over 20 s of
 // autoplay at 540 x 960 (density 1) and 390 x 844 (density 3), with screenshots of both screens.
@@ -74,13 +74,15 @@ async function shot(page, name, what) {
 }
 
 // A browser over `profile`; closing it writes its console to OUT/console-NAME.txt.
-async function newBrowser(name, profile, width, height, scale, touch = false) {
+// `strictSound`: the browser's own rule for sound (only after a touch or a key) instead of sound
+// allowed at once.
+async function newBrowser(name, profile, width, height, scale, touch = false, strictSound = false) {
   const context = await chromium.launchPersistentContext(profile, {
     hasTouch: touch,
     isMobile: false,
     executablePath: process.env.LINKLOOP_CHROMIUM || "/usr/bin/chromium",
     headless: true,
-    args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
+    args: ["--no-sandbox", ...(strictSound ? [] : ["--autoplay-policy=no-user-gesture-required"])],
     viewport: { width, height },
     deviceScaleFactor: scale,
   });
@@ -505,6 +507,29 @@ async function offline() {
   fs.rmSync(profile, { recursive: true, force: true });
 }
 
+// Sound under the browser's own rule: nothing is opened before the first touch (so the browser
+// has nothing to warn about), and the sound runs after it.
+async function sound() {
+  const profile = tempProfile();
+  const { context, page, log } = await newBrowser("sound", profile, 540, 960, 1, false, true);
+  await page.goto(url);
+  const home = await homeReady(page);
+  const before = await page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext));
+  check(home !== null && !before, `no sound is opened before the first touch (${before ? "opened" : "none"})`);
+  if (home) {
+    await press(page, home.play);
+    const state = await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext &&
+                                                   Module.SDL2.audioContext.state === "running" && "running",
+                                             null, { timeout: 10000 }).then((h) => h.jsonValue()).catch(() => null);
+    await page.waitForTimeout(1000);
+    const warned = log.filter((l) => /AudioContext/.test(l));
+    check(state === "running" && warned.length === 0,
+          `the first touch starts the sound without a warning (${state || "not running"}; ${warned[0] || "no warning"})`);
+  }
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+
 async function measure() {
   const results = [];
   for (const [w, h, scale] of [[540, 960, 1], [390, 844, 3]]) {
@@ -540,7 +565,7 @@ async function measure() {
 }
 
 try {
-  const groups = { delivery, play: test, densities, budget, addresses, faults, saves: saveFaults, offline };
+  const groups = { delivery, play: test, densities, budget, addresses, faults, sound, saves: saveFaults, offline };
   if (mode === "measure") await measure();
   else if (mode) await groups[mode]();
   else for (const group of Object.values(groups)) await group();
