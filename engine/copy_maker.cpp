@@ -43,6 +43,7 @@ Maker& State() {
 }
 
 bool g_headless = false;
+bool g_onTheSpotInAWindow = false;
 
 bool SameJob(const Job& a, const Job& b) {
     return a.source == b.source && a.width == b.width && a.height == b.height;
@@ -130,6 +131,14 @@ void SetBackgroundCopiesWhenHeadless(bool on) {
 
 bool BackgroundCopiesWhenHeadless() {
     return g_headless;
+}
+
+void SetCopiesOnTheSpotInAWindow(bool on) {
+    g_onTheSpotInAWindow = on;
+}
+
+bool CopiesOnTheSpotInAWindow() {
+    return g_onTheSpotInAWindow;
 }
 
 }  // namespace engine

@@ -19,5 +19,9 @@ void StopMakingCopies();
 // too. Off by default, so that headless runs draw the same pixels on the same frames every time.
 void SetBackgroundCopiesWhenHeadless(bool on);
 bool BackgroundCopiesWhenHeadless();
+// Whether a window's sprites get their copies on the spot, as headless ones do (a run in fixed
+// steps, whose frames are to match a headless run's). Off by default.
+void SetCopiesOnTheSpotInAWindow(bool on);
+bool CopiesOnTheSpotInAWindow();
 
 }  // namespace engine

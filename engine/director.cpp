@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/copy_maker.h"
 #include "engine/log.h"
@@ -71,9 +72,19 @@ void Director::ApplyPendingScene() {
     transitionElapsed_ = 0;
 }
 
+void Director::BuildAtNextFrame(std::function<void()> build) {
+    if (!renderer_ || renderer_->IsHeadless()) {
+        build();
+        return;
+    }
+    builds_.push_back(std::move(build));
+}
+
 void Director::RunFrame(float dt) {
     inFrame_ = true;
     ++frames_;
+    // Taken first: a build may ask for another, which waits for the frame after.
+    for (auto builds = std::exchange(readyBuilds_, {}); auto& build : builds) build();
     MainQueue().Drain();
     if (!paused_) {
         const float scaled = scheduler_.Update(dt);
@@ -96,6 +107,8 @@ void Director::RunFrame(float dt) {
     if (outgoing_) outgoing_->CollectRemoved();
     inFrame_ = false;
     ApplyPendingScene();
+    for (auto& build : builds_) readyBuilds_.push_back(std::move(build));
+    builds_.clear();
 }
 
 void Director::AddLateUpdate(const void* owner, std::function<void(float)> fn) {
@@ -269,6 +282,8 @@ void Director::Reset() {
     StopMakingCopies();
     hasPending_ = false;
     pending_.reset();
+    builds_.clear();
+    readyBuilds_.clear();
     if (outgoing_) outgoing_.reset();
     if (running_) {
         running_->OnExit();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/action_manager.h"
 #include "engine/events.h"
@@ -45,6 +46,12 @@ class Director {
     // on the old scene; the old scene is destroyed when the change (and its fade) completes.
     void RunScene(std::unique_ptr<Scene> scene);
     void ReplaceScene(std::unique_ptr<Scene> scene, Transition transition = {});
+    // A long piece of work (building a screen): in a window, done at the start of the next frame,
+    // which then starts at once instead of waiting for its beat, so that the wait and the work do
+    // not both fall between two frames shown. Headless (or with no renderer), done at once.
+    void BuildAtNextFrame(std::function<void()> build);
+    // Whether the next frame has such work waiting (the run loop then does not wait for the beat).
+    bool NextFrameBuilds() const { return !readyBuilds_.empty(); }
     Scene* RunningScene() const { return running_.get(); }
     bool InTransition() const { return outgoing_ != nullptr; }
 
@@ -150,6 +157,8 @@ class Director {
     float pixelsPerUnit_ = 1;
 
     Renderer* renderer_ = nullptr;
+    // Asked for (during a frame or before it), and due at the next frame's start.
+    std::vector<std::function<void()>> builds_, readyBuilds_;
     Color clearColor_ = Color::Black();
     std::function<void()> onBackground_;
     std::function<void()> onForeground_;

@@ -48,7 +48,7 @@ float Clamp01(float v) {
 
 ParticleSystem::ParticleSystem() {
     SetAnchor({0.5f, 0.5f});
-    rng_.seed(std::random_device{}());
+    rng_.seed(CosmeticSeed());
     Director::Get().AddLateUpdate(this, [this](float dt) { Simulate(dt); });
 }
 

@@ -16,6 +16,15 @@ namespace engine {
 
 std::mt19937& SharedRandom();
 void SeedRandom(std::uint32_t seed);
+
+// The generator of looks (confetti, sparkles, spins, the particles' spread, the tutorial's demo
+// boards), apart from the shared one so that how many looks are drawn never changes a board.
+// It starts from a fixed seed, and the game seeds it from its own seed: two runs of one build
+// deal the same looks, frame for frame.
+std::mt19937& CosmeticRandom();
+void SeedCosmetic(std::uint32_t seed);
+// A seed for a generator of its own (a particle system, a screen's looks), drawn from it.
+std::uint32_t CosmeticSeed();
 // Uniform in [lo, hi], both included; lo > hi are swapped.
 int RandomInt(int lo, int hi);
 

@@ -31,6 +31,15 @@ bool IsRightAngle(float degrees, float* snapped) {
 }
 
 constexpr float kPi = 3.14159265358979f;
+
+// Filtered blends read premultiplied texels, made once and kept with the picture, for pictures up
+// to this size (pieces, labels, buttons: many are drawn scaled or turned at once, and mixing
+// straight texels weighs each of the four by its alpha at every pixel); larger ones (a full-width
+// sign, the rays) are mixed from their own pixels, so that no second copy of them is kept.
+constexpr int kMostPremultipliedTexels = 256 * 256;
+bool KeepsPremultipliedCopy(const Texture& texture) {
+    return texture.Width() * texture.Height() <= kMostPremultipliedTexels;
+}
 constexpr int kTurnSteps = static_cast<int>(360.0f / Renderer::kTurnStepDegrees + 0.5f);
 
 // `source` (ARGB8888) turned clockwise on the target by `degrees` about its centre, cropped to the
@@ -536,18 +545,19 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
     }
     if (CopyAtRightAngle(texture, topLeft, u, v, tint, alpha, blend, flipX, flipY)) return;
 
-    // Turned or sheared: our own blend into the offscreen surface when it is the target. Blended
-    // over, the picture's own pixels serve (one texel a pixel, nothing mixed); light adds from
-    // premultiplied texels, made once for the picture.
+    // Turned or sheared: our own filtered blend into the offscreen surface when it is the target.
+    // Blended over, the picture's own pixels serve (weighted by their alpha as they are mixed);
+    // light adds from premultiplied texels, made once for the picture.
     Pixels source{};
     if (OnSurface() && StraightPixels(texture->Surface(), source)) {
-        if (blend != Blend::Alpha) {
+        if (blend != Blend::Alpha || KeepsPremultipliedCopy(*texture)) {
             const std::vector<std::uint32_t>& premultiplied = texture->Premultiplied();
             source = {premultiplied.data(), texture->Width(), texture->Height(), texture->Width(), true};
         }
         Vec2 origin = topLeft, across = u, down = v;
         Mirror(origin, across, down, flipX, flipY);
-        if (source.data && BlendTransformedOnSurface(source, origin, across, down, tint, alpha, blend)) {
+        if (source.data &&
+            BlendTransformedOnSurface(source, origin, across, down, tint, alpha, blend, true)) {
             ++stats_.copies;
             return;
         }
@@ -642,6 +652,24 @@ bool Renderer::DrawAtRightAngleOnSurface(Texture* texture, const SDL_FRect& dst,
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
     if (w <= 0 || h <= 0) return true;
     copyOnly = copyOnly && IsWhite(tint);
+    const float rad = angle * kPi / 180.0f;
+    const float c = std::round(std::cos(rad)), s = std::round(std::sin(rad));
+    // Scaled and blended: filtered at the box's true place, as a GPU draws it. (An opaque picture
+    // copied over its box, a full-window background on its way to its settled copy, keeps the
+    // plain copy of the texel under each pixel.)
+    const bool oneToOne = std::fabs(dst.w - static_cast<float>(straight.width)) < 0.01f &&
+                          std::fabs(dst.h - static_cast<float>(straight.height)) < 0.01f;
+    if (!oneToOne && !copyOnly) {
+        Vec2 across{c * dst.w, s * dst.w};
+        Vec2 down{-s * dst.h, c * dst.h};
+        Vec2 origin = Vec2{dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f} - (across + down) * 0.5f;
+        Mirror(origin, across, down, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
+        if (!KeepsPremultipliedCopy(*texture))
+            return BlendTransformedOnSurface(straight, origin, across, down, tint, alpha, blend, true);
+        const std::vector<std::uint32_t>& premultiplied = texture->Premultiplied();
+        const Pixels source{premultiplied.data(), straight.width, straight.height, straight.width, true};
+        return BlendTransformedOnSurface(source, origin, across, down, tint, alpha, blend, true);
+    }
     if (angle == 0 && flip == SDL_FLIP_NONE) {
         if (w == straight.width && h == straight.height)
             return BlitOnSurface(straight, x0, y0, tint, alpha, blend, copyOnly);
@@ -650,8 +678,6 @@ bool Renderer::DrawAtRightAngleOnSurface(Texture* texture, const SDL_FRect& dst,
     // Turned by right angles or mirrored: the box `dst` turned by `angle` about its centre, the
     // picture mirrored in it first. Its corners land on whole pixels, so at one texel per pixel
     // every pixel takes exactly one texel.
-    const float rad = angle * kPi / 180.0f;
-    const float c = std::round(std::cos(rad)), s = std::round(std::sin(rad));
     Vec2 across{c * static_cast<float>(w), s * static_cast<float>(w)};
     Vec2 down{-s * static_cast<float>(h), c * static_cast<float>(h)};
     const Vec2 centre{static_cast<float>(x0) + static_cast<float>(w) * 0.5f,
@@ -659,7 +685,7 @@ bool Renderer::DrawAtRightAngleOnSurface(Texture* texture, const SDL_FRect& dst,
     Vec2 origin = centre - (across + down) * 0.5f;
     origin = {std::round(origin.x), std::round(origin.y)};
     Mirror(origin, across, down, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
-    return BlendTransformedOnSurface(straight, origin, across, down, tint, alpha, blend);
+    return BlendTransformedOnSurface(straight, origin, across, down, tint, alpha, blend, false);
 }
 
 void Renderer::DropDeadTurnedPictures() {
@@ -757,6 +783,8 @@ void Renderer::DrawPictures(const std::shared_ptr<Texture>& texture, Size size,
                 SDL_SetTextureAlphaMod(turned.texture, static_cast<Uint8>(alpha));
                 const Pixels pixels{turned.premultiplied.data(), turned.width, turned.height, turned.width,
                                     true};
+                // Nearest texel: a burst is hundreds of small, soft, moving copies, where filtering
+                // would cost several times as much for little to see.
                 if (!BlendOnSurface(pixels, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
                                     static_cast<int>(y1), item.tint, alpha, blend))
                     SDL_RenderCopyF(renderer_, turned.texture, nullptr, &dst);
@@ -884,8 +912,57 @@ bool Renderer::FillOnSurface(int x0, int y0, int x1, int y1, Color color, int al
     return true;
 }
 
+namespace {
+
+// Two channels of texels a and b (0x00XX00YY) mixed with b's weight `f` over 256, rounded.
+inline Uint32 Mix2(Uint32 a, Uint32 b, Uint32 f) {
+    return ((a * (256 - f) + b * f + 0x00800080u) >> 8) & 0x00FF00FFu;
+}
+
+// `n` premultiplied texels, each mixed from the four texels around the point (sx, ty) (texel
+// centres at whole numbers, 16.16 fixed point), stepping by (dsx, dty). Beyond the picture's
+// outer texel centres its border texels stand, as a GPU's filtered copy clamped at its edges has
+// them: a picture's soft edges come from its own transparent margin.
+// `Premultiplied`: the picture's texels are premultiplied already (else weighted by their alpha
+// here, before they are mixed). The same few operations for every pixel, with no branch, two
+// channels a multiply, so the compiler makes vector code of it.
+template <bool Premultiplied>
+LINKLOOP_ROW_LOOP void GatherBilinear(const std::uint32_t* __restrict data, int width, int height, int pitch,
+                                      std::int64_t sx, std::int64_t ty, std::int64_t dsx, std::int64_t dty,
+                                      int n, Uint32* __restrict out) {
+    for (int i = 0; i < n; ++i) {
+        const std::int64_t fxx = sx + dsx * i, fyy = ty + dty * i;
+        const int x = static_cast<int>(fxx >> 16), y = static_cast<int>(fyy >> 16);
+        const Uint32 fx = static_cast<Uint32>(fxx >> 8) & 0xFFu, fy = static_cast<Uint32>(fyy >> 8) & 0xFFu;
+        const int xl = std::clamp(x, 0, width - 1), xr = std::clamp(x + 1, 0, width - 1);
+        const int yt = std::clamp(y, 0, height - 1), yb = std::clamp(y + 1, 0, height - 1);
+        const Uint32 t[4] = {data[yt * pitch + xl], data[yt * pitch + xr], data[yb * pitch + xl],
+                             data[yb * pitch + xr]};
+        Uint32 rb[4], ag[4];
+        for (int k = 0; k < 4; ++k) {
+            const Uint32 p = t[k];
+            if (Premultiplied) {
+                rb[k] = p & 0x00FF00FFu;
+                ag[k] = (p >> 8) & 0x00FF00FFu;
+            } else {
+                const Uint32 a = p >> 24;
+                Uint32 c = (p & 0x00FF00FFu) * a + 0x00800080u;
+                rb[k] = ((c + ((c >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+                Uint32 g = ((p >> 8) & 0xFFu) * a + 0x80u;
+                g = (g + (g >> 8)) >> 8;
+                ag[k] = a << 16 | g;
+            }
+        }
+        const Uint32 outRB = Mix2(Mix2(rb[0], rb[1], fx), Mix2(rb[2], rb[3], fx), fy);
+        const Uint32 outAG = Mix2(Mix2(ag[0], ag[1], fx), Mix2(ag[2], ag[3], fx), fy);
+        out[i] = outRB | outAG << 8;
+    }
+}
+
+}  // namespace
+
 bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Vec2 u, Vec2 v, Color tint,
-                                         int alpha, Blend blend) {
+                                         int alpha, Blend blend, bool smooth) {
     if (!OnSurface() || picture.width <= 0 || picture.height <= 0) return false;
     const float det = u.x * v.y - u.y * v.x;
     if (std::fabs(det) < 1e-6f) return true;  // no area
@@ -900,7 +977,8 @@ bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Ve
     if (y1 <= y0 || bx1 <= bx0) return true;
     SDL_RenderFlush(renderer_);
     if (SDL_LockSurface(surface_) != 0) return false;
-    const RowBlend over(tint, alpha, picture.premultiplied, blend);
+    // Filtered texels come out premultiplied.
+    const RowBlend over(tint, alpha, smooth || picture.premultiplied, blend);
     const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
     // Each row's span of covered pixels and its first texel, in 16.16 fixed point, stepped along
     // the row by (dsx, dty).
@@ -932,8 +1010,10 @@ bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Ve
         if (hi <= lo) return span;
         span.first = bx0 + static_cast<int>(lo);
         span.n = static_cast<int>(hi) - static_cast<int>(lo);
-        span.sx = static_cast<std::int64_t>((s0 + is_x * lo) * w * 65536.0f);
-        span.ty = static_cast<std::int64_t>((t0 + it_x * lo) * h * 65536.0f);
+        // Filtered, texel centres are at whole coordinates; taken whole, the texel holding the point.
+        const float centre = smooth ? 0.5f : 0.0f;
+        span.sx = static_cast<std::int64_t>(std::floor(((s0 + is_x * lo) * w - centre) * 65536.0f));
+        span.ty = static_cast<std::int64_t>(std::floor(((t0 + it_x * lo) * h - centre) * 65536.0f));
         return span;
     };
     // In tiles of a band of rows by a run of columns: a turned picture is read along slanted
@@ -959,10 +1039,19 @@ bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Ve
                 if (b <= a) continue;
                 std::int64_t sx = span.sx + dsx * (a - span.first), ty = span.ty + dty * (a - span.first);
                 const int n = b - a;
-                for (int i = 0; i < n; ++i, sx += dsx, ty += dty) {
-                    const int tx = std::clamp(static_cast<int>(sx >> 16), 0, picture.width - 1);
-                    const int tyy = std::clamp(static_cast<int>(ty >> 16), 0, picture.height - 1);
-                    texels[i] = picture.data[tyy * picture.pitch + tx];
+                if (smooth) {
+                    if (picture.premultiplied)
+                        GatherBilinear<true>(picture.data, picture.width, picture.height, picture.pitch, sx,
+                                             ty, dsx, dty, n, texels);
+                    else
+                        GatherBilinear<false>(picture.data, picture.width, picture.height, picture.pitch, sx,
+                                              ty, dsx, dty, n, texels);
+                } else {
+                    for (int i = 0; i < n; ++i, sx += dsx, ty += dty) {
+                        const int tx = std::clamp(static_cast<int>(sx >> 16), 0, picture.width - 1);
+                        const int tyy = std::clamp(static_cast<int>(ty >> 16), 0, picture.height - 1);
+                        texels[i] = picture.data[tyy * picture.pitch + tx];
+                    }
                 }
                 auto* dst = PixelRow(surface_, band + k);
                 over(dst + a, texels, n);

@@ -166,10 +166,14 @@ class Renderer {
     bool BlitOnSurface(const Pixels& picture, int x0, int y0, Color tint, int alpha, Blend blend,
                        bool copyOnly);
     // A picture over the parallelogram from `topLeft` along `u` (its x axis) and `v` (its
-    // downward axis), in pixels, blended straight into the offscreen surface (nearest texel):
-    // turned sprites without SDL's textured triangles. False when the target is not that surface.
+    // downward axis), in pixels, blended straight into the offscreen surface: turned sprites
+    // without SDL's textured triangles. The pixels whose centres the box covers are drawn.
+    // `smooth`: each mixes the four texels around its centre's true place (scaled, turned and
+    // sheared pictures, as a GPU filters them); otherwise it takes the texel under its centre
+    // (right angles at one texel a pixel, exact).
+    // False when the target is not that surface.
     bool BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Vec2 u, Vec2 v, Color tint, int alpha,
-                                   Blend blend);
+                                   Blend blend, bool smooth);
     bool OnSurface() const { return surface_ && !inLayer_; }
     // `texture` turned by `step` steps, made on first use.
     const TurnedStep& TurnedPicture(const std::shared_ptr<Texture>& texture, int step);

@@ -15,6 +15,7 @@
 #include <emscripten.h>
 #endif
 
+#include "engine/copy_maker.h"
 #include "engine/director.h"
 #include "engine/frame_report.h"
 #include "engine/log.h"
@@ -184,6 +185,7 @@ class WindowLoop {
           report_(options.report),
           shots_(std::move(shots)),
           speed_(options.speed > 0 ? options.speed : 1.0),
+          fixedSteps_(options.fixedSteps),
           quitAt_(options.quitAtSeconds),
           step_(step),
           last_(SDL_GetPerformanceCounter()),
@@ -203,7 +205,7 @@ class WindowLoop {
         // A long stall (a debugger, a dragged window) is not replayed as one huge step.
         const double real = std::min(static_cast<double>(frameStart - last_) / frequency_, 0.25);
         last_ = frameStart;
-        const double dt = real * speed_;
+        const double dt = fixedSteps_ ? step_ : real * speed_;
         gameTime_ += dt;
         d.RunFrame(static_cast<float>(dt));
         Settings().Retry();
@@ -230,10 +232,13 @@ class WindowLoop {
     // Waits for the next frame's start. Frames start on a steady beat of `step`: waits cut to whole
     // milliseconds do not add up into a faster beat, and a late frame starts the beat afresh
     // instead of rushing to catch up.
+    // A frame that builds a screen starts at once: its work, not a wait and then its work, lies
+    // between the two frames shown around it.
     void Pace() {
+        if (fixedSteps_) return;
         deadline_ += step_;
         const double now = static_cast<double>(SDL_GetPerformanceCounter()) / frequency_;
-        if (now > deadline_)
+        if (now > deadline_ || Director::Get().NextFrameBuilds())
             deadline_ = now;
         else if (deadline_ - now >= 0.001)
             SDL_Delay(static_cast<Uint32>((deadline_ - now) * 1000.0));
@@ -271,6 +276,7 @@ class WindowLoop {
     std::vector<Screenshot> shots_;
     size_t nextShot_ = 0;
     double speed_;
+    bool fixedSteps_;
     double quitAt_;
     double step_;
     Uint64 last_;
@@ -332,6 +338,8 @@ unsigned long long Run(Renderer& renderer, const LoopOptions& options) {
         return frames;
     }
 
+    // In fixed steps, copies of pictures arrive on the frame they are asked on, as headless.
+    SetCopiesOnTheSpotInAWindow(options.fixedSteps);
     auto loop = std::make_unique<WindowLoop>(renderer, options, std::move(shots), step);
 #ifdef __EMSCRIPTEN__
     // The browser owns the loop and paces it: one frame per animation frame it gives us. This

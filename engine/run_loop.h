@@ -19,7 +19,10 @@ struct Screenshot {
 };
 
 struct LoopOptions {
-    double speed = 1.0;         // game seconds per real second (window only)
+    double speed = 1.0;  // game seconds per real second (window only)
+    // Window only: each frame moves the game on by exactly one frame interval, and the next frame
+    // starts at once, so the frames match a headless run's at the same game time.
+    bool fixedSteps = false;
     double quitAtSeconds = -1;  // game time to stop at; < 0 runs until RequestQuit or the window closes
     std::vector<Screenshot> screenshots;
     // When given, every frame's update, draw and present are timed into it; headless, every

@@ -77,7 +77,7 @@ void Sprite::FollowDrawnSize(const Renderer& renderer, const Transform& world) {
     if (steadyFrames_ < 30 && ++steadyFrames_ < 30) return;
     // In a window the copy is made on a worker, and found above on the first draw after it came;
     // headless (tests and screenshots) at once, so that every run draws the same frames.
-    if (!renderer.IsHeadless() || BackgroundCopiesWhenHeadless()) {
+    if (renderer.IsHeadless() ? BackgroundCopiesWhenHeadless() : !CopiesOnTheSpotInAWindow()) {
         MakeCopyInBackground(texture_, width, height);
         return;
     }

@@ -3,12 +3,17 @@
 // to the same height with its shape over it and its screen's name beside it (scripts/screens takes
 // the shots). A shot that is missing or unreadable shows as a magenta cell and makes the command
 // exit with 1.
+// linkloop-tool screens compare A.png B.png [--diff OUT.png]: how far two shots of one screen part
+// (the software path against the GPU renderer): the share of pixels with a channel more than 24
+// levels apart and the mean difference over every channel; exits with 1 when either is over its
+// bound (0.1 %, 1 level), writing the difference picture to OUT.png then.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -161,6 +166,78 @@ int MakeSheet(const std::string& out, const std::string& dir, const std::vector<
     return broken > 0 ? 1 : 0;
 }
 
+// The two shots as ARGB8888, or null (with a message) when one cannot be read.
+SDL_Surface* ReadShot(const std::string& file) {
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) {
+        std::fprintf(stderr, "screens compare: cannot read %s: %s\n", file.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    return shot;
+}
+
+constexpr int kFarLevels = 24;
+constexpr double kMostFarShare = 0.001;
+constexpr double kMostMeanLevels = 1.0;
+
+int CompareShots(const std::string& first, const std::string& second, const std::string& diffOut) {
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        std::fprintf(stderr, "screens compare: cannot read PNG files: %s\n", IMG_GetError());
+        return 2;
+    }
+    SDL_Surface* a = ReadShot(first);
+    SDL_Surface* b = ReadShot(second);
+    int code = 2;
+    if (a && b && (a->w != b->w || a->h != b->h))
+        std::fprintf(stderr, "screens compare: %s is %dx%d, %s %dx%d\n", first.c_str(), a->w, a->h,
+                     second.c_str(), b->w, b->h);
+    else if (a && b) {
+        SDL_Surface* diff = SDL_CreateRGBSurfaceWithFormat(0, a->w, a->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        long long far = 0;
+        double sum = 0;
+        for (int y = 0; y < a->h; ++y) {
+            const auto* ra =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+            const auto* rb =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+            auto* rd = diff ? reinterpret_cast<Uint32*>(static_cast<Uint8*>(diff->pixels) + y * diff->pitch)
+                            : nullptr;
+            for (int x = 0; x < a->w; ++x) {
+                int most = 0;
+                for (int shift = 0; shift <= 16; shift += 8) {
+                    const int d = std::abs(static_cast<int>((ra[x] >> shift) & 0xFF) -
+                                           static_cast<int>((rb[x] >> shift) & 0xFF));
+                    sum += d;
+                    most = std::max(most, d);
+                }
+                if (most > kFarLevels) ++far;
+                // Far pixels red; the rest grey, eight times their difference.
+                if (rd) {
+                    const Uint32 grey = static_cast<Uint32>(std::min(255, most * 8));
+                    rd[x] = most > kFarLevels ? 0xFFFF0000u : 0xFF000000u | grey << 16 | grey << 8 | grey;
+                }
+            }
+        }
+        const double pixels = static_cast<double>(a->w) * a->h;
+        const double farShare = static_cast<double>(far) / pixels, mean = sum / (pixels * 3);
+        const bool within = farShare <= kMostFarShare && mean <= kMostMeanLevels;
+        std::printf("far %.4f %% mean %.3f levels (%lld of %.0f pixels over %d levels) %s\n", farShare * 100,
+                    mean, far, pixels, kFarLevels, within ? "ok" : "OVER");
+        code = within ? 0 : 1;
+        if (!within && diff && !diffOut.empty() && IMG_SavePNG(diff, diffOut.c_str()) != 0) {
+            std::fprintf(stderr, "screens compare: cannot write %s: %s\n", diffOut.c_str(), IMG_GetError());
+            code = 2;
+        }
+        if (diff) SDL_FreeSurface(diff);
+    }
+    if (a) SDL_FreeSurface(a);
+    if (b) SDL_FreeSurface(b);
+    IMG_Quit();
+    return code;
+}
+
 const tool::ToolCommandRegistrar kRegistrar([](CLI::App& root, tool::ToolContext& context) {
     CLI::App* group = root.add_subcommand("screens", "Review screenshots of the game's screens");
     group->require_subcommand(1);
@@ -178,6 +255,13 @@ const tool::ToolCommandRegistrar kRegistrar([](CLI::App& root, tool::ToolContext
         const std::string labels = font.empty() ? engine::FindAssetFolder("") + "/JELLEE-ROMAN.TTF" : font;
         context.exitCode = MakeSheet(out, dir, SplitList(rows), SplitList(columns), height, labels);
     });
+    CLI::App* compare = group->add_subcommand(
+        "compare", "How far two shots of one screen part (1 when over 0.1 % or 1 level)");
+    static std::string first, second, diffOut;
+    compare->add_option("first", first, "PNG file")->required();
+    compare->add_option("second", second, "PNG file of the same size")->required();
+    compare->add_option("--diff", diffOut, "where to write the difference picture when they part too far");
+    compare->callback([&context] { context.exitCode = CompareShots(first, second, diffOut); });
 });
 
 }  // namespace

@@ -94,6 +94,14 @@ const std::vector<OptionRow>& Table() {
              o.speed = s;
              return std::string();
          }},
+        {"--fixed-steps", nullptr,
+         "with a window, every frame moves the game on by one frame interval, as headless runs do, as fast "
+         "as "
+         "it draws (frames that match a headless run's at the same game time)",
+         [](GameOptions& o, const std::string&) {
+             o.fixedSteps = true;
+             return std::string();
+         }},
         {"--seed", "N", "seed of the board's randomness (0..4294967295)",
          [](GameOptions& o, const std::string& v) {
              std::uint64_t n = 0;

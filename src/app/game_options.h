@@ -21,6 +21,7 @@ struct GameOptions {
     std::string dataDir;                // empty: the user's data folder
     std::string assetDir;               // empty: found at run time (see engine/asset_reader.h)
     double speed = 1.0;                 // game seconds per real second
+    bool fixedSteps = false;            // with a window: one frame interval of game time a frame
     std::optional<std::uint32_t> seed;  // board randomness
     std::vector<ScreenshotRequest> screenshots;
     double quitAfter = -1;         // game seconds; < 0 runs until the window closes

@@ -265,7 +265,10 @@ int RunGame(int argc, char** argv, const GameStart& start) {
         engine::Log("linkloop: --ads and --offline belong to the desktop host; this host ignores them");
     engine::SetAssetFolder(engine::FindAssetFolder(options.assetDir));
     engine::Log("linkloop: assets in %s", engine::AssetFolder().c_str());
-    if (options.seed) engine::SeedRandom(*options.seed);
+    if (options.seed) {
+        engine::SeedRandom(*options.seed);
+        engine::SeedCosmetic(*options.seed);
+    }
     if (options.headless && options.speed != 1.0)
         engine::Log("linkloop: --speed applies to a window only; headless runs as fast as it can");
     if (options.headless && options.quitAfter < 0 && options.screenshots.empty())
@@ -313,6 +316,7 @@ int RunGame(int argc, char** argv, const GameStart& start) {
     if (run->replay) run->replay->Start();
     engine::LoopOptions loop;
     loop.speed = options.speed;
+    loop.fixedSteps = options.fixedSteps;
     loop.quitAtSeconds = options.quitAfter;
     for (const ScreenshotRequest& shot : options.screenshots)
         loop.screenshots.push_back({shot.atSeconds, shot.path});

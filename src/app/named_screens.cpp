@@ -76,6 +76,7 @@ void PrepareForNamedScreen() {
     // The same boards every time (the settle times of the list are those of these boards).
     g_stateSetAt = -1;
     engine::SeedRandom(linkloop::CurrentOptions().seed.value_or(1));
+    engine::SeedCosmetic(linkloop::CurrentOptions().seed.value_or(1));
     SplashScreen::Load_Spine_Data();
     for (const char* flag : keys::kTutorialFlags) engine::Settings().SetBool(flag, true);
     engine::Settings().Flush();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "engine/random.h"
 #include "src/app/mode_scene.h"
 #include "src/app/played_pack.h"
 #include "src/board/construction.h"
@@ -59,7 +60,7 @@ std::string CellPicture(const board::Cell& cell) {
     }
 }
 
-PlayArea::PlayArea() : lookRandom_(std::random_device{}()) {
+PlayArea::PlayArea() : lookRandom_(engine::CosmeticSeed()) {
     effects_ = std::make_unique<BoardEffects>(*this);
     rules_ = std::make_unique<RulesLink>(*this);
     recorder_ = std::make_unique<ReplayRecorder>(*this);
@@ -82,7 +83,9 @@ std::unique_ptr<Scene> PlayArea::CreateScene() {
 }
 
 void PlayArea::Start(float fadeSeconds) {
-    Director::Get().ReplaceScene(CreateScene(), {TransitionKind::FadeThroughBlack, fadeSeconds});
+    Director::Get().BuildAtNextFrame([fadeSeconds] {
+        Director::Get().ReplaceScene(CreateScene(), {TransitionKind::FadeThroughBlack, fadeSeconds});
+    });
 }
 
 PlayArea* PlayArea::Running() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 
+#include "engine/random.h"
 #include "src/app/game_helper.h"
 #include "src/app/screen_adaptation.h"
 #include "src/tutorial/demo_frame.h"
@@ -23,7 +24,7 @@ constexpr Vec2 kTextPlace{241, 95};
 constexpr Rect kTextBox{46, 38, 392, 86};
 
 std::mt19937& Seeder() {
-    static std::mt19937 seeder(std::random_device{}());
+    static std::mt19937 seeder(engine::CosmeticSeed());
     return seeder;
 }
 

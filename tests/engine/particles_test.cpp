@@ -281,6 +281,38 @@ TEST_F(ParticleSystemTest, StreakKeepsPointsAlongItsPathAndFadesThem) {
     EXPECT_LE(s->PointCount(), 5);
 }
 
+// The looks are dealt from the cosmetic generator: the same seed gives the same particles, another
+// seed others, and however many are drawn, the shared (rules') generator does not move.
+TEST_F(ParticleSystemTest, ParticlesRepeatFromTheCosmeticSeedAndLeaveTheRulesGeneratorAlone) {
+    ParticleDefinition d;
+    d.capacity = 30;
+    d.ratePerSecond = 300;
+    d.lifeSeconds = 5;
+    d.speed = 100;
+    d.speedSpread = 80;
+    d.directionSpread = 180;
+    const auto run = [&](std::uint32_t seed) {
+        SeedCosmetic(seed);
+        ParticleSystem* p = scene_->AddChild(ParticleSystem::Create(d));
+        Frames(10);
+        std::vector<float> places;
+        for (int i = 0; i < p->LiveCount(); ++i) {
+            places.push_back(p->ParticleWorldPosition(i).x);
+            places.push_back(p->ParticleWorldPosition(i).y);
+        }
+        p->RemoveFromParent();
+        Frames(1);
+        return places;
+    };
+    SeedRandom(5);
+    const std::mt19937 rulesBefore = SharedRandom();
+    const std::vector<float> first = run(17);
+    ASSERT_GT(first.size(), 20u);
+    EXPECT_EQ(run(17), first);
+    EXPECT_NE(run(18), first);
+    EXPECT_TRUE(SharedRandom() == rulesBefore);
+}
+
 TEST(SharedRandom, InclusiveRangeAndSeededRepeatability) {
     SeedRandom(99);
     bool sawLo = false, sawHi = false;

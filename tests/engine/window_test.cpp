@@ -219,4 +219,44 @@ TEST_F(WindowTest, WindowedRunFollowsRealTimeTimesSpeed) {
     EXPECT_GE(took, 80u);
 }
 
+// A screen's build asked for between two frames (a tap's handler) is done at the start of the
+// frame after the next one is shown, and the loop is told not to wait for the beat before it;
+// a build asked for meanwhile waits for the frame after. Headless, a build is done at once.
+TEST_F(WindowTest, AScreenBuildWaitsForAFrameOfItsOwn) {
+    std::vector<int> built;
+    Director::Get().BuildAtNextFrame([&] {
+        built.push_back(1);
+        Director::Get().BuildAtNextFrame([&] { built.push_back(2); });
+    });
+    EXPECT_FALSE(Director::Get().NextFrameBuilds());
+    Frame(1.0f / 60);
+    EXPECT_TRUE(built.empty());
+    EXPECT_TRUE(Director::Get().NextFrameBuilds());
+    Frame(1.0f / 60);
+    EXPECT_EQ(built, std::vector<int>{1});
+    Frame(1.0f / 60);
+    EXPECT_EQ(built, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(Director::Get().NextFrameBuilds());
+
+    auto offscreen = Renderer::CreateHeadless(64, 64);
+    Director::Get().SetRenderer(offscreen.get());
+    bool now = false;
+    Director::Get().BuildAtNextFrame([&] { now = true; });
+    EXPECT_TRUE(now);
+    Director::Get().SetRenderer(renderer_.get());
+}
+
+// In fixed steps a window moves the game on by one frame interval a frame, as headless runs do.
+TEST_F(WindowTest, FixedStepsGiveEveryFrameOneInterval) {
+    std::vector<float> steps;
+    scene_->ScheduleEvery("t", 0, [&](float dt) { steps.push_back(dt); });
+    LoopOptions options;
+    options.fixedSteps = true;
+    options.quitAtSeconds = 0.5;
+    EXPECT_EQ(engine::Run(*renderer_, options), 30u);
+    ASSERT_FALSE(steps.empty());
+    for (float dt : steps) EXPECT_FLOAT_EQ(dt, 1.0f / 60);
+    EXPECT_NEAR(Director::Get().Time(), 0.5, 1e-4);
+}
+
 }  // namespace
