@@ -772,31 +772,46 @@ std::vector<std::string> CheckCatalogueText(std::string_view text, std::string_v
     return faults;
 }
 
-std::string DumpCatalogue(const std::vector<LevelRecord>& levels) {
+std::string DumpLevelEntry(const LevelRecord& r, EntryForm form) {
     using ordered = nlohmann::ordered_json;
+    const bool compact = form == EntryForm::Compact;
+    ordered goals = ordered::array();
+    for (const Goal& goal : r.goals) goals.push_back(ordered::array({goal.kind, goal.count}));
+    ordered level = ordered::object();
+    level["level"] = r.level;
+    level["moves"] = r.moves;
+    level["cols"] = r.cols;
+    level["rows"] = r.rows;
+    level["colours"] = r.colours;
+    level["goals"] = goals;
+    for (const ObstacleKind& k : kObstacleKinds) {
+        if (k.Lists() == 1) {
+            const std::vector<int>& slots = LevelSlots(k, r, 0);
+            if (!compact || !slots.empty()) level[k.levelField] = slots;
+            continue;
+        }
+        // Several lists (one per box colour): all of them in order, or, compact, an object of
+        // the ones that hold anything keyed by their number. The reader takes both.
+        ordered lists = compact ? ordered::object() : ordered::array();
+        for (std::size_t list = 0; list < k.Lists(); ++list) {
+            const std::vector<int>& slots = LevelSlots(k, r, list);
+            if (!compact) {
+                lists.push_back(slots);
+            } else if (!slots.empty()) {
+                lists[std::to_string(list)] = slots;
+            }
+        }
+        if (!compact || !lists.empty()) level[k.levelField] = lists;
+    }
+    return level.dump();
+}
+
+std::string DumpCatalogue(const std::vector<LevelRecord>& levels) {
     // One level per line: the output stays readable and diffs well.
     std::string text = "[";
     for (const LevelRecord& r : levels) {
-        ordered goals = ordered::array();
-        for (const Goal& goal : r.goals) goals.push_back(ordered::array({goal.kind, goal.count}));
-        ordered level = ordered::object();
-        level["level"] = r.level;
-        level["moves"] = r.moves;
-        level["cols"] = r.cols;
-        level["rows"] = r.rows;
-        level["colours"] = r.colours;
-        level["goals"] = goals;
-        for (const ObstacleKind& k : kObstacleKinds) {
-            if (k.Lists() == 1) {
-                level[k.levelField] = LevelSlots(k, r, 0);
-                continue;
-            }
-            ordered lists = ordered::array();
-            for (std::size_t list = 0; list < k.Lists(); ++list) lists.push_back(LevelSlots(k, r, list));
-            level[k.levelField] = lists;
-        }
         text += text.size() > 1 ? ",\n" : "\n";
-        text += level.dump();
+        text += DumpLevelEntry(r, EntryForm::Full);
     }
     text += levels.empty() ? "]\n" : "\n]\n";
     return text;

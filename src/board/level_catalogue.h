@@ -34,6 +34,11 @@ std::vector<std::string> CheckCatalogueText(std::string_view text,
 // The catalogue as JSON, one object per level with every list spelled out (six box lists).
 std::string DumpCatalogue(const std::vector<LevelRecord>& levels);
 
+// One level entry as one line of JSON: every list spelled out (Full, as the catalogue dump), or
+// only the lists that hold anything, boxes keyed by colour (Compact, as packs are written).
+enum class EntryForm { Full, Compact };
+std::string DumpLevelEntry(const LevelRecord& record, EntryForm form);
+
 // Playable places of a level: cols x rows, less the holes of the five shaped levels.
 int SlotCount(int level, int cols, int rows);
 bool IsShapedLevel(int level);

@@ -190,31 +190,8 @@ std::string WriteLevelPack(const LevelPack& pack) {
     text.pop_back();  // the closing brace; the levels follow one per line
     text += ",\"levels\":[";
     for (std::size_t i = 0; i < pack.levels.size(); ++i) {
-        const LevelRecord& r = pack.levels[i];
-        ordered level = ordered::object();
-        level["level"] = r.level;
-        level["moves"] = r.moves;
-        level["cols"] = r.cols;
-        level["rows"] = r.rows;
-        level["colours"] = r.colours;
-        ordered goals = ordered::array();
-        for (const Goal& goal : r.goals) goals.push_back(ordered::array({goal.kind, goal.count}));
-        level["goals"] = goals;
-        ordered boxes = ordered::object();
-        for (std::size_t c = 0; c < kBoxColours; ++c) {
-            if (!r.boxes[c].empty()) boxes[std::to_string(c)] = r.boxes[c];
-        }
-        if (!boxes.empty()) level["boxes"] = boxes;
-        auto list = [&](const char* key, const std::vector<int>& slots) {
-            if (!slots.empty()) level[key] = slots;
-        };
-        list("eggs", r.eggs);
-        list("balloons", r.balloons);
-        list("grass", r.grass);
-        list("jugs", r.jugs);
-        list("letterBoxes", r.letterBoxes);
         text += i ? ",\n" : "\n";
-        text += level.dump();
+        text += DumpLevelEntry(pack.levels[i], EntryForm::Compact);
     }
     text += "\n]}\n";
     return text;

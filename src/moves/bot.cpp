@@ -339,6 +339,63 @@ double PlayOutScore(const Board& b, const Board& copy, bool won) {
     return score;
 }
 
+// Calls measure(i, j) once for every two of the n places (xs, ys) close enough to touch, and for
+// a few more: the places go into squares a little wider than the touching distance, so two that
+// touch lie in one square or in squares side by side, and each is measured against a few others
+// only. Places spread far apart (never on a real board) are all measured against each other. The
+// three lists are the caller's scratch.
+template <typename Measure>
+static void ForEachNearPair(const std::vector<float>& xs, const std::vector<float>& ys, int n,
+                            std::vector<int>& squareOf, std::vector<int>& head, std::vector<int>& next,
+                            Measure&& measure) {
+    constexpr float kSquare = 81.f;
+    const std::size_t size = static_cast<std::size_t>(n);
+    float lowX = 0.f, lowY = 0.f, highX = 0.f, highY = 0.f;
+    for (std::size_t i = 0; i < size; ++i) {
+        lowX = i ? std::min(lowX, xs[i]) : xs[i];
+        lowY = i ? std::min(lowY, ys[i]) : ys[i];
+        highX = i ? std::max(highX, xs[i]) : xs[i];
+        highY = i ? std::max(highY, ys[i]) : ys[i];
+    }
+    const float spanX = (highX - lowX) / kSquare;
+    const float spanY = (highY - lowY) / kSquare;
+    if (!(spanX < 256.f && spanY < 256.f)) {
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j) measure(i, j);
+        return;
+    }
+    const int cols = static_cast<int>(spanX) + 1;
+    const int rows = static_cast<int>(spanY) + 1;
+    squareOf.resize(size);
+    head.assign(static_cast<std::size_t>(cols * rows), -1);
+    next.resize(size);
+    for (int i = n - 1; i >= 0; --i) {
+        const int sx = static_cast<int>((xs[static_cast<std::size_t>(i)] - lowX) / kSquare);
+        const int sy = static_cast<int>((ys[static_cast<std::size_t>(i)] - lowY) / kSquare);
+        const int q = std::min(sx, cols - 1) + std::min(sy, rows - 1) * cols;
+        squareOf[static_cast<std::size_t>(i)] = q;
+        next[static_cast<std::size_t>(i)] = head[static_cast<std::size_t>(q)];
+        head[static_cast<std::size_t>(q)] = i;
+    }
+    static constexpr int kAhead[4][2] = {{1, -1}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < n; ++i) {
+        const int q = squareOf[static_cast<std::size_t>(i)];
+        const int sx = q % cols;
+        const int sy = q / cols;
+        // Its own square (later places only), then the four squares ahead of it: each pair once.
+        for (int j = next[static_cast<std::size_t>(i)]; j >= 0; j = next[static_cast<std::size_t>(j)])
+            measure(i, j);
+        for (const auto& d : kAhead) {
+            const int ax = sx + d[0];
+            const int ay = sy + d[1];
+            if (ax < 0 || ay < 0 || ax >= cols || ay >= rows) continue;
+            for (int j = head[static_cast<std::size_t>(ax + ay * cols)]; j >= 0;
+                 j = next[static_cast<std::size_t>(j)])
+                measure(i, j);
+        }
+    }
+}
+
 // The touching pairs of same-colour chains, found once per choice (each pair measured once):
 // the sensible taps and the touching groups both come from them.
 
@@ -372,54 +429,7 @@ static void TouchingChains(const Board& b, TouchingPairs& t, std::vector<CellPai
                           chainKind[static_cast<std::size_t>(a)] == chainKind[static_cast<std::size_t>(c)];
         if (near || touch) pairs.push_back({std::min(a, c), std::max(a, c), near, touch, same});
     };
-    // Cells in squares a little wider than the touching distance: two cells that touch lie in the
-    // same square or in squares side by side, so each cell is measured against a few others only.
-    constexpr float kSquare = 81.f;
-    float lowX = 0.f, lowY = 0.f, highX = 0.f, highY = 0.f;
-    for (std::size_t i = 0; i < size; ++i) {
-        lowX = i ? std::min(lowX, t.xs[i]) : t.xs[i];
-        lowY = i ? std::min(lowY, t.ys[i]) : t.ys[i];
-        highX = i ? std::max(highX, t.xs[i]) : t.xs[i];
-        highY = i ? std::max(highY, t.ys[i]) : t.ys[i];
-    }
-    const float spanX = (highX - lowX) / kSquare;
-    const float spanY = (highY - lowY) / kSquare;
-    if (!(spanX < 256.f && spanY < 256.f)) {
-        // Cells spread far apart (never on a real board): every two measured.
-        for (int i = 0; i < n; ++i)
-            for (int j = i + 1; j < n; ++j) measure(i, j);
-    } else {
-        const int cols = static_cast<int>(spanX) + 1;
-        const int rows = static_cast<int>(spanY) + 1;
-        t.square.resize(size);
-        t.head.assign(static_cast<std::size_t>(cols * rows), -1);
-        t.next.resize(size);
-        for (int i = n - 1; i >= 0; --i) {
-            const int sx = static_cast<int>((t.xs[static_cast<std::size_t>(i)] - lowX) / kSquare);
-            const int sy = static_cast<int>((t.ys[static_cast<std::size_t>(i)] - lowY) / kSquare);
-            const int q = std::min(sx, cols - 1) + std::min(sy, rows - 1) * cols;
-            t.square[static_cast<std::size_t>(i)] = q;
-            t.next[static_cast<std::size_t>(i)] = t.head[static_cast<std::size_t>(q)];
-            t.head[static_cast<std::size_t>(q)] = i;
-        }
-        for (int i = 0; i < n; ++i) {
-            const int q = t.square[static_cast<std::size_t>(i)];
-            const int sx = q % cols;
-            const int sy = q / cols;
-            // Its own square (later cells only), then the four squares ahead of it: each pair once.
-            for (int j = t.next[static_cast<std::size_t>(i)]; j >= 0; j = t.next[static_cast<std::size_t>(j)])
-                measure(i, j);
-            static constexpr int kAhead[4][2] = {{1, -1}, {1, 0}, {1, 1}, {0, 1}};
-            for (const auto& d : kAhead) {
-                const int ax = sx + d[0];
-                const int ay = sy + d[1];
-                if (ax < 0 || ay < 0 || ax >= cols || ay >= rows) continue;
-                for (int j = t.head[static_cast<std::size_t>(ax + ay * cols)]; j >= 0;
-                     j = t.next[static_cast<std::size_t>(j)])
-                    measure(i, j);
-            }
-        }
-    }
+    ForEachNearPair(t.xs, t.ys, n, t.square, t.head, t.next, measure);
     auto build = [&](std::vector<int>& first, std::vector<int>& list, auto keep) {
         first.assign(size + 1, 0);
         std::size_t kept = 0;
@@ -582,51 +592,7 @@ static void QuickSensibleTaps(const Board& b, TouchingPairs& t, std::vector<int>
         if (dx * dx + dy * dy <= kTouchSquared)
             partnered[static_cast<std::size_t>(a)] = partnered[static_cast<std::size_t>(c)] = 1;
     };
-    float lowX = 0.f, lowY = 0.f, highX = 0.f, highY = 0.f;
-    for (std::size_t k = 0; k < static_cast<std::size_t>(m); ++k) {
-        lowX = k ? std::min(lowX, xs[k]) : xs[k];
-        lowY = k ? std::min(lowY, ys[k]) : ys[k];
-        highX = k ? std::max(highX, xs[k]) : xs[k];
-        highY = k ? std::max(highY, ys[k]) : ys[k];
-    }
-    constexpr float kSquare = 81.f;
-    const float spanX = (highX - lowX) / kSquare;
-    const float spanY = (highY - lowY) / kSquare;
-    if (!(spanX < 256.f && spanY < 256.f)) {
-        for (int i = 0; i < m; ++i)
-            for (int j = i + 1; j < m; ++j) measure(i, j);
-    } else {
-        const int cols = static_cast<int>(spanX) + 1;
-        const int rows = static_cast<int>(spanY) + 1;
-        std::vector<int>& squareOf = t.nearFirst;
-        squareOf.resize(static_cast<std::size_t>(m));
-        t.head.assign(static_cast<std::size_t>(cols * rows), -1);
-        t.next.resize(static_cast<std::size_t>(m));
-        for (int k = m - 1; k >= 0; --k) {
-            const int sx = static_cast<int>((xs[static_cast<std::size_t>(k)] - lowX) / kSquare);
-            const int sy = static_cast<int>((ys[static_cast<std::size_t>(k)] - lowY) / kSquare);
-            const int q = std::min(sx, cols - 1) + std::min(sy, rows - 1) * cols;
-            squareOf[static_cast<std::size_t>(k)] = q;
-            t.next[static_cast<std::size_t>(k)] = t.head[static_cast<std::size_t>(q)];
-            t.head[static_cast<std::size_t>(q)] = k;
-        }
-        for (int k = 0; k < m; ++k) {
-            const int q = squareOf[static_cast<std::size_t>(k)];
-            const int sx = q % cols;
-            const int sy = q / cols;
-            for (int j = t.next[static_cast<std::size_t>(k)]; j >= 0; j = t.next[static_cast<std::size_t>(j)])
-                measure(k, j);
-            static constexpr int kAhead[4][2] = {{1, -1}, {1, 0}, {1, 1}, {0, 1}};
-            for (const auto& d : kAhead) {
-                const int ax = sx + d[0];
-                const int ay = sy + d[1];
-                if (ax < 0 || ay < 0 || ax >= cols || ay >= rows) continue;
-                for (int j = t.head[static_cast<std::size_t>(ax + ay * cols)]; j >= 0;
-                     j = t.next[static_cast<std::size_t>(j)])
-                    measure(k, j);
-            }
-        }
-    }
+    ForEachNearPair(xs, ys, m, t.nearFirst, t.head, t.next, measure);
     taps.clear();
     int k = 0;
     for (int i = 0; i < n; ++i) {
