@@ -444,6 +444,18 @@ async function budget() {
           const get = gl.prototype.getParameter;
           gl.prototype.getParameter = function (p) { return p === 0x9246 || p === 0x1F01 ? "Example GPU" : get.call(this, p); };
         }
+        // And slow, whatever the machine: each frame takes 30 ms more (a fast machine's software
+        // rasteriser can keep up with the full canvas, so the drop would not be seen otherwise).
+        const raf = window.requestAnimationFrame.bind(window);
+        let slowed = -1;
+        window.requestAnimationFrame = (callback) => raf((stamp) => {
+          if (stamp !== slowed) {
+            slowed = stamp;
+            const start = performance.now();
+            while (performance.now() - start < 30) {}
+          }
+          callback(stamp);
+        });
       });
     }
     await page.goto(url + "?speed=4");
