@@ -125,15 +125,29 @@ TEST(PackFile, ASaveKilledAtAnyMomentLeavesTheOldPackOrTheNew) {
     ASSERT_TRUE(editor::SavePackFile(oldPack, path.string(), error)) << error;
     int sawNew = 0;
     for (int round = 0; round < 25; ++round) {
+        int saved[2];
+        ASSERT_EQ(pipe(saved), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // Saves the two packs by turns until it is killed.
+            // Saves the two packs by turns until it is killed, the new one first, and says so
+            // after each save.
+            close(saved[0]);
             std::string e;
-            for (int i = 0;; ++i) editor::SavePackFile(i % 2 ? oldPack : newPack, path.string(), e);
+            for (int i = 0;; ++i) {
+                editor::SavePackFile(i % 2 ? oldPack : newPack, path.string(), e);
+                const char done = 1;
+                if (write(saved[1], &done, 1) != 1) _exit(1);
+            }
         }
+        close(saved[1]);
+        // Once the first save is whole (however slow the build), killed at a moment that moves
+        // through the saves that follow.
+        char done = 0;
+        ASSERT_EQ(read(saved[0], &done, 1), 1) << "round " << round;
         usleep(static_cast<useconds_t>(500 + round * 700));
         kill(child, SIGKILL);
+        close(saved[0]);
         int status = 0;
         waitpid(child, &status, 0);
         const board::PackLoad load = board::ReadLevelPack(Read(path), "pack.json");
