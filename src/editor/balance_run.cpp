@@ -29,11 +29,7 @@ void BalanceRun::Play() {
         const moves::GameResult r = moves::PlayGame(record_, options);
         {
             std::lock_guard<std::mutex> guard(lock_);
-            ++summary_.games;
-            summary_.wins += r.won ? 1 : 0;
-            summary_.movesUsedSum += r.movesUsed;
-            if (r.won) summary_.movesLeftSum += r.movesLeft;
-            summary_.stalls += r.stalled ? 1 : 0;
+            summary_.Count(r);
         }
         done_.fetch_add(1);
     }

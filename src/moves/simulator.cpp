@@ -162,12 +162,7 @@ std::vector<LevelSummary> SimulateLevels(const std::vector<board::LevelRecord>& 
                     std::lock_guard<std::mutex> lock(faults);
                     onFault(r);
                 }
-                LevelSummary& s = local[li];
-                ++s.games;
-                s.wins += r.won ? 1 : 0;
-                s.movesUsedSum += r.movesUsed;
-                if (r.won) s.movesLeftSum += r.movesLeft;
-                s.stalls += r.stalled ? 1 : 0;
+                local[li].Count(r);
                 // Counted game by game, so that the games and levels a report shows go together.
                 done.fetch_add(1);
                 if (left[li].fetch_sub(1) == 1) levelsDone.fetch_add(1);

@@ -46,6 +46,15 @@ struct LevelSummary {
     double movesLeftSum = 0;  // over wins
     int stalls = 0;
 
+    // One more game of this level counted in.
+    void Count(const GameResult& r) {
+        ++games;
+        wins += r.won ? 1 : 0;
+        movesUsedSum += r.movesUsed;
+        if (r.won) movesLeftSum += r.movesLeft;
+        stalls += r.stalled ? 1 : 0;
+    }
+
     double WinRate() const { return games ? static_cast<double>(wins) / games : 0.0; }
     double MovesUsedMean() const { return games ? movesUsedSum / games : 0.0; }
     double MovesLeftMean() const { return wins ? movesLeftSum / wins : 0.0; }

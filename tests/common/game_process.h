@@ -45,4 +45,13 @@ inline std::string ReadAll(const std::filesystem::path& path) {
     return s.str();
 }
 
+// An empty folder of this process's own under the system's temporary folder.
+inline std::filesystem::path Scratch(const char* name) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 }  // namespace testing_support

@@ -16,13 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ReadAll;
 using testing_support::RunGame;
-
-fs::path Scratch(const char* name) {
-    const fs::path dir = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+using testing_support::Scratch;
 
 TEST(EditorGame, OpensNewBrokenAndUnreadablePacksAndLeavesThemAsTheyWere) {
     const fs::path dir = Scratch("linkloop-editor");

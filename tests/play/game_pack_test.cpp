@@ -19,13 +19,7 @@ namespace fs = std::filesystem;
 
 using testing_support::ReadAll;
 using testing_support::RunGame;
-
-fs::path Scratch(const char* name) {
-    const fs::path dir = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+using testing_support::Scratch;
 
 // Level 1 is quick to win or lose: few moves, small goals. Level 2 cannot be won in its moves, so
 // the pack's saved level says how level 1 ended.
