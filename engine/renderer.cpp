@@ -1076,13 +1076,62 @@ bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Ve
     return true;
 }
 
+bool Renderer::FillBoxOnSurface(const std::vector<Vertex>& vertices, Blend blend) {
+    if (vertices.size() != 6 || blend != Blend::Alpha || !OnSurface()) return false;
+    const Color c = vertices[0].color;
+    Vec2 p[6];
+    for (size_t i = 0; i < 6; ++i) {
+        const Color v = vertices[i].color;
+        if (v.r != c.r || v.g != c.g || v.b != c.b || v.a != c.a) return false;
+        p[i] = view_.Apply(vertices[i].position);
+    }
+    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (const Vec2& q : p) {
+        minX = std::min(minX, q.x);
+        maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y);
+        maxY = std::max(maxY, q.y);
+    }
+    // Every vertex on a corner of the box, each triangle three different corners, and the corner
+    // each leaves out opposite the other's: the two halves of the box on either side of a diagonal.
+    constexpr float kNear = 1e-3f;
+    int missing[2];
+    for (int t = 0; t < 2; ++t) {
+        int seen = 0;
+        for (int k = 0; k < 3; ++k) {
+            const Vec2 q = p[t * 3 + k];
+            const bool left = std::fabs(q.x - minX) <= kNear, right = std::fabs(q.x - maxX) <= kNear;
+            const bool top = std::fabs(q.y - minY) <= kNear, bottom = std::fabs(q.y - maxY) <= kNear;
+            if ((!left && !right) || (!top && !bottom)) return false;
+            seen |= 1 << ((right ? 1 : 0) | (bottom ? 2 : 0));
+        }
+        if (__builtin_popcount(static_cast<unsigned>(seen)) != 3) return false;
+        missing[t] = __builtin_ctz(static_cast<unsigned>(~seen & 0xF));
+    }
+    if ((missing[0] ^ missing[1]) != 3) return false;
+    // The pixels whose centres the box covers, as triangles fill them.
+    const auto first = [](float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); };
+    const int alpha = c.a * globalAlpha_ / 255;
+    if (alpha <= 0) return true;
+    return FillOnSurface(first(minX), first(minY), first(maxX), first(maxY), Color{c.r, c.g, c.b, 255},
+                         alpha);
+}
+
 void Renderer::DrawTriangles(Texture* texture, const std::vector<Vertex>& vertices, Blend blend) {
     if (vertices.size() < 3) return;
+    // One colour over an upright box: a fill of our own.
+    if (!texture && FillBoxOnSurface(vertices, blend)) {
+        ++stats_.copies;
+        return;
+    }
     SDL_Texture* tex = texture ? texture->GpuTexture(renderer_) : nullptr;
     if (tex) {
         SDL_SetTextureBlendMode(tex, ToSdl(blend));
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
+    } else {
+        // Plain colour takes the renderer's own blend mode, whatever drew last left in it.
+        SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
     }
     const size_t n = vertices.size() - vertices.size() % 3;
     // Kept from call to call, so that a frame's triangles allocate nothing once it has grown.

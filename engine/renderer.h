@@ -176,6 +176,9 @@ class Renderer {
     bool BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Vec2 u, Vec2 v, Color tint, int alpha,
                                    Blend blend, bool smooth, const std::uint8_t* clear = nullptr);
     bool OnSurface() const { return surface_ && !inLayer_; }
+    // Two untextured triangles of one colour that make an upright box, filled on the offscreen
+    // surface; false when they are not that or the surface is not the target.
+    bool FillBoxOnSurface(const std::vector<Vertex>& vertices, Blend blend);
     // `texture` turned by `step` steps, made on first use.
     const TurnedStep& TurnedPicture(const std::shared_ptr<Texture>& texture, int step);
     // Frees the turned copies of pictures that no longer exist.
