@@ -7,11 +7,19 @@
 #include "src/board/board.h"
 #include "src/board/level_record.h"
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
 namespace board {
+
+// How a path blasted beside a cell of the kind hits it.
+enum class PathReach {
+    None,        // not at all
+    Any,         // whatever the path's colour
+    SameColour,  // when the cell's colour is the path's, or the colour that matches every path
+};
 
 // What a cell's `name` carries for its kind besides the kind itself.
 enum class KindState {
@@ -30,6 +38,17 @@ struct ObstacleKind {
     bool onCell;                 // false for grass, which lies under the cells
     // Where two slot lists name one slot, the kind of lower claim is built there.
     int claim;
+    // The hit rules.
+    PathReach pathHit;  // from a path beside it
+    bool boosterHits;   // from a booster whose area covers it
+    bool hammerTakes;   // the hammer tool takes it out
+    // The hits that take it out: 1 breaks it at the first; more step it through its states, the
+    // last hit taking it out; 0 never takes it out (every hit bounces it and sends a goal unit).
+    int hits;
+    bool fixed;  // never falls, and falling cells jump over it
+    // Whether a cell of the kind standing above a gap makes the move wait for falls. A fixed kind
+    // never falls, yet only boxes keep the move from waiting: letter boxes above a gap still count.
+    bool waitsForFalls;
     // The slot lists: `list` counts box colours for BoxColour and is 0 otherwise.
     std::vector<int>& (*boardSlots)(Board& board, std::size_t list);
     std::vector<int>& (*levelSlots)(LevelRecord& record, std::size_t list);
@@ -44,23 +63,23 @@ struct ObstacleKind {
 
 // In the level format's field order.
 inline constexpr ObstacleKind kObstacleKinds[] = {
-    {kKindBox, "boxes", "b", KindState::BoxColour, '0', '5', true, 0,
-     [](Board& b, std::size_t c) -> std::vector<int>& { return b.BoxSlots[c]; },
+    {kKindBox, "boxes", "b", KindState::BoxColour, '0', '5', true, 0, PathReach::SameColour, true, true, 1,
+     true, false, [](Board& b, std::size_t c) -> std::vector<int>& { return b.BoxSlots[c]; },
      [](LevelRecord& r, std::size_t c) -> std::vector<int>& { return r.boxes[c]; }},
-    {kKindEgg, "eggs", "e", KindState::EggStage, '1', '3', true, 1,
-     [](Board& b, std::size_t) -> std::vector<int>& { return b.EggSlots; },
+    {kKindEgg, "eggs", "e", KindState::EggStage, '1', '3', true, 1, PathReach::Any, true, false, 3, false,
+     true, [](Board& b, std::size_t) -> std::vector<int>& { return b.EggSlots; },
      [](LevelRecord& r, std::size_t) -> std::vector<int>& { return r.eggs; }},
-    {kKindBalloon, "balloons", "bl", KindState::None, 0, 0, true, 2,
-     [](Board& b, std::size_t) -> std::vector<int>& { return b.BalloonSlots; },
+    {kKindBalloon, "balloons", "bl", KindState::None, 0, 0, true, 2, PathReach::Any, true, true, 1, false,
+     true, [](Board& b, std::size_t) -> std::vector<int>& { return b.BalloonSlots; },
      [](LevelRecord& r, std::size_t) -> std::vector<int>& { return r.balloons; }},
-    {kKindGrass, "grass", "*", KindState::None, 0, 0, false, 5,
+    {kKindGrass, "grass", "*", KindState::None, 0, 0, false, 5, PathReach::None, false, false, 1, false, true,
      [](Board& b, std::size_t) -> std::vector<int>& { return b.GrassSlots; },
      [](LevelRecord& r, std::size_t) -> std::vector<int>& { return r.grass; }},
-    {kKindJug, "jugs", "jg", KindState::None, 0, 0, true, 4,
+    {kKindJug, "jugs", "jg", KindState::None, 0, 0, true, 4, PathReach::Any, true, true, 1, false, true,
      [](Board& b, std::size_t) -> std::vector<int>& { return b.JugSlots; },
      [](LevelRecord& r, std::size_t) -> std::vector<int>& { return r.jugs; }},
-    {kKindLetterBox, "letterBoxes", "lb", KindState::None, 0, 0, true, 3,
-     [](Board& b, std::size_t) -> std::vector<int>& { return b.LetterBoxSlots; },
+    {kKindLetterBox, "letterBoxes", "lb", KindState::None, 0, 0, true, 3, PathReach::Any, true, true, 0, true,
+     true, [](Board& b, std::size_t) -> std::vector<int>& { return b.LetterBoxSlots; },
      [](LevelRecord& r, std::size_t) -> std::vector<int>& { return r.letterBoxes; }},
 };
 
@@ -82,11 +101,37 @@ constexpr bool RowsAreDistinct() {
 }
 static_assert(RowsAreDistinct(), "each obstacle kind has its own code, claim, level field and token");
 
+// A kind that steps through its states takes one hit per state.
+constexpr bool HitsMatchStates() {
+    for (const ObstacleKind& k : kObstacleKinds)
+        if (k.hits > 1 && (k.state == KindState::None || k.lastState - k.firstState + 1 != k.hits))
+            return false;
+    return true;
+}
+static_assert(HitsMatchStates(), "a kind taking several hits has one state per hit");
+
+// Each kind code's row in kObstacleKinds, -1 for a code without one: looked up by the rules for
+// every cell a hit reaches, so an index and not a search.
+inline constexpr auto kObstacleRowOfCode = [] {
+    std::array<signed char, kKindCodeCount> rows{};
+    rows.fill(-1);
+    for (std::size_t i = 0; i < std::size(kObstacleKinds); ++i)
+        rows[static_cast<std::size_t>(kObstacleKinds[i].code)] = static_cast<signed char>(i);
+    return rows;
+}();
+
 // The row of `code`, or null for a kind levels do not place (chains, boosters).
 constexpr const ObstacleKind* FindObstacleKind(int code) {
-    for (const ObstacleKind& k : kObstacleKinds)
-        if (k.code == code) return &k;
-    return nullptr;
+    if (code < 0 || code >= kKindCodeCount) return nullptr;
+    const int row = kObstacleRowOfCode[static_cast<std::size_t>(code)];
+    return row < 0 ? nullptr : &kObstacleKinds[row];
+}
+
+// The state a cell of kind `k` is in, counted from the kind's first state (a box's colour, an
+// egg's stage less one). A cell that carries no state is in the first: an uncoloured box is a
+// colour-0 box, as it is drawn.
+inline int StateIndex(const ObstacleKind& k, const Cell& cell) {
+    return cell.name.empty() ? 0 : cell.name[0] - k.firstState;
 }
 
 // The slot lists of a record read-only (levelSlots takes a record it may change).

@@ -2,23 +2,34 @@
 // obstacles; then, after the goal count, the taken-out cells come back as new chains from above.
 #include "src/moves/move_rules.h"
 
+#include "src/board/kind_table.h"
 #include "src/moves/rules_helpers.h"
 
 namespace moves {
 
 using board::Cell;
-using board::kKindBox;
-using board::kKindEgg;
-using board::kKindLetterBox;
 using board::kOpacityInPlay;
 using board::kParkingPoint;
 using namespace detail;
 
 namespace {
 
-// Boxes and letter boxes never move; falling cells jump over them.
+// Fixed kinds (boxes, letter boxes) never move; falling cells jump over them.
 bool IsFixed(const Cell& c) {
-    return c.tag == kKindBox || c.tag == kKindLetterBox;
+    const board::ObstacleKind* k = board::FindObstacleKind(c.tag);
+    return k && k->fixed;
+}
+
+// A cell that took a hit and stays in play: a kind that only bounces, or one of several states
+// that its last hit has not yet taken out (hidden).
+bool SurvivesHit(const Cell& c) {
+    const board::ObstacleKind* k = board::FindObstacleKind(c.tag);
+    return k && (k->hits == 0 || (k->hits > 1 && c.visible));
+}
+
+bool WaitsForFalls(const Cell& c) {
+    const board::ObstacleKind* k = board::FindObstacleKind(c.tag);
+    return !k || k->waitsForFalls;
 }
 
 }  // namespace
@@ -35,7 +46,7 @@ void MoveRules::ReleaseSurvivors() {
     std::vector<int>& list = board_.MoveList;
     for (auto it = list.begin(); it != list.end();) {
         Cell& c = board_.At(*it);
-        if (c.tag == kKindLetterBox || (c.tag == kKindEgg && c.visible)) {
+        if (SurvivesHit(c)) {
             c.opacity = kOpacityInPlay;
             it = list.erase(it);
         } else {
@@ -49,7 +60,7 @@ bool MoveRules::HasFalls() const {
     for (int p : board_.MoveList) {
         const Point pp = board_.At(p).position;
         for (const Cell& k : board_.Cells)
-            if (!k.HasRemovalMark() && k.tag != kKindBox && k.position.x == pp.x && k.position.y > pp.y)
+            if (!k.HasRemovalMark() && WaitsForFalls(k) && k.position.x == pp.x && k.position.y > pp.y)
                 return true;
     }
     return false;

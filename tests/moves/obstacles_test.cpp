@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "src/board/kinds.h"
+#include "src/moves/hits.h"
 
 namespace moves::test {
 namespace {
@@ -185,6 +186,41 @@ TEST(OnceSounds, EveryFreedBirdPlaysItsSound) {
     s.rules.DropChain();
     s.rules.GenerateNumber();
     EXPECT_EQ(s.board.GoalCounts[0], 3);
+}
+
+// The one reading of the hit rules that the move rules act on and the bot values moves by. A cell
+// that carries no state reads as its kind's first: an uncoloured box is a colour-0 box.
+TEST(HitOn, EachKindFromAPathAndFromABooster) {
+    const struct {
+        int tag;
+        const char* name;
+        int pathColour;
+        HitResult byPath, byBooster;
+    } cases[] = {
+        {board::kKindBox, "2", 2, HitResult::Breaks, HitResult::Breaks},
+        {board::kKindBox, "2", 1, HitResult::None, HitResult::Breaks},
+        {board::kKindBox, "5", 3, HitResult::Breaks, HitResult::Breaks},
+        {board::kKindBox, "", 0, HitResult::Breaks, HitResult::Breaks},
+        {board::kKindBox, "", 4, HitResult::None, HitResult::Breaks},
+        {board::kKindBalloon, "", 1, HitResult::Breaks, HitResult::Breaks},
+        {board::kKindJug, "", 4, HitResult::Breaks, HitResult::Breaks},
+        {board::kKindLetterBox, "", 0, HitResult::Bounces, HitResult::Bounces},
+        {board::kKindEgg, "1", 0, HitResult::NextState, HitResult::NextState},
+        {board::kKindEgg, "", 0, HitResult::NextState, HitResult::NextState},
+        {board::kKindEgg, "2", 0, HitResult::NextState, HitResult::NextState},
+        {board::kKindEgg, "3", 0, HitResult::LastState, HitResult::LastState},
+        {2, "", 2, HitResult::None, HitResult::None},
+        {2, "C", 2, HitResult::None, HitResult::None},
+        {board::kKindFan, "", 0, HitResult::None, HitResult::None},
+        {board::kKindBomb, "", 0, HitResult::None, HitResult::None},
+    };
+    for (const auto& c : cases) {
+        board::Cell cell;
+        cell.tag = c.tag;
+        cell.name = c.name;
+        EXPECT_EQ(HitOn(cell, HitFrom::Path, c.pathColour), c.byPath) << c.tag << " '" << c.name << "'";
+        EXPECT_EQ(HitOn(cell, HitFrom::Booster, -1), c.byBooster) << c.tag << " '" << c.name << "'";
+    }
 }
 
 }  // namespace
