@@ -57,11 +57,12 @@ struct ObstacleKind {
     std::vector<int>& (*levelSlots)(LevelRecord& record, std::size_t list);
 
     std::size_t Lists() const { return state == KindState::BoxColour ? kBoxColourCount : 1; }
-    // The state a cell built from slot list `list` starts with ("" for a kind without one).
-    std::string StartState(std::size_t list) const {
-        if (state == KindState::None) return {};
-        return std::string(1, state == KindState::BoxColour ? static_cast<char>('0' + list) : firstState);
+    // The state a cell built from slot list `list` starts with: the list's colour, else the first.
+    int StartState(std::size_t list) const {
+        return state == KindState::BoxColour ? static_cast<int>(list) : 0;
     }
+    // The digit the cell's picture and board text show for state `index`.
+    char StateDigit(int index) const { return static_cast<char>(firstState + index); }
 };
 
 // In the level format's field order.
@@ -220,11 +221,19 @@ constexpr const ObstacleKind* FindObstacleKind(int code) {
     return row < 0 ? nullptr : &kObstacleKinds[row];
 }
 
-// The state a cell of kind `k` is in, counted from the kind's first state (a box's colour, an
-// egg's stage less one). A cell that carries no state is in the first: an uncoloured box is a
-// colour-0 box, as it is drawn.
-inline int StateIndex(const ObstacleKind& k, const Cell& cell) {
-    return cell.name.empty() ? 0 : cell.name[0] - k.firstState;
+// What a cell's sprite carries as its name, drawn and saved as it always was: a box's colour
+// "0".."5", an egg's stage "1".."3", "C" on a joined chain (and on the booster it became), else
+// empty.
+inline std::string CellName(const Cell& cell) {
+    if (cell.joined) return "C";
+    const ObstacleKind* k = FindObstacleKind(cell.tag);
+    if (!k || k->state == KindState::None) return {};
+    return std::string(1, k->StateDigit(cell.state));
+}
+
+// The opacity a cell's sprite shows: 254 is the removal mark.
+inline int CellOpacity(const Cell& cell) {
+    return cell.marked ? kOpacityRemovalMark : kOpacityInPlay;
 }
 
 // The slot lists of a record read-only (levelSlots takes a record it may change).

@@ -219,7 +219,7 @@ std::vector<int> SensibleTaps(const Board& b) {
     std::vector<int> taps;
     for (int i = 0; i < b.CellCount(); ++i) {
         const Cell& c = b.Cells[static_cast<std::size_t>(i)];
-        if (!c.visible || c.opacity != board::kOpacityInPlay) continue;
+        if (!c.visible || c.marked) continue;
         if (c.IsBooster()) {
             taps.push_back(i);
             continue;
@@ -331,9 +331,8 @@ double PlayOutScore(const Board& b, const Board& copy, bool won) {
             const Cell& before = b.Cells[i];
             if (before.tag != kind.code || !before.visible) continue;
             const Cell& after = copy.Cells[i];
-            const int from = board::StateIndex(kind, before);
-            steps += after.tag == kind.code && after.visible ? board::StateIndex(kind, after) - from
-                                                             : kind.hits - 1 - from;
+            const int from = before.state;
+            steps += after.tag == kind.code && after.visible ? after.state - from : kind.hits - 1 - from;
         }
         score += UnitValue(kind.code) * steps;
     }
@@ -558,7 +557,7 @@ static std::vector<int> SensibleTaps(const Board& b, const TouchingPairs& t) {
     std::vector<int> taps;
     for (int i = 0; i < b.CellCount(); ++i) {
         const Cell& c = b.Cells[static_cast<std::size_t>(i)];
-        if (!c.visible || c.opacity != board::kOpacityInPlay) continue;
+        if (!c.visible || c.marked) continue;
         if (c.IsBooster() ||
             (c.IsChain() && t.first[static_cast<std::size_t>(i) + 1] > t.first[static_cast<std::size_t>(i)]))
             taps.push_back(i);
@@ -606,7 +605,7 @@ static void QuickSensibleTaps(const Board& b, TouchingPairs& t, std::vector<int>
         const bool chain = c.IsChain();
         const bool partner = chain && partnered[static_cast<std::size_t>(k)];
         if (chain) ++k;
-        if (!c.visible || c.opacity != board::kOpacityInPlay) continue;
+        if (!c.visible || c.marked) continue;
         if (c.IsBooster() || partner) taps.push_back(i);
     }
 }

@@ -8,7 +8,6 @@
 namespace moves {
 
 using board::Cell;
-using board::kOpacityInPlay;
 using board::kParkingPoint;
 using namespace detail;
 
@@ -47,7 +46,7 @@ void MoveRules::ReleaseSurvivors() {
     for (auto it = list.begin(); it != list.end();) {
         Cell& c = board_.At(*it);
         if (SurvivesHit(c)) {
-            c.opacity = kOpacityInPlay;
+            c.marked = false;
             it = list.erase(it);
         } else {
             ++it;
@@ -170,7 +169,7 @@ void MoveRules::Refill() {
             // No slot left for it: it stays hidden at the parking point, out of play.
             ++refillShortfalls_;
             c.visible = false;
-            c.opacity = kOpacityInPlay;
+            c.marked = false;
             continue;
         }
         const Point slot = board_.Slot(empty[i]);
@@ -178,10 +177,11 @@ void MoveRules::Refill() {
         c.tag = colour;
         LINKLOOP_ASSERT(board::IsChainKind(c.tag));
         c.rotation = Draw(random_, 0, 1) == 0 ? 0.f : 90.f;
-        c.name.clear();
+        c.state = 0;
+        c.joined = false;
         c.visible = true;
         // Marked while it flies in; it has landed and lost the mark before CheckLast reads it.
-        c.opacity = kOpacityInPlay;
+        c.marked = false;
         c.position = slot;
         board_.Home(index) = slot;
         CellAnimation a;
@@ -195,7 +195,7 @@ void MoveRules::Refill() {
     }
     list.clear();
     for (Cell& c : board_.Cells)
-        if (c.IsChain()) c.name.clear();
+        if (c.IsChain()) c.joined = false;
 }
 
 }  // namespace moves

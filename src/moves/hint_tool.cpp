@@ -13,7 +13,7 @@ bool ValidCell(const board::Board& b, int cell) {
 
 void Mark(board::Board& b, int cell) {
     b.MoveList.push_back(cell);
-    b.Cells[static_cast<std::size_t>(cell)].opacity = board::kOpacityRemovalMark;
+    b.Cells[static_cast<std::size_t>(cell)].marked = true;
 }
 
 }  // namespace

@@ -31,12 +31,12 @@ inline HitResult HitOn(const board::Cell& cell, HitFrom from, int chainColour) {
         return HitResult::None;
     } else if (k->pathHit == board::PathReach::SameColour) {
         // The kind's last colour matches a path of every colour.
-        const int colour = board::StateIndex(*k, cell);
+        const int colour = cell.state;
         if (colour != chainColour && colour != k->lastState - k->firstState) return HitResult::None;
     }
     if (k->hits == 0) return HitResult::Bounces;
     if (k->hits == 1) return HitResult::Breaks;
-    return board::StateIndex(*k, cell) + 1 < k->hits ? HitResult::NextState : HitResult::LastState;
+    return cell.state + 1 < k->hits ? HitResult::NextState : HitResult::LastState;
 }
 
 }  // namespace moves

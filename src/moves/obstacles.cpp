@@ -9,7 +9,6 @@ namespace moves {
 
 using board::Cell;
 using board::kKindGrass;
-using board::kOpacityRemovalMark;
 using namespace detail;
 
 void MoveRules::PathHit(int cell, int chainColour, board::CellSet& bouncing) {
@@ -20,7 +19,7 @@ void MoveRules::PathHit(int cell, int chainColour, board::CellSet& bouncing) {
         case HitResult::Breaks:
             if (c.HasRemovalMark()) return;
             board_.MoveList.push_back(cell);
-            c.opacity = kOpacityRemovalMark;
+            c.marked = true;
             Break(cell);
             HideAndPark(cell, 0.5f);
             return;
@@ -68,14 +67,14 @@ void MoveRules::Bounce(int cell) {
 void MoveRules::StateHit(int cell, float hideDelay, bool takenWithPath) {
     Cell& c = board_.At(cell);
     const board::ObstacleKind& kind = *board::FindObstacleKind(c.tag);
-    const int state = board::StateIndex(kind, c);
+    const int state = c.state;
     if (state + 1 < kind.hits) {
         NextState(cell, state + 1);
         return;
     }
     if (takenWithPath) {
         board_.MoveList.push_back(cell);
-        c.opacity = kOpacityRemovalMark;
+        c.marked = true;
     }
     PlaySound(Sound::BirdFlies);
     const Point from = c.position;
@@ -87,7 +86,7 @@ void MoveRules::NextState(int cell, int state) {
     PlayOnce(Sound::EggCrack);
     Cell& c = board_.At(cell);
     const board::ObstacleKind& kind = *board::FindObstacleKind(c.tag);
-    c.name = std::string(1, static_cast<char>(kind.firstState + state));
+    c.state = state;
     CellAnimation crack;
     crack.cell = cell;
     crack.anim = CellAnim::EggCrack;
@@ -99,9 +98,8 @@ void MoveRules::Break(int cell) {
     const Cell& c = board_.At(cell);
     const BreakEffect* effect = FindBreakEffect(c.tag);
     if (!effect) return;
-    const board::ObstacleKind* kind = board::FindObstacleKind(c.tag);
     PlayOnce(effect->sound);
-    PiecesOf(effect->pieces, c.position, effect->coloured && kind ? board::StateIndex(*kind, c) : 0);
+    PiecesOf(effect->pieces, c.position, effect->coloured ? c.state : 0);
 }
 
 void MoveRules::CollectGrassAt(Point at) {
