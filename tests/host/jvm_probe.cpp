@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/settings_store.h"
 #include "src/app/native_bridge.h"
 #include "src/app/screen_adaptation.h"
+#include "src/host/host_methods.h"
 #include "src/host/native_ad_network.h"
 
 #define PROBE_PASTE_(a, b) a##b
@@ -156,6 +158,22 @@ JNIEXPORT jobjectArray JNICALL PROBE(takeLog)(JNIEnv* env, jclass) {
         jstring line = env->NewStringUTF(lines[i].c_str());
         env->SetObjectArrayElement(out, static_cast<jsize>(i), line);
         env->DeleteLocalRef(line);
+    }
+    env->DeleteLocalRef(stringClass);
+    return out;
+}
+
+// Every host method the game calls, as "name(signature)", from the game's own table.
+JNIEXPORT jobjectArray JNICALL PROBE(hostMethods)(JNIEnv* env, jclass) {
+    jclass stringClass = env->FindClass("java/lang/String");
+    const auto count = static_cast<jsize>(std::size(host::kHostMethods));
+    jobjectArray out = env->NewObjectArray(count, stringClass, nullptr);
+    for (jsize i = 0; i < count; ++i) {
+        const host::HostMethodRow& row = host::kHostMethods[i];
+        const std::string entry = std::string(row.name) + host::JniSignature(row.shape);
+        jstring text = env->NewStringUTF(entry.c_str());
+        env->SetObjectArrayElement(out, i, text);
+        env->DeleteLocalRef(text);
     }
     env->DeleteLocalRef(stringClass);
     return out;
