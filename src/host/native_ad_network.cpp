@@ -11,15 +11,6 @@
 #include "src/host/host_activity.h"
 #include "src/host/native_services.h"
 
-int Check_Which_Ads_Banner_Globle = 0;
-int Check_Which_Ads_Interstitial_Globle = 0;
-bool Rewards_Ads_Valable = false;
-bool isAppOpenAdsTrue = false;
-int SECOND_AFTER_AD = 5;
-std::vector<std::string> BannerAd;
-std::vector<std::string> FullAd;
-std::vector<std::string> RewardAd;
-
 namespace {
 
 constexpr int kDefaultSecondsAfterAd = 5;
@@ -234,7 +225,7 @@ void NativeAdNetwork::FullAdShow() {
     NativeAdNetwork* self = getInstance();
     engine::Log("Full Ad Time Diffrent : %ld",
                 static_cast<long>(self->FullAdDisplayTime - self->FullAdCloseTime));
-    engine::Log("SECOND_AFTER_AD : %d", SECOND_AFTER_AD);
+    engine::Log("SECOND_AFTER_AD : %d", self->SECOND_AFTER_AD);
     const std::int64_t now = Now();
     self->FullAdDisplayTime = now;
     engine::Log("FullAdDisplayTime____ : %ld", static_cast<long>(self->FullAdDisplayTime));
@@ -242,9 +233,9 @@ void NativeAdNetwork::FullAdShow() {
                 static_cast<long>(self->FullAdDisplayTime - self->FullAdCloseTime));
     // Two interstitials too close together drive players away: keep a gap after the last close.
     const std::int64_t sinceClose = now - self->FullAdCloseTime;
-    if (sinceClose < SECOND_AFTER_AD) {
+    if (sinceClose < self->SECOND_AFTER_AD) {
         engine::Log("host: interstitial held back, %ld s after the last one closed (%d s needed)",
-                    static_cast<long>(sinceClose), SECOND_AFTER_AD);
+                    static_cast<long>(sinceClose), self->SECOND_AFTER_AD);
         return;
     }
     self->FullAdIndex = 0;

@@ -18,6 +18,7 @@
 #include "engine/settings_store.h"
 #include "src/app/native_bridge.h"
 #include "src/app/screen_adaptation.h"
+#include "src/app/sound_switches.h"
 #include "src/host/host_methods.h"
 #include "src/host/native_ad_network.h"
 
@@ -125,16 +126,16 @@ JNIEXPORT jboolean JNICALL PROBE(isAdmobBannerAdsVisible)(JNIEnv*, jclass) {
 }
 
 JNIEXPORT jint JNICALL PROBE(whichBanner)(JNIEnv*, jclass) {
-    return Check_Which_Ads_Banner_Globle;
+    return NativeAdNetwork::getInstance()->Check_Which_Ads_Banner_Globle;
 }
 JNIEXPORT jint JNICALL PROBE(whichInterstitial)(JNIEnv*, jclass) {
-    return Check_Which_Ads_Interstitial_Globle;
+    return NativeAdNetwork::getInstance()->Check_Which_Ads_Interstitial_Globle;
 }
 JNIEXPORT jboolean JNICALL PROBE(rewardsAvailable)(JNIEnv*, jclass) {
-    return Rewards_Ads_Valable;
+    return NativeAdNetwork::getInstance()->Rewards_Ads_Valable;
 }
 JNIEXPORT jboolean JNICALL PROBE(appOpenFlag)(JNIEnv*, jclass) {
-    return isAppOpenAdsTrue;
+    return NativeAdNetwork::getInstance()->isAppOpenAdsTrue;
 }
 
 JNIEXPORT void JNICALL PROBE(setClock)(JNIEnv*, jclass, jlong seconds) {
@@ -205,8 +206,8 @@ JNIEXPORT void JNICALL PROBE(setSettingString)(JNIEnv* env, jclass, jstring key,
 }
 
 JNIEXPORT void JNICALL PROBE(setSwitches)(JNIEnv*, jclass, jboolean music, jboolean sound) {
-    MUSIC = music != JNI_FALSE;
-    SOUND = sound != JNI_FALSE;
+    Switches().MUSIC = music != JNI_FALSE;
+    Switches().SOUND = sound != JNI_FALSE;
 }
 JNIEXPORT void JNICALL PROBE(setVolumes)(JNIEnv*, jclass, jfloat music, jfloat effects) {
     engine::Audio().SetMusicVolume(music);
