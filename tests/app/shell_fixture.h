@@ -28,9 +28,7 @@ class ShellTest : public TempDirTest {
         audio_ = audio.get();
         engine::InstallAudio(std::move(audio));
         PublishScreenLayout(ComputeScreenLayout({640, 1136}));
-        Switches().MUSIC = false;
-        Switches().SOUND = false;
-        Switches().VIBRATE = true;
+        Switches() = {};  // as the process starts: music and sound off, haptics on
     }
     void TearDown() override {
         engine::Director::Get().Reset();

@@ -31,8 +31,7 @@ class TutorialTest : public ::testing::Test {
         engine::Settings().SetInt("TotalCoins", 200);
         tutorial::InstallPlayHooks();
         tutorial::SetDemoSeed(7);
-        TutorialFlags().DemoNum = -1;
-        TutorialFlags().isTutorialPop = false;
+        TutorialFlags() = {};
     }
     void TearDown() override {
         engine::Director::Get().Reset();
