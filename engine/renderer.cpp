@@ -33,13 +33,16 @@ bool IsRightAngle(float degrees, float* snapped) {
 
 constexpr float kPi = 3.14159265358979f;
 
-// Filtered blends read premultiplied texels, made once and kept with the picture, for pictures up
-// to this size (pieces, labels, buttons: many are drawn scaled or turned at once, and mixing
-// straight texels weighs each of the four by its alpha at every pixel); larger ones (a full-width
-// sign, the rays) are mixed from their own pixels, so that no second copy of them is kept.
-constexpr int kMostPremultipliedTexels = 256 * 256;
-bool KeepsPremultipliedCopy(const Texture& texture) {
-    return texture.Width() * texture.Height() <= kMostPremultipliedTexels;
+// Filtered blends read premultiplied texels, made once and kept with the picture (mixing
+// straight texels weighs each of the four by its alpha at every pixel): for turned pictures up to
+// 1024 x 1024 (pieces, the rays, the swaying sign: turned, each pixel reads its own four texels),
+// for upright scaled ones up to 256 x 256 (pieces, labels, buttons); larger upright ones (a
+// backdrop in a swell) mix each texel row once for the rows of pixels that read it, so a second
+// copy of them would gain little.
+constexpr int kMostPremultipliedTexels = 256 * 256, kMostTurnedPremultipliedTexels = 1024 * 1024;
+bool KeepsPremultipliedCopy(const Texture& texture, bool turned = false) {
+    return texture.Width() * texture.Height() <=
+           (turned ? kMostTurnedPremultipliedTexels : kMostPremultipliedTexels);
 }
 // A picture's fully transparent blocks, for the filtered blends to skip.
 const std::uint8_t* ClearOf(Texture& texture) {
@@ -551,12 +554,12 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
     }
     if (CopyAtRightAngle(texture, topLeft, u, v, tint, alpha, blend, flipX, flipY)) return;
 
-    // Turned or sheared: our own filtered blend into the offscreen surface when it is the target.
-    // Blended over, the picture's own pixels serve (weighted by their alpha as they are mixed);
-    // light adds from premultiplied texels, made once for the picture.
+    // Turned or sheared: our own filtered blend into the offscreen surface when it is the target,
+    // from premultiplied texels (made once for the picture) or, for a very large picture blended
+    // over, its own pixels (weighted by their alpha as they are mixed).
     Pixels source{};
     if (OnSurface() && StraightPixels(texture->Surface(), source)) {
-        if (blend != Blend::Alpha || KeepsPremultipliedCopy(*texture)) {
+        if (blend != Blend::Alpha || KeepsPremultipliedCopy(*texture, true)) {
             const std::vector<std::uint32_t>& premultiplied = texture->Premultiplied();
             source = {premultiplied.data(), texture->Width(), texture->Height(), texture->Width(), true};
         }
