@@ -3,7 +3,7 @@
 // level 1; a chain tapped spends a move; a level won is still reached after a reload; and a
 // browser without IndexedDB still plays. Screenshots of each step and each browser's console go to OUT.
 //
-//   node page_test.mjs URL OUT [measure | delivery | play | densities | budget | addresses | faults | sound | saves | offline]
+//   node page_test.mjs URL OUT [measure | delivery | play | densities | budget | addresses | faults | sound | saves | closed | offline]
 // A group's name runs that group alone.
 // With "measure" it only measures: time to the home screen and frames a second over 20 s of
 // autoplay at 540 x 960 (density 1) and 390 x 844 (density 3), with screenshots of both screens.
@@ -399,6 +399,56 @@ async function saveFaults() {
   fs.rmSync(profile, { recursive: true, force: true });
 }
 
+// A browser closed right after a win keeps it: the copy in local storage is written in the same
+// turn as the win, so the next start has it even when IndexedDB's write never landed. Here the
+// storage takes no write from the home screen on (as if each were still under way when the browser
+// closed), so the test sees that on a fast machine too. Then copies that must not be used:
+// damaged, another program's, newer but with a lower level.
+const kCopy = "linkloop-saves-copy";
+async function closedAtWin() {
+  const profile = tempProfile();
+  for (let round = 1; round <= 3; round++) {
+    let { context, page } = await newBrowser(`closed-at-win-${round}`, profile, 540, 960, 1);
+    await page.goto(url + "?speed=4");
+    await homeReady(page);
+    const start = (await probe(page)).savedLevel;
+    await page.evaluate(() => {
+      const sync = FS.syncfs;
+      FS.syncfs = function (populate, done) {
+        if (populate) sync.call(FS, populate, done);
+      };
+    });
+    const won = await playUntil(page, (p) => p.savedLevel === start + 1, 150);
+    await context.close();
+    ({ context, page } = await newBrowser(`closed-at-win-${round}-reopened`, profile, 540, 960, 1));
+    await page.goto(url);
+    const back = await homeReady(page);
+    check(won !== null && back !== null && back.savedLevel === start + 1,
+          `round ${round}: the browser closed right after winning level ${start} still has it when opened again (saved level ${back && back.savedLevel})`);
+    await context.close();
+  }
+  const reached = 4;
+  const copy = (flushes, values) => JSON.stringify({ format: "linkloop saves copy", version: 1, flushes, values });
+  let n = 0;
+  for (const [what, text, said, coins] of [
+    ["a damaged copy", '{"format": "linkloop saves copy", "version": 1, "flu', "is damaged (not JSON)", null],
+    ["another program's", JSON.stringify({ format: "notes", flushes: 1e9, values: {} }), "is not this game's", null],
+    ["a newer version's", JSON.stringify({ format: "linkloop saves copy", version: 2, flushes: 1e9 }), "is not this game's", null],
+    ["a value of the wrong type", copy(1e9, { LevelNumber: { string: "9" } }), "is damaged (LevelNumber has another type", null],
+    ["a newer copy with a lower level", copy(1e10, { LevelNumber: { int: 1 }, TotalCoins: { int: 777 } }), "taken from the copy", 777],
+  ]) {
+    const { context, page, log } = await newBrowser(`copy-${++n}`, profile, 540, 960, 1);
+    await page.addInitScript(([key, value]) => localStorage.setItem(key, value), [kCopy, text]);
+    await page.goto(url);
+    const home = await homeReady(page);
+    const line = log.find((l) => l.includes("settings: ") && l.includes(said));
+    check(home !== null && home.savedLevel === reached && line !== undefined && (coins === null || home.savedCoins === coins),
+          `${what} never lowers the level reached (saved level ${home && home.savedLevel}; ${line || "nothing said"})`);
+    await context.close();
+  }
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+
 // What the server sends for FILE when the browser accepts `encoding`: its Content-Encoding and size.
 function head(file, encoding) {
   return new Promise((resolve, reject) => {
@@ -578,7 +628,7 @@ async function measure() {
 }
 
 try {
-  const groups = { delivery, play: test, densities, budget, addresses, faults, sound, saves: saveFaults, offline };
+  const groups = { delivery, play: test, densities, budget, addresses, faults, sound, saves: saveFaults, closed: closedAtWin, offline };
   if (mode === "measure") await measure();
   else if (mode) await groups[mode]();
   else for (const group of Object.values(groups)) await group();
