@@ -3,10 +3,11 @@
 // level 1; a chain tapped spends a move; a level won is still reached after a reload; and a
 // browser without IndexedDB still plays. Screenshots of each step and each browser's console go to OUT.
 //
-//   node page_test.mjs URL OUT [measure | delivery | play | densities | budget | addresses | faults | sound | saves | closed | offline]
+//   node page_test.mjs URL OUT [measure | delivery | play | densities | budget | addresses | faults | sound | saves | closed | update | offline]
 // A group's name runs that group alone.
 // With "measure" it only measures: time to the home screen and frames a second over 20 s of
 // autoplay at 540 x 960 (density 1) and 390 x 844 (density 3), with screenshots of both screens.
+import { spawn } from "child_process";
 import { createRequire } from "module";
 import fs from "fs";
 import http from "http";
@@ -17,6 +18,11 @@ const [url, out, mode] = process.argv.slice(2);
 const require = createRequire(path.join(process.env.LINKLOOP_WEB_NODE || ".", "node_modules", "x.js"));
 const { chromium } = require("playwright-core");
 fs.mkdirSync(out, { recursive: true });
+// The server of the page (scripts/web's, or one this test started in its place) and its folder.
+let serverPid = Number(process.env.LINKLOOP_WEB_SERVER_PID || 0);
+const webRoot = process.env.LINKLOOP_WEB_ROOT || "";
+const ownServers = [];
+process.on("exit", () => ownServers.forEach((child) => child.kill()));
 
 const failures = [];
 function check(ok, what) {
@@ -529,6 +535,83 @@ async function budget() {
   }
 }
 
+// Stops the page's server and serves `folder` on the same address instead (a service worker
+// belongs to its origin, so a new build must come from the same one). False when this run was not
+// given the server (scripts/web test gives it).
+async function serveInstead(folder) {
+  if (!serverPid || !webRoot) return false;
+  try { process.kill(serverPid, "SIGTERM"); } catch (e) {}
+  while (await head("index.html", "").then(() => true).catch(() => false)) await new Promise((r) => setTimeout(r, 100));
+  const port = new URL(url).port;
+  const script = path.join(path.dirname(new URL(import.meta.url).pathname), "..", "..", "scripts", "web-serve.py");
+  const child = spawn("python3", [script, folder, port], { stdio: "ignore" });
+  ownServers.push(child);
+  serverPid = child.pid;
+  for (let i = 0; i < 100 && !(await head("index.html", "").then(() => true).catch(() => false)); i++)
+    await new Promise((r) => setTimeout(r, 100));
+  return true;
+}
+
+// A new build served is taken over on the next visit and the old one's files are dropped. The
+// page asks for it while it plays and again when it is hidden (the browser holds the check back
+// while the game keeps the page busy). The new build here: the same files with another build name
+// for the worker and a mark in the page.
+async function update() {
+  if (!serverPid || !webRoot) {
+    console.log("skip  a new build taking over (needs the server and the page's folder from scripts/web test)");
+    return;
+  }
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), "linkloop-web-site-"));
+  for (const f of fs.readdirSync(webRoot)) {
+    if (fs.statSync(path.join(webRoot, f)).isFile()) fs.copyFileSync(path.join(webRoot, f), path.join(site, f));
+  }
+  await serveInstead(site);
+  const profile = tempProfile();
+  const { context, page } = await newBrowser("update", profile, 540, 960, 1);
+  const cached = () => page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith("linkloop-")).sort().join(" "));
+  await page.goto(url);
+  await homeReady(page);
+  const first = await page.waitForFunction(async () => {
+    if (!navigator.serviceWorker.controller) return null;
+    const names = (await caches.keys()).filter((n) => n.startsWith("linkloop-"));
+    return names.length === 1 && (await (await caches.open(names[0])).keys()).length >= 8 ? names[0] : null;
+  }, null, { timeout: 30000, polling: 250 }).then((h) => h.jsonValue()).catch(() => null);
+  const next = (first || "linkloop-none") + "-next";
+  const worker = fs.readFileSync(path.join(site, "sw.js"), "utf8");
+  fs.writeFileSync(path.join(site, "sw.js"), worker.replace(/const BUILD = "[^"]*"/, `const BUILD = "${next.slice("linkloop-".length)}"`));
+  fs.writeFileSync(path.join(site, "index.html"),
+                   fs.readFileSync(path.join(site, "index.html"), "utf8").replace("</body>", "<!-- the next build -->\n</body>"));
+  for (const f of ["sw.js", "index.html"]) for (const copy of [".gz", ".br"]) fs.rmSync(path.join(site, f + copy), { force: true });
+
+  // The next visit: the old build plays; hidden a while, the page's worker fetches the new one.
+  await page.goto(url + "?speed=4");
+  const played = await homeReady(page);
+  // Another tab in front hides it.
+  const other = await context.context.newPage();
+  await other.bringToFront();
+  const hidden = await page.waitForFunction(() => document.visibilityState === "hidden" && "hidden", null, { timeout: 5000 })
+    .then((h) => h.jsonValue()).catch(() => "still visible");
+  const start = Date.now();
+  let names = await cached();
+  while (Date.now() < start + 60000 && names !== next) {
+    await page.waitForTimeout(500);
+    names = await cached();
+  }
+  check(first !== null && played !== null && names === next,
+        `a new build served: the visit after it, once ${hidden}, the worker keeps the new build's files and drops the old ` +
+        `(${first} -> ${names}, ${((Date.now() - start) / 1000).toFixed(1)} s)`);
+  await other.close();
+  await page.bringToFront();
+  await page.goto(url);
+  const marked = await page.evaluate(() => document.documentElement.outerHTML.includes("<!-- the next build -->"));
+  const home = await homeReady(page);
+  check(marked && home !== null, `the visit after that plays the new build (${marked ? "its page" : "the old page"}, ${home ? "home screen" : "no home screen"})`);
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+  await serveInstead(webRoot);
+  fs.rmSync(site, { recursive: true, force: true });
+}
+
 // The page plays offline after one visit: the server stopped (LINKLOOP_WEB_SERVER_PID, else the
 // browser told it is offline), the page loaded again from its service worker. Runs last.
 async function offline() {
@@ -549,7 +632,7 @@ async function offline() {
     return m && `${m.name}, ${m.display}, ${m.orientation}, icons ${m.icons.map((i) => i.sizes).join(" ")}`;
   });
   check(/Linkloop, fullscreen, portrait, icons 192x192 512x512/.test(manifest || ""), `the page has a manifest (${manifest})`);
-  const server = Number(process.env.LINKLOOP_WEB_SERVER_PID || 0);
+  const server = serverPid;
   if (server) {
     process.kill(server, "SIGTERM");
     const end = Date.now() + 10000;
@@ -628,7 +711,7 @@ async function measure() {
 }
 
 try {
-  const groups = { delivery, play: test, densities, budget, addresses, faults, sound, saves: saveFaults, closed: closedAtWin, offline };
+  const groups = { delivery, play: test, densities, budget, addresses, faults, sound, saves: saveFaults, closed: closedAtWin, update, offline };
   if (mode === "measure") await measure();
   else if (mode) await groups[mode]();
   else for (const group of Object.values(groups)) await group();
