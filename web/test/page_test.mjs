@@ -553,9 +553,9 @@ async function serveInstead(folder) {
 }
 
 // A new build served is taken over on the next visit and the old one's files are dropped. The
-// page asks for it while it plays and again when it is hidden (the browser holds the check back
-// while the game keeps the page busy). The new build here: the same files with another build name
-// for the worker and a mark in the page.
+// page asks for it at each visit; the browser holds that check back while the game keeps the page
+// busy and goes on once another tab is in front. The new build here: the same files with another
+// build name for the worker and a mark in the page.
 async function update() {
   if (!serverPid || !webRoot) {
     console.log("skip  a new build taking over (needs the server and the page's folder from scripts/web test)");
@@ -583,14 +583,12 @@ async function update() {
                    fs.readFileSync(path.join(site, "index.html"), "utf8").replace("</body>", "<!-- the next build -->\n</body>"));
   for (const f of ["sw.js", "index.html"]) for (const copy of [".gz", ".br"]) fs.rmSync(path.join(site, f + copy), { force: true });
 
-  // The next visit: the old build plays; hidden a while, the page's worker fetches the new one.
+  // The next visit: the old build plays; with another tab in front, the page's worker fetches the
+  // new one.
   await page.goto(url + "?speed=4");
   const played = await homeReady(page);
-  // Another tab in front hides it.
   const other = await context.context.newPage();
   await other.bringToFront();
-  const hidden = await page.waitForFunction(() => document.visibilityState === "hidden" && "hidden", null, { timeout: 5000 })
-    .then((h) => h.jsonValue()).catch(() => "still visible");
   const start = Date.now();
   let names = await cached();
   while (Date.now() < start + 60000 && names !== next) {
@@ -598,7 +596,7 @@ async function update() {
     names = await cached();
   }
   check(first !== null && played !== null && names === next,
-        `a new build served: the visit after it, once ${hidden}, the worker keeps the new build's files and drops the old ` +
+        `a new build served: the visit after it, with another tab in front, the worker keeps the new build's files and drops the old ` +
         `(${first} -> ${names}, ${((Date.now() - start) / 1000).toFixed(1)} s)`);
   await other.close();
   await page.bringToFront();
