@@ -21,11 +21,11 @@ enum class PathReach {
     SameColour,  // when the cell's colour is the path's, or the colour that matches every path
 };
 
-// What a cell's `name` carries for its kind besides the kind itself.
+// What state a cell of the kind carries besides the kind itself (Cell::state, drawn as a digit).
 enum class KindState {
     None,       // nothing
     BoxColour,  // the box colour "0".."5": the level keeps one slot list per colour
-    EggStage,   // the egg stage "1".."3": the level places eggs at the first stage
+    Stages,     // a stage (an egg's "1".."3"), stepped on by each hit; the level places the first
 };
 
 struct ObstacleKind {
@@ -92,7 +92,7 @@ inline constexpr ObstacleKind kObstacleKinds[] = {
      .name = "egg",
      .unit = "bird",
      .token = "e",
-     .state = KindState::EggStage,
+     .state = KindState::Stages,
      .firstState = '1',
      .lastState = '3',
      .onCell = true,
