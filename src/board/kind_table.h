@@ -1,8 +1,10 @@
 #pragma once
 // The obstacle kinds a level places, one row each: how the level format and board text name
-// them, where a level and a board list their slots, and what state a cell of the kind carries.
-// Code that must go over every obstacle kind (board text, construction, the catalogue's reading,
-// checks and dump) loops over kObstacleKinds instead of spelling the kinds out.
+// them, where a level and a board list their slots, what state a cell of the kind carries, how
+// it is hit, whether it falls, and its tutorial topic. Code that must go over every obstacle kind
+// (board text, construction, the catalogue's reading, checks and dump) loops over kObstacleKinds,
+// and the rules (moves::HitOn, the fall, the hammer, the bot) read a kind's row, instead of
+// spelling the kinds out.
 
 #include "src/board/board.h"
 #include "src/board/level_record.h"
