@@ -210,7 +210,8 @@ def main():
     out.write("- The band is the tuning target of the greedy bot (`tools/level-design/balance.py`): levels 1 to 10\n"
               "  at 90 % or more, the rest on a saw-tooth within each block of 25 (effort climbs over five levels\n"
               "  and drops back, the block ends on its hardest level), never below 20 %; fixed entries are not\n"
-              "  tuned.\n\n")
+              "  tuned. A retune reads both bots: it changes the levels that both put outside the band, and the\n"
+              "  hardest steps that the lookahead bot nearly always wins (docs/levels.md).\n\n")
 
     out.write("## Win rate per level\n\n![win rate per level for both bots against the target band](%s/win-rate.svg)\n\n"
               % rel)
