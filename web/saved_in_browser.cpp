@@ -30,10 +30,10 @@ EM_JS(void, PagePersistSaves, (), { Module.linkloopSaves.persist(); });
 // 1 while what is set reaches IndexedDB: the folder was loaded, no other tab holds the game and
 // the last write landed.
 EM_JS(int, PageKeepsSaves, (), { return Module.linkloopSaves && Module.linkloopSaves.keeping() ? 1 : 0; });
-// The quick copy of the saves in the page's local storage (see pre.js): written at once, so it
-// outlives a browser closed before IndexedDB took the last write.
 // 1 when this page writes the saves (loaded, and no other tab holds the game).
 EM_JS(int, PageKeepsCopy, (), { return Module.linkloopSaves && Module.linkloopSaves.writes() ? 1 : 0; });
+// The quick copy of the saves in the page's local storage (see pre.js): written at once, so it
+// outlives a browser closed before IndexedDB took the last write.
 EM_JS(void, PageWriteCopy, (const char* text), { Module.linkloopSaves.writeCopy(UTF8ToString(text)); });
 // The copy's length in bytes (UTF-8), or -1 when there is none.
 EM_JS(int, PageCopyBytes, (), {
@@ -151,8 +151,8 @@ std::uint64_t MergeNewerCopy(engine::SettingsStore& store, std::uint64_t folderF
         }
     }
     engine::Log(
-        "settings: the browser closed before its storage took the last changes (flush %llu of %llu); "
-        "they are taken from the copy in its local storage",
+        "settings: the browser closed before its storage took the last changes (the folder holds flush "
+        "%llu, the copy in its local storage flush %llu); they are taken from the copy",
         static_cast<unsigned long long>(folderFlushes), static_cast<unsigned long long>(flushes));
     return flushes;
 }
