@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "src/app/played_pack.h"
 #include "src/app/screen_adaptation.h"
+#include "src/board/kind_table.h"
 #include "src/board/kinds.h"
 #include "src/editor/balance_run.h"
 #include "src/editor/pack_document.h"
@@ -27,6 +28,8 @@ constexpr const char* kFont = "JELLEE-ROMAN.TTF";
 constexpr Color kInk{60, 24, 8, 255};
 constexpr Color kFaultInk{200, 20, 20, 255};
 constexpr int kBalanceGames[] = {20, 50, 100, 300};
+constexpr std::size_t kPaletteColumns = 7;
+constexpr float kPaletteRowHeight = 62;
 
 // Everything the editor keeps while it runs, across its own screen and the play screens it opens.
 struct Session {
@@ -34,7 +37,7 @@ struct Session {
     std::unique_ptr<PackDocument> doc;
     bool keepsUnreadLevels = false;
     std::vector<std::string> openFaults;  // the file's reading faults, shown until the first save
-    Brush brush = Brush::Box0;
+    Brush brush = PlaceBrush(board::kKindBox, 0);
     int balanceGames = 100;
     moves::Policy balanceBot = moves::Policy::Greedy;
     moves::Policy balanceRunBot = moves::Policy::Greedy;  // of the run shown
@@ -64,27 +67,6 @@ __attribute__((format(printf, 1, 2))) std::string Text(const char* format, ...) 
 
 const char* BotName(moves::Policy policy) {
     return policy == moves::Policy::Lookahead ? "lookahead" : "greedy";
-}
-
-std::string BrushPicture(Brush brush) {
-    const BrushRow& row = RowOf(brush);
-    if (row.boxColour >= 0) return "PA_Box" + std::to_string(row.boxColour) + ".png";
-    switch (brush) {
-        case Brush::Egg:
-            return play::EggPicture(1);
-        case Brush::Balloon:
-            return "PA_Ballon.png";
-        case Brush::Jug:
-            return "PA_Jug1.png";
-        case Brush::LetterBox:
-            return "PA_Post.png";
-        case Brush::Grass:
-            return "PA_Grass.png";
-        case Brush::NoGrass:
-            return "PA_Box.png";
-        default:
-            return play::ChainPicture(0);
-    }
 }
 
 bool Save(Session& s) {
@@ -285,23 +267,28 @@ class EditorScreen : public Layer {
             Button(70 + level.goals.size() * 125.f, 860, 100, 44, "+ goal",
                    [&doc, changed] { doc.AddGoal(), changed(); });
 
-        // The palette.
+        // The palette: seven tiles a row, each its picture over its name.
         const std::vector<BrushRow>& palette = Palette();
+        const int paletteRows = static_cast<int>((palette.size() + kPaletteColumns - 1) / kPaletteColumns);
         for (std::size_t i = 0; i < palette.size(); ++i) {
-            const float x = 50 + (i % 7) * 90.f;
-            const float y = i < 7 ? 755 : 700;
+            const float x = 50 + static_cast<float>(i % kPaletteColumns) * 90.f;
+            const float y = 760 - static_cast<float>(i / kPaletteColumns) * kPaletteRowHeight;
             const Brush brush = palette[i].brush;
-            Sprite* tile = Picture("PA_Box.png", x, y, 80, 50, 1);
-            tile->SetScale(80 / tile->ContentSize().width, 50 / tile->ContentSize().height);
+            Sprite* tile = Picture("PA_Box.png", x, y, 84, kPaletteRowHeight - 4, 1);
+            tile->SetScale(84 / tile->ContentSize().width,
+                           (kPaletteRowHeight - 4) / tile->ContentSize().height);
             if (brush == s.brush) tile->SetColor({255, 200, 60, 255});
-            Picture(BrushPicture(brush), x - 18, y, 40, 40, 3);
-            Words(x + 18, y, std::string(palette[i].shortName), 15, kInk, 42);
-            hits_.push_back(
-                {{x - 40, y - 25, 80, 50}, [brush, changed] { TheSession().brush = brush, changed(); }});
+            Sprite* picture = Picture(palette[i].picture, x, y + 9, 36, 36, 3);
+            if (brush.act == Brush::Act::Clear) picture->SetOpacity(90);
+            Words(x, y - 20, palette[i].shortName, 16, kInk, 80);
+            hits_.push_back({{x - 42, y - kPaletteRowHeight / 2 + 2, 84, kPaletteRowHeight - 4},
+                             [brush, changed] { TheSession().brush = brush, changed(); }});
         }
 
         // The grid, bottom row first as the slots count.
-        const float cell = std::min(600.f / level.cols, 400.f / level.rows);
+        // The grid takes what the palette leaves.
+        const float gridTop = 760 - (static_cast<float>(paletteRows) - 0.5f) * kPaletteRowHeight - 10;
+        const float cell = std::min(600.f / level.cols, (gridTop - 265) / level.rows);
         const float left = 320 - cell * level.cols / 2;
         const float bottom = 265;
         gridBox_ = {left, bottom, cell * level.cols, cell * level.rows};
@@ -318,9 +305,11 @@ class EditorScreen : public Layer {
                 Sprite* tile = Picture("PA_Box.png", x, y, cell, cell, 1);
                 tile->SetScale(cell / tile->ContentSize().width);
                 if (cellFault) tile->SetColor({255, 90, 90, 255});  // the check names this cell
-                if (doc.GrassAt(slot)) Picture("PA_Grass.png", x, y, cell * 0.96f, cell * 0.96f, 2);
+                for (const board::ObstacleKind& kind : board::kObstacleKinds)
+                    if (!kind.onCell && doc.HasUnder(slot, kind.code))
+                        Picture(RowOf(PlaceBrush(kind.code)).picture, x, y, cell * 0.96f, cell * 0.96f, 2);
                 const Brush held = doc.CellAt(slot);
-                if (held != Brush::Chain) Picture(BrushPicture(held), x, y, cell * 0.78f, cell * 0.78f, 3);
+                if (held != ChainBrush()) Picture(RowOf(held).picture, x, y, cell * 0.78f, cell * 0.78f, 3);
             }
         }
 

@@ -1,5 +1,7 @@
 #include "src/editor/pack_document.h"
 
+#include "src/board/kind_table.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -23,32 +25,18 @@ bool Has(const std::vector<int>& list, int slot) {
     return std::find(list.begin(), list.end(), slot) != list.end();
 }
 
-// The slot lists a cell's obstacle may be in (grass is not one: it lies under the cell).
-std::vector<std::vector<int>*> ObstacleLists(board::LevelRecord& r) {
-    std::vector<std::vector<int>*> lists;
-    for (auto& boxes : r.boxes) lists.push_back(&boxes);
-    lists.push_back(&r.eggs);
-    lists.push_back(&r.balloons);
-    lists.push_back(&r.jugs);
-    lists.push_back(&r.letterBoxes);
+// Every slot list of the level's obstacles, with the kind it places.
+struct KindList {
+    const board::ObstacleKind* kind;
+    std::size_t list;
+    std::vector<int>* slots;
+};
+std::vector<KindList> SlotLists(board::LevelRecord& r) {
+    std::vector<KindList> lists;
+    for (const board::ObstacleKind& kind : board::kObstacleKinds)
+        for (std::size_t list = 0; list < kind.Lists(); ++list)
+            lists.push_back({&kind, list, &kind.levelSlots(r, list)});
     return lists;
-}
-
-std::vector<int>* ListOf(board::LevelRecord& r, Brush brush) {
-    const BrushRow& row = RowOf(brush);
-    if (row.boxColour >= 0) return &r.boxes[static_cast<std::size_t>(row.boxColour)];
-    switch (brush) {
-        case Brush::Egg:
-            return &r.eggs;
-        case Brush::Balloon:
-            return &r.balloons;
-        case Brush::Jug:
-            return &r.jugs;
-        case Brush::LetterBox:
-            return &r.letterBoxes;
-        default:
-            return nullptr;
-    }
 }
 
 std::vector<int> Remap(const std::vector<int>& slots, int fromCols, int toCols, int toRows) {
@@ -119,18 +107,21 @@ void PackDocument::Change(F&& change) {
 
 Brush PackDocument::CellAt(int slot) const {
     const board::LevelRecord& r = Level();
-    for (std::size_t c = 0; c < board::kBoxColours; ++c)
-        if (Has(r.boxes[c], slot))
-            return static_cast<Brush>(static_cast<int>(Brush::Box0) + static_cast<int>(c));
-    if (Has(r.eggs, slot)) return Brush::Egg;
-    if (Has(r.balloons, slot)) return Brush::Balloon;
-    if (Has(r.jugs, slot)) return Brush::Jug;
-    if (Has(r.letterBoxes, slot)) return Brush::LetterBox;
-    return Brush::Chain;
+    for (const board::ObstacleKind& kind : board::kObstacleKinds) {
+        if (!kind.onCell) continue;
+        for (std::size_t list = 0; list < kind.Lists(); ++list)
+            if (Has(board::LevelSlots(kind, r, list), slot)) return PlaceBrush(kind.code, list);
+    }
+    return ChainBrush();
+}
+
+bool PackDocument::HasUnder(int slot, int kind) const {
+    const board::ObstacleKind* row = board::FindObstacleKind(kind);
+    return row && !row->onCell && Has(board::LevelSlots(*row, Level(), 0), slot);
 }
 
 bool PackDocument::GrassAt(int slot) const {
-    return Has(Level().grass, slot);
+    return HasUnder(slot, board::kKindGrass);
 }
 
 void PackDocument::BeginStroke() {
@@ -148,16 +139,21 @@ void PackDocument::EndStroke() {
     redo_.clear();
 }
 
-void PackDocument::PaintSlot(int slot, Brush brush) {
+void PackDocument::PaintSlot(int slot, const Brush& brush) {
     board::LevelRecord& r = Mutable();
     if (slot < 0 || slot >= r.cols * r.rows) return;
-    if (brush == Brush::Grass) return Insert(r.grass, slot);
-    if (brush == Brush::NoGrass) return Erase(r.grass, slot);
-    for (std::vector<int>* list : ObstacleLists(r)) Erase(*list, slot);
-    if (std::vector<int>* list = ListOf(r, brush)) Insert(*list, slot);
+    const board::ObstacleKind* painted = board::FindObstacleKind(brush.kind);
+    if (brush.act != Brush::Act::Chain && (!painted || brush.list >= painted->Lists())) return;
+    if (brush.act == Brush::Act::Clear) return Erase(painted->levelSlots(r, brush.list), slot);
+    // A cell holds one obstacle; what lies under the cells stays unless a brush of its own kind
+    // is used.
+    if (brush.act == Brush::Act::Chain || painted->onCell)
+        for (const KindList& list : SlotLists(r))
+            if (list.kind->onCell) Erase(*list.slots, slot);
+    if (brush.act == Brush::Act::Place) Insert(painted->levelSlots(r, brush.list), slot);
 }
 
-void PackDocument::Paint(int slot, Brush brush) {
+void PackDocument::Paint(int slot, const Brush& brush) {
     Change([&] { PaintSlot(slot, brush); });
 }
 
@@ -175,8 +171,7 @@ void PackDocument::SetGrid(int cols, int rows) {
         cols = std::clamp(cols, 6, 8);
         rows = std::clamp(rows, 6, 9);
         if (cols == r.cols && rows == r.rows) return;
-        for (std::vector<int>* list : ObstacleLists(r)) *list = Remap(*list, r.cols, cols, rows);
-        r.grass = Remap(r.grass, r.cols, cols, rows);
+        for (const KindList& list : SlotLists(r)) *list.slots = Remap(*list.slots, r.cols, cols, rows);
         r.cols = cols;
         r.rows = rows;
     });

@@ -34,13 +34,14 @@ class PackDocument {
     const board::LevelRecord& Level() const { return pack_.levels[static_cast<std::size_t>(current_)]; }
 
     // What a cell of the current level holds (its slot = column + row x columns).
-    Brush CellAt(int slot) const;  // Chain when no obstacle
+    Brush CellAt(int slot) const;             // the chain brush when no obstacle is on it
+    bool HasUnder(int slot, int kind) const;  // a kind that lies under the cells (grass) is there
     bool GrassAt(int slot) const;
 
     // A drag paints many cells and undoes as one: Begin, Paint..., End. A Paint outside a stroke is
     // a stroke of its own.
     void BeginStroke();
-    void Paint(int slot, Brush brush);
+    void Paint(int slot, const Brush& brush);
     void EndStroke();
 
     void SetMoves(int moves);
@@ -88,7 +89,7 @@ class PackDocument {
     void Change(F&& change);
     board::LevelRecord& Mutable() { return pack_.levels[static_cast<std::size_t>(current_)]; }
     bool SameAs(const State& state) const;
-    void PaintSlot(int slot, Brush brush);
+    void PaintSlot(int slot, const Brush& brush);
     void Renumber();
 
     board::LevelPack pack_;
