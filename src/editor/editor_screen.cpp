@@ -557,7 +557,10 @@ void OpenEditor(const std::string& packPath) {
     s.status = opened.isNew ? "A new pack; Save writes " + packPath : "Opened " + packPath;
     s.newFile = opened.isNew;
     SetCloseHandler([] {
-        if (!TheSession().doc || !TheSession().doc->Unsaved()) return true;
+        if (!TheSession().doc || !TheSession().doc->Unsaved()) {
+            play::DropLevelTrial();  // the player's own settings are the ones left open
+            return true;
+        }
         if (play::EndLevelTrial()) return false;  // back to the editor, which asks there
         if (EditorScreen* screen = EditorScreen::Running()) screen->AskBeforeClosing();
         return false;
@@ -566,6 +569,14 @@ void OpenEditor(const std::string& packPath) {
         Director::Get().ReplaceScene(EditorScreen::CreateScene(), {TransitionKind::FadeThroughBlack, 0.f});
     else
         Director::Get().RunScene(EditorScreen::CreateScene());
+}
+
+bool EditorRunning() {
+    return EditorScreen::Running() != nullptr;
+}
+
+const PackDocument* EditedPack() {
+    return TheSession().doc.get();
 }
 
 void InstallEditor() {
