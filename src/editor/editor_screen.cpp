@@ -56,6 +56,17 @@ Session& TheSession() {
     return session;
 }
 
+EditorPageHooks& PageHooks() {
+    static EditorPageHooks hooks;
+    return hooks;
+}
+
+// "/saves/packs/spring.json" -> "spring.json"
+std::string FileName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 __attribute__((format(printf, 1, 2))) std::string Text(const char* format, ...) {
     char buffer[96];
     va_list args;
@@ -80,6 +91,7 @@ bool Save(Session& s) {
         return false;
     }
     s.doc->MarkSaved();
+    if (PageHooks().saved) PageHooks().saved();
     s.openFaults.clear();
     s.newFile = false;
     s.status = "Saved " + s.path;
@@ -104,6 +116,15 @@ class EditorScreen : public Layer {
         return nullptr;
     }
 
+    // The enabled buttons, by their text, at their centres in world space.
+    std::vector<std::pair<std::string, Vec2>> Buttons() const {
+        std::vector<std::pair<std::string, Vec2>> out;
+        for (const Hit& hit : hits_)
+            if (!hit.button.empty())
+                out.emplace_back(hit.button, frame_->ToWorld({hit.box.MidX(), hit.box.MidY()}));
+        return out;
+    }
+
     void AskBeforeClosing() {
         TheSession().asking = true;
         Refresh();
@@ -114,6 +135,7 @@ class EditorScreen : public Layer {
         Rect box;  // in the frame's units
         std::function<void()> action;
         bool paints = false;
+        std::string button;  // a button's text
     };
 
     void Build() {
@@ -166,7 +188,7 @@ class EditorScreen : public Layer {
         box->SetPosition(x, y);
         box->SetColor(on ? tint : Color{170, 170, 170, 255});
         Words(x, y, text, 22, on ? kInk : Color{110, 110, 110, 255}, w - 8);
-        if (on) hits_.push_back({{x - w / 2, y - h / 2, w, h}, std::move(action)});
+        if (on) hits_.push_back({{x - w / 2, y - h / 2, w, h}, std::move(action), false, text});
     }
 
     // A name, "-", the value, "+": 210 units wide, starting at x.
@@ -237,7 +259,10 @@ class EditorScreen : public Layer {
             const float x = 140 + c * 56.f;
             Sprite* chain = Picture(play::ChainPicture(c), x, 930, 46, 46, 3);
             if (!dealt) chain->SetOpacity(70);
-            hits_.push_back({{x - 26, 905, 52, 50}, [&doc, c, changed] { doc.ToggleColour(c), changed(); }});
+            hits_.push_back({{x - 26, 905, 52, 50},
+                             [&doc, c, changed] { doc.ToggleColour(c), changed(); },
+                             false,
+                             Text("colour %d", c)});
         }
         Stepper(
             427, 930, "Seed", static_cast<int>(doc.seed),
@@ -254,8 +279,10 @@ class EditorScreen : public Layer {
             const float x = 70 + g * 125.f;
             const int index = static_cast<int>(g);
             Picture(Text("PA_Goal%d.png", level.goals[g].kind), x, 870, 56, 56, 3);
-            hits_.push_back(
-                {{x - 32, 840, 64, 60}, [&doc, index, changed] { doc.StepGoalKind(index, +1), changed(); }});
+            hits_.push_back({{x - 32, 840, 64, 60},
+                             [&doc, index, changed] { doc.StepGoalKind(index, +1), changed(); },
+                             false,
+                             Text("goal %d", index + 1)});
             Button(x + 45, 895, 30, 30, "x", [&doc, index, changed] { doc.RemoveGoal(index), changed(); });
             Button(x - 38, 815, 36, 36, "-",
                    [&doc, index, changed] { doc.StepGoalCount(index, -1), changed(); });
@@ -282,7 +309,9 @@ class EditorScreen : public Layer {
             if (brush.act == Brush::Act::Clear) picture->SetOpacity(90);
             Words(x, y - 20, palette[i].shortName, 16, kInk, 80);
             hits_.push_back({{x - 42, y - kPaletteRowHeight / 2 + 2, 84, kPaletteRowHeight - 4},
-                             [brush, changed] { TheSession().brush = brush, changed(); }});
+                             [brush, changed] { TheSession().brush = brush, changed(); },
+                             false,
+                             "brush " + palette[i].shortName});
         }
 
         // The grid, bottom row first as the slots count.
@@ -330,36 +359,54 @@ class EditorScreen : public Layer {
         Button(
             270, 125, 100, 56, "Play", [this] { TryLevel(); }, faults.empty() && s.openFaults.empty());
         const bool running = s.balance && !s.balance->Finished();
+        const bool page = PageHooks().download != nullptr;  // the browser page: no worker threads
         Button(
             375, 125, 100, 56, running ? "Stop" : "Balance",
             [this, running] { running ? TheSession().balance->Cancel() : StartBalance(); },
-            faults.empty() || running);
-        Button(480, 125, 100, 56, Text("%d games", s.balanceGames), [changed] {
-            Session& session = TheSession();
-            const int* at =
-                std::find(std::begin(kBalanceGames), std::end(kBalanceGames), session.balanceGames);
-            session.balanceGames = (at + 1 == std::end(kBalanceGames) || at == std::end(kBalanceGames))
-                                       ? kBalanceGames[0]
-                                       : *(at + 1);
-            changed();
-        });
+            !page && (faults.empty() || running));
+        Button(
+            480, 125, 100, 56, Text("%d games", s.balanceGames),
+            [changed] {
+                Session& session = TheSession();
+                const int* at =
+                    std::find(std::begin(kBalanceGames), std::end(kBalanceGames), session.balanceGames);
+                session.balanceGames = (at + 1 == std::end(kBalanceGames) || at == std::end(kBalanceGames))
+                                           ? kBalanceGames[0]
+                                           : *(at + 1);
+                changed();
+            },
+            !page);
         Button(
             585, 125, 100, 56, "Save", [changed] { Save(TheSession()), changed(); },
             doc.Unsaved() || s.newFile);
 
-        // The balance run's bar and figures, and the last word on saving.
-        const bool lookahead = s.balanceBot == moves::Policy::Lookahead;
-        Button(575, 70, 110, 34, lookahead ? "lookahead" : "greedy", [changed] {
-            Session& session = TheSession();
-            session.balanceBot = session.balanceBot == moves::Policy::Lookahead ? moves::Policy::Greedy
-                                                                                : moves::Policy::Lookahead;
-            changed();
-        });
-        Picture("PA_Box.png", 260, 70, 480, 26, 1)->SetScale(480 / 74.f, 26 / 74.f);
-        balanceBar_ = Picture("PA_Box.png", 20, 70, 480, 26, 2);
-        balanceBar_->SetAnchor({0, 0.5f});
-        balanceBar_->SetColor({90, 200, 90, 255});
-        balanceText_ = Words(260, 70, "", 17, kInk, 470);
+        balanceBar_ = nullptr;
+        balanceText_ = nullptr;
+        if (page) {
+            // The page keeps its packs in the browser: one comes in from a file, and goes out as one.
+            Button(
+                165, 70, 200, 40, "Open a file", [] { PageHooks().pickFile(); }, !doc.Unsaved());
+            Button(375, 70, 200, 40, "Download", [&s] {
+                PageHooks().download(FileName(s.path), board::WriteLevelPack(s.doc->Pack()));
+                s.status = "Downloaded " + FileName(s.path);
+                if (EditorScreen* screen = Running()) screen->Refresh();
+            });
+        } else {
+            // The balance run's bar and figures, and the last word on saving.
+            const bool lookahead = s.balanceBot == moves::Policy::Lookahead;
+            Button(575, 70, 110, 34, lookahead ? "lookahead" : "greedy", [changed] {
+                Session& session = TheSession();
+                session.balanceBot = session.balanceBot == moves::Policy::Lookahead
+                                         ? moves::Policy::Greedy
+                                         : moves::Policy::Lookahead;
+                changed();
+            });
+            Picture("PA_Box.png", 260, 70, 480, 26, 1)->SetScale(480 / 74.f, 26 / 74.f);
+            balanceBar_ = Picture("PA_Box.png", 20, 70, 480, 26, 2);
+            balanceBar_->SetAnchor({0, 0.5f});
+            balanceBar_->SetColor({90, 200, 90, 255});
+            balanceText_ = Words(260, 70, "", 17, kInk, 470);
+        }
         statusText_ = Words(320, 30, s.status, 17, kInk, 620);
         WatchBalance();
 
@@ -395,7 +442,8 @@ class EditorScreen : public Layer {
             Label* l = frame_->AddChild(Label::Create(names[i], kFont, 22), 13);
             l->SetTextColor(kInk);
             l->SetPosition(170 + i * 150.f, 510);
-            hits_.push_back({{170 + i * 150.f - 70, 482, 140, 56}, [answer, i] { answer(i); }});
+            hits_.push_back(
+                {{170 + i * 150.f - 70, 482, 140, 56}, [answer, i] { answer(i); }, false, names[i]});
         }
     }
 
@@ -569,6 +617,19 @@ void OpenEditor(const std::string& packPath) {
         Director::Get().ReplaceScene(EditorScreen::CreateScene(), {TransitionKind::FadeThroughBlack, 0.f});
     else
         Director::Get().RunScene(EditorScreen::CreateScene());
+}
+
+void SetPageHooks(const EditorPageHooks& hooks) {
+    PageHooks() = hooks;
+}
+
+bool EditorUnsaved() {
+    return TheSession().doc && TheSession().doc->Unsaved();
+}
+
+std::vector<std::pair<std::string, engine::Vec2>> EditorButtons() {
+    if (EditorScreen* screen = EditorScreen::Running()) return screen->Buttons();
+    return {};
 }
 
 bool EditorRunning() {
