@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -72,6 +74,13 @@ std::pair<int, int> LineAndColumn(std::string_view text, std::size_t offset) {
         }
     }
     return {line, column};
+}
+
+// The keys of a level's own chains and boosters, and the field a fault in one names.
+constexpr std::array<const char*, kPlacedChainColours> kChainKeys{"0", "1", "2", "3", "4"};
+constexpr std::array<const char*, kPlacedBoosters> kBoosterKeys{"bomb", "rocket", "fan"};
+std::string PlacedField(const char* key, const char* name) {
+    return std::string(key) + "[" + name + "]";
 }
 
 class EntryReader {
@@ -162,9 +171,45 @@ class EntryReader {
         return boxes;
     }
 
+    // An object of slot lists keyed by the names given, every key optional: {"2": [...]}.
+    template <std::size_t N>
+    std::array<std::vector<int>, N> Keyed(const char* key, const std::array<const char*, N>& names) {
+        std::array<std::vector<int>, N> lists;
+        auto it = entry_.find(key);
+        if (it == entry_.end()) return lists;
+        if (!it->is_object()) {
+            Fault(key, "not an object of slot lists: " + it->dump());
+            return lists;
+        }
+        for (const auto& [name, list] : it->items()) {
+            const auto at =
+                std::find_if(names.begin(), names.end(), [&](const char* n) { return name == n; });
+            if (at == names.end()) {
+                std::string known;
+                for (const char* n : names) known += (known.empty() ? "\"" : ", \"") + std::string(n) + "\"";
+                Fault(key, "\"" + name + "\" is not one of " + known);
+                continue;
+            }
+            lists[static_cast<std::size_t>(at - names.begin())] = List(list, PlacedField(key, *at));
+        }
+        return lists;
+    }
+
+    std::optional<std::uint32_t> Seed() {
+        auto it = entry_.find("seed");
+        if (it == entry_.end()) return std::nullopt;
+        if (!it->is_number_integer() || (!it->is_number_unsigned() && it->get<long long>() < 0) ||
+            (it->is_number_unsigned() && it->get<unsigned long long>() > 0xffffffffull)) {
+            Fault("seed", "not a whole number from 0 to 4294967295: " + it->dump());
+            return std::nullopt;
+        }
+        return static_cast<std::uint32_t>(it->get<unsigned long long>());
+    }
+
     void RejectUnknownKeys() {
         static const std::set<std::string> known = [] {
-            std::set<std::string> keys{"level", "moves", "cols", "rows", "colours", "goals", "note"};
+            std::set<std::string> keys{"level", "moves", "cols",   "rows",     "colours", "goals",
+                                       "note",  "holes", "chains", "boosters", "seed"};
             for (const ObstacleKind& k : kObstacleKinds) keys.insert(k.levelField);
             return keys;
         }();
@@ -366,10 +411,32 @@ void ValidateEntry(const LevelRecord& r, bool catalogueLevel, std::vector<std::s
         fault("cols",
               Format("a shaped level is %d x %d, not %d x %d", shape->cols, shape->rows, r.cols, r.rows));
     }
+    // A level's own holes: places of the full grid, at most half of them.
+    const int places = colsOk && rowsOk ? r.cols * r.rows : 8 * 9;
+    std::set<int> holes;
+    for (int place : r.holes) {
+        if (place < 0 || place >= places) {
+            fault("holes", Format("place %d is outside the %d places of this %d x %d grid", place, places,
+                                  r.cols, r.rows));
+        } else if (!holes.insert(place).second) {
+            fault("holes", Format("place %d is listed twice", place));
+        }
+    }
+    if (shape && !r.holes.empty()) fault("holes", "a shaped level has its own holes");
+    if (static_cast<int>(holes.size()) * 2 > places) {
+        fault("holes",
+              Format("%d holes leave %d of the %d places; a board keeps at least half",
+                     static_cast<int>(holes.size()), places - static_cast<int>(holes.size()), places));
+    }
     const int slots = !(colsOk && rowsOk) ? 8 * 9
                       : shape             ? SlotCount(level, r.cols, r.rows)
-                                          : r.cols * r.rows;
+                                          : r.cols * r.rows - static_cast<int>(holes.size());
     std::vector<std::pair<std::string, const std::vector<int>*>> lists;
+    // The level's own chains and boosters hold a slot as an obstacle does.
+    for (std::size_t c = 0; c < kPlacedChainColours; ++c)
+        lists.emplace_back(PlacedField("chains", kChainKeys[c]), &r.chains[c]);
+    for (std::size_t b = 0; b < kPlacedBoosters; ++b)
+        lists.emplace_back(PlacedField("boosters", kBoosterKeys[b]), &r.boosters[b]);
     // The lists of kinds on a cell first, then those under the cells.
     for (const bool onCell : {true, false}) {
         for (const ObstacleKind& k : kObstacleKinds) {
@@ -415,6 +482,14 @@ void ValidateEntry(const LevelRecord& r, bool catalogueLevel, std::vector<std::s
                                  static_cast<int>(doubleListed.size())));
     }
 
+    // A chain the level deals itself is of a colour the level deals.
+    for (std::size_t c = 0; c < kPlacedChainColours; ++c) {
+        if (!r.chains[c].empty() && !dealt.contains(static_cast<int>(c))) {
+            fault(PlacedField("chains", kChainKeys[c]),
+                  Format("chain colour %d is not dealt", static_cast<int>(c)));
+        }
+    }
+
     // A coloured box breaks only under a path of its colour, so that colour must be dealt.
     for (std::size_t c = 0; c < 5; ++c) {
         if (!r.boxes[c].empty() && !dealt.contains(static_cast<int>(c))) {
@@ -426,9 +501,18 @@ void ValidateEntry(const LevelRecord& r, bool catalogueLevel, std::vector<std::s
     // Boxes and letter boxes never fall; a cell falls over at most four of them stacked, so a taller
     // stack with movable cells above would leave holes that nothing refills.
     if (!shape && colsOk && rowsOk) {
+        // Slots count the places that are not holes; the stacks stand on places.
+        std::vector<int> placeOf;
+        for (int place = 0; place < places; ++place)
+            if (!holes.contains(place)) placeOf.push_back(place);
         std::set<int> fixedCells;
-        for (const auto& list : r.boxes) fixedCells.insert(list.begin(), list.end());
-        fixedCells.insert(r.letterBoxes.begin(), r.letterBoxes.end());
+        auto fixed = [&](const std::vector<int>& list) {
+            for (int slot : list)
+                if (slot >= 0 && slot < static_cast<int>(placeOf.size()))
+                    fixedCells.insert(placeOf[static_cast<std::size_t>(slot)]);
+        };
+        for (const auto& list : r.boxes) fixed(list);
+        fixed(r.letterBoxes);
         for (int c = 0; c < r.cols; ++c) {
             int run = 0;
             for (int row = 0; row < r.rows; ++row) {
@@ -701,6 +785,10 @@ void ReadCatalogueEntries(const nlohmann::json& document, std::string_view sourc
             else
                 k.levelSlots(record, 0) = read.OptionalList(k.levelField);
         }
+        record.holes = read.OptionalList("holes");
+        record.chains = read.Keyed("chains", kChainKeys);
+        record.boosters = read.Keyed("boosters", kBoosterKeys);
+        record.seed = read.Seed();
         read.RejectUnknownKeys();
         if (read.ok()) {
             load.levels.push_back(std::move(record));
@@ -803,6 +891,17 @@ std::string DumpLevelEntry(const LevelRecord& r, EntryForm form) {
         }
         if (!compact || !lists.empty()) level[k.levelField] = lists;
     }
+    // A level's own places, chains, boosters and seed, only when it has them, in either form.
+    if (!r.holes.empty()) level["holes"] = r.holes;
+    auto keyed = [&](const char* key, const auto& lists, const auto& names) {
+        ordered object = ordered::object();
+        for (std::size_t i = 0; i < lists.size(); ++i)
+            if (!lists[i].empty()) object[names[i]] = lists[i];
+        if (!object.empty()) level[key] = object;
+    };
+    keyed("chains", r.chains, kChainKeys);
+    keyed("boosters", r.boosters, kBoosterKeys);
+    if (r.seed) level["seed"] = *r.seed;
     return level.dump();
 }
 
