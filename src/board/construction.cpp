@@ -9,6 +9,10 @@
 #include <array>
 
 namespace board {
+
+static_assert(kFirstPlacedBooster == kKindBomb && kKindRocket == kKindBomb + 1 && kKindFan == kKindBomb + 2,
+              "a level places the boosters by their codes, bomb first");
+
 namespace {
 
 Point OriginPoint(int cols, int rows) {
@@ -160,7 +164,7 @@ Board ConstructBoard(const LevelRecord& record, int levelNumber, std::mt19937& g
         const int booster = isObstacle ? -1 : placed(record.boosters, i);
         const int chain = isObstacle || booster >= 0 ? -1 : placed(record.chains, i);
         if (booster >= 0) {
-            cell.tag = kKindBomb + booster;  // bomb, rocket, fan; a booster draws nothing
+            cell.tag = kFirstPlacedBooster + booster;  // bomb, rocket, fan; a booster draws nothing
         } else if (chain >= 0) {
             cell.tag = chain;  // the level's own colour: only the rotation is drawn
             cell.rotation = DrawUniform(random, 0, 1) == 0 ? 0.f : 90.f;

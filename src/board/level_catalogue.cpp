@@ -77,8 +77,8 @@ std::pair<int, int> LineAndColumn(std::string_view text, std::size_t offset) {
 }
 
 // The keys of a level's own chains and boosters, and the field a fault in one names.
-constexpr std::array<const char*, kPlacedChainColours> kChainKeys{"0", "1", "2", "3", "4"};
-constexpr std::array<const char*, kPlacedBoosters> kBoosterKeys{"bomb", "rocket", "fan"};
+constexpr const auto& kChainKeys = kPlacedChainKeys;
+constexpr const auto& kBoosterKeys = kPlacedBoosterKeys;
 std::string PlacedField(const char* key, const char* name) {
     return std::string(key) + "[" + name + "]";
 }

@@ -40,6 +40,10 @@ inline constexpr std::size_t kBoxColours = 6;
 // fan: kind codes 15, 16, 17 in that order).
 inline constexpr std::size_t kPlacedChainColours = 5;
 inline constexpr std::size_t kPlacedBoosters = 3;
+inline constexpr int kFirstPlacedBooster = 15;  // the bomb's kind code; the others follow
+// How the level format names them: the keys of "chains" and "boosters".
+inline constexpr std::array<const char*, kPlacedChainColours> kPlacedChainKeys{"0", "1", "2", "3", "4"};
+inline constexpr std::array<const char*, kPlacedBoosters> kPlacedBoosterKeys{"bomb", "rocket", "fan"};
 
 struct LevelRecord {
     int level = 0;  // catalogue number, 1..225

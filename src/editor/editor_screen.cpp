@@ -28,8 +28,8 @@ constexpr const char* kFont = "JELLEE-ROMAN.TTF";
 constexpr Color kInk{60, 24, 8, 255};
 constexpr Color kFaultInk{200, 20, 20, 255};
 constexpr int kBalanceGames[] = {20, 50, 100, 300};
-constexpr std::size_t kPaletteColumns = 7;
-constexpr float kPaletteRowHeight = 62;
+constexpr std::size_t kPaletteColumns = 8;
+constexpr float kPaletteRowHeight = 56;
 
 // Everything the editor keeps while it runs, across its own screen and the play screens it opens.
 struct Session {
@@ -192,11 +192,11 @@ class EditorScreen : public Layer {
     }
 
     // A name, "-", the value, "+": 210 units wide, starting at x.
-    void Stepper(float x, float y, const std::string& name, int value, std::function<void(int)> step,
-                 bool fault) {
+    void Stepper(float x, float y, const std::string& name, const std::string& value,
+                 std::function<void(int)> step, bool fault) {
         Words(x + 36, y, name, 22, fault ? kFaultInk : kInk, 72);
         Button(x + 97, y, 44, 44, "-", [step] { step(-1); });
-        Words(x + 142, y, std::to_string(value), 26, fault ? kFaultInk : kInk, 44);
+        Words(x + 142, y, value, 26, fault ? kFaultInk : kInk, 44);
         Button(x + 187, y, 44, 44, "+", [step] { step(+1); });
     }
 
@@ -242,14 +242,14 @@ class EditorScreen : public Layer {
 
         // Moves, grid, colours, seed.
         Stepper(
-            3, 990, "Moves", level.moves, [&doc, changed](int d) { doc.StepMoves(d), changed(); },
-            FieldFault(faults, "moves"));
+            3, 990, "Moves", std::to_string(level.moves),
+            [&doc, changed](int d) { doc.StepMoves(d), changed(); }, FieldFault(faults, "moves"));
         Stepper(
-            215, 990, "Cols", level.cols,
+            215, 990, "Cols", std::to_string(level.cols),
             [&doc, changed](int d) { doc.SetGrid(doc.Level().cols + d, doc.Level().rows), changed(); },
             FieldFault(faults, "cols"));
         Stepper(
-            427, 990, "Rows", level.rows,
+            427, 990, "Rows", std::to_string(level.rows),
             [&doc, changed](int d) { doc.SetGrid(doc.Level().cols, doc.Level().rows + d), changed(); },
             FieldFault(faults, "rows"));
         Words(60, 930, "Colours", 22, FieldFault(faults, "colours") ? kFaultInk : kInk, 90);
@@ -264,14 +264,10 @@ class EditorScreen : public Layer {
                              false,
                              Text("colour %d", c)});
         }
+        // The level's own board seed: "any" deals a new board each game.
         Stepper(
-            427, 930, "Seed", static_cast<int>(doc.seed),
-            [&doc, changed](int d) {
-                doc.seed =
-                    static_cast<std::uint32_t>(std::max<long long>(0, static_cast<long long>(doc.seed) + d));
-                changed();
-            },
-            false);
+            427, 930, "Seed", level.seed ? std::to_string(*level.seed) : "any",
+            [&doc, changed](int d) { doc.StepSeed(d), changed(); }, FieldFault(faults, "seed"));
 
         // Goals: tap the picture for the next kind, - and + for the count, x to take it away.
         const bool goalFault = FieldFault(faults, "goals");
@@ -294,24 +290,27 @@ class EditorScreen : public Layer {
             Button(70 + level.goals.size() * 125.f, 860, 100, 44, "+ goal",
                    [&doc, changed] { doc.AddGoal(), changed(); });
 
-        // The palette: seven tiles a row, each its picture over its name.
+        // The palette: eight tiles a row, each its picture over its name.
         const std::vector<BrushRow>& palette = Palette();
         const int paletteRows = static_cast<int>((palette.size() + kPaletteColumns - 1) / kPaletteColumns);
+        constexpr float kTileWidth = 76, kPitch = 78;
         for (std::size_t i = 0; i < palette.size(); ++i) {
-            const float x = 50 + static_cast<float>(i % kPaletteColumns) * 90.f;
+            const float x =
+                320 + (static_cast<float>(i % kPaletteColumns) - (kPaletteColumns - 1) / 2.f) * kPitch;
             const float y = 760 - static_cast<float>(i / kPaletteColumns) * kPaletteRowHeight;
             const Brush brush = palette[i].brush;
-            Sprite* tile = Picture("PA_Box.png", x, y, 84, kPaletteRowHeight - 4, 1);
-            tile->SetScale(84 / tile->ContentSize().width,
+            Sprite* tile = Picture("PA_Box.png", x, y, kTileWidth, kPaletteRowHeight - 4, 1);
+            tile->SetScale(kTileWidth / tile->ContentSize().width,
                            (kPaletteRowHeight - 4) / tile->ContentSize().height);
             if (brush == s.brush) tile->SetColor({255, 200, 60, 255});
-            Sprite* picture = Picture(palette[i].picture, x, y + 9, 36, 36, 3);
+            Sprite* picture = Picture(palette[i].picture, x, y + 8, 32, 32, 3);
             if (brush.act == Brush::Act::Clear) picture->SetOpacity(90);
-            Words(x, y - 20, palette[i].shortName, 16, kInk, 80);
-            hits_.push_back({{x - 42, y - kPaletteRowHeight / 2 + 2, 84, kPaletteRowHeight - 4},
-                             [brush, changed] { TheSession().brush = brush, changed(); },
-                             false,
-                             "brush " + palette[i].shortName});
+            Words(x, y - 17, palette[i].shortName, 15, kInk, kTileWidth - 4);
+            hits_.push_back(
+                {{x - kTileWidth / 2, y - kPaletteRowHeight / 2 + 2, kTileWidth, kPaletteRowHeight - 4},
+                 [brush, changed] { TheSession().brush = brush, changed(); },
+                 false,
+                 "brush " + palette[i].shortName});
         }
 
         // The grid, bottom row first as the slots count.
@@ -326,18 +325,24 @@ class EditorScreen : public Layer {
         gridRows_ = level.rows;
         for (int row = 0; row < level.rows; ++row) {
             for (int col = 0; col < level.cols; ++col) {
-                const int slot = col + row * level.cols;
+                const int place = col + row * level.cols;
+                const int slot = doc.SlotAt(place);
                 const float x = left + (col + 0.5f) * cell;
                 const float y = bottom + (row + 0.5f) * cell;
+                if (slot < 0) {
+                    // A hole: the backdrop shows through, as on the play screen.
+                    Picture("Bg_Transparent.png", x, y, cell * 0.9f, cell * 0.9f, 1)->SetOpacity(60);
+                    continue;
+                }
                 const bool cellFault = std::any_of(faults.begin(), faults.end(),
                                                    [&](const PlacedFault& f) { return f.slot == slot; });
                 Sprite* tile = Picture("PA_Box.png", x, y, cell, cell, 1);
                 tile->SetScale(cell / tile->ContentSize().width);
                 if (cellFault) tile->SetColor({255, 90, 90, 255});  // the check names this cell
                 for (const board::ObstacleKind& kind : board::kObstacleKinds)
-                    if (!kind.onCell && doc.HasUnder(slot, kind.code))
+                    if (!kind.onCell && doc.HasUnder(place, kind.code))
                         Picture(RowOf(PlaceBrush(kind.code)).picture, x, y, cell * 0.96f, cell * 0.96f, 2);
-                const Brush held = doc.CellAt(slot);
+                const Brush held = doc.CellAt(place);
                 if (held != ChainBrush()) Picture(RowOf(held).picture, x, y, cell * 0.78f, cell * 0.78f, 3);
             }
         }
@@ -499,7 +504,7 @@ class EditorScreen : public Layer {
         tried.id = "editor-try";
         linkloop::SetPlayedPack(tried);
         play::SetLevelTrial({s.doc->Current() + 1, &BackFromTrial});
-        play::SetSeedsForNextScreen({s.doc->seed, s.doc->seed + 1u});
+        play::SetSeedsForNextScreen({s.doc->RunSeed(), s.doc->RunSeed() + 1u});
         play::PlayArea::Start(0.25f);
     }
 
@@ -521,8 +526,8 @@ class EditorScreen : public Layer {
         s.balanceLogged = false;
         s.balanceEndShown = false;
         s.balanceRunBot = s.balanceBot;
-        s.balanceSeed = s.doc->seed;
-        s.balance = std::make_unique<BalanceRun>(s.doc->Level(), s.balanceGames, s.doc->seed, s.balanceBot);
+        s.balanceSeed = s.doc->RunSeed();
+        s.balance = std::make_unique<BalanceRun>(s.doc->Level(), s.balanceGames, s.balanceSeed, s.balanceBot);
         Refresh();
     }
 

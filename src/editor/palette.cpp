@@ -42,7 +42,11 @@ std::string KindPicture(const board::ObstacleKind& kind, std::size_t list) {
 
 std::vector<BrushRow> MakePalette() {
     std::vector<BrushRow> rows;
-    rows.push_back({ChainBrush(), "chain", "chain", play::ChainPicture(0)});
+    rows.push_back({ChainBrush(), "chain, any colour", "chain", play::ChainPicture(0)});
+    for (int colour = 0; colour < static_cast<int>(board::kPlacedChainColours); ++colour) {
+        const std::string c = std::to_string(colour);
+        rows.push_back({ChainBrush(colour), "chain, colour " + c, "chain " + c, play::ChainPicture(colour)});
+    }
     for (const board::ObstacleKind& kind : board::kObstacleKinds) {
         const std::string one = OneOf(kind.levelField);
         for (std::size_t list = 0; list < kind.Lists(); ++list) {
@@ -58,6 +62,12 @@ std::vector<BrushRow> MakePalette() {
         if (!kind.onCell)
             rows.push_back({ClearBrush(kind.code), "no " + one, "no " + one, KindPicture(kind, 0)});
     }
+    for (std::size_t b = 0; b < board::kPlacedBoosters; ++b) {
+        const int code = board::kFirstPlacedBooster + static_cast<int>(b);
+        const std::string name = board::kPlacedBoosterKeys[b];
+        rows.push_back({BoosterBrush(code), name, name, play::BoosterPicture(code)});
+    }
+    rows.push_back({HoleBrush(), "hole", "hole", "Bg_Transparent.png"});
     return rows;
 }
 

@@ -205,3 +205,57 @@ TEST(PackDocument, TheLiveCheckFollowsEveryChange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PackDocument, AHoleLeavesEveryOtherCellWhereItStandsAndTheSlotsCountOn) {
+    PackDocument doc(OneLevelPack());  // 7 x 8
+    doc.Paint(9, kBalloon);
+    doc.Paint(9, kGrass);
+    doc.Paint(20, Box(2));
+    doc.Paint(3, editor::HoleBrush());
+    doc.Paint(9, editor::HoleBrush());  // takes the balloon and the grass with it
+    const board::LevelRecord& r = doc.Level();
+    EXPECT_THAT(r.holes, ElementsAre(3, 9));
+    EXPECT_THAT(r.boxes[2], ElementsAre(18));  // place 20, two holes before it
+    EXPECT_THAT(r.balloons, IsEmpty());
+    EXPECT_THAT(r.grass, IsEmpty());
+    EXPECT_EQ(doc.CellAt(20), Box(2));
+    EXPECT_EQ(doc.CellAt(9), editor::HoleBrush());
+    EXPECT_EQ(doc.SlotAt(20), 18);
+    EXPECT_EQ(doc.PlaceOf(18), 20);
+    EXPECT_THAT(board::CheckLevelPack(doc.Pack()), IsEmpty());
+
+    // Filled again, the place is a cell of its own and the box is still at place 20.
+    doc.Paint(3, editor::ChainBrush(1));
+    EXPECT_THAT(doc.Level().holes, ElementsAre(9));
+    EXPECT_THAT(doc.Level().chains[1], ElementsAre(3));
+    EXPECT_THAT(doc.Level().boxes[2], ElementsAre(19));
+    EXPECT_EQ(doc.CellAt(20), Box(2));
+
+    // A narrower grid keeps holes and cells by column and row.
+    doc.SetGrid(6, 8);  // place 9 (column 2, row 1) is place 8; place 20 (column 6) goes
+    EXPECT_THAT(doc.Level().holes, ElementsAre(8));
+    EXPECT_THAT(doc.Level().boxes[2], IsEmpty());
+    EXPECT_THAT(doc.Level().chains[1], ElementsAre(3));
+    doc.Undo();
+    doc.Undo();
+    EXPECT_THAT(doc.Level().holes, ElementsAre(3, 9));
+}
+
+TEST(PackDocument, TheLevelsOwnSeedStepsFromNoneAndIsSavedWithIt) {
+    PackDocument doc(OneLevelPack());
+    EXPECT_FALSE(doc.Level().seed);
+    EXPECT_EQ(doc.RunSeed(), 1u);
+    doc.StepSeed(+1);
+    doc.StepSeed(+1);
+    EXPECT_EQ(doc.Level().seed, 2u);
+    EXPECT_EQ(doc.RunSeed(), 2u);
+    EXPECT_TRUE(doc.Unsaved());
+    doc.StepSeed(-1);
+    doc.StepSeed(-1);
+    EXPECT_FALSE(doc.Level().seed);
+    EXPECT_TRUE(doc.CanUndo());
+}
+
+}  // namespace

@@ -33,6 +33,12 @@ TEST(Palette, EveryKindOfTheTableIsThereWithEachOfItsSlotLists) {
         // A kind under the cells is taken away by a brush of its own; one on a cell by any other.
         EXPECT_EQ(InPalette(editor::ClearBrush(kind.code)), !kind.onCell) << kind.levelField;
     }
+    // And what a level may place of its own: each chain colour, each booster, a hole.
+    for (int colour = 0; colour < static_cast<int>(board::kPlacedChainColours); ++colour)
+        EXPECT_TRUE(InPalette(editor::ChainBrush(colour))) << colour;
+    for (int b = 0; b < static_cast<int>(board::kPlacedBoosters); ++b)
+        EXPECT_TRUE(InPalette(editor::BoosterBrush(board::kFirstPlacedBooster + b))) << b;
+    EXPECT_TRUE(InPalette(editor::HoleBrush()));
 }
 
 TEST(Palette, EachBrushHasItsOwnNameAndAPictureTheGameShips) {
@@ -49,6 +55,9 @@ TEST(Palette, EachBrushHasItsOwnNameAndAPictureTheGameShips) {
         const char* name;
         const char* shortName;
     } named[] = {
+        {editor::ChainBrush(), "chain, any colour", "chain"},
+        {editor::ChainBrush(3), "chain, colour 3", "chain 3"},
+        {editor::BoosterBrush(board::kKindRocket), "rocket", "rocket"},
         {editor::PlaceBrush(board::kKindBox, 2), "box, colour 2", "box 2"},
         {editor::PlaceBrush(board::kKindBox, 5), "box, any colour", "any box"},
         {editor::PlaceBrush(board::kKindLetterBox), "letter box", "letter box"},
@@ -74,8 +83,24 @@ TEST(Palette, PaintingWithEachBrushPutsTheCellInItsKindsSlots) {
         const board::ObstacleKind* kind = board::FindObstacleKind(row.brush.kind);
         switch (row.brush.act) {
             case Brush::Act::Chain:
-                EXPECT_EQ(doc.CellAt(9), editor::ChainBrush());
+                EXPECT_EQ(doc.CellAt(9), row.brush) << row.name;
                 EXPECT_TRUE(doc.GrassAt(9)) << "grass stays under a chain";
+                for (std::size_t c = 0; c < board::kPlacedChainColours; ++c)
+                    EXPECT_EQ(level.chains[c], static_cast<int>(c) == row.brush.kind ? std::vector<int>{9}
+                                                                                     : std::vector<int>{})
+                        << row.name;
+                break;
+            case Brush::Act::Booster:
+                EXPECT_EQ(doc.CellAt(9), row.brush) << row.name;
+                EXPECT_EQ(level.boosters[static_cast<std::size_t>(row.brush.kind - board::kKindBomb)],
+                          std::vector<int>{9})
+                    << row.name;
+                EXPECT_TRUE(level.boxes[0].empty()) << row.name;
+                break;
+            case Brush::Act::Hole:
+                EXPECT_EQ(doc.CellAt(9), editor::HoleBrush());
+                EXPECT_EQ(level.holes, std::vector<int>{9});
+                EXPECT_TRUE(level.boxes[0].empty() && level.grass.empty()) << "a hole holds nothing";
                 break;
             case Brush::Act::Place:
                 ASSERT_NE(kind, nullptr);
