@@ -27,6 +27,7 @@ using namespace engine;
 constexpr const char* kFont = "JELLEE-ROMAN.TTF";
 constexpr Color kInk{60, 24, 8, 255};
 constexpr Color kFaultInk{200, 20, 20, 255};
+constexpr Color kHoleTint{40, 40, 70, 255};
 constexpr int kBalanceGames[] = {20, 50, 100, 300};
 constexpr std::size_t kPaletteColumns = 8;
 constexpr float kPaletteRowHeight = 56;
@@ -305,6 +306,7 @@ class EditorScreen : public Layer {
             if (brush == s.brush) tile->SetColor({255, 200, 60, 255});
             Sprite* picture = Picture(palette[i].picture, x, y + 8, 32, 32, 3);
             if (brush.act == Brush::Act::Clear) picture->SetOpacity(90);
+            if (brush.act == Brush::Act::Hole) picture->SetColor(kHoleTint), picture->SetOpacity(110);
             Words(x, y - 17, palette[i].shortName, 15, kInk, kTileWidth - 4);
             hits_.push_back(
                 {{x - kTileWidth / 2, y - kPaletteRowHeight / 2 + 2, kTileWidth, kPaletteRowHeight - 4},
@@ -331,7 +333,9 @@ class EditorScreen : public Layer {
                 const float y = bottom + (row + 0.5f) * cell;
                 if (slot < 0) {
                     // A hole: the backdrop shows through, as on the play screen.
-                    Picture("Bg_Transparent.png", x, y, cell * 0.9f, cell * 0.9f, 1)->SetOpacity(60);
+                    Sprite* hole = Picture("PA_Box.png", x, y, cell, cell, 1);
+                    hole->SetColor(kHoleTint);
+                    hole->SetOpacity(110);
                     continue;
                 }
                 const bool cellFault = std::any_of(faults.begin(), faults.end(),

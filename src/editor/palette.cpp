@@ -67,7 +67,7 @@ std::vector<BrushRow> MakePalette() {
         const std::string name = board::kPlacedBoosterKeys[b];
         rows.push_back({BoosterBrush(code), name, name, play::BoosterPicture(code)});
     }
-    rows.push_back({HoleBrush(), "hole", "hole", "Bg_Transparent.png"});
+    rows.push_back({HoleBrush(), "hole", "hole", "PA_Box.png"});  // an empty place, drawn dark
     return rows;
 }
 
