@@ -181,7 +181,9 @@ class EntryReader {
             Fault(key, "not an object of slot lists: " + it->dump());
             return lists;
         }
-        for (const auto& [name, list] : it->items()) {
+        for (const auto& item : it->items()) {
+            const std::string name = item.key();
+            const json& list = item.value();
             const auto at =
                 std::find_if(names.begin(), names.end(), [&](const char* n) { return name == n; });
             if (at == names.end()) {
