@@ -318,14 +318,14 @@ void TutorialPopup(benchmark::State& state) {
     };
     engine::ClearTextureCache();
     play::PlayArea* coldArea = bench.Start();
-    DemoNum = 10;  // the chain demonstration of the first level
+    TutorialFlags().DemoNum = 10;  // the chain demonstration of the first level
     const double cold = open(*coldArea);
     FrameTimes times;
     for (auto _ : state) {
         state.PauseTiming();
         bench.Preload();
         play::PlayArea* area = bench.Start();
-        DemoNum = 10;
+        TutorialFlags().DemoNum = 10;
         state.ResumeTiming();
         {
             const auto t0 = Clock::now();

@@ -44,9 +44,9 @@ void AdaptToFrame() {
     auto& director = engine::Director::Get();
     const ScreenLayout layout = ComputeScreenLayout(director.FrameSize());
     PublishScreenLayout(layout);
-    director.SetDesignResolution(designResolutionSize, layout.fixedWidth
-                                                           ? engine::ResolutionPolicy::FixedWidth
-                                                           : engine::ResolutionPolicy::FixedHeight);
+    director.SetDesignResolution(Screen().designResolutionSize, layout.fixedWidth
+                                                                    ? engine::ResolutionPolicy::FixedWidth
+                                                                    : engine::ResolutionPolicy::FixedHeight);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/settings_store.h"
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
+#include "src/app/sound_switches.h"
 
 void GameHelper::Tap_sound() {
     PlayEffect("button_common.mp3", 1.0f);
@@ -23,12 +24,12 @@ void GameHelper::PlayEffect(const std::string& file, float gain) {
 }
 
 void GameHelper::Vibrate() {
-    if (VIBRATE) engine::Vibrate(kVibrateSeconds);
+    if (Switches().VIBRATE) engine::Vibrate(kVibrateSeconds);
 }
 
 void GameHelper::ApplySwitchVolumes() {
-    engine::Audio().SetMusicVolume(MUSIC ? kMusicOnVolume : kQuietVolume);
-    engine::Audio().SetEffectsVolume(SOUND ? kEffectsOnVolume : kQuietVolume);
+    engine::Audio().SetMusicVolume(Switches().MUSIC ? kMusicOnVolume : kQuietVolume);
+    engine::Audio().SetEffectsVolume(Switches().SOUND ? kEffectsOnVolume : kQuietVolume);
 }
 
 namespace {
@@ -39,19 +40,19 @@ void Save(const char* key, bool on) {
 }  // namespace
 
 void GameHelper::SetMusicSwitch(bool on) {
-    MUSIC = on;
+    Switches().MUSIC = on;
     engine::Audio().SetMusicVolume(on ? kMusicOnVolume : kQuietVolume);
     Save(keys::isMUSIC, on);
 }
 
 void GameHelper::SetSoundSwitch(bool on) {
-    SOUND = on;
+    Switches().SOUND = on;
     engine::Audio().SetEffectsVolume(on ? kEffectsOnVolume : kQuietVolume);
     Save(keys::isSOUND, on);
 }
 
 void GameHelper::SetVibrateSwitch(bool on) {
-    VIBRATE = on;
+    Switches().VIBRATE = on;
     Save(keys::isVIBRATE, on);
 }
 
@@ -62,6 +63,6 @@ void GameHelper::QuietForBackground() {
 
 void GameHelper::RestoreFromBackground() {
     // A switch that is off leaves its volume where the background put it.
-    if (MUSIC) engine::Audio().SetMusicVolume(kMusicOnVolume);
-    if (SOUND) engine::Audio().SetEffectsVolume(kEffectsOnVolume);
+    if (Switches().MUSIC) engine::Audio().SetMusicVolume(kMusicOnVolume);
+    if (Switches().SOUND) engine::Audio().SetEffectsVolume(kEffectsOnVolume);
 }

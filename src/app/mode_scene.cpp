@@ -9,6 +9,7 @@
 #include "src/app/played_pack.h"
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
+#include "src/app/sound_switches.h"
 #include "src/app/store_links.h"
 #include "src/host/platform.h"
 
@@ -126,8 +127,8 @@ void ModeScene::Build() {
     const BottomButton row[] = {
         {&ModeScene::RateButton, "ModeRateUs.png", 270, 0.7f},
         {&ModeScene::MoreGamesButton, "ModeMoreGames.png", 370, 0.8f},
-        {&ModeScene::MusicButton, MUSIC ? "ModeMusicOn.png" : "ModeMusicOff.png", 470, 0.9f},
-        {&ModeScene::SoundButton, SOUND ? "ModeSoundOn.png" : "ModeSoundOff.png", 570, 1.0f},
+        {&ModeScene::MusicButton, Switches().MUSIC ? "ModeMusicOn.png" : "ModeMusicOff.png", 470, 0.9f},
+        {&ModeScene::SoundButton, Switches().SOUND ? "ModeSoundOn.png" : "ModeSoundOff.png", 570, 1.0f},
     };
     for (const BottomButton& b : row) {
         Sprite* button = AddChild(Sprite::Create(b.picture));
@@ -192,7 +193,7 @@ void ModeScene::OnTouchBegan(Vec2 worldPoint) {
         OpenLink(host::flgAmazon ? links::kBrandSearchPage : links::kDeveloperStorePage);
     } else if (SoundButton->BoundingBox().Contains(p)) {
         GameHelper::Scale_in_out_once(SoundButton);
-        if (SOUND) {
+        if (Switches().SOUND) {
             SoundButton->SetTexture("ModeSoundOff.png");
             GameHelper::SetSoundSwitch(false);
         } else {
@@ -204,7 +205,7 @@ void ModeScene::OnTouchBegan(Vec2 worldPoint) {
     } else if (MusicButton->BoundingBox().Contains(p)) {
         GameHelper::Scale_in_out_once(MusicButton);
         GameHelper::Tap_sound();
-        if (MUSIC) {
+        if (Switches().MUSIC) {
             MusicButton->SetTexture("ModeMusicOff.png");
             GameHelper::SetMusicSwitch(false);
         } else {

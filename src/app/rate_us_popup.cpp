@@ -7,7 +7,10 @@
 #include "src/app/store_links.h"
 #include "src/host/platform.h"
 
-bool isRateUsPopup = false;
+RateUsFlags& RateUsState() {
+    static RateUsFlags flags;
+    return flags;
+}
 
 using namespace engine;
 
@@ -19,7 +22,7 @@ std::unique_ptr<RateUsPopup> RateUsPopup::Create() {
 
 RateUsPopup::~RateUsPopup() {
     // A popup taken down with its screen (a scene change) must not leave the play screen deaf.
-    if (counted_) isRateUsPopup = false;
+    if (counted_) RateUsState().isRateUsPopup = false;
 }
 
 void RateUsPopup::Build() {
@@ -54,7 +57,7 @@ void RateUsPopup::Build() {
     CloseButton->SetVisible(false);
     CloseButton->RunAction(Sequence(Delay(1.5f), Show(), ScaleTo(0, 2.0f), ScaleTo(0.1f, 1.0f)));
 
-    isRateUsPopup = true;
+    RateUsState().isRateUsPopup = true;
     counted_ = true;
 
     AddKeyListener(KeyHandlers{{}, [this](Key key) {
@@ -87,7 +90,7 @@ bool RateUsPopup::OnTouch(Vec2 worldPoint) {
         NativeBridge::SetUserDefaultBool(keys::FirstTimeRateUs, true);
         Bounce(RateButton);
         RunAction(Sequence(Delay(0.8f), Call([this] {
-                               isRateUsPopup = false;
+                               RateUsState().isRateUsPopup = false;
                                if (!NativeBridge::GetUserDefaultBool(keys::Is_Review_Done))
                                    host::Platform().RequestReview();
                                else
@@ -104,7 +107,7 @@ void RateUsPopup::closeFun() {
     Dimmer->SetVisible(false);
     RunAction(Sequence(Call([] { GameHelper::PlayEffect("PopCloseSnd.mp3"); }), ScaleTo(0.25f, 0),
                        Call([this] {
-                           isRateUsPopup = false;
+                           RateUsState().isRateUsPopup = false;
                            counted_ = false;
                        }),
                        RemoveSelf()));

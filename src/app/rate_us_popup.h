@@ -7,8 +7,13 @@
 
 #include "engine/engine.h"
 
-// True from the popup's creation until it has closed; the play screen ignores touches meanwhile.
-extern bool isRateUsPopup;
+struct RateUsFlags {
+    // True from the popup's creation until it has closed; the play screen ignores touches meanwhile.
+    bool isRateUsPopup = false;
+};
+
+// The running game's rate-us flags.
+RateUsFlags& RateUsState();
 
 class RateUsPopup : public engine::Layer {
   public:

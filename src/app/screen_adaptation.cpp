@@ -5,24 +5,6 @@
 
 #include "engine/node.h"
 
-engine::Size designResolutionSize{640, 1136};
-engine::Size screenSize{0, 0};
-engine::Size CurscreenSize{0, 0};
-engine::Size deviceResolutionSize{640, 1136};
-float designResolutionScale = 0;
-float deviceResolutionScale = 0;
-engine::Size ViewResolutionSize{640, 1136};
-float BackgroundScale = 1.0f;
-float GameLayerPositionX = 0;
-float GameLayerPositionY = 0;
-float LongdeviceScaleYDiff = 0;
-bool isIphoneX = false;
-bool isPad = false;
-
-bool MUSIC = false;
-bool SOUND = false;
-bool VIBRATE = true;
-
 namespace {
 constexpr float kFrameWidth = 640.0f;
 constexpr float kFrameHeight = 1136.0f;
@@ -65,30 +47,44 @@ ScreenLayout ComputeScreenLayout(engine::Size device) {
     return out;
 }
 
+namespace {
+
+ScreenAdaptation& Adaptation() {
+    static ScreenAdaptation adaptation;
+    return adaptation;
+}
+
+}  // namespace
+
+const ScreenAdaptation& Screen() {
+    return Adaptation();
+}
+
 void PublishScreenLayout(const ScreenLayout& layout) {
-    CurscreenSize = layout.deviceSize;
-    deviceResolutionSize = layout.deviceSize;
-    designResolutionScale = layout.designScale;
-    deviceResolutionScale = layout.deviceScale;
-    ViewResolutionSize = layout.viewSize;
-    screenSize = layout.screenSize;
-    isIphoneX = layout.tall;
-    isPad = layout.wide;
-    GameLayerPositionX = layout.layerX;
-    GameLayerPositionY = layout.layerY;
-    BackgroundScale = layout.backgroundScale;
-    LongdeviceScaleYDiff = layout.longDeviceYDiff;
+    ScreenAdaptation& out = Adaptation();
+    out.CurscreenSize = layout.deviceSize;
+    out.deviceResolutionSize = layout.deviceSize;
+    out.designResolutionScale = layout.designScale;
+    out.deviceResolutionScale = layout.deviceScale;
+    out.ViewResolutionSize = layout.viewSize;
+    out.screenSize = layout.screenSize;
+    out.isIphoneX = layout.tall;
+    out.isPad = layout.wide;
+    out.GameLayerPositionX = layout.layerX;
+    out.GameLayerPositionY = layout.layerY;
+    out.BackgroundScale = layout.backgroundScale;
+    out.LongdeviceScaleYDiff = layout.longDeviceYDiff;
 }
 
 engine::Vec2 ScaledPos(float x, float y) {
     // Before launch screenSize is zero; the frame itself is the only sensible answer then.
-    const float w = screenSize.width > 0 ? screenSize.width : kFrameWidth;
-    const float h = screenSize.height > 0 ? screenSize.height : kFrameHeight;
-    return {x * ViewResolutionSize.width / w, y * ViewResolutionSize.height / h};
+    const float w = Screen().screenSize.width > 0 ? Screen().screenSize.width : kFrameWidth;
+    const float h = Screen().screenSize.height > 0 ? Screen().screenSize.height : kFrameHeight;
+    return {x * Screen().ViewResolutionSize.width / w, y * Screen().ViewResolutionSize.height / h};
 }
 
 engine::Vec2 LayerOffset() {
-    return {GameLayerPositionX, GameLayerPositionY};
+    return {Screen().GameLayerPositionX, Screen().GameLayerPositionY};
 }
 
 float CoverScale(const engine::Node& picture) {
@@ -103,21 +99,22 @@ float CoverScale(const engine::Node& picture) {
     // How far the picture reaches from its anchor on each side, against how far the window's edge
     // is, that edge `margin` units further out.
     auto cover = [&](float margin) {
-        float scale = BackgroundScale;
+        float scale = Screen().BackgroundScale;
         auto need = [&scale](float edgeDistance, float reach) {
             if (edgeDistance > 0 && reach > 0) scale = std::max(scale, edgeDistance / reach);
         };
         need(centre.x + margin, anchor.x * size.width * px);
-        need(ViewResolutionSize.width - centre.x + margin, (1 - anchor.x) * size.width * px);
+        need(Screen().ViewResolutionSize.width - centre.x + margin, (1 - anchor.x) * size.width * px);
         need(centre.y + margin, anchor.y * size.height * py);
-        need(ViewResolutionSize.height - centre.y + margin, (1 - anchor.y) * size.height * py);
+        need(Screen().ViewResolutionSize.height - centre.y + margin, (1 - anchor.y) * size.height * py);
         return scale;
     };
     const float exact = cover(0);
     // A picture that has to grow anyway grows by a pixel more on every side: drawn stretched, an
     // edge that falls exactly on the window's edge can round to one column short of it.
-    if (exact <= 1.0f || CurscreenSize.width <= 0 || ViewResolutionSize.width <= 0) return exact;
-    return cover(ViewResolutionSize.width / CurscreenSize.width);
+    if (exact <= 1.0f || Screen().CurscreenSize.width <= 0 || Screen().ViewResolutionSize.width <= 0)
+        return exact;
+    return cover(Screen().ViewResolutionSize.width / Screen().CurscreenSize.width);
 }
 
 void CoverVisibleArea(engine::Node& picture) {
@@ -125,7 +122,7 @@ void CoverVisibleArea(engine::Node& picture) {
 }
 
 engine::Vec2 BannerStripTop() {
-    return isPad ? ScaledPos(320, 95) : ScaledPos(320, 100);
+    return Screen().isPad ? ScaledPos(320, 95) : ScaledPos(320, 100);
 }
 
 float BannerBandTop() {
@@ -138,7 +135,7 @@ void FitBannerStrip(engine::Node& strip) {
     strip.SetPosition(BannerStripTop());
     const engine::Size size = strip.ContentSize();
     const float top = strip.Position().y;
-    const float sx = size.width > 0 ? std::max(1.0f, ViewResolutionSize.width / size.width) : 1.0f;
+    const float sx = size.width > 0 ? std::max(1.0f, Screen().ViewResolutionSize.width / size.width) : 1.0f;
     const float sy = size.height > 0 ? std::max(1.0f, top / size.height) : 1.0f;
     strip.SetScale(sx, sy);
 }

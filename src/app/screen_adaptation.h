@@ -1,42 +1,14 @@
 #pragma once
 // How the 640 x 1136 layout frame meets the real screen. Every screen lays itself out either
 // stretched over the visible area (ScaledPos) or in a centred 640 x 1136 frame (LayerOffset).
-// The globals are written once at launch, before the first scene, and are constants after that.
+// The adaptation of the running game is written once at launch, before the first scene
+// (PublishScreenLayout), and is constant after that.
 
 #include "engine/geometry.h"
 
 namespace engine {
 class Node;
 }
-
-// The layout frame; never changes.
-extern engine::Size designResolutionSize;
-// The layout frame as the screens see it (640 x 1136).
-extern engine::Size screenSize;
-// The device frame at launch, in pixels, and its copy.
-extern engine::Size CurscreenSize;
-extern engine::Size deviceResolutionSize;
-// Width / height of the layout frame and of the device frame.
-extern float designResolutionScale;
-extern float deviceResolutionScale;
-// The visible area in layout units.
-extern engine::Size ViewResolutionSize;
-// Visible length / frame length along the axis that grew.
-extern float BackgroundScale;
-// Half the extra visible width (wide screens) or height (tall screens).
-extern float GameLayerPositionX;
-extern float GameLayerPositionY;
-// 40 on very tall screens, else 0: extra spacing of the play screen's top panel.
-extern float LongdeviceScaleYDiff;
-// Tall class: the device is as narrow as 640:1136 or narrower.
-extern bool isIphoneX;
-// Wide class: the device is wider than 640:1136.
-extern bool isPad;
-
-// The sound, music and haptics switches, mirrored in the saved settings.
-extern bool MUSIC;
-extern bool SOUND;
-extern bool VIBRATE;
 
 // Everything the adaptation decides for one device frame.
 struct ScreenLayout {
@@ -57,7 +29,37 @@ struct ScreenLayout {
 
 // Pure: the layout for a device frame of `device` pixels (both sides > 0).
 ScreenLayout ComputeScreenLayout(engine::Size device);
-// Writes the globals above from `layout`.
+
+// The layout the running game's screens read, under the names the screens have always used.
+struct ScreenAdaptation {
+    // The layout frame; never changes.
+    engine::Size designResolutionSize{640, 1136};
+    // The layout frame as the screens see it (640 x 1136; zero until launch).
+    engine::Size screenSize{0, 0};
+    // The device frame at launch, in pixels, and its copy.
+    engine::Size CurscreenSize{0, 0};
+    engine::Size deviceResolutionSize{640, 1136};
+    // Width / height of the layout frame and of the device frame.
+    float designResolutionScale = 0;
+    float deviceResolutionScale = 0;
+    // The visible area in layout units.
+    engine::Size ViewResolutionSize{640, 1136};
+    // Visible length / frame length along the axis that grew.
+    float BackgroundScale = 1.0f;
+    // Half the extra visible width (wide screens) or height (tall screens).
+    float GameLayerPositionX = 0;
+    float GameLayerPositionY = 0;
+    // 40 on very tall screens, else 0: extra spacing of the play screen's top panel.
+    float LongdeviceScaleYDiff = 0;
+    // Tall class: the device is as narrow as 640:1136 or narrower.
+    bool isIphoneX = false;
+    // Wide class: the device is wider than 640:1136.
+    bool isPad = false;
+};
+
+// The running game's adaptation; only PublishScreenLayout changes it.
+const ScreenAdaptation& Screen();
+// Makes `layout` the running game's adaptation.
 void PublishScreenLayout(const ScreenLayout& layout);
 
 // A point of the 640 x 1136 frame at the same relative place of the visible area.

@@ -14,6 +14,7 @@
 #include "src/app/game_helper.h"
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
+#include "src/app/sound_switches.h"
 #include "src/host/platform.h"
 
 namespace {
@@ -84,9 +85,9 @@ void SplashScreen::Load_Spine_Data() {
     if (!engine::Audio().IsMusicPlaying()) engine::Audio().PlayMusic("BGSound.mp3", true);
     engine::Audio().SetMusicVolume(GameHelper::kQuietVolume);
 
-    SOUND = store.GetBool(keys::isSOUND);
-    MUSIC = store.GetBool(keys::isMUSIC);
-    VIBRATE = store.GetBool(keys::isVIBRATE);
+    Switches().SOUND = store.GetBool(keys::isSOUND);
+    Switches().MUSIC = store.GetBool(keys::isMUSIC);
+    Switches().VIBRATE = store.GetBool(keys::isVIBRATE);
 }
 
 void SplashScreen::gotoHome() {

@@ -1,7 +1,8 @@
 #pragma once
-// The board as the rules see it: a plain value holding, per cell, exactly what the game keeps on a
-// cell sprite (kind in `tag`, small state in `name`, `rotation`, opacity 255 / 254 as the removal
-// mark, position, visibility), plus the level's slots, goals, obstacle lists and move state.
+// The board as the rules see it: a plain value holding, per cell, what the game keeps on a cell
+// sprite (kind in `tag`, its state and marks, `rotation`, position, visibility), plus the level's
+// slots, goals, obstacle lists and move state. The sprite's name and opacity are drawn from the
+// typed state (CellName, CellOpacity in kind_table.h).
 //
 // It is copied freely (the bot and the simulator copy thousands of boards a second), so it holds
 // no pointers into itself: cells are referred to by index everywhere.
@@ -17,7 +18,8 @@
 
 namespace board {
 
-// Opacity values a cell carries. 254 is the removal mark: the cell is taken out in the current move.
+// Opacity values a cell's sprite shows. 254 is the removal mark: the cell is taken out in the
+// current move.
 inline constexpr int kOpacityInPlay = 255;
 inline constexpr int kOpacityRemovalMark = 254;
 
@@ -43,16 +45,20 @@ inline constexpr bool IsCellKind(int tag) {
 
 // One cell: what its sprite holds.
 struct Cell {
-    int tag = 0;           // kind code (kinds.h)
-    std::string name;      // box colour "0".."5", egg stage "1".."3", "C" on a joined chain, else empty
+    int tag = 0;  // kind code (kinds.h)
+    // The state of a kind that has one, counted from the kind's first (kind_table.h): a box's
+    // colour 0..5, an egg's stage less one. 0 for every other kind.
+    int state = 0;
+    bool joined =
+        false;  // a chain found joined to a neighbour at the end of a move (kept by a booster it becomes)
     float rotation = 0.f;  // chains 0 or 90 (other values only mid-animation); obstacles and fan/bomb 0
-    int opacity = kOpacityInPlay;
+    bool marked = false;   // the removal mark: taken out in the current move
     Point position;
     bool visible = true;
 
     bool IsChain() const { return IsChainKind(tag); }
     bool IsBooster() const { return IsBoosterKind(tag); }
-    bool HasRemovalMark() const { return opacity == kOpacityRemovalMark; }
+    bool HasRemovalMark() const { return marked; }
 
     bool operator==(const Cell&) const = default;
 };

@@ -71,7 +71,7 @@ std::optional<Cell> CellFromToken(std::string_view t) {
             if (t.size() != letter.size() + 1 || !t.starts_with(letter) || t.back() < k.firstState ||
                 t.back() > k.lastState)
                 continue;
-            cell.name = std::string(1, t.back());
+            cell.state = t.back() - k.firstState;
         }
         cell.tag = k.code;
         return cell;
@@ -111,8 +111,7 @@ std::string Located(std::string_view source, int line, int column, std::string_v
 void RecordObstacle(Board& board, int slot, const Cell& cell) {
     const ObstacleKind* k = FindObstacleKind(cell.tag);
     if (!k || !k->onCell) return;
-    const std::size_t list =
-        k->state == KindState::BoxColour ? static_cast<std::size_t>(cell.name[0] - '0') : 0;
+    const std::size_t list = k->state == KindState::BoxColour ? static_cast<std::size_t>(cell.state) : 0;
     k->boardSlots(board, list).push_back(slot);
 }
 
@@ -122,7 +121,7 @@ std::string CellToken(const Cell& cell) {
     if (IsChainKind(cell.tag)) return std::to_string(cell.tag) + (cell.rotation == 90.f ? "|" : "-");
     if (const ObstacleKind* k = FindObstacleKind(cell.tag); k && k->onCell) {
         if (k->state == KindState::None) return k->token;
-        return k->token + (cell.name.empty() ? std::string("?") : cell.name.substr(0, 1));
+        return k->token + std::string(1, k->StateDigit(cell.state));
     }
     switch (cell.tag) {
         case kKindBomb:

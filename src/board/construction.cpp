@@ -73,7 +73,7 @@ Cell ObstacleFor(Board& board, int slot, bool& isObstacle) {
         for (std::size_t list = 0; list < k->Lists(); ++list) {
             if (Lists(k->boardSlots(board, list), slot)) {
                 cell.tag = k->code;
-                cell.name = k->StartState(list);
+                cell.state = k->StartState(list);
                 return cell;
             }
         }

@@ -7,11 +7,19 @@
 #include "src/board/board.h"
 #include "src/board/level_record.h"
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
 namespace board {
+
+// How a path blasted beside a cell of the kind hits it.
+enum class PathReach {
+    None,        // not at all
+    Any,         // whatever the path's colour
+    SameColour,  // when the cell's colour is the path's, or the colour that matches every path
+};
 
 // What a cell's `name` carries for its kind besides the kind itself.
 enum class KindState {
@@ -23,45 +31,150 @@ enum class KindState {
 struct ObstacleKind {
     int code;                // kinds.h
     const char* levelField;  // the level format's field of its slots
+    const char* name;        // in messages: "letter box"
+    const char* unit;        // what its goal counts, in messages: "letter"
     // Board text: the token, or for a kind with a state the letter before the state's digit.
     const char* token;
     KindState state;
-    char firstState, lastState;  // the state digits board text takes (a level places the first)
-    bool onCell;                 // false for grass, which lies under the cells
+    char firstState;  // the state digits board text takes (a level places the first)
+    char lastState;
+    bool onCell;  // false for grass, which lies under the cells
     // Where two slot lists name one slot, the kind of lower claim is built there.
     int claim;
+    // The hit rules.
+    PathReach pathHit;  // from a path beside it
+    bool boosterHits;   // from a booster whose area covers it
+    bool hammerTakes;   // the hammer tool takes it out
+    // The hits that take it out: 1 breaks it at the first; more step it through its states, the
+    // last hit taking it out; 0 never takes it out (every hit bounces it and sends a goal unit).
+    int hits;
+    bool fixed;  // never falls, and falling cells jump over it
+    // Whether a cell of the kind standing above a gap makes the move wait for falls. A fixed kind
+    // never falls, yet only boxes keep the move from waiting: letter boxes above a gap still count.
+    bool waitsForFalls;
     // The slot lists: `list` counts box colours for BoxColour and is 0 otherwise.
     std::vector<int>& (*boardSlots)(Board& board, std::size_t list);
     std::vector<int>& (*levelSlots)(LevelRecord& record, std::size_t list);
 
     std::size_t Lists() const { return state == KindState::BoxColour ? kBoxColourCount : 1; }
-    // The state a cell built from slot list `list` starts with ("" for a kind without one).
-    std::string StartState(std::size_t list) const {
-        if (state == KindState::None) return {};
-        return std::string(1, state == KindState::BoxColour ? static_cast<char>('0' + list) : firstState);
+    // The state a cell built from slot list `list` starts with: the list's colour, else the first.
+    int StartState(std::size_t list) const {
+        return state == KindState::BoxColour ? static_cast<int>(list) : 0;
     }
+    // The digit the cell's picture and board text show for state `index`.
+    char StateDigit(int index) const { return static_cast<char>(firstState + index); }
 };
 
 // In the level format's field order.
 inline constexpr ObstacleKind kObstacleKinds[] = {
-    {kKindBox, "boxes", "b", KindState::BoxColour, '0', '5', true, 0,
-     [](Board& b, std::size_t c) -> std::vector<int>& { return b.BoxSlots[c]; },
-     [](LevelRecord& r, std::size_t c) -> std::vector<int>& { return r.boxes[c]; }},
-    {kKindEgg, "eggs", "e", KindState::EggStage, '1', '3', true, 1,
-     [](Board& b, std::size_t) -> std::vector<int>& { return b.EggSlots; },
-     [](LevelRecord& r, std::size_t) -> std::vector<int>& { return r.eggs; }},
-    {kKindBalloon, "balloons", "bl", KindState::None, 0, 0, true, 2,
-     [](Board& b, std::size_t) -> std::vector<int>& { return b.BalloonSlots; },
-     [](LevelRecord& r, std::size_t) -> std::vector<int>& { return r.balloons; }},
-    {kKindGrass, "grass", "*", KindState::None, 0, 0, false, 5,
-     [](Board& b, std::size_t) -> std::vector<int>& { return b.GrassSlots; },
-     [](LevelRecord& r, std::size_t) -> std::vector<int>& { return r.grass; }},
-    {kKindJug, "jugs", "jg", KindState::None, 0, 0, true, 4,
-     [](Board& b, std::size_t) -> std::vector<int>& { return b.JugSlots; },
-     [](LevelRecord& r, std::size_t) -> std::vector<int>& { return r.jugs; }},
-    {kKindLetterBox, "letterBoxes", "lb", KindState::None, 0, 0, true, 3,
-     [](Board& b, std::size_t) -> std::vector<int>& { return b.LetterBoxSlots; },
-     [](LevelRecord& r, std::size_t) -> std::vector<int>& { return r.letterBoxes; }},
+    {.code = kKindBox,
+     .levelField = "boxes",
+     .name = "box",
+     .unit = "box",
+     .token = "b",
+     .state = KindState::BoxColour,
+     .firstState = '0',
+     .lastState = '5',
+     .onCell = true,
+     .claim = 0,
+     .pathHit = PathReach::SameColour,
+     .boosterHits = true,
+     .hammerTakes = true,
+     .hits = 1,
+     .fixed = true,
+     .waitsForFalls = false,
+     .boardSlots = [](Board& b, std::size_t c) -> std::vector<int>& { return b.BoxSlots[c]; },
+     .levelSlots = [](LevelRecord& r, std::size_t c) -> std::vector<int>& { return r.boxes[c]; }},
+    {.code = kKindEgg,
+     .levelField = "eggs",
+     .name = "egg",
+     .unit = "bird",
+     .token = "e",
+     .state = KindState::EggStage,
+     .firstState = '1',
+     .lastState = '3',
+     .onCell = true,
+     .claim = 1,
+     .pathHit = PathReach::Any,
+     .boosterHits = true,
+     .hammerTakes = false,
+     .hits = 3,
+     .fixed = false,
+     .waitsForFalls = true,
+     .boardSlots = [](Board& b, std::size_t) -> std::vector<int>& { return b.EggSlots; },
+     .levelSlots = [](LevelRecord& r, std::size_t) -> std::vector<int>& { return r.eggs; }},
+    {.code = kKindBalloon,
+     .levelField = "balloons",
+     .name = "balloon",
+     .unit = "balloon",
+     .token = "bl",
+     .state = KindState::None,
+     .firstState = 0,
+     .lastState = 0,
+     .onCell = true,
+     .claim = 2,
+     .pathHit = PathReach::Any,
+     .boosterHits = true,
+     .hammerTakes = true,
+     .hits = 1,
+     .fixed = false,
+     .waitsForFalls = true,
+     .boardSlots = [](Board& b, std::size_t) -> std::vector<int>& { return b.BalloonSlots; },
+     .levelSlots = [](LevelRecord& r, std::size_t) -> std::vector<int>& { return r.balloons; }},
+    {.code = kKindGrass,
+     .levelField = "grass",
+     .name = "grass",
+     .unit = "grass",
+     .token = "*",
+     .state = KindState::None,
+     .firstState = 0,
+     .lastState = 0,
+     .onCell = false,
+     .claim = 5,
+     .pathHit = PathReach::None,
+     .boosterHits = false,
+     .hammerTakes = false,
+     .hits = 1,
+     .fixed = false,
+     .waitsForFalls = true,
+     .boardSlots = [](Board& b, std::size_t) -> std::vector<int>& { return b.GrassSlots; },
+     .levelSlots = [](LevelRecord& r, std::size_t) -> std::vector<int>& { return r.grass; }},
+    {.code = kKindJug,
+     .levelField = "jugs",
+     .name = "jug",
+     .unit = "jug",
+     .token = "jg",
+     .state = KindState::None,
+     .firstState = 0,
+     .lastState = 0,
+     .onCell = true,
+     .claim = 4,
+     .pathHit = PathReach::Any,
+     .boosterHits = true,
+     .hammerTakes = true,
+     .hits = 1,
+     .fixed = false,
+     .waitsForFalls = true,
+     .boardSlots = [](Board& b, std::size_t) -> std::vector<int>& { return b.JugSlots; },
+     .levelSlots = [](LevelRecord& r, std::size_t) -> std::vector<int>& { return r.jugs; }},
+    {.code = kKindLetterBox,
+     .levelField = "letterBoxes",
+     .name = "letter box",
+     .unit = "letter",
+     .token = "lb",
+     .state = KindState::None,
+     .firstState = 0,
+     .lastState = 0,
+     .onCell = true,
+     .claim = 3,
+     .pathHit = PathReach::Any,
+     .boosterHits = true,
+     .hammerTakes = true,
+     .hits = 0,
+     .fixed = true,
+     .waitsForFalls = true,
+     .boardSlots = [](Board& b, std::size_t) -> std::vector<int>& { return b.LetterBoxSlots; },
+     .levelSlots = [](LevelRecord& r, std::size_t) -> std::vector<int>& { return r.letterBoxes; }},
 };
 
 constexpr bool SameText(const char* a, const char* b) {
@@ -82,11 +195,45 @@ constexpr bool RowsAreDistinct() {
 }
 static_assert(RowsAreDistinct(), "each obstacle kind has its own code, claim, level field and token");
 
+// A kind that steps through its states takes one hit per state.
+constexpr bool HitsMatchStates() {
+    for (const ObstacleKind& k : kObstacleKinds)
+        if (k.hits > 1 && (k.state == KindState::None || k.lastState - k.firstState + 1 != k.hits))
+            return false;
+    return true;
+}
+static_assert(HitsMatchStates(), "a kind taking several hits has one state per hit");
+
+// Each kind code's row in kObstacleKinds, -1 for a code without one: looked up by the rules for
+// every cell a hit reaches, so an index and not a search.
+inline constexpr auto kObstacleRowOfCode = [] {
+    std::array<signed char, kKindCodeCount> rows{};
+    rows.fill(-1);
+    for (std::size_t i = 0; i < std::size(kObstacleKinds); ++i)
+        rows[static_cast<std::size_t>(kObstacleKinds[i].code)] = static_cast<signed char>(i);
+    return rows;
+}();
+
 // The row of `code`, or null for a kind levels do not place (chains, boosters).
 constexpr const ObstacleKind* FindObstacleKind(int code) {
-    for (const ObstacleKind& k : kObstacleKinds)
-        if (k.code == code) return &k;
-    return nullptr;
+    if (code < 0 || code >= kKindCodeCount) return nullptr;
+    const int row = kObstacleRowOfCode[static_cast<std::size_t>(code)];
+    return row < 0 ? nullptr : &kObstacleKinds[row];
+}
+
+// What a cell's sprite carries as its name, drawn and saved as it always was: a box's colour
+// "0".."5", an egg's stage "1".."3", "C" on a joined chain (and on the booster it became), else
+// empty.
+inline std::string CellName(const Cell& cell) {
+    if (cell.joined) return "C";
+    const ObstacleKind* k = FindObstacleKind(cell.tag);
+    if (!k || k->state == KindState::None) return {};
+    return std::string(1, k->StateDigit(cell.state));
+}
+
+// The opacity a cell's sprite shows: 254 is the removal mark.
+inline int CellOpacity(const Cell& cell) {
+    return cell.marked ? kOpacityRemovalMark : kOpacityInPlay;
 }
 
 // The slot lists of a record read-only (levelSlots takes a record it may change).

@@ -17,6 +17,7 @@ inline constexpr int kKindEgg = 12;
 inline constexpr int kKindBomb = 15;
 inline constexpr int kKindRocket = 16;
 inline constexpr int kKindFan = 17;
+inline constexpr int kKindCodeCount = 18;  // one past the highest code: tables indexed by kind
 
 inline constexpr bool IsChainKind(int tag) {
     return tag >= 0 && tag < kChainColourCount;

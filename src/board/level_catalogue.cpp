@@ -252,8 +252,9 @@ class EntryReader {
 // ---------------------------------------------------------------------------------------------
 // Rules.
 
+// Chain colours, any cell, and the kinds levels place.
 bool IsGoalKind(int kind) {
-    return (kind >= 0 && kind <= 7) || (kind >= 9 && kind <= 12);
+    return (kind >= 0 && kind <= kKindAnyCell) || FindObstacleKind(kind) != nullptr;
 }
 
 std::vector<int> Range(int first, int last) {
@@ -374,8 +375,10 @@ bool HasBoxes(const LevelRecord& r) {
 }
 
 bool HasObstacles(const LevelRecord& r) {
-    return HasBoxes(r) || !r.eggs.empty() || !r.balloons.empty() || !r.grass.empty() || !r.jugs.empty() ||
-           !r.letterBoxes.empty();
+    for (const ObstacleKind& k : kObstacleKinds)
+        for (std::size_t list = 0; list < k.Lists(); ++list)
+            if (!LevelSlots(k, r, list).empty()) return true;
+    return false;
 }
 
 bool DealsAllColours(const LevelRecord& r) {
@@ -383,63 +386,92 @@ bool DealsAllColours(const LevelRecord& r) {
     return dealt == std::set<int>{0, 1, 2, 3, 4};
 }
 
-// The rules that one entry must meet on its own. A catalogue level's number also names its shape
-// (the shaped levels) and its one exception (level 135); a pack's levels have neither.
-void ValidateEntry(const LevelRecord& r, bool catalogueLevel, std::vector<std::string>& faults) {
-    const int level = r.level;
-    const bool level135 = catalogueLevel && level == 135;
-    auto fault = [&](std::string_view field, const std::string& message) {
-        faults.push_back(LevelField(level, field, message));
-    };
+// One entry under check: the record, what the checks found out about it so far, and the faults.
+struct EntryCheck {
+    EntryCheck(const LevelRecord& record, bool catalogue, std::vector<std::string>& found)
+        : r(record), catalogueLevel(catalogue), faults(found) {}
 
-    if (r.moves < 14 || r.moves > 50) fault("moves", Format("%d is outside 14 to 50", r.moves));
-    const bool colsOk = r.cols >= 6 && r.cols <= 8;
-    const bool rowsOk = r.rows >= 6 && r.rows <= 9;
-    if (!colsOk) fault("cols", Format("%d is not 6, 7 or 8", r.cols));
-    if (!rowsOk) fault("rows", Format("%d is not 6, 7, 8 or 9", r.rows));
+    const LevelRecord& r;
+    bool catalogueLevel;
+    std::vector<std::string>& faults;
 
+    bool colsOk = false, rowsOk = false;
+    std::set<int> dealt;           // the colours dealt
+    const Shape* shape = nullptr;  // a catalogue level's shape
+    int slots = 0;                 // the board's slot count (8 x 9 when the size itself is wrong)
+    int places = 0;                // the grid's places (8 x 9 when the size itself is wrong)
+    std::set<int> holes;           // the level's own holes on the grid
+    // Every slot list by its field name: the lists of kinds on a cell first, then those under.
+    std::vector<std::pair<std::string, const std::vector<int>*>> lists;
+
+    void Fault(std::string_view field, const std::string& message) {
+        faults.push_back(LevelField(r.level, field, message));
+    }
+    bool Level135() const { return catalogueLevel && r.level == 135; }
+
+    // The distinct slots of all of a kind's lists that lie on the board.
+    int SlotsOnBoard(const ObstacleKind& k) const {
+        std::set<int> unique;
+        for (std::size_t list = 0; list < k.Lists(); ++list)
+            for (int slot : LevelSlots(k, r, list))
+                if (slot >= 0 && slot < slots) unique.insert(slot);
+        return static_cast<int>(unique.size());
+    }
+};
+
+void CheckSize(EntryCheck& e) {
+    const LevelRecord& r = e.r;
+    if (r.moves < 14 || r.moves > 50) e.Fault("moves", Format("%d is outside 14 to 50", r.moves));
+    e.colsOk = r.cols >= 6 && r.cols <= 8;
+    e.rowsOk = r.rows >= 6 && r.rows <= 9;
+    if (!e.colsOk) e.Fault("cols", Format("%d is not 6, 7 or 8", r.cols));
+    if (!e.rowsOk) e.Fault("rows", Format("%d is not 6, 7, 8 or 9", r.rows));
+}
+
+void CheckColours(EntryCheck& e) {
+    const LevelRecord& r = e.r;
     if (r.colours.size() != 4 && r.colours.size() != 5) {
-        fault("colours", Format("%d colours; a level deals 4 or 5", static_cast<int>(r.colours.size())));
+        e.Fault("colours", Format("%d colours; a level deals 4 or 5", static_cast<int>(r.colours.size())));
     }
-    std::set<int> dealt;
     for (int colour : r.colours) {
-        if (colour < 0 || colour > 4) fault("colours", Format("colour %d is not 0 to 4", colour));
-        if (!dealt.insert(colour).second) fault("colours", Format("colour %d is listed twice", colour));
+        if (colour < 0 || colour > 4) e.Fault("colours", Format("colour %d is not 0 to 4", colour));
+        if (!e.dealt.insert(colour).second) e.Fault("colours", Format("colour %d is listed twice", colour));
     }
+}
 
-    // Slot lists: every index on the board, none twice in a list.
-    const Shape* shape = catalogueLevel ? FindShape(level) : nullptr;
-    if (shape && (r.cols != shape->cols || r.rows != shape->rows)) {
-        fault("cols",
-              Format("a shaped level is %d x %d, not %d x %d", shape->cols, shape->rows, r.cols, r.rows));
+// Slot lists: every index on the board, none twice in a list.
+void CheckSlotLists(EntryCheck& e) {
+    const LevelRecord& r = e.r;
+    const int level = r.level;
+    e.shape = e.catalogueLevel ? FindShape(level) : nullptr;
+    if (e.shape && (r.cols != e.shape->cols || r.rows != e.shape->rows)) {
+        e.Fault("cols", Format("a shaped level is %d x %d, not %d x %d", e.shape->cols, e.shape->rows, r.cols,
+                               r.rows));
     }
     // A level's own holes: places of the full grid, at most half of them.
-    const int places = colsOk && rowsOk ? r.cols * r.rows : 8 * 9;
-    std::set<int> holes;
+    e.places = e.colsOk && e.rowsOk ? r.cols * r.rows : 8 * 9;
     for (int place : r.holes) {
-        if (place < 0 || place >= places) {
-            fault("holes", Format("place %d is outside the %d places of this %d x %d grid", place, places,
-                                  r.cols, r.rows));
-        } else if (!holes.insert(place).second) {
-            fault("holes", Format("place %d is listed twice", place));
+        if (place < 0 || place >= e.places) {
+            e.Fault("holes", Format("place %d is outside the %d places of this %d x %d grid", place, e.places,
+                                    r.cols, r.rows));
+        } else if (!e.holes.insert(place).second) {
+            e.Fault("holes", Format("place %d is listed twice", place));
         }
     }
-    if (shape && !r.holes.empty()) fault("holes", "a shaped level has its own holes");
-    if (static_cast<int>(holes.size()) * 2 > places) {
-        fault("holes",
-              Format("%d holes leave %d of the %d places; a board keeps at least half",
-                     static_cast<int>(holes.size()), places - static_cast<int>(holes.size()), places));
+    if (e.shape && !r.holes.empty()) e.Fault("holes", "a shaped level has its own holes");
+    const int holes = static_cast<int>(e.holes.size());
+    if (holes * 2 > e.places) {
+        e.Fault("holes", Format("%d holes leave %d of the %d places; a board keeps at least half", holes,
+                                e.places - holes, e.places));
     }
-    const int slots = !(colsOk && rowsOk) ? 8 * 9
-                      : shape             ? SlotCount(level, r.cols, r.rows)
-                                          : r.cols * r.rows - static_cast<int>(holes.size());
-    std::vector<std::pair<std::string, const std::vector<int>*>> lists;
-    // The level's own chains and boosters hold a slot as an obstacle does.
+    e.slots = !(e.colsOk && e.rowsOk) ? 8 * 9
+              : e.shape               ? SlotCount(level, r.cols, r.rows)
+                                      : r.cols * r.rows - holes;
+    // The level's own chains and boosters hold a slot as an obstacle on a cell does.
     for (std::size_t c = 0; c < kPlacedChainColours; ++c)
-        lists.emplace_back(PlacedField("chains", kChainKeys[c]), &r.chains[c]);
+        e.lists.emplace_back(PlacedField("chains", kChainKeys[c]), &r.chains[c]);
     for (std::size_t b = 0; b < kPlacedBoosters; ++b)
-        lists.emplace_back(PlacedField("boosters", kBoosterKeys[b]), &r.boosters[b]);
-    // The lists of kinds on a cell first, then those under the cells.
+        e.lists.emplace_back(PlacedField("boosters", kBoosterKeys[b]), &r.boosters[b]);
     for (const bool onCell : {true, false}) {
         for (const ObstacleKind& k : kObstacleKinds) {
             if (k.onCell != onCell) continue;
@@ -447,152 +479,147 @@ void ValidateEntry(const LevelRecord& r, bool catalogueLevel, std::vector<std::s
                 const std::string field = k.Lists() > 1
                                               ? Format("%s[%d]", k.levelField, static_cast<int>(list))
                                               : std::string(k.levelField);
-                lists.emplace_back(field, &LevelSlots(k, r, list));
+                e.lists.emplace_back(field, &LevelSlots(k, r, list));
             }
         }
     }
-    for (const auto& [field, list] : lists) {
+    for (const auto& [field, list] : e.lists) {
         std::set<int> seen;
         for (int slot : *list) {
-            if (slot < 0 || slot >= slots) {
-                fault(field, Format("slot %d is outside the %d slots of this %d x %d board", slot, slots,
-                                    r.cols, r.rows));
+            if (slot < 0 || slot >= e.slots) {
+                e.Fault(field, Format("slot %d is outside the %d slots of this %d x %d board", slot, e.slots,
+                                      r.cols, r.rows));
             }
-            if (!seen.insert(slot).second) fault(field, Format("slot %d is listed twice", slot));
+            if (!seen.insert(slot).second) e.Fault(field, Format("slot %d is listed twice", slot));
         }
     }
-    if (shape && HasObstacles(r)) fault("obstacles", "a shaped level carries no obstacles");
+    if (e.shape && HasObstacles(r)) e.Fault("obstacles", "a shaped level carries no obstacles");
+}
 
-    // A slot holds one cell: only level 135 lists slots twice, as colour-4 and colour-5 boxes (the
-    // colour-4 box wins at construction). Grass lies under a cell and may share any slot.
+// A slot holds one cell: only level 135 lists slots twice, as colour-4 and colour-5 boxes (the
+// colour-4 box wins at construction). Grass lies under a cell and may share any slot.
+void CheckSharedSlots(EntryCheck& e) {
     std::map<int, std::string> owner;
     std::set<int> doubleListed;
-    for (std::size_t i = 0; i + 1 < lists.size(); ++i) {
-        const auto& [field, list] = lists[i];
+    for (std::size_t i = 0; i + 1 < e.lists.size(); ++i) {
+        const auto& [field, list] = e.lists[i];
         for (int slot : std::set<int>(list->begin(), list->end())) {
             auto [it, fresh] = owner.emplace(slot, field);
             if (fresh) continue;
-            if (level135 && it->second == "boxes[4]" && field == "boxes[5]") {
+            if (e.Level135() && it->second == "boxes[4]" && field == "boxes[5]") {
                 doubleListed.insert(slot);
             } else {
-                fault(field, Format("slot %d is also in %s", slot, it->second.c_str()));
+                e.Fault(field, Format("slot %d is also in %s", slot, it->second.c_str()));
             }
         }
     }
-    if (level135 && doubleListed.size() != 6) {
-        fault("boxes[5]", Format("%d slots are also colour-4 boxes; this level lists six",
-                                 static_cast<int>(doubleListed.size())));
+    if (e.Level135() && doubleListed.size() != 6) {
+        e.Fault("boxes[5]", Format("%d slots are also colour-4 boxes; this level lists six",
+                                   static_cast<int>(doubleListed.size())));
     }
+}
 
-    // A chain the level deals itself is of a colour the level deals.
+// A chain the level deals itself is of a colour the level deals.
+void CheckPlacedChainsDealt(EntryCheck& e) {
     for (std::size_t c = 0; c < kPlacedChainColours; ++c) {
-        if (!r.chains[c].empty() && !dealt.contains(static_cast<int>(c))) {
-            fault(PlacedField("chains", kChainKeys[c]),
-                  Format("chain colour %d is not dealt", static_cast<int>(c)));
+        if (!e.r.chains[c].empty() && !e.dealt.contains(static_cast<int>(c))) {
+            e.Fault(PlacedField("chains", kChainKeys[c]),
+                    Format("chain colour %d is not dealt", static_cast<int>(c)));
         }
     }
+}
 
-    // A coloured box breaks only under a path of its colour, so that colour must be dealt.
+// A coloured box breaks only under a path of its colour, so that colour must be dealt.
+void CheckBoxColoursDealt(EntryCheck& e) {
     for (std::size_t c = 0; c < 5; ++c) {
-        if (!r.boxes[c].empty() && !dealt.contains(static_cast<int>(c))) {
-            fault(Format("boxes[%d]", static_cast<int>(c)),
-                  Format("box colour %d is not dealt", static_cast<int>(c)));
+        if (!e.r.boxes[c].empty() && !e.dealt.contains(static_cast<int>(c))) {
+            e.Fault(Format("boxes[%d]", static_cast<int>(c)),
+                    Format("box colour %d is not dealt", static_cast<int>(c)));
         }
     }
+}
 
-    // Boxes and letter boxes never fall; a cell falls over at most four of them stacked, so a taller
-    // stack with movable cells above would leave holes that nothing refills.
-    if (!shape && colsOk && rowsOk) {
-        // Slots count the places that are not holes; the stacks stand on places.
-        std::vector<int> placeOf;
-        for (int place = 0; place < places; ++place)
-            if (!holes.contains(place)) placeOf.push_back(place);
-        std::set<int> fixedCells;
-        auto fixed = [&](const std::vector<int>& list) {
-            for (int slot : list)
+// Fixed kinds (boxes, letter boxes) never fall; a cell falls over at most four of them stacked,
+// so a taller stack with movable cells above would leave holes that nothing refills.
+void CheckFixedStacks(EntryCheck& e) {
+    const LevelRecord& r = e.r;
+    if (e.shape || !e.colsOk || !e.rowsOk) return;
+    // Slots count the places that are not holes; the stacks stand on places.
+    std::vector<int> placeOf;
+    for (int place = 0; place < e.places; ++place)
+        if (!e.holes.contains(place)) placeOf.push_back(place);
+    std::set<int> fixedCells;
+    for (const ObstacleKind& k : kObstacleKinds) {
+        if (!k.fixed) continue;
+        for (std::size_t list = 0; list < k.Lists(); ++list)
+            for (int slot : LevelSlots(k, r, list))
                 if (slot >= 0 && slot < static_cast<int>(placeOf.size()))
                     fixedCells.insert(placeOf[static_cast<std::size_t>(slot)]);
-        };
-        for (const auto& list : r.boxes) fixed(list);
-        fixed(r.letterBoxes);
-        for (int c = 0; c < r.cols; ++c) {
-            int run = 0;
-            for (int row = 0; row < r.rows; ++row) {
-                if (fixedCells.contains(c + row * r.cols)) {
-                    ++run;
-                } else {
-                    if (run >= 5) {
-                        fault("boxes",
-                              Format("column %d stacks %d boxes or letter boxes below movable cells; "
-                                     "cells fall over at most 4",
-                                     c, run));
-                    }
-                    run = 0;
+    }
+    for (int c = 0; c < r.cols; ++c) {
+        int run = 0;
+        for (int row = 0; row < r.rows; ++row) {
+            if (fixedCells.contains(c + row * r.cols)) {
+                ++run;
+            } else {
+                if (run >= 5) {
+                    e.Fault("boxes", Format("column %d stacks %d boxes or letter boxes below movable cells; "
+                                            "cells fall over at most 4",
+                                            c, run));
                 }
+                run = 0;
             }
         }
     }
+}
 
-    // Goals: known kinds, sensible counts, one per kind, each one reachable with what the level has.
+// Goals: known kinds, sensible counts, one per kind, each one reachable with what the level has.
+void CheckGoals(EntryCheck& e) {
+    const LevelRecord& r = e.r;
     if (r.goals.empty() || r.goals.size() > 5) {
-        fault("goals", Format("%d goals; a level has 1 to 5", static_cast<int>(r.goals.size())));
+        e.Fault("goals", Format("%d goals; a level has 1 to 5", static_cast<int>(r.goals.size())));
     }
-    std::set<int> boxSlots;
-    for (const auto& list : r.boxes) {
-        for (int slot : list) {
-            if (slot >= 0 && slot < slots) boxSlots.insert(slot);
-        }
-    }
-    auto valid = [&](const std::vector<int>& list) {
-        std::set<int> unique;
-        for (int slot : list) {
-            if (slot >= 0 && slot < slots) unique.insert(slot);
-        }
-        return static_cast<int>(unique.size());
-    };
     std::set<int> kinds;
     for (const Goal& goal : r.goals) {
         if (!IsGoalKind(goal.kind)) {
-            fault("goals", Format("goal kind %d is not one of 0 to 7, 9, 10, 11, 12", goal.kind));
+            e.Fault("goals", Format("goal kind %d is not one of 0 to 7, 9, 10, 11, 12", goal.kind));
             continue;
         }
-        if (!kinds.insert(goal.kind).second) fault("goals", Format("goal kind %d appears twice", goal.kind));
+        if (!kinds.insert(goal.kind).second)
+            e.Fault("goals", Format("goal kind %d appears twice", goal.kind));
         if (goal.count < 2 || goal.count > 100) {
-            fault("goals", Format("goal %d:%d: count outside 2 to 100", goal.kind, goal.count));
+            e.Fault("goals", Format("goal %d:%d: count outside 2 to 100", goal.kind, goal.count));
         }
-        auto supply = [&](const char* what, int available) {
-            if (goal.count > available) {
-                fault("goals", Format("goal %d:%d asks for more %s than the %d on the board", goal.kind,
-                                      goal.count, what, available));
+        if (const ObstacleKind* k = FindObstacleKind(goal.kind)) {
+            const int available = e.SlotsOnBoard(*k);
+            if (k->hits == 0) {
+                // A kind that bounces sends a unit at every hit: one on the board is enough.
+                bool placed = false;
+                for (std::size_t list = 0; list < k->Lists(); ++list)
+                    placed = placed || !LevelSlots(*k, r, list).empty();
+                if (!placed) e.Fault("goals", Format("a %s goal needs a %s", k->unit, k->name));
+            } else if (goal.count > available) {
+                e.Fault("goals", Format("goal %d:%d asks for more %s than the %d on the board", goal.kind,
+                                        goal.count, k->levelField, available));
             }
-        };
-        switch (goal.kind) {
-            case 6:
-                supply("balloons", valid(r.balloons));
-                break;
-            case 7:
-                supply("boxes", static_cast<int>(boxSlots.size()));
-                break;
-            case 9:
-                supply("grass", valid(r.grass));
-                break;
-            case 10:
-                supply("jugs", valid(r.jugs));
-                break;
-            case 12:
-                supply("eggs", valid(r.eggs));
-                break;
-            case 11:
-                if (r.letterBoxes.empty()) fault("goals", "a letter goal needs a letter box");
-                break;
-            default:
-                if (goal.kind <= 4 && !dealt.contains(goal.kind)) {
-                    fault("goals",
-                          Format("goal kind %d asks for a colour the level does not deal", goal.kind));
-                }
-                break;
+        } else if (goal.kind <= 4 && !e.dealt.contains(goal.kind)) {
+            e.Fault("goals", Format("goal kind %d asks for a colour the level does not deal", goal.kind));
         }
     }
+}
+
+// The rules that one entry must meet on its own. A catalogue level's number also names its shape
+// (the shaped levels) and its one exception (level 135); a pack's levels have neither.
+void ValidateEntry(const LevelRecord& r, bool catalogueLevel, std::vector<std::string>& faults) {
+    EntryCheck e(r, catalogueLevel, faults);
+    CheckSize(e);
+    CheckColours(e);
+    CheckSlotLists(e);
+    CheckSharedSlots(e);
+    CheckPlacedChainsDealt(e);
+    CheckBoxColoursDealt(e);
+    CheckFixedStacks(e);
+    CheckGoals(e);
 }
 
 struct BlockProfile {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,7 +34,7 @@
 // The pieces: the graph of who may follow whom (path_search_graph.h), the bounds of a state
 // (path_search_bounds.h), the memo of states (path_search_memo.h), the bounded search
 // (path_search_bounded.h), the start's path tables (path_search_tables.h) and what is kept between
-// calls (path_search_cache.h). This file asks them in order: Grow below.
+// calls (path_search_cache.h). This file asks them in order: Grow below, by its phases.
 
 namespace board {
 namespace {
@@ -111,208 +112,269 @@ struct Grown {
 // few hundred microseconds of searching.
 constexpr long kHardLength = 250;
 
-Grown Grow(SearchCache& cache, const Board& board, Rule rule, Path path, Want want = Want::Path,
-           Settle settle = Settle::Usual, LengthQuestion question = {}) {
-    auto done = [](Path p) {
-        const int length = static_cast<int>(p.size());
-        return Grown{std::move(p), length, length};
-    };
-    if (!IsSearchable(board, path)) return done(std::move(path));
+// First phase: the paths that need no search. True when `path` is grown: it cannot be searched,
+// its start lies off the axes, its straight run ended without a fork, or the board is beyond the
+// bit sets and the plain walk grew it. Otherwise `path` holds the forced steps of its run.
+bool GrownWithoutSearch(const Board& board, Rule rule, Path& path) {
+    if (!IsSearchable(board, path)) return true;
     if (rule == Rule::Default) {
         const float r = board.Cells[path.front()].rotation;
-        if (r != 0.f && r != 90.f) return done(std::move(path));
-        if (WalkStraight(board, path)) return done(std::move(path));
+        if (r != 0.f && r != 90.f) return true;
+        if (WalkStraight(board, path)) return true;
     }
-
     if (board.CellCount() > CellSet::kCapacity) {
         std::vector<bool> used(board.CellCount(), false);
         for (int cell : path) used[cell] = true;
         Path best;
         GrowPlain(board, rule, path, used, best);
-        return done(std::move(best));
+        path = std::move(best);
+        return true;
     }
+    return false;
+}
 
-    Memo& memo = cache.memo;
+// Second phase: the graph the search walks, and the cells still open to the path.
+struct SearchGraph {
     std::unique_ptr<Graph> own;
     const Graph* graph = nullptr;
-    IdleCache::Entry* kept = nullptr;
+    IdleCache::Entry* kept = nullptr;  // the idle rule's kept graph, memo and tables
     CellSet open;
+};
+
+SearchGraph GraphFor(SearchCache& cache, const Board& board, Rule rule, const Path& path) {
+    SearchGraph g;
+    Memo& memo = cache.memo;
     if (rule == Rule::Idle) {
         // The idle graph depends only on the cells' places and kinds and the end's kind, and what
         // the memo learnt about it holds for any start: a tap grows up to four paths through one
         // colour of one board, and the bot tries taps of every colour on one board. So the last
         // board's graphs are kept, and the memo with the graph it last learnt for (for as long as
         // no other search has used it).
-        kept = &cache.idle.For(board, rule, path);
-        if (kept->memoSearch != memo.Searches() || kept->memoSearch == 0) {
+        g.kept = &cache.idle.For(board, rule, path);
+        if (g.kept->memoSearch != memo.Searches() || g.kept->memoSearch == 0) {
             memo.NewSearch();
-            kept->memoSearch = memo.Searches();
+            g.kept->memoSearch = memo.Searches();
         }
-        graph = &kept->graph;
-        open = kept->members;
+        g.graph = &g.kept->graph;
+        g.open = g.kept->members;
     } else {
-        own = std::make_unique<Graph>();
-        open = BuildGraph(board, rule, path, *own);
-        graph = own.get();
+        g.own = std::make_unique<Graph>();
+        g.open = BuildGraph(board, rule, path, *g.own);
+        g.graph = g.own.get();
         memo.NewSearch();
     }
-    for (int cell : path) open.Erase(cell);
+    for (int cell : path) g.open.Erase(cell);
+    return g;
+}
 
-    CountMemo ownCounts;
-    BoundedSearch search(*graph, memo, kept ? kept->counts : ownCounts, cache.degrees,
-                         settle == Settle::CountFirst);
-    StartTables* tables =
-        kept && graph->onGrid && settle != Settle::CountFirst && path.size() >= 2 && IsGraphPath(*graph, path)
-            ? &kept->tables
-            : nullptr;
-    StartTable* const tableKnown = tables ? tables->Answering(path) : nullptr;
-    StartTable* answered = nullptr;  // the table the length came from
-    const int size = static_cast<int>(path.size());
-    // A length likely walked next, from a start whose lengths are hard to settle: its walk will go
-    // by a table, so the table is laid out at once, for every first step (the tap's other path
-    // from this start, likely as long, is walked by it too).
-    const bool hardWalkNext = question.walkNext && kept && kept->hardStart == path[0];
-    // A table for this path alone, unless the next path from the start can use it too.
-    const bool oneStep =
-        ((want == Want::Path && !question.sharedStart) || question.walkNext) && !hardWalkNext;
+// The last two phases, on one search: the longest continuation's length is settled, then the
+// path is walked to it.
+class Growth {
+  public:
+    Growth(SearchCache& cache, const SearchGraph& g, Path path, Want want, Settle settle,
+           LengthQuestion question)
+        : memo_(cache.memo),
+          graph_(*g.graph),
+          kept_(g.kept),
+          search_(graph_, memo_, kept_ ? kept_->counts : ownCounts_, cache.degrees,
+                  settle == Settle::CountFirst),
+          tables_(kept_ && graph_.onGrid && settle != Settle::CountFirst && path.size() >= 2 &&
+                          IsGraphPath(graph_, path)
+                      ? &kept_->tables
+                      : nullptr),
+          tableKnown_(tables_ ? tables_->Answering(path) : nullptr),
+          size_(static_cast<int>(path.size())),
+          want_(want),
+          settle_(settle),
+          question_(question),
+          // A length likely walked next, from a start whose lengths are hard to settle: its walk
+          // will go by a table, so the table is laid out at once, for every first step (the tap's
+          // other path from this start, likely as long, is walked by it too).
+          hardWalkNext_(question.walkNext && kept_ && kept_->hardStart == path[0]),
+          // A table for this path alone, unless the next path from the start can use it too.
+          oneStep_(((want == Want::Path && !question.sharedStart) || question.walkNext) && !hardWalkNext_),
+          end_(path.back()),
+          reach_(search_.Reach(end_, g.open)),
+          path_(std::move(path)) {}
 
-    // Longest length first, then walk it: at each step the lowest cell that still allows a
-    // continuation of the full length. A known continuation (the witness, reversed) answers for
-    // its own next cell, so only lower cells need a search. When the bounded search cannot settle
-    // a question, the rest is asked of the start's path table.
-    int end = path.back();
-    CellSet reach = search.Reach(end, open);
-    if (want == Want::Top) {
-        int top = std::min(search.Bound(end, reach), reach.Count());
-        if (search.DegreeBoundPays(reach)) top = std::min(top, search.DegreeBound(end, reach));
-        return {std::move(path), size + top, size};
-    }
-    Path witness;
-    int longest = -1;
-    bool byTable = false;
-    auto fromTable = [&](int best) {
-        if (best >= 0) {
-            longest = best - size;
-            byTable = true;
+    // Third phase. The longest length first: from a table that already answers this start, the
+    // memo, the bounded search, or, when that cannot settle it, the start's path table. A result
+    // when the question is answered without the walk (a top, bounds, a length).
+    std::optional<Grown> SettleLength() {
+        if (want_ == Want::Top) {
+            int top = std::min(search_.Bound(end_, reach_), reach_.Count());
+            if (search_.DegreeBoundPays(reach_)) top = std::min(top, search_.DegreeBound(end_, reach_));
+            return Grown{std::move(path_), size_ + top, size_};
         }
-    };
-    auto any = [](const LongestMemo::Known&) { return true; };
-    const bool memoOk = kept && settle != Settle::TableFirst;
-    // Continuations shorter than `floor` need only bounds; `bounds` returns them.
-    const int floor = std::max(0, question.floor - size);
-    auto bounds = [&](int atLeast, int atMost) {
-        return Grown{std::move(path), size + atMost, size + atLeast};
-    };
-    const int fromKnown = tableKnown ? tableKnown->Best(path) : -1;
-    // A table from this start that holds no path beginning so is a bound the searches can use.
-    if (tableKnown && fromKnown < 0) memo.Learn(end, reach, {0, tableKnown->AtLeast() - 1 - size});
-    // Where the tables from this start have been cheap (or a hard length is walked next, above), a
-    // question goes to them straight away.
-    const bool tableFirst =
-        tables && (settle == Settle::TableFirst || (settle == Settle::Usual && !question.quick &&
-                                                    (tables->CheapFrom(path[0]) || hardWalkNext)));
-    if ((graph->next[static_cast<std::size_t>(end)] & reach).Empty()) {
-        longest = 0;  // (the path table holds no path of a start alone)
-    } else if (want == Want::Path && fromKnown >= 0) {
-        // A walk that a table from its start answers goes by it: the bounded search would hand
-        // it the first hard fork anyway (a tap's second path, after its first laid the table).
-        answered = tableKnown;
-        fromTable(fromKnown);
-    } else if (const LongestMemo::Known* known = memoOk ? kept->longest.Find(end, reach, any) : nullptr) {
-        longest = known->number;
-        witness = known->path;
-    } else if (fromKnown >= 0) {
-        answered = tableKnown;
-        fromTable(fromKnown);
-    } else if (tableKnown && tableKnown->AtLeast() - size <= floor) {
-        return bounds(0, tableKnown->AtLeast() - 1 - size);
-    } else if (tableFirst) {
-        int atMost = std::min(search.Bound(end, reach), reach.Count());
-        if (search.DegreeBoundPays(reach)) atMost = std::min(atMost, search.DegreeBound(end, reach));
-        const int reached = static_cast<int>(search.LongPath(end, reach, atMost).size());
-        const int best = AskTable(*tables, *graph, kept->members, path, size + atMost,
-                                  size + std::max(reached, floor), oneStep, answered);
-        if (best == kBelowLowest) return bounds(reached, floor - 1);
-        fromTable(best);
+        auto any = [](const LongestMemo::Known&) { return true; };
+        const bool memoOk = kept_ && settle_ != Settle::TableFirst;
+        // Continuations shorter than `floor` need only bounds.
+        const int floor = std::max(0, question_.floor - size_);
+        const int fromKnown = tableKnown_ ? tableKnown_->Best(path_) : -1;
+        // A table from this start that holds no path beginning so is a bound the searches can use.
+        if (tableKnown_ && fromKnown < 0) memo_.Learn(end_, reach_, {0, tableKnown_->AtLeast() - 1 - size_});
+        // Where the tables from this start have been cheap (or a hard length is walked next,
+        // above), a question goes to them straight away.
+        const bool tableFirst =
+            tables_ && (settle_ == Settle::TableFirst || (settle_ == Settle::Usual && !question_.quick &&
+                                                          (tables_->CheapFrom(path_[0]) || hardWalkNext_)));
+        if ((graph_.next[static_cast<std::size_t>(end_)] & reach_).Empty()) {
+            longest_ = 0;  // (the path table holds no path of a start alone)
+        } else if (want_ == Want::Path && fromKnown >= 0) {
+            // A walk that a table from its start answers goes by it: the bounded search would hand
+            // it the first hard fork anyway (a tap's second path, after its first laid the table).
+            answered_ = tableKnown_;
+            FromTable(fromKnown);
+        } else if (const LongestMemo::Known* known =
+                       memoOk ? kept_->longest.Find(end_, reach_, any) : nullptr) {
+            longest_ = known->number;
+            witness_ = known->path;
+        } else if (fromKnown >= 0) {
+            answered_ = tableKnown_;
+            FromTable(fromKnown);
+        } else if (tableKnown_ && tableKnown_->AtLeast() - size_ <= floor) {
+            return Bounds(0, tableKnown_->AtLeast() - 1 - size_);
+        } else if (tableFirst) {
+            int atMost = std::min(search_.Bound(end_, reach_), reach_.Count());
+            if (search_.DegreeBoundPays(reach_)) atMost = std::min(atMost, search_.DegreeBound(end_, reach_));
+            const int reached = static_cast<int>(search_.LongPath(end_, reach_, atMost).size());
+            const int best = AskTable(*tables_, graph_, kept_->members, path_, size_ + atMost,
+                                      size_ + std::max(reached, floor), oneStep_, answered_);
+            if (best == kBelowLowest) return Bounds(reached, floor - 1);
+            FromTable(best);
+        }
+        if (longest_ < 0) {
+            search_.HandBackCounts(tables_ != nullptr || question_.quick, question_.quick);
+            longest_ = search_.Longest(end_, reach_, witness_, floor);
+            if (search_.HandedBack()) {
+                const int reached = search_.Reached();
+                if (question_.quick) return Bounds(reached, search_.HandedBackAt());
+                const int best = tables_ ? AskTable(*tables_, graph_, kept_->members, path_,
+                                                    size_ + search_.HandedBackAt(),
+                                                    size_ + std::max(reached, floor), oneStep_, answered_)
+                                         : kTableTooLarge;
+                if (best == kBelowLowest) return Bounds(reached, floor - 1);
+                FromTable(best);
+                if (!byTable_) {
+                    search_.HandBackCounts(false);
+                    longest_ = search_.Longest(end_, reach_, witness_, floor);
+                }
+            }
+            if (!byTable_ && longest_ < floor && longest_ > search_.Reached())
+                return Bounds(search_.Reached(), longest_);
+            if (kept_ && !byTable_) kept_->longest.Keep(end_, reach_, longest_).path = witness_;
+            if (tables_ && search_.Visited() > kHardLength) kept_->hardStart = path_[0];
+        }
+        if (want_ == Want::Length) return Grown{std::move(path_), size_ + longest_, size_ + longest_};
+        return std::nullopt;
     }
-    if (longest < 0) {
-        search.HandBackCounts(tables != nullptr || question.quick, question.quick);
-        longest = search.Longest(end, reach, witness, floor);
-        if (search.HandedBack()) {
-            const int reached = search.Reached();
-            if (question.quick) return bounds(reached, search.HandedBackAt());
-            const int best =
-                tables ? AskTable(*tables, *graph, kept->members, path, size + search.HandedBackAt(),
-                                  size + std::max(reached, floor), oneStep, answered)
-                       : kTableTooLarge;
-            if (best == kBelowLowest) return bounds(reached, floor - 1);
-            fromTable(best);
-            if (!byTable) {
-                search.HandBackCounts(false);
-                longest = search.Longest(end, reach, witness, floor);
+
+    // Fourth phase: walk the settled length. At each step the lowest cell that still allows a
+    // continuation of the full length. A known continuation (the witness, reversed) answers for
+    // its own next cell, so only lower cells need a search; a question the bounded search hands
+    // back goes to the start's path table, which then walks the rest.
+    Path Walk() {
+        if (byTable_) {
+            WalkByTable(*answered_, graph_, path_, reach_, size_ + longest_);
+            return std::move(path_);
+        }
+        // Where the length was hard to settle, so is the walk: its lower steps would keep the
+        // bounded search busy until it handed them to the table anyway.
+        if (tables_ && kept_->hardStart == path_[0] && longest_ > 0) {
+            const int total = size_ + longest_;
+            if (AskTable(*tables_, graph_, kept_->members, path_, total, total, oneStep_, answered_) ==
+                total) {
+                WalkByTable(*answered_, graph_, path_, reach_, total);
+                return std::move(path_);
             }
         }
-        if (!byTable && longest < floor && longest > search.Reached())
-            return bounds(search.Reached(), longest);
-        if (kept && !byTable) kept->longest.Keep(end, reach, longest).path = witness;
-        if (tables && search.Visited() > kHardLength) kept->hardStart = path[0];
-    }
-    if (want == Want::Length) return {std::move(path), size + longest, size + longest};
-    if (byTable) {
-        WalkByTable(*answered, *graph, path, reach, size + longest);
-        return done(std::move(path));
+        search_.HandBackCounts(tables_ != nullptr);
+        for (int length = longest_; length > 0; --length) {
+            const int known = witness_.back();
+            int step = known;
+            for (CellSet lower = graph_.next[end_] & reach_; !lower.Empty();) {
+                const int candidate = lower.PopFirst();
+                if (candidate >= known) break;
+                CellSet rest = reach_;
+                rest.Erase(candidate);
+                rest = search_.Reach(candidate, rest);
+                Path other;
+                bool switched = false;
+                if (Reaches(candidate, rest, length - 1, other, switched)) {
+                    step = candidate;
+                    witness_ = std::move(other);
+                    witness_.push_back(candidate);
+                    break;
+                }
+                if (switched) return std::move(path_);
+            }
+            witness_.pop_back();
+            path_.push_back(step);
+            reach_.Erase(step);
+            reach_ = search_.Reach(step, reach_);
+            end_ = step;
+        }
+        return std::move(path_);
     }
 
-    // Where the length was hard to settle, so is the walk: its lower steps would keep the bounded
-    // search busy until it handed them to the table anyway.
-    if (tables && kept->hardStart == path[0] && longest > 0) {
-        const int total = size + longest;
-        if (AskTable(*tables, *graph, kept->members, path, total, total, oneStep, answered) == total) {
-            WalkByTable(*answered, *graph, path, reach, total);
-            return done(std::move(path));
+  private:
+    void FromTable(int best) {
+        if (best >= 0) {
+            longest_ = best - size_;
+            byTable_ = true;
         }
     }
-    search.HandBackCounts(tables != nullptr);
+    Grown Bounds(int atLeast, int atMost) { return Grown{std::move(path_), size_ + atMost, size_ + atLeast}; }
+
     // Whether a continuation of `need` cells from `candidate` exists; when the search hands the
     // question back and the table takes over, `switched` says so and the walk is done.
-    bool switched = false;
-    auto reaches = [&](int candidate, CellSet rest, int need, Path& other) {
-        if (search.Reaches(candidate, rest, need, other)) return true;
-        if (!search.HandedBack()) return false;
-        const int total = static_cast<int>(path.size()) + need + 1;
-        if (AskTable(*tables, *graph, kept->members, path, total, total, oneStep, answered) == total) {
-            WalkByTable(*answered, *graph, path, reach, total);
+    bool Reaches(int candidate, CellSet rest, int need, Path& other, bool& switched) {
+        if (search_.Reaches(candidate, rest, need, other)) return true;
+        if (!search_.HandedBack()) return false;
+        const int total = static_cast<int>(path_.size()) + need + 1;
+        if (AskTable(*tables_, graph_, kept_->members, path_, total, total, oneStep_, answered_) == total) {
+            WalkByTable(*answered_, graph_, path_, reach_, total);
             switched = true;
             return false;
         }
-        search.HandBackCounts(false);
-        return search.Reaches(candidate, rest, need, other);
-    };
-    for (int length = longest; length > 0; --length) {
-        const int known = witness.back();
-        int step = known;
-        for (CellSet lower = graph->next[end] & reach; !lower.Empty();) {
-            const int candidate = lower.PopFirst();
-            if (candidate >= known) break;
-            CellSet rest = reach;
-            rest.Erase(candidate);
-            rest = search.Reach(candidate, rest);
-            Path other;
-            if (reaches(candidate, rest, length - 1, other)) {
-                step = candidate;
-                witness = std::move(other);
-                witness.push_back(candidate);
-                break;
-            }
-            if (switched) return done(std::move(path));
-        }
-        witness.pop_back();
-        path.push_back(step);
-        reach.Erase(step);
-        reach = search.Reach(step, reach);
-        end = step;
+        search_.HandBackCounts(false);
+        return search_.Reaches(candidate, rest, need, other);
     }
-    return done(std::move(path));
+
+    Memo& memo_;
+    const Graph& graph_;
+    IdleCache::Entry* kept_;
+    CountMemo ownCounts_;
+    BoundedSearch search_;
+    StartTables* tables_;
+    StartTable* tableKnown_;
+    StartTable* answered_ = nullptr;  // the table the length came from
+    const int size_;
+    const Want want_;
+    const Settle settle_;
+    const LengthQuestion question_;
+    const bool hardWalkNext_;
+    const bool oneStep_;
+    int end_;
+    CellSet reach_;
+    Path path_;
+    Path witness_;
+    int longest_ = -1;
+    bool byTable_ = false;
+};
+
+Grown Grow(SearchCache& cache, const Board& board, Rule rule, Path path, Want want = Want::Path,
+           Settle settle = Settle::Usual, LengthQuestion question = {}) {
+    if (GrownWithoutSearch(board, rule, path)) {
+        const int length = static_cast<int>(path.size());
+        return Grown{std::move(path), length, length};
+    }
+    const SearchGraph graph = GraphFor(cache, board, rule, path);
+    Growth growth(cache, graph, std::move(path), want, settle, question);
+    if (std::optional<Grown> answer = growth.SettleLength()) return std::move(*answer);
+    Path grown = growth.Walk();
+    const int length = static_cast<int>(grown.size());
+    return Grown{std::move(grown), length, length};
 }
 
 }  // namespace

@@ -5,39 +5,17 @@
 #include "src/play/effect_names.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace editor {
 namespace {
-
-// "letterBoxes" -> "letter box": the level field, one of them, in words.
-std::string OneOf(const char* field) {
-    std::string word = field;
-    if (word.size() > 3 && word.compare(word.size() - 3, 3, "xes") == 0) {
-        word.resize(word.size() - 2);
-    } else if (word.size() > 2 && word.back() == 's' && word[word.size() - 2] != 's') {
-        word.pop_back();
-    }
-    std::string spaced;
-    for (char c : word) {
-        if (std::isupper(static_cast<unsigned char>(c))) {
-            spaced += ' ';
-            spaced += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        } else {
-            spaced += c;
-        }
-    }
-    return spaced;
-}
 
 // The picture a cell of the kind shows when built from slot list `list`; a kind the view draws
 // under the cells (no look of its own) shows its goal icon.
 std::string KindPicture(const board::ObstacleKind& kind, std::size_t list) {
     const play::KindLook* look = play::FindKindLook(kind.code);
     if (!look) return "PA_Goal" + std::to_string(kind.code) + ".png";
-    if (!look->stateDefault) return look->picture;
-    const std::string state = kind.StartState(list);
-    return look->picture + (state.empty() ? std::string(1, look->stateDefault) : state) + ".png";
+    if (!look->withState) return look->picture;
+    return look->picture + std::string(1, kind.StateDigit(kind.StartState(list))) + ".png";
 }
 
 std::vector<BrushRow> MakePalette() {
@@ -48,7 +26,7 @@ std::vector<BrushRow> MakePalette() {
         rows.push_back({ChainBrush(colour), "chain, colour " + c, "chain " + c, play::ChainPicture(colour)});
     }
     for (const board::ObstacleKind& kind : board::kObstacleKinds) {
-        const std::string one = OneOf(kind.levelField);
+        const std::string one = kind.name;
         for (std::size_t list = 0; list < kind.Lists(); ++list) {
             BrushRow row{PlaceBrush(kind.code, list), one, one, KindPicture(kind, list)};
             if (kind.state == board::KindState::BoxColour) {

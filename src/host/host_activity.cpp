@@ -8,14 +8,12 @@ namespace {
 // No host at all, as in tools and tests that never install one: every method is missing.
 class AbsentHost final : public HostActivity {
   public:
-    void CallVoid(const char* method) override { Skip(method, "()V"); }
-    bool CallBool(const char* method) override {
-        Skip(method, "()Z");
+    void Call(VoidMethod method) override { Skip(method.Name(), method.Signature()); }
+    bool Call(BoolMethod method) override {
+        Skip(method.Name(), method.Signature());
         return false;
     }
-    void CallWithText(const char* method, const std::string&) override {
-        Skip(method, "(Ljava/lang/String;)V");
-    }
+    void Call(TextMethod method, const std::string&) override { Skip(method.Name(), method.Signature()); }
 
   private:
     static void Skip(const char* method, const char* signature) {

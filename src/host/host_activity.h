@@ -1,6 +1,7 @@
 #pragma once
 // The calls the game makes into the phone host: static methods of the host class `AppActivity`,
-// looked up by name. Three shapes exist: "()V", "()Z" and "(Ljava/lang/String;)V".
+// looked up by name. Every method and its shape is named in host_methods.h; a call takes the
+// method's constant, so only methods of the right shape can be called.
 //
 // A method the host does not have is skipped; a yes/no question then answers false. Calls are made
 // on the main thread only.
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "engine/geometry.h"
+#include "src/host/host_methods.h"
 
 namespace host {
 
@@ -24,11 +26,11 @@ class HostActivity {
     virtual ~HostActivity() = default;
 
     // "()V"
-    virtual void CallVoid(const char* method) = 0;
+    virtual void Call(VoidMethod method) = 0;
     // "()Z": true only when the host answers true.
-    virtual bool CallBool(const char* method) = 0;
+    virtual bool Call(BoolMethod method) = 0;
     // "(Ljava/lang/String;)V": the text goes over as a new host string.
-    virtual void CallWithText(const char* method, const std::string& text) = 0;
+    virtual void Call(TextMethod method, const std::string& text) = 0;
 
     // Whether this host draws something over the game's scene (the desktop's simulated
     // advertisements); on Tappable, `tap` is where a player would tap (world coordinates) to get

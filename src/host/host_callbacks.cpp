@@ -27,21 +27,21 @@ void bannerAdNotShow() {
 void fulladClose() {
     OnMain([] {
         NativeAdNetwork::fulladClose();
-        isAppOpenAdsTrue = true;
+        NativeAdNetwork::getInstance()->isAppOpenAdsTrue = true;
     });
 }
 
 void rewardAdShowDone() {
     OnMain([] {
         NativeAdNetwork::rewardAdWatchComplate();
-        isAppOpenAdsTrue = true;
+        NativeAdNetwork::getInstance()->isAppOpenAdsTrue = true;
     });
 }
 
 void rewardAdShowFailed(int code) {
     OnMain([code] {
         NativeAdNetwork::rewardAdFailed(code);
-        isAppOpenAdsTrue = true;
+        NativeAdNetwork::getInstance()->isAppOpenAdsTrue = true;
     });
 }
 
@@ -59,25 +59,25 @@ void bannerAdScaleFaild() {
 
 void ISWhichAdsBannerLoaded(int network) {
     OnMain([network] {
-        NativeAdNetwork::getInstance();
-        StoreNetwork(Check_Which_Ads_Banner_Globle, network);
-        engine::Log("Check_Which_Ads_Banner_Globle=======%d", Check_Which_Ads_Banner_Globle);
+        NativeAdNetwork* ads = NativeAdNetwork::getInstance();
+        StoreNetwork(ads->Check_Which_Ads_Banner_Globle, network);
+        engine::Log("Check_Which_Ads_Banner_Globle=======%d", ads->Check_Which_Ads_Banner_Globle);
     });
 }
 
 void ISWhichAdsInterstitialLoaded(int network) {
     OnMain([network] {
-        NativeAdNetwork::getInstance();
-        StoreNetwork(Check_Which_Ads_Interstitial_Globle, network);
-        engine::Log("Check_Which_Ads_Interstitial_Globle=======%d", Check_Which_Ads_Interstitial_Globle);
+        NativeAdNetwork* ads = NativeAdNetwork::getInstance();
+        StoreNetwork(ads->Check_Which_Ads_Interstitial_Globle, network);
+        engine::Log("Check_Which_Ads_Interstitial_Globle=======%d", ads->Check_Which_Ads_Interstitial_Globle);
     });
 }
 
 void ISRewardAdsAvalable(bool available) {
     OnMain([available] {
-        NativeAdNetwork::getInstance();
-        Rewards_Ads_Valable = available;
-        engine::Log("Rewards_Ads_Valable=======%d", Rewards_Ads_Valable ? 1 : 0);
+        NativeAdNetwork* ads = NativeAdNetwork::getInstance();
+        ads->Rewards_Ads_Valable = available;
+        engine::Log("Rewards_Ads_Valable=======%d", ads->Rewards_Ads_Valable ? 1 : 0);
     });
 }
 

@@ -11,15 +11,6 @@
 #include "src/host/host_activity.h"
 #include "src/host/native_services.h"
 
-int Check_Which_Ads_Banner_Globle = 0;
-int Check_Which_Ads_Interstitial_Globle = 0;
-bool Rewards_Ads_Valable = false;
-bool isAppOpenAdsTrue = false;
-int SECOND_AFTER_AD = 5;
-std::vector<std::string> BannerAd;
-std::vector<std::string> FullAd;
-std::vector<std::string> RewardAd;
-
 namespace {
 
 constexpr int kDefaultSecondsAfterAd = 5;
@@ -115,24 +106,24 @@ void NativeAdNetwork::SetClock(Clock clock) {
 
 void NativeAdNetwork::AllLoadAd() {
     getInstance();
-    host::Host().CallVoid("initInterstitial");
+    host::Host().Call(host::method::initInterstitial);
 }
 
 void NativeAdNetwork::AndroidBannerAdLoad() {
     getInstance();
-    host::Host().CallVoid("initBanner");
+    host::Host().Call(host::method::initBanner);
 }
 
 void NativeAdNetwork::AndroidRewardAdLoad() {
     getInstance();
-    host::Host().CallVoid("initReward");
+    host::Host().Call(host::method::initReward);
 }
 
 // ---- banner ----
 
 bool NativeAdNetwork::IsAdmobBannerAdsVisible() {
     getInstance();
-    return host::Host().CallBool("Is_Banner_Visible");
+    return host::Host().Call(host::method::Is_Banner_Visible);
 }
 
 void NativeAdNetwork::AllShowBannerAd() {
@@ -183,7 +174,7 @@ void NativeAdNetwork::AllHideBannerAd() {
 
 void NativeAdNetwork::DisplayAdmobBennerAd() {
     getInstance();
-    if (host::Host().CallBool("ShowBannerAdShow")) {
+    if (host::Host().Call(host::method::ShowBannerAdShow)) {
         engine::Log("Admob Banner Ad Start");
     } else {
         engine::Log("Admob Banner Ad Not Start");
@@ -193,33 +184,33 @@ void NativeAdNetwork::DisplayAdmobBennerAd() {
 void NativeAdNetwork::DisplayUnityBennerAd() {
     getInstance();
     engine::Log("DisplayUnityBennerAd Show");
-    host::Host().CallVoid("showUnityBannerAd");
+    host::Host().Call(host::method::showUnityBannerAd);
 }
 
 void NativeAdNetwork::HideBannerAdmob() {
     getInstance();
     engine::Log("HideBannerAdmob Show");
-    host::Host().CallVoid("HideBannerAdShow");
+    host::Host().Call(host::method::HideBannerAdShow);
     LogViewScale();
 }
 
 void NativeAdNetwork::HideBannerUnity() {
     getInstance();
     engine::Log("HideBannerUnity Show");
-    host::Host().CallVoid("hideUnityBannerAd");
+    host::Host().Call(host::method::hideUnityBannerAd);
     LogViewScale();
 }
 
 void NativeAdNetwork::DisplayAppLovinBennerAd() {
     getInstance();
     engine::Log("AppLovinBanner Show");
-    host::Host().CallVoid("displayAppLovinBennerAd");
+    host::Host().Call(host::method::displayAppLovinBennerAd);
 }
 
 void NativeAdNetwork::HideBannerAppLovin() {
     getInstance();
     engine::Log("AppLovinBannerAd Hide");
-    host::Host().CallVoid("hideBannerAppLovin");
+    host::Host().Call(host::method::hideBannerAppLovin);
 }
 
 void NativeAdNetwork::openadCloseAnroid() {
@@ -234,7 +225,7 @@ void NativeAdNetwork::FullAdShow() {
     NativeAdNetwork* self = getInstance();
     engine::Log("Full Ad Time Diffrent : %ld",
                 static_cast<long>(self->FullAdDisplayTime - self->FullAdCloseTime));
-    engine::Log("SECOND_AFTER_AD : %d", SECOND_AFTER_AD);
+    engine::Log("SECOND_AFTER_AD : %d", self->SECOND_AFTER_AD);
     const std::int64_t now = Now();
     self->FullAdDisplayTime = now;
     engine::Log("FullAdDisplayTime____ : %ld", static_cast<long>(self->FullAdDisplayTime));
@@ -242,9 +233,9 @@ void NativeAdNetwork::FullAdShow() {
                 static_cast<long>(self->FullAdDisplayTime - self->FullAdCloseTime));
     // Two interstitials too close together drive players away: keep a gap after the last close.
     const std::int64_t sinceClose = now - self->FullAdCloseTime;
-    if (sinceClose < SECOND_AFTER_AD) {
+    if (sinceClose < self->SECOND_AFTER_AD) {
         engine::Log("host: interstitial held back, %ld s after the last one closed (%d s needed)",
-                    static_cast<long>(sinceClose), SECOND_AFTER_AD);
+                    static_cast<long>(sinceClose), self->SECOND_AFTER_AD);
         return;
     }
     self->FullAdIndex = 0;
@@ -264,18 +255,18 @@ void NativeAdNetwork::FullAdGetSequence() {
 
 void NativeAdNetwork::DisplayAdmobFullAd() {
     NativeAdNetwork* self = getInstance();
-    if (!host::Host().CallBool("showInterstitial")) self->FullAdGetSequence();
+    if (!host::Host().Call(host::method::showInterstitial)) self->FullAdGetSequence();
 }
 
 void NativeAdNetwork::DisplayUnityFullAd() {
     getInstance();
     engine::Log("Display Unity FullAd");
-    host::Host().CallVoid("ShowFullUnityAds");
+    host::Host().Call(host::method::ShowFullUnityAds);
 }
 
 void NativeAdNetwork::DisplayAppLovinFullAd() {
     NativeAdNetwork* self = getInstance();
-    if (host::Host().CallBool("displayAppLovinFullAd")) {
+    if (host::Host().Call(host::method::displayAppLovinFullAd)) {
         engine::Log("AppLovin FullAd Start");
     } else {
         engine::Log("AppLovin FullAd Not Start ");
@@ -321,7 +312,7 @@ void NativeAdNetwork::RewardAdGetSequence() {
 
 void NativeAdNetwork::DisplayAdmobRewardAd() {
     NativeAdNetwork* self = getInstance();
-    if (host::Host().CallBool("showRewardAd")) {
+    if (host::Host().Call(host::method::showRewardAd)) {
         engine::Log("Admob Reward Ad Start");
     } else {
         engine::Log("Admob Reward Ad Not Start");
@@ -331,12 +322,12 @@ void NativeAdNetwork::DisplayAdmobRewardAd() {
 
 void NativeAdNetwork::DisplayUnityRewardAd() {
     getInstance();
-    host::Host().CallVoid("ShowrewardUnityAds");
+    host::Host().Call(host::method::ShowrewardUnityAds);
 }
 
 void NativeAdNetwork::DisplayAppLovinRewardAd() {
     NativeAdNetwork* self = getInstance();
-    if (host::Host().CallBool("displayAppLovinRewardAd")) {
+    if (host::Host().Call(host::method::displayAppLovinRewardAd)) {
         engine::Log("Applovin Reward Ad Start");
     } else {
         engine::Log("Applovin Reward Ad Not Start");
@@ -367,7 +358,7 @@ void NativeAdNetwork::rewardAdNotComplate() {
 void NativeAdNetwork::App_Open_Ads_Call() {
     getInstance();
     engine::Log("Load_Firebase_Ads ");
-    host::Host().CallVoid("showAdIfAvailable");
+    host::Host().Call(host::method::showAdIfAvailable);
 }
 
 // ---- view scale ----
@@ -405,7 +396,7 @@ void NativeAdNetwork::SetViewScale() {
 void NativeAdNetwork::Rate_Us_Native() {
     getInstance();
     engine::Log("startReviewFlow ");
-    host::Host().CallVoid("startReviewFlow");
+    host::Host().Call(host::method::startReviewFlow);
 }
 
 void NativeAdNetwork::addAnalyticsData1(const std::string& name) {
@@ -420,5 +411,5 @@ bool NativeAdNetwork::Is_Network_Connected() {
 
 void NativeAdNetwork::Dummy_Activity_Call() {
     getInstance();
-    host::Host().CallVoid("Dummy_Activity_Call");
+    host::Host().Call(host::method::Dummy_Activity_Call);
 }

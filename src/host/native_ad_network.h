@@ -10,23 +10,6 @@
 #include <string>
 #include <vector>
 
-// Which network the host last loaded a banner or interstitial from (1 or 2; 0 until it says).
-extern int Check_Which_Ads_Banner_Globle;
-extern int Check_Which_Ads_Interstitial_Globle;
-// Whether the host has a rewarded video ready, as it last reported.
-extern bool Rewards_Ads_Valable;
-// Set when a full-screen advertisement has just closed, so an app-open one may follow.
-extern bool isAppOpenAdsTrue;
-
-// The seconds by which the last interstitial close is back-dated at start; also the least gap
-// between an interstitial close and the next interstitial.
-extern int SECOND_AFTER_AD;
-
-// The three network sequences, loaded once when the mediation is created.
-extern std::vector<std::string> BannerAd;
-extern std::vector<std::string> FullAd;
-extern std::vector<std::string> RewardAd;
-
 class NativeAdNetwork {
   public:
     // The process-wide instance, created (and the sequences loaded) on first use.
@@ -92,6 +75,24 @@ class NativeAdNetwork {
     // Seconds since the epoch; tests replace it to step through interstitial spacing.
     using Clock = std::function<std::int64_t()>;
     static void SetClock(Clock clock);
+
+    // What the host last reported (its callbacks, applied on the main thread): which network it
+    // loaded a banner or interstitial from (1 or 2; 0 until it says), whether it has a rewarded
+    // video ready, and whether a full-screen advertisement has just closed (so an app-open one may
+    // follow).
+    int Check_Which_Ads_Banner_Globle = 0;
+    int Check_Which_Ads_Interstitial_Globle = 0;
+    bool Rewards_Ads_Valable = false;
+    bool isAppOpenAdsTrue = false;
+
+    // The seconds by which the last interstitial close is back-dated at start; also the least gap
+    // between an interstitial close and the next interstitial.
+    int SECOND_AFTER_AD = 5;
+
+    // The three network sequences, loaded once when the mediation is created.
+    std::vector<std::string> BannerAd;
+    std::vector<std::string> FullAd;
+    std::vector<std::string> RewardAd;
 
     std::int64_t FullAdCloseTime = 0;
     std::uint64_t BannerAdIndex = 0;

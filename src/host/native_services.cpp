@@ -8,12 +8,12 @@
 namespace host {
 
 bool InternetConnected() {
-    return Host().CallBool("internetConnected");
+    return Host().Call(method::internetConnected);
 }
 
 void ReportNoConnection() {
     engine::Log("Internet Connected Error");
-    Host().CallVoid("internetConnectedError");
+    Host().Call(method::internetConnectedError);
 }
 
 std::string AnalyticsEventName(const std::string& name, bool amazonVariant, bool testEvents) {
@@ -25,7 +25,7 @@ std::string AnalyticsEventName(const std::string& name, bool amazonVariant, bool
 void SendAnalyticsEvent(const std::string& name) {
     const std::string event = AnalyticsEventName(name, flgAmazon, Is_Test_Analytics);
     engine::Log("str_Test==%s", event.c_str());
-    Host().CallWithText("addAnalyticsData1", event);
+    Host().Call(method::addAnalyticsData1, event);
 }
 
 void StoreReviewDone(bool done) {

@@ -58,11 +58,11 @@ void PlatformServices::ShowOfflineMessage() {
 }
 
 void PlatformServices::Share(const std::string& text) {
-    Host().CallWithText("gameImageShare", text);
+    Host().Call(method::gameImageShare, text);
 }
 
 void PlatformServices::ExitGame() {
-    Host().CallVoid("exitGame");
+    Host().Call(method::exitGame);
 }
 
 void PlatformServices::RequestReview() {

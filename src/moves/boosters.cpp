@@ -13,7 +13,6 @@ using board::kKindBomb;
 using board::kKindFan;
 using board::kKindGrass;
 using board::kKindRocket;
-using board::kOpacityRemovalMark;
 using namespace detail;
 
 void MoveRules::BoostTap(int cell) {
@@ -97,7 +96,7 @@ void MoveRules::AreaCollect(Point at, int boosterKind, float rotation) {
         if (!inArea || Contains(board_.MoveList, i)) continue;
         board_.MoveList.push_back(i);
         Cell& c = board_.At(i);
-        c.opacity = kOpacityRemovalMark;
+        c.marked = true;
         if (c.IsBooster()) BoostTap(i);
     }
 }
@@ -194,7 +193,7 @@ Next MoveRules::FanFlight() {
         f.start = board_.PendingFans[j].takeOff;
         if (target >= 0) {
             Cell& x = board_.At(target);
-            x.opacity = kOpacityRemovalMark;
+            x.marked = true;
             board_.MoveList.push_back(target);
             f.end = x.position;
             PlaySound(Sound::FanLands, 1.0f);

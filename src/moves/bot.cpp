@@ -2,6 +2,7 @@
 
 #include "src/board/path_choice.h"
 #include "src/board/random.h"
+#include "src/moves/hits.h"
 #include "src/moves/move_cycle.h"
 
 #include <algorithm>
@@ -25,13 +26,14 @@ float DistanceSquared(board::Point a, board::Point b) {
 
 // What a move would take out or hit, by kind, as far as goals care.
 struct Yield {
-    std::array<int, 18> taken{};  // cells taken out per kind code (boxes, balloons, jugs, birds, chains)
-    int anyCells = 0;             // everything taken out, for the any-cell goal
-    int letters = 0;
-    int grass = 0;
-    int eggCracks = 0;    // eggs advanced without hatching
-    int boosterMade = 0;  // 0 none, 1 fan, 2 rocket, 3 bomb
-    int fans = 0;         // fans that will fly to a target
+    // Goal units per kind code: cells taken out (chains, broken obstacles, freed birds), units a
+    // bounced cell sends (letters), patches collected from under the cells.
+    std::array<int, board::kKindCodeCount> units{};
+    std::array<int, board::kKindCodeCount> steps{};  // cells of several states hit short of their last
+    int broken = 0;                                  // cells of one-hit kinds taken out
+    int anyCells = 0;                                // everything taken out, for the any-cell goal
+    int boosterMade = 0;                             // 0 none, 1 fan, 2 rocket, 3 bomb
+    int fans = 0;                                    // fans that will fly to a target
     int pathLength = 0;
 };
 
@@ -48,42 +50,47 @@ ValueScratch& Scratch() {
     return scratch;
 }
 
-bool GrassUnder(const Board& b, board::Point at) {
+// The kind of the visible patch under `at` (collected when the cell above it goes), or -1.
+int PatchUnder(const Board& b, board::Point at) {
     for (const board::GrassPatch& g : b.Grass)
-        if (g.visible && DistanceSquared(g.position, at) < 25.f) return true;
-    return false;
+        if (g.visible && DistanceSquared(g.position, at) < 25.f) return g.tag;
+    return -1;
 }
 
-// `cells` is the board's own cell list or a changed copy of it (BoosterPotential).
-void HitObstacle(const std::vector<Cell>& cells, int cell, int colour, bool byBooster, std::vector<char>& hit,
+void CountPatchUnder(const Board& b, board::Point at, Yield& y) {
+    const int kind = PatchUnder(b, at);
+    if (kind >= 0) ++y.units[static_cast<std::size_t>(kind)];
+}
+
+// A hit as the rules make it (HitOn), counted once per cell. `cells` is the board's own cell list
+// or a changed copy of it (BoosterPotential).
+void HitObstacle(const std::vector<Cell>& cells, int cell, int colour, HitFrom from, std::vector<char>& hit,
                  Yield& y) {
     if (hit[static_cast<std::size_t>(cell)]) return;
     const Cell& c = cells[static_cast<std::size_t>(cell)];
-    switch (c.tag) {
-        case board::kKindBox: {
-            const int boxColour = c.name.empty() ? 5 : c.name[0] - '0';
-            if (!byBooster && boxColour != colour && boxColour != 5) return;
-            break;
-        }
-        case board::kKindBalloon:
-        case board::kKindJug:
-        case board::kKindLetterBox:
-        case board::kKindEgg:
-            break;
-        default:
+    const HitResult result = HitOn(c, from, colour);
+    if (result == HitResult::None) return;
+    hit[static_cast<std::size_t>(cell)] = 1;
+    const std::size_t kind = static_cast<std::size_t>(c.tag);
+    switch (result) {
+        case HitResult::None:
+            return;
+        case HitResult::Bounces:
+            ++y.units[kind];
+            return;
+        case HitResult::NextState:
+            ++y.steps[kind];
+            return;
+        case HitResult::Breaks:
+            ++y.broken;
+            ++y.units[kind];
+            ++y.anyCells;
+            return;
+        case HitResult::LastState:
+            ++y.units[kind];
+            ++y.anyCells;
             return;
     }
-    hit[static_cast<std::size_t>(cell)] = 1;
-    if (c.tag == board::kKindLetterBox) {
-        ++y.letters;
-        return;
-    }
-    if (c.tag == board::kKindEgg && (c.name.empty() || c.name[0] < '3')) {
-        ++y.eggCracks;
-        return;
-    }
-    ++y.taken[static_cast<std::size_t>(c.tag)];
-    ++y.anyCells;
 }
 
 // `near`, when given, lists the cells within touching distance of each cell (TouchingChains).
@@ -93,7 +100,7 @@ Yield PathYield(const Board& b, const std::vector<int>& path, const TouchingPair
     y.pathLength = n;
     y.boosterMade = n == 4 ? 1 : n == 5 ? 2 : n >= 6 ? 3 : 0;
     const int colour = b.Cells[static_cast<std::size_t>(path[0])].tag;
-    y.taken[static_cast<std::size_t>(colour)] += y.boosterMade ? n - 1 : n;
+    y.units[static_cast<std::size_t>(colour)] += y.boosterMade ? n - 1 : n;
     y.anyCells += n;
     std::vector<char>& hit = Scratch().hit;
     hit.assign(b.Cells.size(), 0);
@@ -103,13 +110,13 @@ Yield PathYield(const Board& b, const std::vector<int>& path, const TouchingPair
         if (near) {
             for (int k = near->nearFirst[static_cast<std::size_t>(p)];
                  k < near->nearFirst[static_cast<std::size_t>(p) + 1]; ++k)
-                HitObstacle(b.Cells, near->near[static_cast<std::size_t>(k)], colour, false, hit, y);
+                HitObstacle(b.Cells, near->near[static_cast<std::size_t>(k)], colour, HitFrom::Path, hit, y);
         } else {
             for (int c = 0; c < b.CellCount(); ++c)
                 if (DistanceSquared(b.Cells[static_cast<std::size_t>(c)].position, at) <= kTouchSquared)
-                    HitObstacle(b.Cells, c, colour, false, hit, y);
+                    HitObstacle(b.Cells, c, colour, HitFrom::Path, hit, y);
         }
-        if (GrassUnder(b, at)) ++y.grass;
+        CountPatchUnder(b, at, y);
     }
     return y;
 }
@@ -150,15 +157,15 @@ Yield BoosterYield(const Board& b, const std::vector<Cell>& cells, int booster) 
     for (int i : list) {
         const Cell& c = cells[static_cast<std::size_t>(i)];
         if (c.IsChain()) {
-            ++y.taken[static_cast<std::size_t>(c.tag)];
+            ++y.units[static_cast<std::size_t>(c.tag)];
             ++y.anyCells;
         } else if (c.IsBooster()) {
             ++y.anyCells;
             if (c.tag == board::kKindFan) ++y.fans;
         } else {
-            HitObstacle(cells, i, -1, true, hit, y);
+            HitObstacle(cells, i, -1, HitFrom::Booster, hit, y);
         }
-        if ((c.IsChain() || c.IsBooster()) && GrassUnder(b, c.position)) ++y.grass;
+        if (c.IsChain() || c.IsBooster()) CountPatchUnder(b, c.position, y);
     }
     return y;
 }
@@ -167,7 +174,7 @@ Yield BoosterYield(const Board& b, int booster) {
     return BoosterYield(b, b.Cells, booster);
 }
 
-// A unit of an obstacle goal (box, balloon, jug, bird, letter, grass) comes one or two a move, a
+// A unit of an obstacle goal (a broken obstacle, a bird, a letter, a patch) comes one or two a move, a
 // unit of a colour goal three or four: the scarce ones are worth more. (Tried 10, 15, 20, 30, 40
 // and 60 on the hardest given levels; 30 played best.)
 double UnitValue(int kind) {
@@ -175,8 +182,8 @@ double UnitValue(int kind) {
 }
 
 // Goal progress first: a unit of an open goal is worth far more than anything else. Then boosters
-// made, then length. An egg hit short of the hatch counts as much as the hatch: a bird takes three
-// hits, and on egg levels the hits are what runs short (a third of a bird each played worse).
+// made, then length. A hit short of a kind's last state counts as much as the last: a bird takes
+// three hits, and on egg levels the hits are what runs short (a third of a bird each played worse).
 // Obstacles with no goal still earn a little, since clearing them opens the board.
 double Value(const Board& b, const Yield& y) {
     double value = 0;
@@ -188,15 +195,12 @@ double Value(const Board& b, const Yield& y) {
         const int kind = b.GoalKinds[g];
         int progress = 0;
         double partial = 0;
-        if (kind == board::kKindAnyCell)
+        if (kind == board::kKindAnyCell) {
             progress = y.anyCells;
-        else if (kind == board::kKindLetterBox)
-            progress = y.letters;
-        else if (kind == board::kKindGrass)
-            progress = y.grass;
-        else if (kind >= 0 && kind < static_cast<int>(y.taken.size()))
-            progress = y.taken[static_cast<std::size_t>(kind)];
-        if (kind == board::kKindEgg) partial = y.eggCracks;
+        } else if (kind >= 0 && kind < board::kKindCodeCount) {
+            progress = y.units[static_cast<std::size_t>(kind)];
+            partial = y.steps[static_cast<std::size_t>(kind)];
+        }
         value += UnitValue(kind) * (std::min(progress, need) + partial);
     }
     // Fans find open obstacle and colour goals by themselves: each is about half a scarce unit.
@@ -204,7 +208,7 @@ double Value(const Board& b, const Yield& y) {
     static constexpr double kBoosterValue[] = {0, 4, 5, 6};
     value += kBoosterValue[y.boosterMade];
     value += 0.3 * y.pathLength;
-    value += 0.5 * (y.taken[board::kKindBox] + y.taken[board::kKindBalloon] + y.taken[board::kKindJug]);
+    value += 0.5 * y.broken;
     if (!anyGoalOpen) value += y.anyCells;
     return value;
 }
@@ -215,7 +219,7 @@ std::vector<int> SensibleTaps(const Board& b) {
     std::vector<int> taps;
     for (int i = 0; i < b.CellCount(); ++i) {
         const Cell& c = b.Cells[static_cast<std::size_t>(i)];
-        if (!c.visible || c.opacity != board::kOpacityInPlay) continue;
+        if (!c.visible || c.marked) continue;
         if (c.IsBooster()) {
             taps.push_back(i);
             continue;
@@ -313,23 +317,24 @@ double PlayOutScore(const Board& b, const Board& copy, bool won) {
     double score = 0;
     for (std::size_t g = 0; g < b.GoalKinds.size(); ++g)
         score += UnitValue(b.GoalKinds[g]) * (b.GoalCounts[g] - copy.GoalCounts[g]);
-    // Every egg hit while birds are wanted: a hatch is a bird (counted above), a crack a step
-    // towards one, worth as much. Per egg, so that a hatch (its egg leaves the board) takes
-    // nothing away from the cracks of the others.
-    bool birdsWanted = false;
-    for (std::size_t g = 0; g < b.GoalKinds.size(); ++g)
-        birdsWanted = birdsWanted || (b.GoalKinds[g] == board::kKindEgg && copy.GoalCounts[g] > 0);
-    if (birdsWanted) {
-        auto stage = [](const Cell& c) { return c.name.empty() ? 1 : c.name[0] - '0'; };
-        int cracks = 0;
+    // Every hit on a kind of several states while its goal is open: the last is a unit (counted
+    // above), each one before it a step towards one, worth as much. Per cell, so that a last hit
+    // (the cell leaves the board) takes nothing away from the steps of the others.
+    for (const board::ObstacleKind& kind : board::kObstacleKinds) {
+        if (kind.hits < 2) continue;
+        bool wanted = false;
+        for (std::size_t g = 0; g < b.GoalKinds.size(); ++g)
+            wanted = wanted || (b.GoalKinds[g] == kind.code && copy.GoalCounts[g] > 0);
+        if (!wanted) continue;
+        int steps = 0;
         for (std::size_t i = 0; i < b.Cells.size(); ++i) {
             const Cell& before = b.Cells[i];
-            if (before.tag != board::kKindEgg || !before.visible) continue;
+            if (before.tag != kind.code || !before.visible) continue;
             const Cell& after = copy.Cells[i];
-            cracks += after.tag == board::kKindEgg && after.visible ? stage(after) - stage(before)
-                                                                    : 3 - stage(before);
+            const int from = before.state;
+            steps += after.tag == kind.code && after.visible ? after.state - from : kind.hits - 1 - from;
         }
-        score += UnitValue(board::kKindEgg) * cracks;
+        score += UnitValue(kind.code) * steps;
     }
     if (won) score += 1000;
     for (int i = 0; i < copy.CellCount(); ++i)
@@ -552,7 +557,7 @@ static std::vector<int> SensibleTaps(const Board& b, const TouchingPairs& t) {
     std::vector<int> taps;
     for (int i = 0; i < b.CellCount(); ++i) {
         const Cell& c = b.Cells[static_cast<std::size_t>(i)];
-        if (!c.visible || c.opacity != board::kOpacityInPlay) continue;
+        if (!c.visible || c.marked) continue;
         if (c.IsBooster() ||
             (c.IsChain() && t.first[static_cast<std::size_t>(i) + 1] > t.first[static_cast<std::size_t>(i)]))
             taps.push_back(i);
@@ -600,7 +605,7 @@ static void QuickSensibleTaps(const Board& b, TouchingPairs& t, std::vector<int>
         const bool chain = c.IsChain();
         const bool partner = chain && partnered[static_cast<std::size_t>(k)];
         if (chain) ++k;
-        if (!c.visible || c.opacity != board::kOpacityInPlay) continue;
+        if (!c.visible || c.marked) continue;
         if (c.IsBooster() || partner) taps.push_back(i);
     }
 }

@@ -2,23 +2,33 @@
 // obstacles; then, after the goal count, the taken-out cells come back as new chains from above.
 #include "src/moves/move_rules.h"
 
+#include "src/board/kind_table.h"
 #include "src/moves/rules_helpers.h"
 
 namespace moves {
 
 using board::Cell;
-using board::kKindBox;
-using board::kKindEgg;
-using board::kKindLetterBox;
-using board::kOpacityInPlay;
 using board::kParkingPoint;
 using namespace detail;
 
 namespace {
 
-// Boxes and letter boxes never move; falling cells jump over them.
+// Fixed kinds (boxes, letter boxes) never move; falling cells jump over them.
 bool IsFixed(const Cell& c) {
-    return c.tag == kKindBox || c.tag == kKindLetterBox;
+    const board::ObstacleKind* k = board::FindObstacleKind(c.tag);
+    return k && k->fixed;
+}
+
+// A cell that took a hit and stays in play: a kind that only bounces, or one of several states
+// that its last hit has not yet taken out (hidden).
+bool SurvivesHit(const Cell& c) {
+    const board::ObstacleKind* k = board::FindObstacleKind(c.tag);
+    return k && (k->hits == 0 || (k->hits > 1 && c.visible));
+}
+
+bool WaitsForFalls(const Cell& c) {
+    const board::ObstacleKind* k = board::FindObstacleKind(c.tag);
+    return !k || k->waitsForFalls;
 }
 
 }  // namespace
@@ -35,8 +45,8 @@ void MoveRules::ReleaseSurvivors() {
     std::vector<int>& list = board_.MoveList;
     for (auto it = list.begin(); it != list.end();) {
         Cell& c = board_.At(*it);
-        if (c.tag == kKindLetterBox || (c.tag == kKindEgg && c.visible)) {
-            c.opacity = kOpacityInPlay;
+        if (SurvivesHit(c)) {
+            c.marked = false;
             it = list.erase(it);
         } else {
             ++it;
@@ -49,7 +59,7 @@ bool MoveRules::HasFalls() const {
     for (int p : board_.MoveList) {
         const Point pp = board_.At(p).position;
         for (const Cell& k : board_.Cells)
-            if (!k.HasRemovalMark() && k.tag != kKindBox && k.position.x == pp.x && k.position.y > pp.y)
+            if (!k.HasRemovalMark() && WaitsForFalls(k) && k.position.x == pp.x && k.position.y > pp.y)
                 return true;
     }
     return false;
@@ -159,7 +169,7 @@ void MoveRules::Refill() {
             // No slot left for it: it stays hidden at the parking point, out of play.
             ++refillShortfalls_;
             c.visible = false;
-            c.opacity = kOpacityInPlay;
+            c.marked = false;
             continue;
         }
         const Point slot = board_.Slot(empty[i]);
@@ -167,10 +177,11 @@ void MoveRules::Refill() {
         c.tag = colour;
         LINKLOOP_ASSERT(board::IsChainKind(c.tag));
         c.rotation = Draw(random_, 0, 1) == 0 ? 0.f : 90.f;
-        c.name.clear();
+        c.state = 0;
+        c.joined = false;
         c.visible = true;
         // Marked while it flies in; it has landed and lost the mark before CheckLast reads it.
-        c.opacity = kOpacityInPlay;
+        c.marked = false;
         c.position = slot;
         board_.Home(index) = slot;
         CellAnimation a;
@@ -184,7 +195,7 @@ void MoveRules::Refill() {
     }
     list.clear();
     for (Cell& c : board_.Cells)
-        if (c.IsChain()) c.name.clear();
+        if (c.IsChain()) c.joined = false;
 }
 
 }  // namespace moves

@@ -7,6 +7,7 @@
 // report's actions and durations.
 
 #include "src/board/geometry.h"
+#include "src/board/kinds.h"
 
 #include <vector>
 
@@ -72,6 +73,25 @@ struct ParticleEffect {
     float rotation = 0.f;
     float delay = 0.f;
 };
+
+// What a kind taken out in one hit shows: its sound (once a move) and its two pieces, which for a
+// kind with colours carry the cell's colour.
+struct BreakEffect {
+    int kind;
+    Sound sound;
+    Burst pieces;
+    bool coloured;  // `variant` is the cell's colour; without, 0
+};
+inline constexpr BreakEffect kBreakEffects[] = {
+    {board::kKindBox, Sound::BoxBreak, Burst::BoxPieces, true},
+    {board::kKindBalloon, Sound::BalloonPop, Burst::BalloonPieces, false},
+    {board::kKindJug, Sound::JugBreak, Burst::JugPieces, false},
+};
+constexpr const BreakEffect* FindBreakEffect(int kind) {
+    for (const BreakEffect& e : kBreakEffects)
+        if (e.kind == kind) return &e;
+    return nullptr;
+}
 
 enum class CellAnim {
     Hide,             // hidden at once

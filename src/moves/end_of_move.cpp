@@ -9,7 +9,6 @@
 namespace moves {
 
 using board::Cell;
-using board::kOpacityRemovalMark;
 using namespace detail;
 
 CheckLastResult MoveRules::CheckLast() {
@@ -146,7 +145,7 @@ bool MoveRules::StartAutomaticBlast() {
         if (candidates.empty()) continue;
         board_.MoveList = board::MergeCandidates(candidates);
         if (board_.MoveList.size() >= 3) {
-            for (int m : board_.MoveList) board_.At(m).opacity = kOpacityRemovalMark;
+            for (int m : board_.MoveList) board_.At(m).marked = true;
             return true;
         }
     }
@@ -160,7 +159,7 @@ void MoveRules::LinksAndReady() {
     int k = 0;
     for (int j = 0; j < board_.CellCount(); ++j) {
         Cell& cj = board_.At(j);
-        if (!cj.IsChain() || !cj.name.empty()) continue;
+        if (!cj.IsChain() || cj.joined) continue;
         for (const int l : Item(links_, j)) {
             if (l < 0) continue;
             Cell& cl = board_.At(l);
@@ -174,8 +173,8 @@ void MoveRules::LinksAndReady() {
                 observer_->OnJoint(joint);
                 ++k;
             }
-            cj.name = "C";
-            cl.name = "C";
+            cj.joined = true;
+            cl.joined = true;
         }
     }
     jointsShown_ = k;

@@ -129,16 +129,20 @@ class MoveRules {
     // Obstacles (obstacles.cpp).
     void PathHit(int cell, int chainColour, board::CellSet& bouncing);
     void BoosterHit(int cell, board::CellSet& bouncing);
-    // Letter boxes and eggs answer once per blast: true the first time `cell` is hit.
+    // Kinds that stay after a hit (they bounce or step through states) answer once per blast:
+    // true the first time `cell` is hit.
     bool FirstBounce(int cell, board::CellSet& bouncing);
-    void LetterBounce(int cell);
-    // An egg hit: a third-stage egg hatches (the bird flies off, the egg is parked after
-    // `hideDelay`; a path takes it into the move list), any other cracks to its next stage.
-    void HitEgg(int cell, float hideDelay, bool takenWithPath);
-    void CrackEgg(int cell, int stage);
-    void BoxBreak(int cell);
+    // A hit on a kind that bounces (a letter box): it pulses and sends its goal unit.
+    void Bounce(int cell);
+    // A hit on a kind of several states (an egg): at its last state it is taken out and frees its
+    // goal unit (the bird flies off, the cell is parked after `hideDelay`; a path takes it into
+    // the move list); before that it steps on to its next state.
+    void StateHit(int cell, float hideDelay, bool takenWithPath);
+    void NextState(int cell, int state);
+    // The sound and pieces of a kind taken out in one hit.
+    void Break(int cell);
     void CollectGrassAt(Point at);
-    void BirdFlight(Point from);
+    void BirdFlight(int kind, Point from);
     void LetterFlight(int goal, Point from);
     void GrassFlight(int goal, Point from);
 

@@ -1,73 +1,54 @@
-// Obstacles: how a path beside them and a booster over them hit boxes, balloons, jugs, letter
-// boxes and eggs; grass under the cells; the letters, grass and birds that fly to their goals.
+// Obstacles: how a path beside them and a booster over them hit the obstacle cells, as the kind
+// table says; grass under the cells; the letters, grass and birds that fly to their goals.
 #include "src/moves/move_rules.h"
 
+#include "src/moves/hits.h"
 #include "src/moves/rules_helpers.h"
 
 namespace moves {
 
 using board::Cell;
-using board::kKindBalloon;
-using board::kKindBox;
-using board::kKindEgg;
 using board::kKindGrass;
-using board::kKindJug;
-using board::kKindLetterBox;
-using board::kOpacityRemovalMark;
 using namespace detail;
 
 void MoveRules::PathHit(int cell, int chainColour, board::CellSet& bouncing) {
     Cell& c = board_.At(cell);
-    const bool marked = c.HasRemovalMark();
-    switch (c.tag) {
-        case kKindBox: {
-            const int boxColour = c.name.empty() ? -1 : c.name[0] - '0';
-            if (marked || (boxColour != chainColour && boxColour != 5)) return;
-            board_.MoveList.push_back(cell);
-            c.opacity = kOpacityRemovalMark;
-            BoxBreak(cell);
-            HideAndPark(cell, 0.5f);
-            return;
-        }
-        case kKindBalloon:
-        case kKindJug:
-            if (marked) return;
-            board_.MoveList.push_back(cell);
-            c.opacity = kOpacityRemovalMark;
-            Play_Particle(c.tag, c.position);
-            HideAndPark(cell, 0.5f);
-            return;
-        case kKindLetterBox:
-            if (FirstBounce(cell, bouncing)) LetterBounce(cell);
-            return;
-        case kKindEgg:
-            if (FirstBounce(cell, bouncing)) HitEgg(cell, 0.5f, true);
-            return;
-        default:
+    switch (HitOn(c, HitFrom::Path, chainColour)) {
+        case HitResult::None:
             return;  // chains and boosters next to a path are never affected
+        case HitResult::Breaks:
+            if (c.HasRemovalMark()) return;
+            board_.MoveList.push_back(cell);
+            c.marked = true;
+            Break(cell);
+            HideAndPark(cell, 0.5f);
+            return;
+        case HitResult::Bounces:
+            if (FirstBounce(cell, bouncing)) Bounce(cell);
+            return;
+        case HitResult::NextState:
+        case HitResult::LastState:
+            if (FirstBounce(cell, bouncing)) StateHit(cell, 0.5f, true);
+            return;
     }
 }
 
 void MoveRules::BoosterHit(int cell, board::CellSet& bouncing) {
     Cell& c = board_.At(cell);
-    switch (c.tag) {
-        case kKindBox:
-            BoxBreak(cell);
+    switch (HitOn(c, HitFrom::Booster, -1)) {
+        case HitResult::None:
+            if (c.IsChain() || c.IsBooster()) CollectGrassAt(c.position);
+            return;
+        case HitResult::Breaks:
+            Break(cell);
             HideAndPark(cell, 0.7f);
             return;
-        case kKindBalloon:
-        case kKindJug:
-            Play_Particle(c.tag, c.position);
-            HideAndPark(cell, 0.7f);
+        case HitResult::Bounces:
+            if (FirstBounce(cell, bouncing)) Bounce(cell);
             return;
-        case kKindLetterBox:
-            if (FirstBounce(cell, bouncing)) LetterBounce(cell);
-            return;
-        case kKindEgg:
-            if (FirstBounce(cell, bouncing)) HitEgg(cell, 0.7f, false);
-            return;
-        default:
-            CollectGrassAt(c.position);
+        case HitResult::NextState:
+        case HitResult::LastState:
+            if (FirstBounce(cell, bouncing)) StateHit(cell, 0.7f, false);
             return;
     }
 }
@@ -78,42 +59,47 @@ bool MoveRules::FirstBounce(int cell, board::CellSet& bouncing) {
     return true;
 }
 
-void MoveRules::LetterBounce(int cell) {
-    Play_Particle(kKindLetterBox, board_.At(cell).position);
+void MoveRules::Bounce(int cell) {
+    Play_Particle(board_.At(cell).tag, board_.At(cell).position);
     AnimateSimple(cell, CellAnim::LetterBounce);
 }
 
-void MoveRules::HitEgg(int cell, float hideDelay, bool takenWithPath) {
+void MoveRules::StateHit(int cell, float hideDelay, bool takenWithPath) {
     Cell& c = board_.At(cell);
-    const int stage = c.name.empty() ? 1 : c.name[0] - '0';
-    if (stage < 3) {
-        CrackEgg(cell, stage + 1);
+    const board::ObstacleKind& kind = *board::FindObstacleKind(c.tag);
+    const int state = c.state;
+    if (state + 1 < kind.hits) {
+        NextState(cell, state + 1);
         return;
     }
     if (takenWithPath) {
         board_.MoveList.push_back(cell);
-        c.opacity = kOpacityRemovalMark;
+        c.marked = true;
     }
     PlaySound(Sound::BirdFlies);
     const Point from = c.position;
     HideAndPark(cell, hideDelay);
-    BirdFlight(from);
+    BirdFlight(c.tag, from);
 }
 
-void MoveRules::CrackEgg(int cell, int stage) {
+void MoveRules::NextState(int cell, int state) {
     PlayOnce(Sound::EggCrack);
-    board_.At(cell).name = std::to_string(stage);
+    Cell& c = board_.At(cell);
+    const board::ObstacleKind& kind = *board::FindObstacleKind(c.tag);
+    c.state = state;
     CellAnimation crack;
     crack.cell = cell;
     crack.anim = CellAnim::EggCrack;
-    crack.stage = stage;
+    crack.stage = kind.firstState - '0' + state;
     observer_->OnCell(crack);
 }
 
-void MoveRules::BoxBreak(int cell) {
+void MoveRules::Break(int cell) {
     const Cell& c = board_.At(cell);
-    PlayOnce(Sound::BoxBreak);
-    PiecesOf(Burst::BoxPieces, c.position, c.name.empty() ? 5 : c.name[0] - '0');
+    const BreakEffect* effect = FindBreakEffect(c.tag);
+    if (!effect) return;
+    PlayOnce(effect->sound);
+    PiecesOf(effect->pieces, c.position, effect->coloured ? c.state : 0);
 }
 
 void MoveRules::CollectGrassAt(Point at) {
@@ -128,34 +114,35 @@ void MoveRules::CollectGrassAt(Point at) {
 
 void MoveRules::Play_Particle(int kind, Point position) {
     const int goals = board_.NumGoals();
-    switch (kind) {
-        case kKindLetterBox:
-            for (int g = 0; g < goals; ++g) {
-                if (board_.GoalKind(g) != kKindLetterBox || board_.GoalCountOf(g) < 1) continue;
-                --board_.GoalCountOf(g);
-                LetterFlight(g, position);
-            }
-            return;
-        case kKindGrass:
-            for (int g = 0; g < goals; ++g) {
-                if (board_.GoalKind(g) != kKindGrass || board_.GoalCountOf(g) < 1) continue;
-                PlayOnce(Sound::GrassCollected);
-                Particle(Burst::Grass, position);
-                --board_.GoalCountOf(g);
-                GrassFlight(g, position);
-            }
-            return;
-        case kKindJug:
-            PlayOnce(Sound::JugBreak);
-            PiecesOf(Burst::JugPieces, position, 0);
-            return;
-        case kKindBalloon:
-            PlayOnce(Sound::BalloonPop);
-            PiecesOf(Burst::BalloonPieces, position, 0);
-            return;
-        default:
-            if (board::IsChainKind(kind)) Particle(Burst::Chain, position);
-            return;
+    if (board::IsChainKind(kind)) {
+        Particle(Burst::Chain, position);
+        return;
+    }
+    const board::ObstacleKind* row = board::FindObstacleKind(kind);
+    if (!row) return;
+    if (row->hits == 0) {
+        // A kind that bounces sends one unit to each of its goals that still needs some.
+        for (int g = 0; g < goals; ++g) {
+            if (board_.GoalKind(g) != kind || board_.GoalCountOf(g) < 1) continue;
+            --board_.GoalCountOf(g);
+            LetterFlight(g, position);
+        }
+        return;
+    }
+    if (!row->onCell) {
+        for (int g = 0; g < goals; ++g) {
+            if (board_.GoalKind(g) != kind || board_.GoalCountOf(g) < 1) continue;
+            PlayOnce(Sound::GrassCollected);
+            Particle(Burst::Grass, position);
+            --board_.GoalCountOf(g);
+            GrassFlight(g, position);
+        }
+        return;
+    }
+    // The pieces of a kind that breaks, where they do not carry the cell's colour.
+    if (const BreakEffect* effect = FindBreakEffect(kind); effect && !effect->coloured) {
+        PlayOnce(effect->sound);
+        PiecesOf(effect->pieces, position, 0);
     }
 }
 
@@ -181,9 +168,9 @@ void MoveRules::GrassFlight(int goal, Point from) {
     pendingArrivals_.push_back(goal);
 }
 
-void MoveRules::BirdFlight(Point from) {
+void MoveRules::BirdFlight(int kind, Point from) {
     for (int g = 0; g < board_.NumGoals(); ++g) {
-        if (board_.GoalKind(g) != kKindEgg || board_.GoalCountOf(g) < 1) continue;
+        if (board_.GoalKind(g) != kind || board_.GoalCountOf(g) < 1) continue;
         Flight f;
         f.kind = FlightKind::Bird;
         f.start = from;

@@ -2,6 +2,7 @@
 
 #include "src/board/construction.h"
 #include "src/board/enum_table.h"
+#include "src/board/kind_table.h"
 #include "src/board/level_catalogue.h"
 
 #include <nlohmann/json.hpp>
@@ -242,9 +243,9 @@ std::string BoardHash(const board::Board& b) {
     h.Int(b.CellCount());
     for (const board::Cell& c : b.Cells) {
         h.Int(c.tag);
-        h.Text(c.name);
+        h.Text(board::CellName(c));
         h.Float(c.rotation);
-        h.Int(c.opacity);
+        h.Int(board::CellOpacity(c));
         h.Float(c.position.x);
         h.Float(c.position.y);
         h.Int(c.visible ? 1 : 0);

@@ -11,15 +11,13 @@ using board::Cell;
 using board::kKindBomb;
 using board::kKindFan;
 using board::kKindRocket;
-using board::kOpacityInPlay;
-using board::kOpacityRemovalMark;
 using namespace detail;
 
 TapResult MoveRules::Tap(int cell, Next& next, const board::TapChoice* known) {
     next = {};
     if (!board_.IsReady() || cell < 0 || cell >= board_.CellCount()) return TapResult::Refused;
     Cell& c = board_.At(cell);
-    if (c.opacity != kOpacityInPlay || !c.visible) return TapResult::Refused;
+    if (c.marked || !c.visible) return TapResult::Refused;
 
     if (c.IsBooster()) {
         board_.MoveList.clear();
@@ -31,7 +29,7 @@ TapResult MoveRules::Tap(int cell, Next& next, const board::TapChoice* known) {
         board_.boardBackOpacity = board::kBoardBusy;
         observer_->OnBoardReady(false);
         board_.MoveList = {cell};
-        c.opacity = kOpacityRemovalMark;
+        c.marked = true;
         BoostTap(cell);
         // Each fan's take-off callback comes after its two pulses; the fly sound plays only when a
         // single fan is waiting then.
@@ -55,7 +53,7 @@ TapResult MoveRules::Tap(int cell, Next& next, const board::TapChoice* known) {
     LINKLOOP_ASSERT(board_.movesLeft >= 0);
     observer_->OnMovesChanged(board_.movesLeft);
     board_.MoveList = std::move(choice.moveList);
-    for (int m : board_.MoveList) board_.At(m).opacity = kOpacityRemovalMark;
+    for (int m : board_.MoveList) board_.At(m).marked = true;
     next = {Step::TouchBlast, 0.1f};
     return TapResult::PathBlast;
 }
@@ -154,7 +152,7 @@ void MoveRules::BecomeBooster(int cell) {
         c.tag = kKindBomb;
         c.rotation = 0.f;
     }
-    c.opacity = kOpacityInPlay;
+    c.marked = false;
     AnimateAsItIs(cell, CellAnim::BoosterBirth);
 }
 

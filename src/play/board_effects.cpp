@@ -1,5 +1,6 @@
 #include "src/play/board_effects.h"
 
+#include "src/board/kind_table.h"
 #include "src/play/effect_names.h"
 #include "src/play/numbered.h"
 #include "src/play/play_area.h"
@@ -45,9 +46,10 @@ void BoardEffects::MirrorMarks() {
     const board::Board& b = area_.model;
     for (int i = 0; i < b.CellCount() && i < static_cast<int>(area_.Cells.size()); ++i) {
         Sprite* s = area_.Cells[static_cast<std::size_t>(i)];
-        s->SetTag(b.Cells[static_cast<std::size_t>(i)].tag);
-        s->SetName(b.Cells[static_cast<std::size_t>(i)].name);
-        s->SetOpacity(b.Cells[static_cast<std::size_t>(i)].opacity);
+        const board::Cell& c = b.Cells[static_cast<std::size_t>(i)];
+        s->SetTag(c.tag);
+        s->SetName(board::CellName(c));
+        s->SetOpacity(board::CellOpacity(c));
     }
     // The model drops collected grass from its list at the end of a move; the sprites stay, hidden.
     for (Sprite* grass : area_.GrassSprites) {
@@ -63,8 +65,8 @@ void BoardEffects::SnapCell(int cell) {
     if (!s || cell >= area_.model.CellCount()) return;
     const board::Cell& c = area_.model.Cells[static_cast<std::size_t>(cell)];
     s->SetTag(c.tag);
-    s->SetName(c.name);
-    s->SetOpacity(c.opacity);
+    s->SetName(board::CellName(c));
+    s->SetOpacity(board::CellOpacity(c));
     const std::string picture = CellPicture(c);
     if (s->PictureFile() != picture) s->SetTexture(picture);
     s->SetRotation(c.rotation);

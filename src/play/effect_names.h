@@ -110,17 +110,19 @@ inline std::string EggPicture(int stage) {
 }
 
 // The view's row of each obstacle kind that lies on a cell, beside the board's (kind_table.h):
-// its picture, whose state digit (box colour, egg stage) follows `picture` when `stateDefault` is
-// set, that digit when the cell carries none.
+// its picture, which for a kind with a state is `picture` followed by the state's digit (box
+// colour, egg stage) and ".png".
 struct KindLook {
     int code;
     const char* picture;
-    char stateDefault;  // 0: the picture is whole
+    bool withState;  // false: the picture is whole
 };
 inline constexpr KindLook kKindLooks[] = {
-    {board::kKindBalloon, "PA_Ballon.png", 0}, {board::kKindBox, "PA_Box", '0'},
-    {board::kKindJug, "PA_Jug1.png", 0},       {board::kKindLetterBox, "PA_Post.png", 0},
-    {board::kKindEgg, "PA_Egg", '1'},
+    {board::kKindBalloon, "PA_Ballon.png", false},
+    {board::kKindBox, "PA_Box", true},
+    {board::kKindJug, "PA_Jug1.png", false},
+    {board::kKindLetterBox, "PA_Post.png", false},
+    {board::kKindEgg, "PA_Egg", true},
 };
 
 // The row of `code`; null for a kind not in the table (chains, boosters).

@@ -29,7 +29,7 @@ std::string FrameLabel() {
         const engine::Scene* scene = engine::Director::Get().RunningScene();
         label = scene && !scene->Name().empty() ? scene->Name() : "other";
     }
-    if (isRateUsPopup) label += " + rate us";
+    if (RateUsState().isRateUsPopup) label += " + rate us";
     return label;
 }
 

@@ -9,6 +9,7 @@
 #include "src/app/mode_scene.h"
 #include "src/app/played_pack.h"
 #include "src/board/construction.h"
+#include "src/board/kind_table.h"
 #include "src/board/level_data.h"
 #include "src/play/autoplay.h"
 #include "src/play/board_effects.h"
@@ -47,8 +48,8 @@ struct StoreLevelSettings : board::LevelSettings {
 std::string CellPicture(const board::Cell& cell) {
     if (cell.IsChain()) return ChainPicture(cell.tag);
     if (const KindLook* look = FindKindLook(cell.tag)) {
-        if (!look->stateDefault) return look->picture;
-        return look->picture + (cell.name.empty() ? std::string(1, look->stateDefault) : cell.name) + ".png";
+        if (!look->withState) return look->picture;
+        return look->picture + board::CellName(cell) + ".png";
     }
     switch (cell.tag) {
         case board::kKindBomb:

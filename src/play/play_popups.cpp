@@ -11,6 +11,7 @@
 #include "src/app/rate_us_popup.h"
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
+#include "src/app/sound_switches.h"
 #include "src/host/platform.h"
 #include "src/moves/move_cycle.h"
 #include "src/play/board_effects.h"
@@ -115,11 +116,11 @@ void PlayPopups::BuildSettings() {
     SettingsClose = AddSprite(p, "PopCloseBtn.png", {512, 740});
     SoundIcon = AddSprite(p, SoundOn() ? "SetPopSound1.png" : "SetPopSound2.png", {105, 640});
     MusicIcon = AddSprite(p, MusicOn() ? "SetPopMusic1.png" : "SetPopMusic2.png", {105, 550});
-    HapticsIcon = AddSprite(p, VIBRATE ? "SetPopHaptic1.png" : "SetPopHaptic2.png", {105, 460});
+    HapticsIcon = AddSprite(p, Switches().VIBRATE ? "SetPopHaptic1.png" : "SetPopHaptic2.png", {105, 460});
     auto toggle = [](bool on) { return on ? "SetPopToggleOn.png" : "SetPopToggleOff.png"; };
     SoundSwitch = AddSprite(p, toggle(SoundOn()), {405, 640});
     MusicSwitch = AddSprite(p, toggle(MusicOn()), {405, 550});
-    HapticsSwitch = AddSprite(p, toggle(VIBRATE), {405, 460});
+    HapticsSwitch = AddSprite(p, toggle(Switches().VIBRATE), {405, 460});
     RateButton = AddSprite(p, "SetPopRate.png", {272, 270});
     HomeButton = AddSprite(p, "SetPopHome.png", {272, 180});
     TutorialButton = AddSprite(p, "SetPopGameTut.png", {272, 90});
@@ -157,7 +158,7 @@ void PlayPopups::SettingsTouch(Vec2 world) {
 
 void PlayPopups::ToggleHaptics() {
     Gate(0, HapticsSwitch);
-    const bool on = !VIBRATE;
+    const bool on = !Switches().VIBRATE;
     HapticsIcon->SetTexture(on ? "SetPopHaptic1.png" : "SetPopHaptic2.png");
     HapticsSwitch->SetTexture(on ? "SetPopToggleOn.png" : "SetPopToggleOff.png");
     GameHelper::SetVibrateSwitch(on);

@@ -91,7 +91,7 @@ std::optional<board::Board> TakeBoardForNextScreen() {
 }
 
 bool PopupOfOtherClassOpen() {
-    return isRateUsPopup || (g_tutorialHooks.isOpen && g_tutorialHooks.isOpen());
+    return RateUsState().isRateUsPopup || (g_tutorialHooks.isOpen && g_tutorialHooks.isOpen());
 }
 
 void SetTutorialHooks(const TutorialHooks& hooks) {

@@ -5,6 +5,7 @@
 #include "src/app/native_bridge.h"
 #include "src/app/screen_adaptation.h"
 #include "src/app/settings_keys.h"
+#include "src/app/sound_switches.h"
 #include "src/app/store_links.h"
 #include "src/host/platform.h"
 
@@ -19,10 +20,10 @@ Vec2 LayerOffset() {
     return ::LayerOffset();
 }
 float LongScreenDiff() {
-    return LongdeviceScaleYDiff;
+    return Screen().LongdeviceScaleYDiff;
 }
 bool WideScreen() {
-    return isPad;
+    return Screen().isPad;
 }
 void CoverWindow(Node& picture) {
     CoverVisibleArea(picture);
@@ -48,10 +49,10 @@ void Buzz() {
 }
 
 bool SoundOn() {
-    return SOUND;
+    return Switches().SOUND;
 }
 bool MusicOn() {
-    return MUSIC;
+    return Switches().MUSIC;
 }
 void SetSoundSwitch(bool on) {
     GameHelper::SetSoundSwitch(on);

@@ -57,7 +57,7 @@ void InstallNamedTutorialScreens() {
         AddNamedScreen({"tutorial-" + title, "the " + title + " topic as it opens at a level start", 13.0,
                         [topic] {
                             OverLevel([topic](play::PlayArea& a) {
-                                DemoNum = topic;
+                                TutorialFlags().DemoNum = topic;
                                 OpenTutorialPopup(a);
                             });
                         },

@@ -12,22 +12,22 @@ namespace {
 
 void IntroEnded(play::PlayArea& area) {
     // Every level start begins from the index; a first appearance picks its topic.
-    DemoNum = kIndexPage;
+    TutorialFlags().DemoNum = kIndexPage;
     const int topic = ClaimFirstAppearanceTopic(area.model);
     if (topic == kIndexPage) return;
-    DemoNum = topic;
+    TutorialFlags().DemoNum = topic;
     engine::Log("tutorial: level %d opens topic %d", area.levelNumber, topic);
     OpenTutorialPopup(area);
 }
 
 void OpenIndex(play::PlayArea& area) {
     if (FindTutorialPopup(area)) return;
-    DemoNum = kIndexPage;
+    TutorialFlags().DemoNum = kIndexPage;
     OpenTutorialPopup(area);
 }
 
 bool IsOpen() {
-    return isTutorialPop;
+    return TutorialFlags().isTutorialPop;
 }
 
 bool CloseTap(engine::Vec2& world) {

@@ -57,11 +57,11 @@ std::unique_ptr<Scene> TutorialPopup::createScene() {
 
 TutorialPopup::~TutorialPopup() {
     // A popup taken down with its screen (a scene change) must not leave the game deaf to touches.
-    if (--g_livePopups == 0) isTutorialPop = false;
+    if (--g_livePopups == 0) TutorialFlags().isTutorialPop = false;
 }
 
 void TutorialPopup::Build() {
-    isTutorialPop = true;
+    TutorialFlags().isTutorialPop = true;
     SetName(kPopupName);
     // Closing shrinks the whole popup towards the middle of the screen.
     SetAnchor({0.5f, 0.5f});
@@ -119,17 +119,18 @@ void TutorialPopup::Build() {
     AddTouchListener(std::move(touch));
 
     // A topic without a demonstration (a value left by some other path) opens the index instead.
-    if (DemoNum != kIndexPage && DemoNum != kGeneralTopic && (DemoNum < 0 || DemoNum >= kObstacleTopics)) {
-        Log("tutorial: no topic %d; opening the index", DemoNum);
-        DemoNum = kIndexPage;
+    if (TutorialFlags().DemoNum != kIndexPage && TutorialFlags().DemoNum != kGeneralTopic &&
+        (TutorialFlags().DemoNum < 0 || TutorialFlags().DemoNum >= kObstacleTopics)) {
+        Log("tutorial: no topic %d; opening the index", TutorialFlags().DemoNum);
+        TutorialFlags().DemoNum = kIndexPage;
     }
-    if (DemoNum == kIndexPage) {
+    if (TutorialFlags().DemoNum == kIndexPage) {
         IndexPage->RunAction(EaseBackOut(ScaleTo(0.5f, 1.0f)));
         return;
     }
     Background->SetOpacity(0);
-    createTutos(DemoNum);
-    ShowTopic(DemoNum, 1.0f);
+    createTutos(TutorialFlags().DemoNum);
+    ShowTopic(TutorialFlags().DemoNum, 1.0f);
     TopicPage->SetVisible(true);
     TopicPage->RunAction(Sequence(
         Show(), Delay(0.25f), Call([] { GameHelper::PlayEffect("PopOpenSnd.mp3"); }), ScaleTo(0.25f, 1.0f)));
@@ -192,7 +193,7 @@ void TutorialPopup::OnTouchBegan(Vec2 world) {
         GameHelper::Tap_sound();
         GameHelper::Scale_in_out_once(TopicClose);
         if (Demo) Demo->StopAllActions();
-        if (DemoNum != kIndexPage)
+        if (TutorialFlags().DemoNum != kIndexPage)
             CloseAfter(0.2f);
         else
             BackToIndex();
@@ -249,7 +250,7 @@ void TutorialPopup::closeFun() {
     closeQueued_ = true;
     Background->SetVisible(false);
     RunAction(Sequence(Call([] { GameHelper::PlayEffect("PopCloseSnd.mp3"); }), ScaleTo(0.25f, 0),
-                       Call([] { isTutorialPop = false; }), RemoveSelf()));
+                       Call([] { TutorialFlags().isTutorialPop = false; }), RemoveSelf()));
 }
 
 TutorialPopup* OpenTutorialPopup(Node& screen) {

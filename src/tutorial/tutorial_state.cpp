@@ -7,8 +7,10 @@
 #include "src/app/settings_keys.h"
 #include "src/board/board.h"
 
-int DemoNum = -1;
-bool isTutorialPop = false;
+TutorialFlagSet& TutorialFlags() {
+    static TutorialFlagSet flags;
+    return flags;
+}
 
 namespace tutorial {
 

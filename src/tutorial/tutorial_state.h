@@ -1,5 +1,5 @@
 #pragma once
-// What the tutorial shares with the rest of the game: the two process-wide values, the topics with
+// What the tutorial shares with the rest of the game: its two flags (TutorialFlags), the topics with
 // their titles, texts and pictures, and the first-appearance choice made at every level start.
 
 #include <string>
@@ -8,12 +8,17 @@ namespace board {
 struct Board;
 }
 
-// Topic the next tutorial popup opens on: -1 the index page, 0 to 6 an obstacle topic, 10 the
-// general tutorial. The play screen sets it to -1 at every level start.
-extern int DemoNum;
-// True from the tutorial popup's creation until its close animation has ended; the play screen
-// ignores its own touches meanwhile.
-extern bool isTutorialPop;
+struct TutorialFlagSet {
+    // Topic the next tutorial popup opens on: -1 the index page, 0 to 6 an obstacle topic, 10 the
+    // general tutorial. The play screen sets it to -1 at every level start.
+    int DemoNum = -1;
+    // True from the tutorial popup's creation until its close animation has ended; the play
+    // screen ignores its own touches meanwhile.
+    bool isTutorialPop = false;
+};
+
+// The running game's tutorial flags.
+TutorialFlagSet& TutorialFlags();
 
 namespace tutorial {
 

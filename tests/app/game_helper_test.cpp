@@ -6,6 +6,7 @@
 #include "engine/platform.h"
 #include "src/app/application.h"
 #include "src/app/settings_keys.h"
+#include "src/app/sound_switches.h"
 #include "tests/app/shell_fixture.h"
 
 namespace {
@@ -38,8 +39,8 @@ TEST_F(GameHelperTest, VolumeRules) {
         for (bool sound : {false, true}) {
             SCOPED_TRACE(std::string("music ") + (music ? "on" : "off") + ", sound " +
                          (sound ? "on" : "off"));
-            MUSIC = music;
-            SOUND = sound;
+            Switches().MUSIC = music;
+            Switches().SOUND = sound;
             audio_->SetMusicVolume(0.5f);
             audio_->SetEffectsVolume(0.5f);
 
@@ -66,9 +67,9 @@ TEST_F(GameHelperTest, SwitchesChangeTheGlobalTheVolumeAndTheSavedKeyTogether) {
         bool music;  // which volume follows it
         bool sound;
     } switches[] = {
-        {&GameHelper::SetMusicSwitch, &MUSIC, keys::isMUSIC, true, false},
-        {&GameHelper::SetSoundSwitch, &SOUND, keys::isSOUND, false, true},
-        {&GameHelper::SetVibrateSwitch, &VIBRATE, keys::isVIBRATE, false, false},
+        {&GameHelper::SetMusicSwitch, &Switches().MUSIC, keys::isMUSIC, true, false},
+        {&GameHelper::SetSoundSwitch, &Switches().SOUND, keys::isSOUND, false, true},
+        {&GameHelper::SetVibrateSwitch, &Switches().VIBRATE, keys::isVIBRATE, false, false},
     };
     for (const auto& sw : switches) {
         for (bool on : {false, true, false}) {
@@ -114,9 +115,9 @@ TEST_F(GameHelperTest, VibratesOnlyWhileTheSwitchIsOn) {
     static std::vector<float> buzzes;
     buzzes.clear();
     engine::SetVibrateHandler([](float seconds) { buzzes.push_back(seconds); });
-    VIBRATE = false;
+    Switches().VIBRATE = false;
     GameHelper::Vibrate();
-    VIBRATE = true;
+    Switches().VIBRATE = true;
     GameHelper::Vibrate();
     engine::SetVibrateHandler(nullptr);
     EXPECT_EQ(buzzes, std::vector<float>{0.02f});

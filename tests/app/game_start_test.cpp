@@ -61,12 +61,14 @@ TEST_F(GameStartTest, AFactorysHostIsUsedForTheRunAndGoesWithIt) {
         EXPECT_EQ(options.quitAfter, 6);
         struct Forwarding final : host::HostActivity {
             explicit Forwarding(std::vector<std::string>& into) : calls(into) {}
-            void CallVoid(const char* method) override { calls.emplace_back(method); }
-            bool CallBool(const char* method) override {
-                calls.emplace_back(method);
+            void Call(host::VoidMethod method) override { calls.emplace_back(method.Name()); }
+            bool Call(host::BoolMethod method) override {
+                calls.emplace_back(method.Name());
                 return false;
             }
-            void CallWithText(const char* method, const std::string&) override { calls.emplace_back(method); }
+            void Call(host::TextMethod method, const std::string&) override {
+                calls.emplace_back(method.Name());
+            }
             std::vector<std::string>& calls;
         };
         return std::make_unique<Forwarding>(made);
@@ -77,7 +79,7 @@ TEST_F(GameStartTest, AFactorysHostIsUsedForTheRunAndGoesWithIt) {
     // The run's host went with it: none is installed now.
     const std::size_t count = made.size();
     apptest::CapturedLog().clear();
-    host::Host().CallVoid("initBanner");
+    host::Host().Call(host::method::initBanner);
     EXPECT_EQ(made.size(), count);
     EXPECT_TRUE(apptest::LogHas({"no host activity", "initBanner"}));
 }

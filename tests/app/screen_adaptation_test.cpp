@@ -51,13 +51,13 @@ TEST(ScreenAdaptationTest, WorkedShapes) {
 
 TEST(ScreenAdaptationTest, PublishedGlobalsDriveScaledPosAndTheLayerOffset) {
     PublishScreenLayout(ComputeScreenLayout({1080, 2160}));
-    EXPECT_TRUE(isIphoneX);
-    EXPECT_FALSE(isPad);
-    EXPECT_EQ(LongdeviceScaleYDiff, 40);
-    EXPECT_EQ(CurscreenSize, (engine::Size{1080, 2160}));
-    EXPECT_EQ(deviceResolutionSize, (engine::Size{1080, 2160}));
-    EXPECT_NEAR(deviceResolutionScale, 0.5f, 1e-6);
-    EXPECT_NEAR(designResolutionScale, 640.f / 1136, 1e-6);
+    EXPECT_TRUE(Screen().isIphoneX);
+    EXPECT_FALSE(Screen().isPad);
+    EXPECT_EQ(Screen().LongdeviceScaleYDiff, 40);
+    EXPECT_EQ(Screen().CurscreenSize, (engine::Size{1080, 2160}));
+    EXPECT_EQ(Screen().deviceResolutionSize, (engine::Size{1080, 2160}));
+    EXPECT_NEAR(Screen().deviceResolutionScale, 0.5f, 1e-6);
+    EXPECT_NEAR(Screen().designResolutionScale, 640.f / 1136, 1e-6);
     // The frame's centre is the visible centre, its top stays at the top edge.
     EXPECT_NEAR(ScaledPos(320, 568).y, 640, 0.01f);
     EXPECT_NEAR(ScaledPos(320, 1136).y, 1280, 0.01f);
@@ -65,12 +65,12 @@ TEST(ScreenAdaptationTest, PublishedGlobalsDriveScaledPosAndTheLayerOffset) {
     EXPECT_EQ(LayerOffset(), (engine::Vec2{0, 72}));
 
     PublishScreenLayout(ComputeScreenLayout({1536, 2048}));
-    EXPECT_TRUE(isPad);
-    EXPECT_FALSE(isIphoneX);
+    EXPECT_TRUE(Screen().isPad);
+    EXPECT_FALSE(Screen().isIphoneX);
     EXPECT_NEAR(ScaledPos(320, 568).x, 426, 0.01f);
     EXPECT_EQ(ScaledPos(320, 568).y, 568);
     EXPECT_EQ(LayerOffset(), (engine::Vec2{106, 0}));
-    EXPECT_EQ(LongdeviceScaleYDiff, 0);
+    EXPECT_EQ(Screen().LongdeviceScaleYDiff, 0);
 }
 
 // A landscape window keeps the portrait frame as a wide screen; every frame point stays visible.
@@ -116,13 +116,13 @@ TEST(ScreenAdaptationTest, FullScreenPicturesCoverTheVisibleArea) {
         const engine::Rect box = picture->BoundingBox();
         EXPECT_LE(box.MinX(), 0);
         EXPECT_LE(box.MinY(), 0);
-        EXPECT_GE(box.MaxX(), ViewResolutionSize.width);
-        EXPECT_GE(box.MaxY(), ViewResolutionSize.height);
-        EXPECT_GE(picture->Scale(), BackgroundScale);
+        EXPECT_GE(box.MaxX(), Screen().ViewResolutionSize.width);
+        EXPECT_GE(box.MaxY(), Screen().ViewResolutionSize.height);
+        EXPECT_GE(picture->Scale(), Screen().BackgroundScale);
         // A frame-sized picture in the middle grows by BackgroundScale and at most a pixel more.
         if (c.picture == engine::Size{640, 1136}) {
-            const float unitsPerPixel = ViewResolutionSize.width / c.device.width;
-            EXPECT_LE(picture->Scale(), BackgroundScale + 2 * unitsPerPixel / 640);
+            const float unitsPerPixel = Screen().ViewResolutionSize.width / c.device.width;
+            EXPECT_LE(picture->Scale(), Screen().BackgroundScale + 2 * unitsPerPixel / 640);
         }
     }
     PublishScreenLayout(ComputeScreenLayout({640, 1136}));
@@ -148,7 +148,7 @@ TEST(ScreenAdaptationTest, BannerStripFillsItsBand) {
         EXPECT_FLOAT_EQ(box.MaxY(), BannerStripTop().y);
         EXPECT_LE(box.MinY(), 0.01f);
         EXPECT_LE(box.MinX(), 0.01f);
-        EXPECT_GE(box.MaxX(), ViewResolutionSize.width - 0.01f);
+        EXPECT_GE(box.MaxX(), Screen().ViewResolutionSize.width - 0.01f);
     }
     PublishScreenLayout(ComputeScreenLayout({640, 1136}));
     auto strip = engine::Node::Create();

@@ -9,6 +9,7 @@
 #include "engine/settings_store.h"
 #include "engine/texture.h"
 #include "src/app/screen_adaptation.h"
+#include "src/app/sound_switches.h"
 #include "tests/app/app_fixture.h"
 
 namespace apptest {
@@ -27,9 +28,7 @@ class ShellTest : public TempDirTest {
         audio_ = audio.get();
         engine::InstallAudio(std::move(audio));
         PublishScreenLayout(ComputeScreenLayout({640, 1136}));
-        MUSIC = false;
-        SOUND = false;
-        VIBRATE = true;
+        Switches() = {};  // as the process starts: music and sound off, haptics on
     }
     void TearDown() override {
         engine::Director::Get().Reset();

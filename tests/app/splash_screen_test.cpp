@@ -4,6 +4,7 @@
 #include "engine/texture.h"
 #include "src/app/application.h"
 #include "src/app/settings_keys.h"
+#include "src/app/sound_switches.h"
 #include "src/host/native_ad_network.h"
 #include "tests/app/shell_fixture.h"
 
@@ -41,9 +42,9 @@ TEST_F(SplashScreenTest, FirstLaunchWritesTheDefaults) {
     EXPECT_EQ(s.GetInt(keys::TotalCoins), 200);
     EXPECT_EQ(s.GetInt(keys::LevelNumber), 1);
     EXPECT_EQ(s.GetFloat(keys::AdScale), 1.0f);
-    EXPECT_TRUE(MUSIC);
-    EXPECT_TRUE(SOUND);
-    EXPECT_TRUE(VIBRATE);
+    EXPECT_TRUE(Switches().MUSIC);
+    EXPECT_TRUE(Switches().SOUND);
+    EXPECT_TRUE(Switches().VIBRATE);
     // The music starts looping, nearly silent until the home screen raises it.
     ASSERT_EQ(audio_->CallsOf(Op::PlayMusic).size(), 1u);
     EXPECT_EQ(audio_->CallsOf(Op::PlayMusic)[0].file, "BGSound.mp3");
@@ -67,9 +68,9 @@ TEST_F(SplashScreenTest, SecondLaunchKeepsWhatThePlayerChanged) {
     EXPECT_EQ(s.GetInt(keys::LevelNumber), 12);
     EXPECT_TRUE(s.GetBool(keys::Is_Review_Done));
     EXPECT_FALSE(s.Has(keys::Demo_Play));
-    EXPECT_FALSE(MUSIC);
-    EXPECT_TRUE(SOUND);
-    EXPECT_FALSE(VIBRATE);
+    EXPECT_FALSE(Switches().MUSIC);
+    EXPECT_TRUE(Switches().SOUND);
+    EXPECT_FALSE(Switches().VIBRATE);
     // The music plays all the same, at near silence.
     EXPECT_TRUE(audio_->IsMusicPlaying());
     EXPECT_EQ(audio_->MusicVolume(), 0.0001f);

@@ -1,5 +1,7 @@
 #include "src/board/board_text.h"
 
+#include "src/board/kind_table.h"
+
 #include "tests/board/board_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +28,7 @@ TEST(BoardText, NumbersSlotsFromTheBottomRowAndSkipsHoles) {
           Expect{13, 2, 90, ""}, Expect{14, 0, 0, ""}, Expect{15, 1, 90, ""}, Expect{16, kKindBox, 0, "5"}}) {
         EXPECT_EQ(board.Cells[e.cell].tag, e.tag) << e.cell;
         EXPECT_EQ(board.Cells[e.cell].rotation, e.rotation) << e.cell;
-        EXPECT_EQ(board.Cells[e.cell].name, e.name) << e.cell;
+        EXPECT_EQ(board::CellName(board.Cells[e.cell]), e.name) << e.cell;
     }
     // 5 x 4 is not a game size: the 8 x 9 origin, then whole pitches. Cell 14 is column 1, row 3.
     EXPECT_EQ(board.Cells[0].position, (Point{60.f, 375.f}));

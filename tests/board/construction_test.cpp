@@ -1,4 +1,6 @@
 #include "src/board/construction.h"
+
+#include "src/board/kind_table.h"
 #include "src/board/random.h"
 
 #include "src/board/kinds.h"
@@ -81,7 +83,7 @@ TEST(Construction, EndsBusyWithEveryCellInPlayOnItsSlot) {
     for (int i = 0; i < board.CellCount(); ++i) {
         const Cell& cell = board.Cells[i];
         EXPECT_EQ(cell.position, board.Slots[i]);
-        EXPECT_EQ(cell.opacity, kOpacityInPlay);
+        EXPECT_EQ(board::CellOpacity(cell), kOpacityInPlay);
         EXPECT_TRUE(cell.visible);
         EXPECT_TRUE(cell.rotation == 0.f || cell.rotation == 90.f);
         EXPECT_NE(std::find(board.LevelColours.begin(), board.LevelColours.end(), cell.tag),
@@ -107,7 +109,7 @@ TEST(Construction, ObstaclesTakeTheFirstListThatNamesTheirSlot) {
                            Expect{3, kKindEgg, "1"}, Expect{4, kKindBalloon, ""},
                            Expect{5, kKindLetterBox, ""}, Expect{6, kKindJug, ""}}) {
         EXPECT_EQ(board.Cells[e.slot].tag, e.tag) << "slot " << e.slot;
-        EXPECT_EQ(board.Cells[e.slot].name, e.name) << "slot " << e.slot;
+        EXPECT_EQ(board::CellName(board.Cells[e.slot]), e.name) << "slot " << e.slot;
         EXPECT_EQ(board.Cells[e.slot].rotation, 0.f) << "slot " << e.slot;
     }
     EXPECT_TRUE(board.Cells[7].IsChain());
@@ -132,7 +134,7 @@ TEST(Construction, LevelHundredThirtyFiveMakesItsDoublyListedSlotsColourFourBoxe
     const Board board = Construct(*entry, 135);
     for (int slot : both) {
         EXPECT_EQ(board.Cells[slot].tag, kKindBox);
-        EXPECT_EQ(board.Cells[slot].name, "4") << "slot " << slot;
+        EXPECT_EQ(board::CellName(board.Cells[slot]), "4") << "slot " << slot;
     }
 }
 

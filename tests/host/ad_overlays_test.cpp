@@ -150,7 +150,7 @@ TEST_F(AdOverlaysTest, ReviewDialogAnswerReachesIsReviewDone) {
 }
 
 TEST_F(AdOverlaysTest, BannerStripFollowsOntoEveryScreenUntilHidden) {
-    host::Host().CallBool("ShowBannerAdShow");
+    host::Host().Call(host::method::ShowBannerAdShow);
     Run(0.05f);
     engine::Node* banner = Overlay(OverlayAdPresenter::kBannerName);
     ASSERT_NE(banner, nullptr);
@@ -160,12 +160,12 @@ TEST_F(AdOverlaysTest, BannerStripFollowsOntoEveryScreenUntilHidden) {
     engine::Director::Get().ReplaceScene(engine::Scene::Create());
     Run(0.1f);
     EXPECT_NE(Overlay(OverlayAdPresenter::kBannerName), nullptr) << "on the new screen too";
-    EXPECT_TRUE(host::Host().CallBool("Is_Banner_Visible"));
+    EXPECT_TRUE(host::Host().Call(host::method::Is_Banner_Visible));
 
-    host::Host().CallVoid("HideBannerAdShow");
+    host::Host().Call(host::method::HideBannerAdShow);
     Run(0.05f);
     EXPECT_EQ(Overlay(OverlayAdPresenter::kBannerName), nullptr);
-    EXPECT_FALSE(host::Host().CallBool("Is_Banner_Visible"));
+    EXPECT_FALSE(host::Host().Call(host::method::Is_Banner_Visible));
 }
 
 // Without an installed scaler the running scene itself is scaled back when the banner's space goes.

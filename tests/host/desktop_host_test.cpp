@@ -126,23 +126,23 @@ TEST_F(DesktopHostTest, EachFillModeDecidesWhichNetworksShow) {
         host::DesktopHost& desktop = Install(c.fill);
         const auto label = "fill mode " + std::to_string(static_cast<int>(c.fill));
 
-        EXPECT_EQ(desktop.CallBool("ShowBannerAdShow"), c.admob) << label;
-        desktop.CallVoid("showUnityBannerAd");
-        EXPECT_EQ(desktop.CallBool("Is_Banner_Visible"), c.admob || c.unity) << label;
+        EXPECT_EQ(desktop.Call(host::method::ShowBannerAdShow), c.admob) << label;
+        desktop.Call(host::method::showUnityBannerAd);
+        EXPECT_EQ(desktop.Call(host::method::Is_Banner_Visible), c.admob || c.unity) << label;
         // A network without a banner reports it, as a real one does, through the main-thread queue.
         EXPECT_EQ(engine::MainQueue().Empty(), c.admob && c.unity) << label;
         engine::MainQueue().Drain();
 
-        EXPECT_EQ(desktop.CallBool("showInterstitial"), c.admob) << label;
+        EXPECT_EQ(desktop.Call(host::method::showInterstitial), c.admob) << label;
         if (shown_.interstitial) shown_.interstitial();
         shown_.interstitial = nullptr;
-        desktop.CallVoid("ShowFullUnityAds");
+        desktop.Call(host::method::ShowFullUnityAds);
         EXPECT_EQ(static_cast<bool>(shown_.interstitial), c.unity) << label;
         if (shown_.interstitial) shown_.interstitial();
 
-        EXPECT_EQ(desktop.CallBool("showRewardAd"), c.admob) << label;
+        EXPECT_EQ(desktop.Call(host::method::showRewardAd), c.admob) << label;
         if (shown_.rewarded) shown_.rewarded(true);
-        EXPECT_FALSE(desktop.CallBool("displayAppLovinRewardAd")) << label;
+        EXPECT_FALSE(desktop.Call(host::method::displayAppLovinRewardAd)) << label;
         engine::MainQueue().Drain();
 
         std::vector<std::string> expected;
@@ -188,11 +188,11 @@ TEST_F(DesktopHostTest, RewardedVideoOutcomesReachTheMediation) {
 
 TEST_F(DesktopHostTest, OnlyOneFullScreenAdvertisementAtATime) {
     host::DesktopHost& desktop = Install(host::AdFill::All);
-    EXPECT_TRUE(desktop.CallBool("showRewardAd"));
-    EXPECT_FALSE(desktop.CallBool("showInterstitial"));
-    EXPECT_FALSE(desktop.CallBool("showRewardAd"));
+    EXPECT_TRUE(desktop.Call(host::method::showRewardAd));
+    EXPECT_FALSE(desktop.Call(host::method::showInterstitial));
+    EXPECT_FALSE(desktop.Call(host::method::showRewardAd));
     shown_.rewarded(false);
-    EXPECT_TRUE(desktop.CallBool("showInterstitial"));
+    EXPECT_TRUE(desktop.Call(host::method::showInterstitial));
 }
 
 TEST_F(DesktopHostTest, InterstitialCloseIsReportedAsFulladClose) {
@@ -222,7 +222,7 @@ TEST_F(DesktopHostTest, ReviewAnswerReachesTheStore) {
 TEST_F(DesktopHostTest, AnalyticsEventsAreAppendedAsJsonLines) {
     host::DesktopHost& desktop = Install(host::AdFill::All);
     const std::vector<std::string> events = {"PS_", "PS_Level_\"5\"\n", "PS_caf\xC3\xA9"};
-    for (const auto& event : events) desktop.CallWithText("addAnalyticsData1", event);
+    for (const auto& event : events) desktop.Call(host::method::addAnalyticsData1, event);
 
     std::ifstream in(dataDir_ / "analytics.jsonl");
     ASSERT_TRUE(in) << "written in the data directory";
@@ -242,28 +242,23 @@ TEST_F(DesktopHostTest, AnalyticsIntoAnUnwritablePlaceIsLoggedAndDropped) {
     host::DesktopHostOptions options;
     options.dataDir = blocker.string();
     host::DesktopHost desktop(options, std::make_unique<RecordingPresenter>(shown_));
-    desktop.CallWithText("addAnalyticsData1", "PS_x");
+    desktop.Call(host::method::addAnalyticsData1, "PS_x");
     ASSERT_FALSE(g_log.empty());
     EXPECT_NE(g_log.back().find("analytics.jsonl"), std::string::npos) << g_log.back();
     EXPECT_NE(g_log.back().find("PS_x"), std::string::npos) << g_log.back();
 }
 
-TEST_F(DesktopHostTest, ServicesShareExitOnlineAndUnknownMethods) {
+TEST_F(DesktopHostTest, ServicesShareExitAndOnline) {
     host::DesktopHost& online = Install(host::AdFill::All);
-    EXPECT_TRUE(online.CallBool("internetConnected"));
-    online.CallWithText("gameImageShare", "I reached level 12 %s");
+    EXPECT_TRUE(online.Call(host::method::internetConnected));
+    online.Call(host::method::gameImageShare, "I reached level 12 %s");
     EXPECT_EQ(clipboard_, "I reached level 12 %s");
     EXPECT_EQ(g_log.back(), "desktop host: shared \"I reached level 12 %s\" (on the clipboard)");
-    online.CallVoid("exitGame");
-    EXPECT_EQ(exits_, 1);
-    EXPECT_FALSE(online.CallBool("noSuchQuestion"));
-    EXPECT_EQ(g_log.back(), "desktop host: no method noSuchQuestion()Z; skipped");
-    // A method asked with the wrong shape is missing too.
-    EXPECT_FALSE(online.CallBool("exitGame"));
+    online.Call(host::method::exitGame);
     EXPECT_EQ(exits_, 1);
 
     host::DesktopHost& offline = Install(host::AdFill::All, true);
-    EXPECT_FALSE(offline.CallBool("internetConnected"));
+    EXPECT_FALSE(offline.Call(host::method::internetConnected));
     shown_ = {};
     NativeAdNetwork::AllShowBannerAd();
     EXPECT_TRUE(shown_.events.empty()) << "no banner offline";
@@ -273,11 +268,11 @@ TEST_F(DesktopHostTest, ServicesShareExitOnlineAndUnknownMethods) {
 // so a rewarded video ends as not completed and the waiting popup lets go.
 TEST_F(DesktopHostTest, OfflineNoNetworkFills) {
     host::DesktopHost& offline = Install(host::AdFill::All, true);
-    EXPECT_FALSE(offline.CallBool("ShowBannerAdShow"));
-    EXPECT_FALSE(offline.CallBool("showInterstitial"));
-    EXPECT_FALSE(offline.CallBool("showRewardAd"));
-    offline.CallVoid("showUnityBannerAd");
-    offline.CallVoid("ShowFullUnityAds");
+    EXPECT_FALSE(offline.Call(host::method::ShowBannerAdShow));
+    EXPECT_FALSE(offline.Call(host::method::showInterstitial));
+    EXPECT_FALSE(offline.Call(host::method::showRewardAd));
+    offline.Call(host::method::showUnityBannerAd);
+    offline.Call(host::method::ShowFullUnityAds);
     EXPECT_TRUE(shown_.events.empty());
 
     NativeAdNetwork::RewardAdShow();

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "engine/settings_store.h"
 #include "src/app/native_bridge.h"
 #include "src/app/screen_adaptation.h"
+#include "src/app/sound_switches.h"
+#include "src/host/host_methods.h"
 #include "src/host/native_ad_network.h"
 
 #define PROBE_PASTE_(a, b) a##b
@@ -123,16 +126,16 @@ JNIEXPORT jboolean JNICALL PROBE(isAdmobBannerAdsVisible)(JNIEnv*, jclass) {
 }
 
 JNIEXPORT jint JNICALL PROBE(whichBanner)(JNIEnv*, jclass) {
-    return Check_Which_Ads_Banner_Globle;
+    return NativeAdNetwork::getInstance()->Check_Which_Ads_Banner_Globle;
 }
 JNIEXPORT jint JNICALL PROBE(whichInterstitial)(JNIEnv*, jclass) {
-    return Check_Which_Ads_Interstitial_Globle;
+    return NativeAdNetwork::getInstance()->Check_Which_Ads_Interstitial_Globle;
 }
 JNIEXPORT jboolean JNICALL PROBE(rewardsAvailable)(JNIEnv*, jclass) {
-    return Rewards_Ads_Valable;
+    return NativeAdNetwork::getInstance()->Rewards_Ads_Valable;
 }
 JNIEXPORT jboolean JNICALL PROBE(appOpenFlag)(JNIEnv*, jclass) {
-    return isAppOpenAdsTrue;
+    return NativeAdNetwork::getInstance()->isAppOpenAdsTrue;
 }
 
 JNIEXPORT void JNICALL PROBE(setClock)(JNIEnv*, jclass, jlong seconds) {
@@ -156,6 +159,22 @@ JNIEXPORT jobjectArray JNICALL PROBE(takeLog)(JNIEnv* env, jclass) {
         jstring line = env->NewStringUTF(lines[i].c_str());
         env->SetObjectArrayElement(out, static_cast<jsize>(i), line);
         env->DeleteLocalRef(line);
+    }
+    env->DeleteLocalRef(stringClass);
+    return out;
+}
+
+// Every host method the game calls, as "name(signature)", from the game's own table.
+JNIEXPORT jobjectArray JNICALL PROBE(hostMethods)(JNIEnv* env, jclass) {
+    jclass stringClass = env->FindClass("java/lang/String");
+    const auto count = static_cast<jsize>(std::size(host::kHostMethods));
+    jobjectArray out = env->NewObjectArray(count, stringClass, nullptr);
+    for (jsize i = 0; i < count; ++i) {
+        const host::HostMethodRow& row = host::kHostMethods[i];
+        const std::string entry = std::string(row.name) + host::JniSignature(row.shape);
+        jstring text = env->NewStringUTF(entry.c_str());
+        env->SetObjectArrayElement(out, i, text);
+        env->DeleteLocalRef(text);
     }
     env->DeleteLocalRef(stringClass);
     return out;
@@ -187,8 +206,8 @@ JNIEXPORT void JNICALL PROBE(setSettingString)(JNIEnv* env, jclass, jstring key,
 }
 
 JNIEXPORT void JNICALL PROBE(setSwitches)(JNIEnv*, jclass, jboolean music, jboolean sound) {
-    MUSIC = music != JNI_FALSE;
-    SOUND = sound != JNI_FALSE;
+    Switches().MUSIC = music != JNI_FALSE;
+    Switches().SOUND = sound != JNI_FALSE;
 }
 JNIEXPORT void JNICALL PROBE(setVolumes)(JNIEnv*, jclass, jfloat music, jfloat effects) {
     engine::Audio().SetMusicVolume(music);

@@ -12,17 +12,17 @@
 
 class RecordingHost final : public host::HostActivity {
   public:
-    void CallVoid(const char* method) override { calls.emplace_back(method); }
-    bool CallBool(const char* method) override {
-        calls.emplace_back(method);
-        auto& queue = answers[method];
-        if (queue.empty()) return fallback[method];
+    void Call(host::VoidMethod method) override { calls.emplace_back(method.Name()); }
+    bool Call(host::BoolMethod method) override {
+        calls.emplace_back(method.Name());
+        auto& queue = answers[method.Name()];
+        if (queue.empty()) return fallback[method.Name()];
         const bool answer = queue.front();
         queue.pop_front();
         return answer;
     }
-    void CallWithText(const char* method, const std::string& text) override {
-        calls.push_back(std::string(method) + ":" + text);
+    void Call(host::TextMethod method, const std::string& text) override {
+        calls.push_back(std::string(method.Name()) + ":" + text);
     }
 
     std::vector<std::string> calls;

@@ -1,6 +1,8 @@
 // The path blast: boosters by path length, the fly-off joints, sounds and what stays on the board.
 #include "tests/moves/rules_harness.h"
 
+#include "src/board/kind_table.h"
+
 #include "src/play/effect_names.h"
 
 #include <ostream>
@@ -32,11 +34,11 @@ TEST_P(BoosterByLength, TappedChainBecomesTheBoosterOfItsPathLength) {
     EXPECT_EQ(s.Cell(0).rotation, c.rotationAfter);
     const bool booster = c.boosterType > 0;
     EXPECT_EQ(s.Cell(0).visible, booster);
-    EXPECT_EQ(s.Cell(0).opacity, booster ? 255 : 254);
+    EXPECT_EQ(board::CellOpacity(s.Cell(0)), booster ? 255 : 254);
     EXPECT_EQ(s.rec.AnimCount(0, CellAnim::BoosterBirth), booster ? 1 : 0);
     for (int i = 1; i < c.pathLength; ++i) {
         EXPECT_FALSE(s.Cell(i).visible) << i;
-        EXPECT_EQ(s.Cell(i).opacity, 254) << i;
+        EXPECT_EQ(board::CellOpacity(s.Cell(i)), 254) << i;
     }
     if (c.pathLength < s.board.CellCount()) {
         EXPECT_TRUE(s.Cell(c.pathLength).visible);
@@ -48,7 +50,7 @@ TEST_P(BoosterByLength, TappedChainBecomesTheBoosterOfItsPathLength) {
     EXPECT_EQ(s.Cell(0).tag, c.tagAfter);
     for (int i = booster ? 1 : 0; i < c.pathLength; ++i) {
         EXPECT_TRUE(s.Cell(i).visible) << i;
-        EXPECT_EQ(s.Cell(i).opacity, 255) << i;
+        EXPECT_EQ(board::CellOpacity(s.Cell(i)), 255) << i;
         EXPECT_TRUE(s.Cell(i).IsChain()) << i;
     }
     EXPECT_TRUE(s.board.MoveList.empty());

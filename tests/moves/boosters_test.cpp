@@ -1,6 +1,8 @@
 // Boosters: areas, chain reactions, fans and their targets.
 #include "tests/moves/rules_harness.h"
 
+#include "src/board/kind_table.h"
+
 #include "src/board/kinds.h"
 
 #include <algorithm>
@@ -182,7 +184,7 @@ TEST(FanTargets, MoreFansThanCandidatesEndWithoutRepeats) {
 TEST(BoostBlast, ASingleCellPlaysNoBlastSound) {
     Scene s("size 3 1\n0| 1| 2|\n");
     s.board.MoveList = {1};
-    s.Cell(1).opacity = board::kOpacityRemovalMark;
+    s.Cell(1).marked = true;
     s.rules.BoostBlast();
     EXPECT_EQ(s.rec.SoundCount("PA_ChainBlastSnd.mp3"), 0);
     EXPECT_EQ(s.rec.vibrations, 0);
@@ -197,11 +199,11 @@ TEST(BoostBlast, LetterBoxesAndUnhatchedEggsStayInPlay) {
     TapBooster(s, 1);
     s.rules.BoostBlast();
     EXPECT_EQ(s.board.GoalCounts[0], 3);
-    EXPECT_EQ(s.Cell(2).name, "2");
+    EXPECT_EQ(board::CellName(s.Cell(2)), "2");
     s.rules.DropChain();
     EXPECT_EQ(s.board.MoveList, (std::vector<int>{1}));
-    EXPECT_EQ(s.Cell(0).opacity, 255);
-    EXPECT_EQ(s.Cell(2).opacity, 255);
+    EXPECT_EQ(board::CellOpacity(s.Cell(0)), 255);
+    EXPECT_EQ(board::CellOpacity(s.Cell(2)), 255);
     s.rules.GenerateNumber();
     EXPECT_EQ(s.board.GoalCounts[1], 9);  // only the bomb's own cell was taken out
     EXPECT_EQ(s.Cell(0).tag, board::kKindLetterBox);

@@ -1,6 +1,8 @@
 // The move cycle's timing on the virtual clock, the end-of-move checks, the bots and the simulator.
 #include "tests/moves/rules_harness.h"
 
+#include "src/board/kind_table.h"
+
 #include "src/board/kinds.h"
 #include "src/board/level_data.h"
 #include "src/moves/bot.h"
@@ -113,7 +115,7 @@ TEST(Invariants, TheEndOfMoveCheckFindsBrokenBoards) {
              b.HomePositions[0] = b.Cells[0].position;
          },
          "off every slot"},
-        {"marked", [](board::Board& b) { b.Cells[1].opacity = 254; }, "removal mark"},
+        {"marked", [](board::Board& b) { b.Cells[1].marked = true; }, "removal mark"},
         {"listed", [](board::Board& b) { b.MoveList = {2}; }, "MoveList"},
         {"goal",
          [](board::Board& b) {

@@ -1,6 +1,8 @@
 // The drop over fixed obstacles and holes, and the refill.
 #include "tests/moves/rules_harness.h"
 
+#include "src/board/kind_table.h"
+
 #include <ostream>
 
 #include "src/board/kinds.h"
@@ -106,7 +108,7 @@ TEST(Drop, BrokenObstaclesAreRecycledAsChains) {
     EXPECT_EQ(s.board.GoalCounts[1], 0);
     for (int i = 0; i < s.board.CellCount(); ++i) {
         EXPECT_TRUE(s.Cell(i).visible) << i;
-        EXPECT_EQ(s.Cell(i).opacity, 255) << i;
+        EXPECT_EQ(board::CellOpacity(s.Cell(i)), 255) << i;
     }
     EXPECT_TRUE(s.Cell(3).IsChain());
     EXPECT_TRUE(s.Cell(4).IsChain());

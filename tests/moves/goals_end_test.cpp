@@ -1,6 +1,8 @@
 // Goal counting and the end of a move: win, out of moves, re-colouring, the automatic blast, links.
 #include "tests/moves/rules_harness.h"
 
+#include "src/board/kind_table.h"
+
 #include "src/play/effect_names.h"
 
 #include <ostream>
@@ -191,8 +193,8 @@ TEST(EndOfMove, AConnectedPairShowsItsJointAndTheBoardIsReady) {
     ASSERT_EQ(s.rec.joints.size(), 1u);
     EXPECT_EQ(play::JointPicture(s.rec.joints[0]), "PA_Chain20.png");
     EXPECT_EQ(s.rec.joints[0].position.x, (s.Cell(0).position.x + s.Cell(1).position.x) / 2);
-    EXPECT_EQ(s.Cell(0).name, "C");
-    EXPECT_EQ(s.Cell(1).name, "C");
+    EXPECT_EQ(board::CellName(s.Cell(0)), "C");
+    EXPECT_EQ(board::CellName(s.Cell(1)), "C");
     EXPECT_TRUE(s.board.IsReady());
     EXPECT_TRUE(s.board.MoveList.empty());
     EXPECT_EQ(s.rules.JointsShown(), 1);

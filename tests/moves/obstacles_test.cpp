@@ -2,9 +2,12 @@
 // the once-per-move sounds.
 #include "tests/moves/rules_harness.h"
 
+#include "src/board/kind_table.h"
+
 #include <ostream>
 
 #include "src/board/kinds.h"
+#include "src/moves/hits.h"
 
 namespace moves::test {
 namespace {
@@ -89,7 +92,7 @@ TEST_P(EggHit, AdvancesOneStagePerBlastAndFreesTheBirdAtTheThird) {
     s.TapAndRunTo(3, Step::TouchBlast);
     ASSERT_EQ(s.board.MoveList.size() >= 5u, true);
     if (c.stageAfter > 0) {
-        EXPECT_EQ(s.Cell(4).name, std::to_string(c.stageAfter));
+        EXPECT_EQ(board::CellName(s.Cell(4)), std::to_string(c.stageAfter));
         EXPECT_TRUE(s.Cell(4).visible);
         EXPECT_EQ(s.rec.SoundCount("PA_EggCrackSnd.mp3"), 1);
         EXPECT_EQ(s.rec.AnimCount(4, CellAnim::EggCrack), 1);
@@ -140,7 +143,7 @@ TEST(Collection, GrassAndLettersCountWhenCollectedAndFlyToTheirGoals) {
     s.rules.GenerateNumber();
     EXPECT_EQ(s.board.GoalCounts[0], 3);
     EXPECT_EQ(s.board.GoalCounts[1], 1);
-    EXPECT_EQ(s.Cell(4).opacity, 255);
+    EXPECT_EQ(board::CellOpacity(s.Cell(4)), 255);
     // CheckLast drops the collected grass.
     s.rules.CheckLast();
     EXPECT_EQ(s.board.Grass.size(), 0u);
@@ -185,6 +188,72 @@ TEST(OnceSounds, EveryFreedBirdPlaysItsSound) {
     s.rules.DropChain();
     s.rules.GenerateNumber();
     EXPECT_EQ(s.board.GoalCounts[0], 3);
+}
+
+// The one reading of the hit rules that the move rules act on and the bot values moves by. The
+// state counts from the kind's first: a box's colour, an egg's stage less one.
+TEST(HitOn, EachKindFromAPathAndFromABooster) {
+    const struct {
+        int tag;
+        int state;
+        int pathColour;
+        HitResult byPath, byBooster;
+    } cases[] = {
+        {board::kKindBox, 2, 2, HitResult::Breaks, HitResult::Breaks},
+        {board::kKindBox, 2, 1, HitResult::None, HitResult::Breaks},
+        {board::kKindBox, 5, 3, HitResult::Breaks, HitResult::Breaks},
+        {board::kKindBox, 0, 0, HitResult::Breaks, HitResult::Breaks},
+        {board::kKindBox, 0, 4, HitResult::None, HitResult::Breaks},
+        {board::kKindBalloon, 0, 1, HitResult::Breaks, HitResult::Breaks},
+        {board::kKindJug, 0, 4, HitResult::Breaks, HitResult::Breaks},
+        {board::kKindLetterBox, 0, 0, HitResult::Bounces, HitResult::Bounces},
+        {board::kKindEgg, 0, 0, HitResult::NextState, HitResult::NextState},
+        {board::kKindEgg, 1, 0, HitResult::NextState, HitResult::NextState},
+        {board::kKindEgg, 2, 0, HitResult::LastState, HitResult::LastState},
+        {2, 0, 2, HitResult::None, HitResult::None},
+        {board::kKindFan, 0, 0, HitResult::None, HitResult::None},
+        {board::kKindBomb, 0, 0, HitResult::None, HitResult::None},
+    };
+    for (const auto& c : cases) {
+        board::Cell cell;
+        cell.tag = c.tag;
+        cell.state = c.state;
+        EXPECT_EQ(HitOn(cell, HitFrom::Path, c.pathColour), c.byPath) << c.tag << " state " << c.state;
+        EXPECT_EQ(HitOn(cell, HitFrom::Booster, -1), c.byBooster) << c.tag << " state " << c.state;
+    }
+}
+
+// What a cell's sprite is named and how opaque it is, from the typed state: the values the game
+// draws and that replays hash.
+TEST(CellName, FromTheTypedState) {
+    const struct {
+        int tag;
+        int state;
+        bool joined;
+        bool marked;
+        const char* name;
+        int opacity;
+    } cases[] = {
+        {board::kKindBox, 0, false, false, "0", 255},
+        {board::kKindBox, 5, false, true, "5", 254},
+        {board::kKindEgg, 0, false, false, "1", 255},
+        {board::kKindEgg, 2, false, false, "3", 255},
+        {board::kKindBalloon, 0, false, true, "", 254},
+        {board::kKindLetterBox, 0, false, false, "", 255},
+        {3, 0, false, false, "", 255},
+        {3, 0, true, true, "C", 254},
+        {board::kKindRocket, 0, true, false, "C", 255},
+        {board::kKindFan, 0, false, false, "", 255},
+    };
+    for (const auto& c : cases) {
+        board::Cell cell;
+        cell.tag = c.tag;
+        cell.state = c.state;
+        cell.joined = c.joined;
+        cell.marked = c.marked;
+        EXPECT_EQ(board::CellName(cell), c.name) << c.tag << " state " << c.state;
+        EXPECT_EQ(board::CellOpacity(cell), c.opacity) << c.tag;
+    }
 }
 
 }  // namespace

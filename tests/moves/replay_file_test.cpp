@@ -1,6 +1,8 @@
 // Replays from the rules alone: a recorded game plays again to the same end, a moved tap is
 // caught at that very input, and files that cannot be trusted are refused with a clear reason.
 #include "src/board/level_data.h"
+
+#include "src/board/kind_table.h"
 #include "src/moves/hint_tool.h"
 #include "src/moves/move_cycle.h"
 #include "src/moves/replay_check.h"
@@ -309,7 +311,7 @@ TEST(ReplayFile, BoardHashFollowsWhatAMoveChanges) {
              [](board::Board& x) { x.Cells[3].tag = (x.Cells[3].tag + 1) % 5; },
              [](board::Board& x) { x.Cells[3].rotation = 90.f - x.Cells[3].rotation; },
              [](board::Board& x) { x.Cells[5].position.y += 74.f; },
-             [](board::Board& x) { x.Cells[5].opacity = board::kOpacityRemovalMark; },
+             [](board::Board& x) { x.Cells[5].marked = true; },
              [](board::Board& x) { x.MoveList.push_back(2); },
          }) {
         b = start;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "src/app/mode_scene.h"
+#include "src/app/sound_switches.h"
 #include "src/play/play_area.h"
 
 namespace play_test {
@@ -79,7 +80,7 @@ TEST_F(HomeScreenTest, SwitchesWriteTheirKeysAndTextures) {
     // Sound off: no tap sound, the button shows off and the key is written.
     audio_->Clear();
     TapWorld(Centre(home->SoundButton));
-    EXPECT_FALSE(SOUND);
+    EXPECT_FALSE(Switches().SOUND);
     EXPECT_FALSE(engine::Settings().GetBool("isSOUND"));
     EXPECT_EQ(home->SoundButton->PictureFile(), "ModeSoundOff.png");
     EXPECT_TRUE(Effects().empty());
@@ -90,7 +91,7 @@ TEST_F(HomeScreenTest, SwitchesWriteTheirKeysAndTextures) {
     ASSERT_EQ(Effects().size(), 1u);
     EXPECT_EQ(Effects()[0].file, "button_common.mp3");
     EXPECT_FLOAT_EQ(Effects()[0].effectsVolume, 0.0001f);
-    EXPECT_TRUE(SOUND);
+    EXPECT_TRUE(Switches().SOUND);
     EXPECT_TRUE(engine::Settings().GetBool("isSOUND"));
     EXPECT_EQ(home->SoundButton->PictureFile(), "ModeSoundOn.png");
     EXPECT_FLOAT_EQ(audio_->EffectsVolume(), 1.0f);
@@ -98,7 +99,7 @@ TEST_F(HomeScreenTest, SwitchesWriteTheirKeysAndTextures) {
     // Music off and on again: a tap sound each time, the volume follows.
     audio_->Clear();
     TapWorld(Centre(home->MusicButton));
-    EXPECT_FALSE(MUSIC);
+    EXPECT_FALSE(Switches().MUSIC);
     EXPECT_FALSE(engine::Settings().GetBool("isMUSIC"));
     EXPECT_EQ(home->MusicButton->PictureFile(), "ModeMusicOff.png");
     EXPECT_FLOAT_EQ(audio_->MusicVolume(), 0.0001f);
@@ -110,8 +111,8 @@ TEST_F(HomeScreenTest, SwitchesWriteTheirKeysAndTextures) {
 }
 
 TEST_F(HomeScreenTest, EntryVolumesFollowTheSwitches) {
-    MUSIC = false;
-    SOUND = true;
+    Switches().MUSIC = false;
+    Switches().SOUND = true;
     ModeScene* home = Enter();
     EXPECT_FLOAT_EQ(audio_->MusicVolume(), 0.0001f);
     EXPECT_FLOAT_EQ(audio_->EffectsVolume(), 1.0f);

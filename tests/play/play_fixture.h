@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/settings_store.h"
 #include "src/app/screen_adaptation.h"
+#include "src/app/sound_switches.h"
 #include "src/board/board_text.h"
 #include "src/play/play_area.h"
 #include "src/play/play_shell.h"
@@ -54,9 +55,9 @@ class ScreenTest : public ::testing::Test {
         CapturedLog().clear();
         engine::SetLogSink(&CaptureLine);
         audio_ = testing_support::InstallScreenEnvironment();
-        MUSIC = true;
-        SOUND = true;
-        VIBRATE = true;
+        Switches().MUSIC = true;
+        Switches().SOUND = true;
+        Switches().VIBRATE = true;
         engine::Settings().SetInt("LevelNumber", 1);
         engine::Settings().SetInt("TotalCoins", 200);
         engine::Settings().SetBool("isMUSIC", true);

@@ -3,6 +3,7 @@
 
 #include "tests/play/play_fixture.h"
 
+#include "src/app/screen_adaptation.h"
 #include "src/play/board_effects.h"
 #include "src/play/goal_layout.h"
 #include "src/play/play_area.h"
@@ -141,7 +142,7 @@ TEST_F(PlayLayoutTest, IntroSlidesTheTopPanelHomeAndWakesTheSettingsButton) {
 TEST_F(PlayLayoutTest, TallScreenLowersTheTopPanel) {
     engine::Director::Get().SetFrameSize({1080, 2160});
     PublishScreenLayout(ComputeScreenLayout({1080, 2160}));
-    ASSERT_FLOAT_EQ(LongdeviceScaleYDiff, 40);
+    ASSERT_FLOAT_EQ(Screen().LongdeviceScaleYDiff, 40);
     play::PlayArea* area = Start(3);
     Run(3.6);
     const Vec2 home = ScaledPos(320, 1035);

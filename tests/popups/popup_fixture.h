@@ -32,7 +32,7 @@ class PopupTest : public play_test::ScreenTest {
     void SetUp() override {
         ScreenTest::SetUp();
         play::InstallPopups();
-        isRateUsPopup = false;
+        RateUsState().isRateUsPopup = false;
         NativeAdNetwork::getInstance()->RewardAdResult = 0;
     }
 
@@ -45,7 +45,7 @@ class PopupTest : public play_test::ScreenTest {
             d.Reset();
             d.SetFrameSize({640, 1136});
             d.SetDesignResolution({640, 1136}, engine::ResolutionPolicy::FixedWidth);
-            isRateUsPopup = false;
+            RateUsState().isRateUsPopup = false;
         }
         engine::Settings().SetInt("LevelNumber", level);
         board::Board b = BoardFrom(text);

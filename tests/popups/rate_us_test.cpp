@@ -4,6 +4,7 @@
 #include "tests/popups/popup_fixture.h"
 
 #include "engine/platform.h"
+#include "src/app/rate_us_popup.h"
 
 namespace popups_test {
 namespace {
@@ -25,7 +26,7 @@ TEST_F(RateUsTest, OpensOnceAfterTheFirstWinOfLevelFive) {
     RateUsPopup* popup = RateUs(area);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->ZOrder(), 6);
-    EXPECT_TRUE(isRateUsPopup);
+    EXPECT_TRUE(RateUsState().isRateUsPopup);
     EXPECT_TRUE(engine::Settings().GetBool("RATE_ONCE"));
 
     // Level 5 again, and another level: no popup.
@@ -35,7 +36,7 @@ TEST_F(RateUsTest, OpensOnceAfterTheFirstWinOfLevelFive) {
         Run(4.0);
         EXPECT_TRUE(Popups(again).LevelCompletePopup->Visible());
         EXPECT_EQ(RateUs(again), nullptr) << level;
-        EXPECT_FALSE(isRateUsPopup);
+        EXPECT_FALSE(RateUsState().isRateUsPopup);
     }
 }
 
@@ -57,7 +58,7 @@ TEST_F(RateUsTest, LockedUntilItsButtonsHaveArrivedAndTheScreenIsDeafMeanwhile) 
     TapNode(popup->CloseButton);  // a second quick tap
     Run(0.6);
     EXPECT_EQ(RateUs(area), nullptr);
-    EXPECT_FALSE(isRateUsPopup);
+    EXPECT_FALSE(RateUsState().isRateUsPopup);
     EXPECT_EQ(Played("PopCloseSnd.mp3"), 1) << "closed once";
     EXPECT_EQ(Played("button_common.mp3"), 1);
     EXPECT_FALSE(engine::Settings().GetBool("FirstTimeRateUs"));
@@ -76,7 +77,7 @@ TEST_F(RateUsTest, BackKeyClosesItEvenWhileItArrives) {
     EXPECT_NE(RateUs(area), nullptr) << "after 0.5 s";
     Run(0.5);
     EXPECT_EQ(RateUs(area), nullptr);
-    EXPECT_FALSE(isRateUsPopup);
+    EXPECT_FALSE(RateUsState().isRateUsPopup);
 }
 
 TEST_F(RateUsTest, RateButtonSavesItsFlagAndOpensTheStoreOnceReviewed) {
@@ -98,12 +99,12 @@ TEST_F(RateUsTest, RateButtonSavesItsFlagAndOpensTheStoreOnceReviewed) {
         EXPECT_TRUE(engine::Settings().GetBool("FirstTimeRateUs")) << "written at the tap";
         Run(0.7);
         EXPECT_TRUE(links.empty());
-        EXPECT_TRUE(isRateUsPopup);
+        EXPECT_TRUE(RateUsState().isRateUsPopup);
         Run(0.2);
         EXPECT_EQ(links.size(), c.links) << "reviewed " << c.reviewed;
         Run(0.4);
         EXPECT_EQ(RateUs(area), nullptr);
-        EXPECT_FALSE(isRateUsPopup);
+        EXPECT_FALSE(RateUsState().isRateUsPopup);
         engine::SetOpenLinkHandler(nullptr);
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/platform.h"
 #include "src/app/mode_scene.h"
 #include "src/app/screen_adaptation.h"
+#include "src/app/sound_switches.h"
 
 namespace popups_test {
 namespace {
@@ -48,9 +49,9 @@ TEST_F(SettingsWalletTest, SwitchesWriteTheirKeysAndPictures) {
         int which;  // 0 haptics, 1 sound, 2 music
         const char* offIcon;
         const char* onIcon;
-    } cases[] = {{"isVIBRATE", &VIBRATE, 0, "SetPopHaptic2.png", "SetPopHaptic1.png"},
-                 {"isSOUND", &SOUND, 1, "SetPopSound2.png", "SetPopSound1.png"},
-                 {"isMUSIC", &MUSIC, 2, "SetPopMusic2.png", "SetPopMusic1.png"}};
+    } cases[] = {{"isVIBRATE", &Switches().VIBRATE, 0, "SetPopHaptic2.png", "SetPopHaptic1.png"},
+                 {"isSOUND", &Switches().SOUND, 1, "SetPopSound2.png", "SetPopSound1.png"},
+                 {"isMUSIC", &Switches().MUSIC, 2, "SetPopMusic2.png", "SetPopMusic1.png"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         play::PlayArea* area = WithSettings();

@@ -110,8 +110,8 @@ class ScreenShapesTest : public testing::TestWithParam<std::tuple<std::string, S
         options.exitGame = [] {};
         options.copyToClipboard = [](const std::string&) {};
         host::InstallHost(host::MakeDesktopHost(options));
-        isTutorialPop = false;
-        isRateUsPopup = false;
+        TutorialFlags().isTutorialPop = false;
+        RateUsState().isRateUsPopup = false;
 
         linkloop::GameOptions open;
         open.open = std::get<0>(GetParam());
@@ -166,7 +166,7 @@ class ScreenShapesTest : public testing::TestWithParam<std::tuple<std::string, S
     // the band of the banner strip along the bottom; "" when there is none.
     std::string UncoveredEdge(const std::vector<Uint32>& pixels) const {
         const int w = renderer_->Width(), h = renderer_->Height();
-        const float pixelsPerUnit = static_cast<float>(w) / ViewResolutionSize.width;
+        const float pixelsPerUnit = static_cast<float>(w) / Screen().ViewResolutionSize.width;
         // Rows from the top; the strip's top edge is BannerStripTop() units above the bottom.
         const int bandTop = h - static_cast<int>(std::floor(BannerStripTop().y * pixelsPerUnit));
         const Uint32 clear = 0xFF000000u | (Uint32{kClear.r} << 16) | (Uint32{kClear.g} << 8) | kClear.b;
@@ -211,9 +211,9 @@ TEST_P(ScreenShapesTest, ArtAndDimmingLayersCoverTheWindowOutsideTheBannerStrip)
     if (name == "ad-interstitial") {
         ASSERT_TRUE(interstitial);
     }
-    const bool dimmed = area->PopupBackdrop->Opacity() > 0 ||
-                        play::PopupShell::Of(*area)->Hints().Placing() ||
-                        tutorial::FindTutorialPopup(*area) != nullptr || interstitial || isRateUsPopup;
+    const bool dimmed =
+        area->PopupBackdrop->Opacity() > 0 || play::PopupShell::Of(*area)->Hints().Placing() ||
+        tutorial::FindTutorialPopup(*area) != nullptr || interstitial || RateUsState().isRateUsPopup;
     area->PlayBackground->SetVisible(false);
     const std::string uncovered = UncoveredEdge(DrawAndRead());
     if (dimmed)
@@ -264,7 +264,7 @@ TEST_P(ScreenShapesTest, TextAndPricesStayInsideTheirPlaces) {
         if (!hints.Unlocked(k)) continue;
         const Rect box = hints.HintPriceTags[static_cast<std::size_t>(k)]->WorldBoundingBox();
         EXPECT_GE(box.MinY(), BannerBandTop() - 0.01f) << "price of tool " << k;
-        EXPECT_LE(box.MaxY(), ViewResolutionSize.height) << "price of tool " << k;
+        EXPECT_LE(box.MaxY(), Screen().ViewResolutionSize.height) << "price of tool " << k;
     }
 }
 

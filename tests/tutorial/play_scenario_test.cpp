@@ -10,6 +10,7 @@
 #include "src/play/play_popups.h"
 #include "src/play/play_setup.h"
 #include "src/play/popup_shell.h"
+#include "src/tutorial/tutorial_state.h"
 #include "tests/tutorial/tutorial_fixture.h"
 
 namespace tutorial_test {
@@ -82,12 +83,12 @@ TEST_F(PlayScenario, OneTutorialPerLevelStartEachKindOnce) {
         TutorialPopup* popup = Popup();
         if (s.topic < 0) {
             EXPECT_EQ(popup, nullptr);
-            EXPECT_EQ(DemoNum, -1);
-            EXPECT_FALSE(isTutorialPop);
+            EXPECT_EQ(TutorialFlags().DemoNum, -1);
+            EXPECT_FALSE(TutorialFlags().isTutorialPop);
             continue;
         }
         ASSERT_NE(popup, nullptr);
-        EXPECT_EQ(DemoNum, s.topic);
+        EXPECT_EQ(TutorialFlags().DemoNum, s.topic);
         EXPECT_EQ(popup->ZOrder(), 6);
         Run(0.6);
         EXPECT_TRUE(popup->TopicShown());
@@ -118,7 +119,7 @@ TEST_F(PlayScenario, TheBoardIgnoresTapsWhileTheTutorialIsUpAndPlaysAfterItClose
     Tap(popup->TopicClose);  // opened on a topic: closes the whole popup
     Run(0.6);
     EXPECT_EQ(Popup(), nullptr);
-    EXPECT_FALSE(isTutorialPop);
+    EXPECT_FALSE(TutorialFlags().isTutorialPop);
     TapWorld(area->CellWorldCentre(cell));
     EXPECT_EQ(area->model.movesLeft, moves - 1);
 }
@@ -127,14 +128,14 @@ TEST_F(PlayScenario, SettingsButtonOpensTheIndexOnce) {
     engine::Settings().SetBool("Demo_First", true);
     play::PlayArea* area = StartLevel(2);
     ASSERT_EQ(Popup(), nullptr);
-    DemoNum = 4;  // whatever the last popup left
+    TutorialFlags().DemoNum = 4;  // whatever the last popup left
     play::OpenTutorialIndex(*area);
     play::OpenTutorialIndex(*area);  // a second press while it is up opens no second popup
     int popups = 0;
     for (const auto& child : area->Children())
         if (dynamic_cast<TutorialPopup*>(child.get())) ++popups;
     EXPECT_EQ(popups, 1);
-    EXPECT_EQ(DemoNum, -1);
+    EXPECT_EQ(TutorialFlags().DemoNum, -1);
     Run(0.6);
     EXPECT_TRUE(Popup()->IndexShown());
     EXPECT_TRUE(play::PopupOfOtherClassOpen());
@@ -158,7 +159,7 @@ TEST_F(PlayScenario, TheSettingsPopupsTutorialButtonOpensTheIndex) {
     TutorialPopup* popup = Popup();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->IndexShown());
-    EXPECT_EQ(DemoNum, -1);
+    EXPECT_EQ(TutorialFlags().DemoNum, -1);
     Tap(popups.SettingsClose);  // under the tutorial: not heard
     Run(0.6);
     EXPECT_TRUE(popups.SettingsPopup->Visible());

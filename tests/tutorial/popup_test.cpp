@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "src/tutorial/tutorial_state.h"
 #include "tests/tutorial/tutorial_fixture.h"
 
 namespace tutorial_test {
@@ -13,7 +14,7 @@ class PopupTest : public TutorialTest {
   protected:
     TutorialPopup* Open(int demoNum) {
         if (!scene_) scene_ = RunPlainScene();
-        DemoNum = demoNum;
+        TutorialFlags().DemoNum = demoNum;
         popup_ = tutorial::OpenTutorialPopup(*scene_);
         return popup_;
     }
@@ -25,7 +26,7 @@ class PopupTest : public TutorialTest {
 
 TEST_F(PopupTest, IndexToTopicBackToIndexAndClose) {
     TutorialPopup* p = Open(-1);
-    EXPECT_TRUE(isTutorialPop);
+    EXPECT_TRUE(TutorialFlags().isTutorialPop);
     EXPECT_EQ(p->ZOrder(), 6);
     Run(0.6);  // the index grows in over 0.5 s
     ASSERT_TRUE(p->IndexShown());
@@ -48,14 +49,14 @@ TEST_F(PopupTest, IndexToTopicBackToIndexAndClose) {
     EXPECT_TRUE(p->IndexShown());
     EXPECT_EQ(p->Background->ZOrder(), 1);
     EXPECT_EQ(EffectCount("PopCloseSnd.mp3"), 1);
-    EXPECT_TRUE(isTutorialPop);
+    EXPECT_TRUE(TutorialFlags().isTutorialPop);
     EXPECT_FALSE(p->Demo->IsRunningAction());  // the script stopped with the page
 
     Tap(p->IndexClose);
     Run(0.2);
-    EXPECT_TRUE(isTutorialPop);  // still closing
+    EXPECT_TRUE(TutorialFlags().isTutorialPop);  // still closing
     Run(0.3);
-    EXPECT_FALSE(isTutorialPop);
+    EXPECT_FALSE(TutorialFlags().isTutorialPop);
     EXPECT_TRUE(PopupGone());
     EXPECT_EQ(EffectCount("PopCloseSnd.mp3"), 2);
     EXPECT_EQ(EffectCount("button_common.mp3"), 3);
@@ -72,7 +73,7 @@ TEST_F(PopupTest, OpenedOnATopicItsCloseButtonClosesTheWholePopup) {
     Tap(p->TopicClose);
     Run(0.6);
     EXPECT_TRUE(PopupGone());
-    EXPECT_FALSE(isTutorialPop);
+    EXPECT_FALSE(TutorialFlags().isTutorialPop);
 }
 
 // Long texts (box, bulb) stay at 1.0 when chosen on the index; the others grow to 1.2; a topic
@@ -108,10 +109,10 @@ TEST_F(PopupTest, BackKeyOnATopicOverTheIndexClosesEverything) {
     BackKey();
     BackKey();  // a second press changes nothing
     Run(0.45);
-    EXPECT_TRUE(isTutorialPop);
+    EXPECT_TRUE(TutorialFlags().isTutorialPop);
     Run(0.4);
     EXPECT_TRUE(PopupGone());
-    EXPECT_FALSE(isTutorialPop);
+    EXPECT_FALSE(TutorialFlags().isTutorialPop);
     EXPECT_EQ(EffectCount("PopCloseSnd.mp3"), 1);
 }
 
@@ -184,7 +185,7 @@ TEST_F(PopupTest, ATopicWithoutADemonstrationOpensTheIndex) {
         Run(0.6);
         EXPECT_TRUE(p->IndexShown()) << demoNum;
         EXPECT_EQ(p->Demo, nullptr) << demoNum;
-        EXPECT_EQ(DemoNum, -1);
+        EXPECT_EQ(TutorialFlags().DemoNum, -1);
         p->closeFun();
         Run(0.4);
     }
@@ -198,7 +199,7 @@ TEST_F(PopupTest, SwallowsTouchesFromTheScreenBelow) {
         engine::TouchAllAtOnce{[&](const std::vector<engine::Touch>&) { ++heard; }, {}, {}, {}});
     TapWorld({100, 100});
     EXPECT_EQ(heard, 1);
-    DemoNum = 4;
+    TutorialFlags().DemoNum = 4;
     tutorial::OpenTutorialPopup(*scene);
     Run(0.6);
     TapWorld({100, 100});

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/settings_store.h"
 #include "src/app/screen_adaptation.h"
+#include "src/app/sound_switches.h"
 #include "src/tutorial/demo_frame.h"
 #include "src/tutorial/play_hookup.h"
 #include "src/tutorial/tutorial_popup.h"
@@ -25,13 +26,12 @@ class TutorialTest : public ::testing::Test {
     void SetUp() override {
         engine::SetLogSink(&IgnoreLine);
         audio_ = testing_support::InstallScreenEnvironment();
-        MUSIC = SOUND = VIBRATE = true;
+        Switches().MUSIC = Switches().SOUND = Switches().VIBRATE = true;
         engine::Settings().SetInt("LevelNumber", 1);
         engine::Settings().SetInt("TotalCoins", 200);
         tutorial::InstallPlayHooks();
         tutorial::SetDemoSeed(7);
-        DemoNum = -1;
-        isTutorialPop = false;
+        TutorialFlags() = {};
     }
     void TearDown() override {
         engine::Director::Get().Reset();

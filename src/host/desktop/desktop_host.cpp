@@ -48,87 +48,94 @@ DesktopHost::DesktopHost(DesktopHostOptions options, std::unique_ptr<AdPresenter
     : options_(std::move(options)), presenter_(std::move(presenter)) {
     if (!options_.exitGame) options_.exitGame = EndTheRun;
     if (!options_.copyToClipboard) options_.copyToClipboard = SystemClipboard;
+}
 
-    for (const char* preload : {"initBanner", "initInterstitial", "initReward"}) {
-        voidMethods_[preload] = [preload] { engine::Log("desktop host: %s, networks ready", preload); };
-    }
-    boolMethods_["ShowBannerAdShow"] = [this] {
-        if (!Fills(kAdmob)) {
-            // A real network fails to load and says so later, from its own thread.
-            callbacks::bannerAdNotShow();
+void DesktopHost::Call(VoidMethod method) {
+    Answer(method.Id(), nullptr);
+}
+
+bool DesktopHost::Call(BoolMethod method) {
+    return Answer(method.Id(), nullptr);
+}
+
+void DesktopHost::Call(TextMethod method, const std::string& text) {
+    Answer(method.Id(), &text);
+}
+
+// One case per host method and no default: a method added to host_methods.h and not answered
+// here does not compile. `text` is set exactly for the methods that take one (their constants
+// are of TextMethod type); the answer of a method that answers nothing is not read.
+bool DesktopHost::Answer(HostMethod method, const std::string* text) {
+    switch (method) {
+        case HostMethod::initBanner:
+        case HostMethod::initInterstitial:
+        case HostMethod::initReward:
+            engine::Log("desktop host: %s, networks ready", RowOf(method).name);
             return false;
-        }
-        ShowBanner(kAdmob);
-        return true;
-    };
-    boolMethods_["Is_Banner_Visible"] = [this] { return bannerVisible_; };
-    voidMethods_["showUnityBannerAd"] = [this] {
-        if (Fills(kUnity)) {
-            ShowBanner(kUnity);
-        } else {
-            callbacks::bannerAdNotShow();
-        }
-    };
-    auto hideBanner = [this] {
-        if (bannerVisible_) presenter_->HideBanner();
-        bannerVisible_ = false;
-    };
-    voidMethods_["HideBannerAdShow"] = hideBanner;
-    voidMethods_["hideUnityBannerAd"] = hideBanner;
-
-    boolMethods_["showInterstitial"] = [this] { return ShowInterstitial(kAdmob); };
-    voidMethods_["ShowFullUnityAds"] = [this] { ShowInterstitial(kUnity); };
-    boolMethods_["showRewardAd"] = [this] { return ShowRewarded(kAdmob); };
-    voidMethods_["ShowrewardUnityAds"] = [this] {
-        // Unity answers nothing at the call; a video it cannot show is reported as a failure.
-        if (!ShowRewarded(kUnity)) callbacks::rewardAdShowFailed(2);
-    };
-    // No third network on the desktop.
-    boolMethods_["displayAppLovinFullAd"] = [] { return false; };
-    boolMethods_["displayAppLovinRewardAd"] = [] { return false; };
-    voidMethods_["displayAppLovinBennerAd"] = [] {};
-    voidMethods_["hideBannerAppLovin"] = [] {};
-    voidMethods_["showAdIfAvailable"] = [] { engine::Log("desktop host: no app-open advertisement"); };
-
-    boolMethods_["internetConnected"] = [this] { return !options_.offline; };
-    voidMethods_["internetConnectedError"] = [] { engine::Log("desktop host: no internet connection"); };
-    voidMethods_["exitGame"] = [this] {
-        engine::Log("desktop host: leaving the game");
-        options_.exitGame();
-    };
-    voidMethods_["startReviewFlow"] = [this] {
-        presenter_->AskReview([](bool reviewed) { callbacks::IsReviewDone(reviewed); });
-    };
-    voidMethods_["Dummy_Activity_Call"] = [] {};
-    textMethods_["gameImageShare"] = [this](const std::string& text) { Share(text); };
-    textMethods_["addAnalyticsData1"] = [this](const std::string& event) { AppendAnalytics(event); };
-}
-
-void DesktopHost::CallVoid(const char* method) {
-    auto found = voidMethods_.find(method);
-    if (found == voidMethods_.end()) {
-        engine::Log("desktop host: no method %s()V; skipped", method);
-        return;
+        case HostMethod::ShowBannerAdShow:
+            if (!Fills(kAdmob)) {
+                // A real network fails to load and says so later, from its own thread.
+                callbacks::bannerAdNotShow();
+                return false;
+            }
+            ShowBanner(kAdmob);
+            return true;
+        case HostMethod::Is_Banner_Visible:
+            return bannerVisible_;
+        case HostMethod::showUnityBannerAd:
+            if (Fills(kUnity)) {
+                ShowBanner(kUnity);
+            } else {
+                callbacks::bannerAdNotShow();
+            }
+            return false;
+        case HostMethod::HideBannerAdShow:
+        case HostMethod::hideUnityBannerAd:
+            if (bannerVisible_) presenter_->HideBanner();
+            bannerVisible_ = false;
+            return false;
+        case HostMethod::showInterstitial:
+            return ShowInterstitial(kAdmob);
+        case HostMethod::ShowFullUnityAds:
+            ShowInterstitial(kUnity);
+            return false;
+        case HostMethod::showRewardAd:
+            return ShowRewarded(kAdmob);
+        case HostMethod::ShowrewardUnityAds:
+            // Unity answers nothing at the call; a video it cannot show is reported as a failure.
+            if (!ShowRewarded(kUnity)) callbacks::rewardAdShowFailed(2);
+            return false;
+        // No third network on the desktop.
+        case HostMethod::displayAppLovinFullAd:
+        case HostMethod::displayAppLovinRewardAd:
+        case HostMethod::displayAppLovinBennerAd:
+        case HostMethod::hideBannerAppLovin:
+            return false;
+        case HostMethod::showAdIfAvailable:
+            engine::Log("desktop host: no app-open advertisement");
+            return false;
+        case HostMethod::internetConnected:
+            return !options_.offline;
+        case HostMethod::internetConnectedError:
+            engine::Log("desktop host: no internet connection");
+            return false;
+        case HostMethod::exitGame:
+            engine::Log("desktop host: leaving the game");
+            options_.exitGame();
+            return false;
+        case HostMethod::startReviewFlow:
+            presenter_->AskReview([](bool reviewed) { callbacks::IsReviewDone(reviewed); });
+            return false;
+        case HostMethod::Dummy_Activity_Call:
+            return false;
+        case HostMethod::gameImageShare:
+            Share(*text);
+            return false;
+        case HostMethod::addAnalyticsData1:
+            AppendAnalytics(*text);
+            return false;
     }
-    found->second();
-}
-
-bool DesktopHost::CallBool(const char* method) {
-    auto found = boolMethods_.find(method);
-    if (found == boolMethods_.end()) {
-        engine::Log("desktop host: no method %s()Z; skipped", method);
-        return false;
-    }
-    return found->second();
-}
-
-void DesktopHost::CallWithText(const char* method, const std::string& text) {
-    auto found = textMethods_.find(method);
-    if (found == textMethods_.end()) {
-        engine::Log("desktop host: no method %s(Ljava/lang/String;)V; skipped", method);
-        return;
-    }
-    found->second(text);
+    return false;
 }
 
 HostOverlay DesktopHost::OverlayOnTop(engine::Vec2& tap) {

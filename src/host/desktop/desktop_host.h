@@ -4,7 +4,6 @@
 // the review question is drawn by an AdPresenter over the game.
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -56,14 +55,15 @@ class DesktopHost final : public HostActivity {
   public:
     DesktopHost(DesktopHostOptions options, std::unique_ptr<AdPresenter> presenter);
 
-    void CallVoid(const char* method) override;
-    bool CallBool(const char* method) override;
-    void CallWithText(const char* method, const std::string& text) override;
+    void Call(VoidMethod method) override;
+    bool Call(BoolMethod method) override;
+    void Call(TextMethod method, const std::string& text) override;
     HostOverlay OverlayOnTop(engine::Vec2& tap) override;
 
     bool BannerVisible() const { return bannerVisible_; }
 
   private:
+    bool Answer(HostMethod method, const std::string* text);
     bool Fills(const char* network) const;
     void ShowBanner(const char* network);
     bool ShowInterstitial(const char* network);
@@ -73,9 +73,6 @@ class DesktopHost final : public HostActivity {
 
     DesktopHostOptions options_;
     std::unique_ptr<AdPresenter> presenter_;
-    std::map<std::string, std::function<void()>> voidMethods_;
-    std::map<std::string, std::function<bool()>> boolMethods_;
-    std::map<std::string, std::function<void(const std::string&)>> textMethods_;
     bool bannerVisible_ = false;
     bool showingFullScreen_ = false;
 };

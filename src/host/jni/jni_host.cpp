@@ -90,30 +90,33 @@ void JniHost::Release(JNIEnv* env, Target& target) {
     target = {};
 }
 
-void JniHost::CallVoid(const char* method) {
+void JniHost::Call(VoidMethod called) {
+    const char* method = called.Name();
     JNIEnv* env = Env();
     Target target;
-    if (!env || !Lookup(env, method, "()V", target)) return;
+    if (!env || !Lookup(env, method, called.Signature(), target)) return;
     env->CallStaticVoidMethod(target.cls, target.method);
-    ClearPendingException(env, method, "()V");
+    ClearPendingException(env, method, called.Signature());
     Release(env, target);
 }
 
-bool JniHost::CallBool(const char* method) {
+bool JniHost::Call(BoolMethod called) {
+    const char* method = called.Name();
     JNIEnv* env = Env();
     Target target;
-    if (!env || !Lookup(env, method, "()Z", target)) return false;
+    if (!env || !Lookup(env, method, called.Signature(), target)) return false;
     const jboolean answer = env->CallStaticBooleanMethod(target.cls, target.method);
     // A question whose answer came with an exception was not answered.
-    const bool failed = ClearPendingException(env, method, "()Z");
+    const bool failed = ClearPendingException(env, method, called.Signature());
     Release(env, target);
     return !failed && answer != JNI_FALSE;
 }
 
-void JniHost::CallWithText(const char* method, const std::string& text) {
+void JniHost::Call(TextMethod called, const std::string& text) {
+    const char* method = called.Name();
     JNIEnv* env = Env();
     Target target;
-    if (!env || !Lookup(env, method, "(Ljava/lang/String;)V", target)) return;
+    if (!env || !Lookup(env, method, called.Signature(), target)) return;
     const std::u16string utf16 = Utf16FromUtf8(text);
     jstring hostText =
         env->NewString(reinterpret_cast<const jchar*>(utf16.data()), static_cast<jsize>(utf16.size()));
@@ -123,7 +126,7 @@ void JniHost::CallWithText(const char* method, const std::string& text) {
         return;
     }
     env->CallStaticVoidMethod(target.cls, target.method, hostText);
-    ClearPendingException(env, method, "(Ljava/lang/String;)V");
+    ClearPendingException(env, method, called.Signature());
     env->DeleteLocalRef(hostText);
     Release(env, target);
 }

@@ -19,9 +19,10 @@ class JniHost final : public HostActivity {
     JniHost(const JniHost&) = delete;
     JniHost& operator=(const JniHost&) = delete;
 
-    void CallVoid(const char* method) override;
-    bool CallBool(const char* method) override;
-    void CallWithText(const char* method, const std::string& text) override;
+    // Each method is looked up by its name and signature in host_methods.h.
+    void Call(VoidMethod method) override;
+    bool Call(BoolMethod method) override;
+    void Call(TextMethod method, const std::string& text) override;
 
   private:
     struct Target {

@@ -73,8 +73,9 @@ TEST(HostCallbackThreading, CallbacksFromManyThreadsApplyOnceOnTheMainThread) {
         engine::MainQueue().Drain();
         const int result = NativeAdNetwork::getInstance()->RewardAdResult;
         EXPECT_TRUE(result == 0 || result == 2);
-        EXPECT_TRUE(Check_Which_Ads_Banner_Globle == 0 || Check_Which_Ads_Banner_Globle == 1 ||
-                    Check_Which_Ads_Banner_Globle == 2);
+        EXPECT_TRUE(NativeAdNetwork::getInstance()->Check_Which_Ads_Banner_Globle == 0 ||
+                    NativeAdNetwork::getInstance()->Check_Which_Ads_Banner_Globle == 1 ||
+                    NativeAdNetwork::getInstance()->Check_Which_Ads_Banner_Globle == 2);
         if (frames++ % 50 == 0) NativeAdNetwork::FullAdShow();
         std::this_thread::yield();
     }
@@ -85,7 +86,7 @@ TEST(HostCallbackThreading, CallbacksFromManyThreadsApplyOnceOnTheMainThread) {
     EXPECT_EQ(CountLog("Reward Not Completed"), kThreads * kEach);
     EXPECT_EQ(CountLog("N@======="), kThreads * kEach);
     EXPECT_EQ(NativeAdNetwork::getInstance()->RewardAdResult, 2);
-    EXPECT_TRUE(isAppOpenAdsTrue);
+    EXPECT_TRUE(NativeAdNetwork::getInstance()->isAppOpenAdsTrue);
     // The banner request moved on to Unity once; every later report found the sequence exhausted.
     EXPECT_EQ(std::count(recording->calls.begin(), recording->calls.end(), "showUnityBannerAd"), 1);
     EXPECT_EQ(std::count(recording->calls.begin(), recording->calls.end(), "ShowBannerAdShow"), 1);

@@ -1,0 +1,6 @@
+#include "src/app/sound_switches.h"
+
+SoundSwitches& Switches() {
+    static SoundSwitches switches;
+    return switches;
+}
