@@ -3,7 +3,7 @@
 // level 1; a chain tapped spends a move; a level won is still reached after a reload; and a
 // browser without IndexedDB still plays. Screenshots of each step and each browser's console go to OUT.
 //
-//   node page_test.mjs URL OUT [measure | delivery | play | densities | budget | addresses | faults | sound | saves | offline | editor]
+//   node page_test.mjs URL OUT [measure | delivery | play | densities | budget | addresses | faults | sound | saves | editor | offline]
 // A group's name runs that group alone.
 // With "measure" it only measures: time to the home screen and frames a second over 20 s of
 // autoplay at 540 x 960 (density 1) and 390 x 844 (density 3), with screenshots of both screens.
@@ -651,8 +651,9 @@ async function measure() {
 }
 
 try {
-  const groups = { delivery, play: test, densities, budget, addresses, faults, sound, saves: saveFaults, offline,
-                   editor: editorPage };
+  // offline stops the server: it comes last.
+  const groups = { delivery, play: test, densities, budget, addresses, faults, sound, saves: saveFaults,
+                   editor: editorPage, offline };
   if (mode === "measure") await measure();
   else if (mode) await groups[mode]();
   else for (const group of Object.values(groups)) await group();
