@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "engine/asset_reader.h"
+#include "engine/bilinear.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/pixel_row.h"
@@ -32,13 +33,21 @@ bool IsRightAngle(float degrees, float* snapped) {
 
 constexpr float kPi = 3.14159265358979f;
 
-// Filtered blends read premultiplied texels, made once and kept with the picture, for pictures up
-// to this size (pieces, labels, buttons: many are drawn scaled or turned at once, and mixing
-// straight texels weighs each of the four by its alpha at every pixel); larger ones (a full-width
-// sign, the rays) are mixed from their own pixels, so that no second copy of them is kept.
-constexpr int kMostPremultipliedTexels = 256 * 256;
-bool KeepsPremultipliedCopy(const Texture& texture) {
-    return texture.Width() * texture.Height() <= kMostPremultipliedTexels;
+// Filtered blends read premultiplied texels, made once and kept with the picture (mixing
+// straight texels weighs each of the four by its alpha at every pixel): for turned pictures up to
+// 1024 x 1024 (pieces, the rays, the swaying sign: turned, each pixel reads its own four texels),
+// for upright scaled ones up to 256 x 256 (pieces, labels, buttons); larger upright ones (a
+// backdrop in a swell) mix each texel row once for the rows of pixels that read it, so a second
+// copy of them would gain little.
+constexpr int kMostPremultipliedTexels = 256 * 256, kMostTurnedPremultipliedTexels = 1024 * 1024;
+bool KeepsPremultipliedCopy(const Texture& texture, bool turned = false) {
+    return texture.Width() * texture.Height() <=
+           (turned ? kMostTurnedPremultipliedTexels : kMostPremultipliedTexels);
+}
+// A picture's fully transparent blocks, for the filtered blends to skip.
+const std::uint8_t* ClearOf(Texture& texture) {
+    const std::vector<std::uint8_t>& clear = texture.ClearBlocks();
+    return clear.empty() ? nullptr : clear.data();
 }
 constexpr int kTurnSteps = static_cast<int>(360.0f / Renderer::kTurnStepDegrees + 0.5f);
 
@@ -545,19 +554,19 @@ void Renderer::DrawTexture(Texture* texture, const Transform& world, Size size, 
     }
     if (CopyAtRightAngle(texture, topLeft, u, v, tint, alpha, blend, flipX, flipY)) return;
 
-    // Turned or sheared: our own filtered blend into the offscreen surface when it is the target.
-    // Blended over, the picture's own pixels serve (weighted by their alpha as they are mixed);
-    // light adds from premultiplied texels, made once for the picture.
+    // Turned or sheared: our own filtered blend into the offscreen surface when it is the target,
+    // from premultiplied texels (made once for the picture) or, for a very large picture blended
+    // over, its own pixels (weighted by their alpha as they are mixed).
     Pixels source{};
     if (OnSurface() && StraightPixels(texture->Surface(), source)) {
-        if (blend != Blend::Alpha || KeepsPremultipliedCopy(*texture)) {
+        if (blend != Blend::Alpha || KeepsPremultipliedCopy(*texture, true)) {
             const std::vector<std::uint32_t>& premultiplied = texture->Premultiplied();
             source = {premultiplied.data(), texture->Width(), texture->Height(), texture->Width(), true};
         }
         Vec2 origin = topLeft, across = u, down = v;
         Mirror(origin, across, down, flipX, flipY);
-        if (source.data &&
-            BlendTransformedOnSurface(source, origin, across, down, tint, alpha, blend, true)) {
+        if (source.data && BlendTransformedOnSurface(source, origin, across, down, tint, alpha, blend, true,
+                                                     ClearOf(*texture))) {
             ++stats_.copies;
             return;
         }
@@ -665,10 +674,12 @@ bool Renderer::DrawAtRightAngleOnSurface(Texture* texture, const SDL_FRect& dst,
         Vec2 origin = Vec2{dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f} - (across + down) * 0.5f;
         Mirror(origin, across, down, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0);
         if (!KeepsPremultipliedCopy(*texture))
-            return BlendTransformedOnSurface(straight, origin, across, down, tint, alpha, blend, true);
+            return BlendTransformedOnSurface(straight, origin, across, down, tint, alpha, blend, true,
+                                             ClearOf(*texture));
         const std::vector<std::uint32_t>& premultiplied = texture->Premultiplied();
         const Pixels source{premultiplied.data(), straight.width, straight.height, straight.width, true};
-        return BlendTransformedOnSurface(source, origin, across, down, tint, alpha, blend, true);
+        return BlendTransformedOnSurface(source, origin, across, down, tint, alpha, blend, true,
+                                         ClearOf(*texture));
     }
     if (angle == 0 && flip == SDL_FLIP_NONE) {
         if (w == straight.width && h == straight.height)
@@ -912,57 +923,8 @@ bool Renderer::FillOnSurface(int x0, int y0, int x1, int y1, Color color, int al
     return true;
 }
 
-namespace {
-
-// Two channels of texels a and b (0x00XX00YY) mixed with b's weight `f` over 256, rounded.
-inline Uint32 Mix2(Uint32 a, Uint32 b, Uint32 f) {
-    return ((a * (256 - f) + b * f + 0x00800080u) >> 8) & 0x00FF00FFu;
-}
-
-// `n` premultiplied texels, each mixed from the four texels around the point (sx, ty) (texel
-// centres at whole numbers, 16.16 fixed point), stepping by (dsx, dty). Beyond the picture's
-// outer texel centres its border texels stand, as a GPU's filtered copy clamped at its edges has
-// them: a picture's soft edges come from its own transparent margin.
-// `Premultiplied`: the picture's texels are premultiplied already (else weighted by their alpha
-// here, before they are mixed). The same few operations for every pixel, with no branch, two
-// channels a multiply, so the compiler makes vector code of it.
-template <bool Premultiplied>
-LINKLOOP_ROW_LOOP void GatherBilinear(const std::uint32_t* __restrict data, int width, int height, int pitch,
-                                      std::int64_t sx, std::int64_t ty, std::int64_t dsx, std::int64_t dty,
-                                      int n, Uint32* __restrict out) {
-    for (int i = 0; i < n; ++i) {
-        const std::int64_t fxx = sx + dsx * i, fyy = ty + dty * i;
-        const int x = static_cast<int>(fxx >> 16), y = static_cast<int>(fyy >> 16);
-        const Uint32 fx = static_cast<Uint32>(fxx >> 8) & 0xFFu, fy = static_cast<Uint32>(fyy >> 8) & 0xFFu;
-        const int xl = std::clamp(x, 0, width - 1), xr = std::clamp(x + 1, 0, width - 1);
-        const int yt = std::clamp(y, 0, height - 1), yb = std::clamp(y + 1, 0, height - 1);
-        const Uint32 t[4] = {data[yt * pitch + xl], data[yt * pitch + xr], data[yb * pitch + xl],
-                             data[yb * pitch + xr]};
-        Uint32 rb[4], ag[4];
-        for (int k = 0; k < 4; ++k) {
-            const Uint32 p = t[k];
-            if (Premultiplied) {
-                rb[k] = p & 0x00FF00FFu;
-                ag[k] = (p >> 8) & 0x00FF00FFu;
-            } else {
-                const Uint32 a = p >> 24;
-                Uint32 c = (p & 0x00FF00FFu) * a + 0x00800080u;
-                rb[k] = ((c + ((c >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-                Uint32 g = ((p >> 8) & 0xFFu) * a + 0x80u;
-                g = (g + (g >> 8)) >> 8;
-                ag[k] = a << 16 | g;
-            }
-        }
-        const Uint32 outRB = Mix2(Mix2(rb[0], rb[1], fx), Mix2(rb[2], rb[3], fx), fy);
-        const Uint32 outAG = Mix2(Mix2(ag[0], ag[1], fx), Mix2(ag[2], ag[3], fx), fy);
-        out[i] = outRB | outAG << 8;
-    }
-}
-
-}  // namespace
-
 bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Vec2 u, Vec2 v, Color tint,
-                                         int alpha, Blend blend, bool smooth) {
+                                         int alpha, Blend blend, bool smooth, const std::uint8_t* clear) {
     if (!OnSurface() || picture.width <= 0 || picture.height <= 0) return false;
     const float det = u.x * v.y - u.y * v.x;
     if (std::fabs(det) < 1e-6f) return true;  // no area
@@ -1016,6 +978,45 @@ bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Ve
         span.ty = static_cast<std::int64_t>(std::floor(((t0 + it_x * lo) * h - centre) * 65536.0f));
         return span;
     };
+    const TexelGrid grid{picture.data, picture.width, picture.height, picture.pitch, picture.premultiplied};
+    if (smooth && dty == 0 && is_y == 0.0f) {
+        // Upright: each row of pixels reads along two texel rows, which the next rows read too
+        // (scaled up, most of them). Each texel row is mixed across once and kept while rows of
+        // pixels read it; then each pixel row is one mix down.
+        const size_t most = static_cast<size_t>(bx1 - bx0);
+        across_.resize(2 * most);
+        row_.resize(most);
+        int kept[2] = {-1, -1};
+        std::int64_t keptSx = 0;
+        int keptN = -1;
+        const auto mixed = [&](int texelRow, int other, const Span& span) {
+            for (int k = 0; k < 2; ++k)
+                if (kept[k] == texelRow) return across_.data() + k * most;
+            const int k = kept[0] == other ? 1 : 0;
+            MixAcross(grid, texelRow, span.sx, dsx, span.n, across_.data() + k * most);
+            kept[k] = texelRow;
+            return across_.data() + k * most;
+        };
+        for (int y = y0; y < y1; ++y) {
+            const Span span = spanOf(y);
+            if (span.n <= 0) continue;
+            if (span.sx != keptSx || span.n != keptN) {
+                kept[0] = kept[1] = -1;
+                keptSx = span.sx;
+                keptN = span.n;
+            }
+            const int texelY = static_cast<int>(span.ty >> 16);
+            const int top = std::clamp(texelY, 0, picture.height - 1),
+                      bottom = std::clamp(texelY + 1, 0, picture.height - 1);
+            const Uint32* upper = mixed(top, bottom, span);
+            const Uint32* lower = mixed(bottom, top, span);
+            MixDown(upper, lower, static_cast<Uint32>(span.ty >> 8) & 0xFFu, span.n, row_.data());
+            over(PixelRow(surface_, y) + span.first, row_.data(), span.n);
+        }
+        SDL_UnlockSurface(surface_);
+        ++stats_.surfaceBlends;
+        return true;
+    }
     // In tiles of a band of rows by a run of columns: a turned picture is read along slanted
     // lines, and a tile's texels stay in the processor's nearest cache while it is drawn, where
     // whole rows (a new cache line for almost every pixel at 45 degrees) would not.
@@ -1039,13 +1040,29 @@ bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Ve
                 if (b <= a) continue;
                 std::int64_t sx = span.sx + dsx * (a - span.first), ty = span.ty + dty * (a - span.first);
                 const int n = b - a;
-                if (smooth) {
-                    if (picture.premultiplied)
-                        GatherBilinear<true>(picture.data, picture.width, picture.height, picture.pitch, sx,
-                                             ty, dsx, dty, n, texels);
-                    else
-                        GatherBilinear<false>(picture.data, picture.width, picture.height, picture.pitch, sx,
-                                              ty, dsx, dty, n, texels);
+                auto* dst = PixelRow(surface_, band + k) + a;
+                if (smooth && !clear) {
+                    GatherBilinear(grid, sx, ty, dsx, dty, n, texels);
+                } else if (smooth) {
+                    // Stretches of eight pixels that read only fully transparent texels are left
+                    // as they are; the others are filtered and blended in runs.
+                    constexpr int kStretch = 8;
+                    const auto skipped = [&](int i) {
+                        return ReadsOnlyClear(grid, clear, Texture::kClearBlockSide, sx + dsx * i,
+                                              ty + dty * i, dsx, dty, std::min(kStretch, n - i));
+                    };
+                    for (int i = 0; i < n;) {
+                        if (skipped(i)) {
+                            i += kStretch;
+                            continue;
+                        }
+                        int end = std::min(n, i + kStretch);
+                        while (end < n && !skipped(end)) end = std::min(n, end + kStretch);
+                        GatherBilinear(grid, sx + dsx * i, ty + dty * i, dsx, dty, end - i, texels);
+                        over(dst + i, texels, end - i);
+                        i = end + kStretch;  // the stretch from `end` on was found clear
+                    }
+                    continue;
                 } else {
                     for (int i = 0; i < n; ++i, sx += dsx, ty += dty) {
                         const int tx = std::clamp(static_cast<int>(sx >> 16), 0, picture.width - 1);
@@ -1053,8 +1070,7 @@ bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Ve
                         texels[i] = picture.data[tyy * picture.pitch + tx];
                     }
                 }
-                auto* dst = PixelRow(surface_, band + k);
-                over(dst + a, texels, n);
+                over(dst, texels, n);
             }
         }
     }
@@ -1063,13 +1079,62 @@ bool Renderer::BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Ve
     return true;
 }
 
+bool Renderer::FillBoxOnSurface(const std::vector<Vertex>& vertices, Blend blend) {
+    if (vertices.size() != 6 || blend != Blend::Alpha || !OnSurface()) return false;
+    const Color c = vertices[0].color;
+    Vec2 p[6];
+    for (size_t i = 0; i < 6; ++i) {
+        const Color v = vertices[i].color;
+        if (v.r != c.r || v.g != c.g || v.b != c.b || v.a != c.a) return false;
+        p[i] = view_.Apply(vertices[i].position);
+    }
+    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (const Vec2& q : p) {
+        minX = std::min(minX, q.x);
+        maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y);
+        maxY = std::max(maxY, q.y);
+    }
+    // Every vertex on a corner of the box, each triangle three different corners, and the corner
+    // each leaves out opposite the other's: the two halves of the box on either side of a diagonal.
+    constexpr float kNear = 1e-3f;
+    int missing[2];
+    for (int t = 0; t < 2; ++t) {
+        int seen = 0;
+        for (int k = 0; k < 3; ++k) {
+            const Vec2 q = p[t * 3 + k];
+            const bool left = std::fabs(q.x - minX) <= kNear, right = std::fabs(q.x - maxX) <= kNear;
+            const bool top = std::fabs(q.y - minY) <= kNear, bottom = std::fabs(q.y - maxY) <= kNear;
+            if ((!left && !right) || (!top && !bottom)) return false;
+            seen |= 1 << ((right ? 1 : 0) | (bottom ? 2 : 0));
+        }
+        if (__builtin_popcount(static_cast<unsigned>(seen)) != 3) return false;
+        missing[t] = __builtin_ctz(static_cast<unsigned>(~seen & 0xF));
+    }
+    if ((missing[0] ^ missing[1]) != 3) return false;
+    // The pixels whose centres the box covers, as triangles fill them.
+    const auto first = [](float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); };
+    const int alpha = c.a * globalAlpha_ / 255;
+    if (alpha <= 0) return true;
+    return FillOnSurface(first(minX), first(minY), first(maxX), first(maxY), Color{c.r, c.g, c.b, 255},
+                         alpha);
+}
+
 void Renderer::DrawTriangles(Texture* texture, const std::vector<Vertex>& vertices, Blend blend) {
     if (vertices.size() < 3) return;
+    // One colour over an upright box: a fill of our own.
+    if (!texture && FillBoxOnSurface(vertices, blend)) {
+        ++stats_.copies;
+        return;
+    }
     SDL_Texture* tex = texture ? texture->GpuTexture(renderer_) : nullptr;
     if (tex) {
         SDL_SetTextureBlendMode(tex, ToSdl(blend));
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
+    } else {
+        // Plain colour takes the renderer's own blend mode, whatever drew last left in it.
+        SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
     }
     const size_t n = vertices.size() - vertices.size() % 3;
     // Kept from call to call, so that a frame's triangles allocate nothing once it has grown.

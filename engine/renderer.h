@@ -171,10 +171,14 @@ class Renderer {
     // `smooth`: each mixes the four texels around its centre's true place (scaled, turned and
     // sheared pictures, as a GPU filters them); otherwise it takes the texel under its centre
     // (right angles at one texel a pixel, exact).
+    // `clear`, when given (smooth only): the picture's Texture::ClearBlocks, whose pixels are skipped.
     // False when the target is not that surface.
     bool BlendTransformedOnSurface(const Pixels& picture, Vec2 topLeft, Vec2 u, Vec2 v, Color tint, int alpha,
-                                   Blend blend, bool smooth);
+                                   Blend blend, bool smooth, const std::uint8_t* clear = nullptr);
     bool OnSurface() const { return surface_ && !inLayer_; }
+    // Two untextured triangles of one colour that make an upright box, filled on the offscreen
+    // surface; false when they are not that or the surface is not the target.
+    bool FillBoxOnSurface(const std::vector<Vertex>& vertices, Blend blend);
     // `texture` turned by `step` steps, made on first use.
     const TurnedStep& TurnedPicture(const std::shared_ptr<Texture>& texture, int step);
     // Frees the turned copies of pictures that no longer exist.
@@ -207,7 +211,8 @@ class Renderer {
     Stats stats_;
     std::unordered_map<const Texture*, TurnedSet> turned_;
     std::vector<int> columns_;
-    std::vector<std::uint32_t> row_;  // texels gathered for one row of a blend
+    std::vector<std::uint32_t> row_;     // texels gathered for one row of a blend
+    std::vector<std::uint32_t> across_;  // two texel rows mixed across, for upright filtered blends
 };
 
 }  // namespace engine

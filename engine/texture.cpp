@@ -172,6 +172,20 @@ const std::vector<std::uint32_t>& Texture::Premultiplied() {
     return premultiplied_;
 }
 
+const std::vector<std::uint8_t>& Texture::ClearBlocks() {
+    if (!clearBlocks_.empty() || !surface_ || opaque_) return clearBlocks_;
+    const int columns = (width_ + kClearBlockSide - 1) / kClearBlockSide;
+    const int rows = (height_ + kClearBlockSide - 1) / kClearBlockSide;
+    clearBlocks_.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), 1);
+    for (int y = 0; y < height_; ++y) {
+        const auto* row = PixelRow(surface_, y);
+        std::uint8_t* blocks = clearBlocks_.data() + static_cast<size_t>(y / kClearBlockSide) * columns;
+        for (int x = 0; x < width_; ++x)
+            if (row[x] >= 0x01000000u) blocks[x / kClearBlockSide] = 0;
+    }
+    return clearBlocks_;
+}
+
 SDL_Texture* Texture::GpuTexture(void* renderer) {
     if (!surface_ || !renderer) return nullptr;
     if (gpu_ && gpuRenderer_ == renderer) return gpu_;

@@ -60,6 +60,10 @@ class Texture {
     std::shared_ptr<Texture> AddCopy(SDL_Surface* resized);
     // The pixels with their colours multiplied by their alpha, row after row (made on first use).
     const std::vector<std::uint32_t>& Premultiplied();
+    // Blocks of kClearBlockSide x kClearBlockSide texels, row after row, 1 where every texel of the
+    // block is fully transparent (made on first use; empty for an opaque picture).
+    static constexpr int kClearBlockSide = 8;
+    const std::vector<std::uint8_t>& ClearBlocks();
     // Frees the scaled copies that only their pictures still hold (after a screen went away).
     static void DropUnusedCopies();
     // For a scaled copy: the scale it was made for (1 for a picture as loaded).
@@ -96,6 +100,7 @@ class Texture {
     };
     friend bool AdoptPicture(const std::string& name, SDL_Surface* surface, SDL_Surface* resized);
     std::vector<std::uint32_t> premultiplied_;
+    std::vector<std::uint8_t> clearBlocks_;
     std::vector<Copy> copies_;
 };
 

@@ -40,7 +40,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* linkloop_probe() {
                             {"time", director.Time()},
                             {"canvas", {director.FrameSize().width, director.FrameSize().height}},
                             {"fading", director.InTransition()},
-                            {"savedLevel", NativeBridge::GetUserDefaultInt(keys::LevelNumber)}};
+                            {"savedLevel", NativeBridge::GetUserDefaultInt(keys::LevelNumber)},
+                            {"savedCoins", NativeBridge::GetUserDefaultInt(keys::TotalCoins)}};
     if (ModeScene* home = ModeScene::Running()) {
         state["screen"] = "home";
         state["ready"] = home->TouchEnabled();

@@ -60,6 +60,31 @@ Module.preRun.push(function () {
       finish(e);
     }
   };
+  // The quick copy: everything the store holds, written to local storage in the same turn as each
+  // flush. A browser closed at once keeps it even when IndexedDB's write had no time to land; the
+  // next start takes it when it is newer than the folder.
+  var kCopy = "linkloop-saves-copy";
+  var copyFault = "";
+  saves.writes = function () { return saves.loaded && !saves.otherTab; };
+  saves.writeCopy = function (text) {
+    if (!saves.writes()) return;
+    try {
+      localStorage.setItem(kCopy, text);
+      copyFault = "";
+    } catch (e) {
+      if (copyFault) return;
+      copyFault = describe(e);
+      console.log("settings: the quick copy of the saves cannot be kept in the browser's local storage (" +
+                  copyFault + "); a browser closed right after a change may lose it");
+    }
+  };
+  saves.readCopy = function () {
+    try {
+      return localStorage.getItem(kCopy);
+    } catch (e) {
+      return null;
+    }
+  };
   saves.busy = function () { return saves.writing || saves.again || retry !== 0; };
   // True while what is set reaches the browser's storage.
   saves.keeping = function () { return saves.loaded && !saves.otherTab && !saves.failed; };

@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <vector>
 
+#include "engine/bilinear.h"
 #include "engine/engine.h"
 #include "engine/pixel_row.h"
 
@@ -166,5 +169,35 @@ void BM_ResizeSurface(benchmark::State& state) {
 }
 // 1.6875: 640 wide to 1080; 0.5: scaled down.
 BENCHMARK(BM_ResizeSurface)->Arg(1688)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// Filtered reads of a 640 x 640 picture (the size of the level-complete rays), turned 30 degrees
+// and drawn 1.69 times its size, in runs of 64 pixels as the renderer reads them: arg 1 for
+// premultiplied texels, 0 for straight ones weighted as they are read; `portable` the plain C++
+// version.
+template <bool Portable>
+void BM_GatherBilinear(benchmark::State& state) {
+    constexpr int kSide = 640, kRun = 64;
+    std::vector<std::uint32_t> texels(static_cast<size_t>(kSide * kSide));
+    std::mt19937 random(7);
+    for (auto& t : texels) t = static_cast<std::uint32_t>(random());
+    const engine::TexelGrid grid{texels.data(), kSide, kSide, kSide, state.range(0) != 0};
+    const double step = 65536.0 / 1.69;
+    const auto dsx = static_cast<std::int64_t>(step * std::cos(0.5236)),
+               dty = static_cast<std::int64_t>(step * std::sin(0.5236));
+    std::vector<std::uint32_t> out(kRun);
+    std::int64_t row = 0;
+    for (auto _ : state) {
+        const std::int64_t sx = (row % 500) * 65536, ty = (row * 7 % 500) * 65536;
+        if (Portable)
+            engine::GatherBilinearPortable(grid, sx, ty, dsx, dty, kRun, out.data());
+        else
+            engine::GatherBilinear(grid, sx, ty, dsx, dty, kRun, out.data());
+        benchmark::DoNotOptimize(out.data());
+        ++row;
+    }
+    state.SetItemsProcessed(state.iterations() * kRun);
+}
+BENCHMARK(BM_GatherBilinear<false>)->Arg(1)->Arg(0);
+BENCHMARK(BM_GatherBilinear<true>)->Name("BM_GatherBilinear/portable")->Arg(1)->Arg(0);
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // The obstacle kinds a level places, one row each: how the level format and board text name
-// them, where a level and a board list their slots, and what state a cell of the kind carries.
-// Code that must go over every obstacle kind (board text, construction, the catalogue's reading,
-// checks and dump) loops over kObstacleKinds instead of spelling the kinds out.
+// them, where a level and a board list their slots, what state a cell of the kind carries, how
+// it is hit, whether it falls, and its tutorial topic. Code that must go over every obstacle kind
+// (board text, construction, the catalogue's reading, checks and dump) loops over kObstacleKinds,
+// and the rules (moves::HitOn, the fall, the hammer, the bot) read a kind's row, instead of
+// spelling the kinds out.
 
 #include "src/board/board.h"
 #include "src/board/level_record.h"
@@ -21,11 +23,11 @@ enum class PathReach {
     SameColour,  // when the cell's colour is the path's, or the colour that matches every path
 };
 
-// What a cell's `name` carries for its kind besides the kind itself.
+// What state a cell of the kind carries besides the kind itself (Cell::state, drawn as a digit).
 enum class KindState {
     None,       // nothing
     BoxColour,  // the box colour "0".."5": the level keeps one slot list per colour
-    EggStage,   // the egg stage "1".."3": the level places eggs at the first stage
+    Stages,     // a stage (an egg's "1".."3"), stepped on by each hit; the level places the first
 };
 
 struct ObstacleKind {
@@ -52,6 +54,7 @@ struct ObstacleKind {
     // Whether a cell of the kind standing above a gap makes the move wait for falls. A fixed kind
     // never falls, yet only boxes keep the move from waiting: letter boxes above a gap still count.
     bool waitsForFalls;
+    int topic;  // the tutorial topic that teaches it
     // The slot lists: `list` counts box colours for BoxColour and is 0 otherwise.
     std::vector<int>& (*boardSlots)(Board& board, std::size_t list);
     std::vector<int>& (*levelSlots)(LevelRecord& record, std::size_t list);
@@ -83,6 +86,7 @@ inline constexpr ObstacleKind kObstacleKinds[] = {
      .hits = 1,
      .fixed = true,
      .waitsForFalls = false,
+     .topic = 2,
      .boardSlots = [](Board& b, std::size_t c) -> std::vector<int>& { return b.BoxSlots[c]; },
      .levelSlots = [](LevelRecord& r, std::size_t c) -> std::vector<int>& { return r.boxes[c]; }},
     {.code = kKindEgg,
@@ -90,7 +94,7 @@ inline constexpr ObstacleKind kObstacleKinds[] = {
      .name = "egg",
      .unit = "bird",
      .token = "e",
-     .state = KindState::EggStage,
+     .state = KindState::Stages,
      .firstState = '1',
      .lastState = '3',
      .onCell = true,
@@ -101,6 +105,7 @@ inline constexpr ObstacleKind kObstacleKinds[] = {
      .hits = 3,
      .fixed = false,
      .waitsForFalls = true,
+     .topic = 1,
      .boardSlots = [](Board& b, std::size_t) -> std::vector<int>& { return b.EggSlots; },
      .levelSlots = [](LevelRecord& r, std::size_t) -> std::vector<int>& { return r.eggs; }},
     {.code = kKindBalloon,
@@ -119,6 +124,7 @@ inline constexpr ObstacleKind kObstacleKinds[] = {
      .hits = 1,
      .fixed = false,
      .waitsForFalls = true,
+     .topic = 0,
      .boardSlots = [](Board& b, std::size_t) -> std::vector<int>& { return b.BalloonSlots; },
      .levelSlots = [](LevelRecord& r, std::size_t) -> std::vector<int>& { return r.balloons; }},
     {.code = kKindGrass,
@@ -137,6 +143,7 @@ inline constexpr ObstacleKind kObstacleKinds[] = {
      .hits = 1,
      .fixed = false,
      .waitsForFalls = true,
+     .topic = 4,
      .boardSlots = [](Board& b, std::size_t) -> std::vector<int>& { return b.GrassSlots; },
      .levelSlots = [](LevelRecord& r, std::size_t) -> std::vector<int>& { return r.grass; }},
     {.code = kKindJug,
@@ -155,6 +162,7 @@ inline constexpr ObstacleKind kObstacleKinds[] = {
      .hits = 1,
      .fixed = false,
      .waitsForFalls = true,
+     .topic = 5,
      .boardSlots = [](Board& b, std::size_t) -> std::vector<int>& { return b.JugSlots; },
      .levelSlots = [](LevelRecord& r, std::size_t) -> std::vector<int>& { return r.jugs; }},
     {.code = kKindLetterBox,
@@ -173,6 +181,7 @@ inline constexpr ObstacleKind kObstacleKinds[] = {
      .hits = 0,
      .fixed = true,
      .waitsForFalls = true,
+     .topic = 6,
      .boardSlots = [](Board& b, std::size_t) -> std::vector<int>& { return b.LetterBoxSlots; },
      .levelSlots = [](LevelRecord& r, std::size_t) -> std::vector<int>& { return r.letterBoxes; }},
 };
@@ -180,20 +189,20 @@ inline constexpr ObstacleKind kObstacleKinds[] = {
 constexpr bool SameText(const char* a, const char* b) {
     return std::string_view(a) == std::string_view(b);
 }
-// No two rows share a code, a level field or a token.
+// No two rows share a code, a claim, a topic, a level field or a token.
 constexpr bool RowsAreDistinct() {
     constexpr std::size_t n = std::size(kObstacleKinds);
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i + 1; j < n; ++j) {
             const ObstacleKind& a = kObstacleKinds[i];
             const ObstacleKind& b = kObstacleKinds[j];
-            if (a.code == b.code || a.claim == b.claim || SameText(a.levelField, b.levelField) ||
-                SameText(a.token, b.token))
+            if (a.code == b.code || a.claim == b.claim || a.topic == b.topic ||
+                SameText(a.levelField, b.levelField) || SameText(a.token, b.token))
                 return false;
         }
     return true;
 }
-static_assert(RowsAreDistinct(), "each obstacle kind has its own code, claim, level field and token");
+static_assert(RowsAreDistinct(), "each obstacle kind has its own code, claim, topic, level field and token");
 
 // A kind that steps through its states takes one hit per state.
 constexpr bool HitsMatchStates() {
@@ -219,6 +228,13 @@ constexpr const ObstacleKind* FindObstacleKind(int code) {
     if (code < 0 || code >= kKindCodeCount) return nullptr;
     const int row = kObstacleRowOfCode[static_cast<std::size_t>(code)];
     return row < 0 ? nullptr : &kObstacleKinds[row];
+}
+
+// The kind the tutorial topic `topic` teaches, or null for a topic of no kind.
+constexpr const ObstacleKind* KindOfTopic(int topic) {
+    for (const ObstacleKind& k : kObstacleKinds)
+        if (k.topic == topic) return &k;
+    return nullptr;
 }
 
 // What a cell's sprite carries as its name, drawn and saved as it always was: a box's colour

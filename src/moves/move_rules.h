@@ -112,7 +112,8 @@ class MoveRules {
 
     // Reporting (move_rules.cpp).
     void PlaySound(Sound sound, float delay = 0.f);
-    // The box, balloon, jug, grass, letter and egg-crack sounds play at most once a move.
+    // The sounds of obstacle hits (breaks, collected patches, letters, cracks) play at most once a
+    // move.
     void PlayOnce(Sound sound);
     void Particle(Burst burst, Point at, float delay = 0.f, float rotation = 0.f, Layer layer = Layer::Board);
     void PiecesOf(Burst burst, Point at, int variant);  // the two pieces of a broken obstacle

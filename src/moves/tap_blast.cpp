@@ -60,7 +60,7 @@ TapResult MoveRules::Tap(int cell, Next& next, const board::TapChoice* known) {
 
 Next MoveRules::TouchBlast() {
     ParkJoints();
-    // A copy: the hits below add boxes and balloons to MoveList.
+    // A copy: the hits below add the obstacles they take out to MoveList.
     std::vector<int>& path = pathScratch_;
     path = board_.MoveList;
     const int n = static_cast<int>(path.size());

@@ -1,5 +1,6 @@
 #include "src/tutorial/demo_frame.h"
 
+#include "src/board/kind_table.h"
 #include "src/board/kinds.h"
 #include "src/board/random.h"
 #include "src/moves/effects.h"
@@ -13,13 +14,10 @@ using namespace engine;
 
 namespace {
 
-using board::kKindBalloon;
 using board::kKindBomb;
 using board::kKindBox;
 using board::kKindEgg;
 using board::kKindFan;
-using board::kKindJug;
-using board::kKindLetterBox;
 using board::kKindRocket;
 using play::ChainPicture;
 
@@ -182,21 +180,18 @@ void DemoFrame::ApplyObstacleLayout() {
             named.push_back(i);
         }
     };
-    // The row of three and the pair the balloon-like topics tap.
+    // The row of three and the pair the topics of a kind that stands beside a path tap.
     const std::vector<Chain> rowAndPair{{10, 0, 0}, {11, 0, 0}, {12, 0, 90}, {13, 1, 0}, {14, 1, 90}};
     switch (topic_) {
         case 0:
-            chains = rowAndPair;
-            obstacles(15, 19, "PA_Ballon.png", kKindBalloon);
-            break;
         case 5:
+        case 6: {
+            // A row of the topic's kind above them.
+            const int kind = board::KindOfTopic(topic_)->code;
             chains = rowAndPair;
-            obstacles(15, 19, "PA_Jug1.png", kKindJug);
+            obstacles(15, 19, play::FindKindLook(kind)->picture, kind);
             break;
-        case 6:
-            chains = rowAndPair;
-            obstacles(15, 19, "PA_Post.png", kKindLetterBox);
-            break;
+        }
         case 4:
             chains = rowAndPair;
             break;

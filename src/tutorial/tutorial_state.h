@@ -45,7 +45,7 @@ float IndexTextScale(int topic);
 
 // Which tutorial opens by itself at this level start, if any: the general one on the very first
 // level start of an installation, else the first obstacle kind the level contains whose tutorial
-// has not been shown (boxes of colour 5, eggs, balloons, jugs, grass, letter boxes, in that order).
+// has not been shown (in the order of the lessons in tutorial_state.cpp).
 // The chosen tutorial's flag is written and flushed before this returns, so it opens only once.
 // Returns the topic, or kIndexPage when none opens.
 int ClaimFirstAppearanceTopic(const board::Board& level);

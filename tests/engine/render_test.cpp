@@ -142,6 +142,78 @@ TEST_F(RenderTest, SpriteCoversItsBoxUprightAndTurned) {
     ExpectColour(At(100.5f, 69), kRed);
 }
 
+// Plain-colour triangles given in the node's own space.
+class Triangles final : public Node {
+  public:
+    explicit Triangles(std::vector<Vertex> vertices) : vertices_(std::move(vertices)) {}
+    void Draw(Renderer& renderer, const Transform& world, int) override {
+        std::vector<Vertex> placed = vertices_;
+        for (Vertex& v : placed) v.position = world.Apply(v.position);
+        renderer.DrawTriangles(nullptr, placed);
+    }
+
+  private:
+    std::vector<Vertex> vertices_;
+};
+
+// A box of two triangles fills the pixels whose centres it covers, as a GPU fills them: an edge
+// through a pixel's centre takes it on the top and left, not on the bottom and right.
+TEST_F(RenderTest, ABoxOfTwoTrianglesFillsThePixelsWhoseCentresItCovers) {
+    // Pixel columns 20.5 to 30.5 and rows 59.375 to 69.6 (layout y is up: 100 - row).
+    const Vec2 tl{20.5f, 40.625f}, tr{30.5f, 40.625f}, br{30.5f, 30.4f}, bl{20.5f, 30.4f};
+    const Color red{255, 0, 0, 255};
+    scene_->AddChild(std::make_unique<Triangles>(std::vector<Vertex>{{tl, {0, 0}, red},
+                                                                     {tr, {1, 0}, red},
+                                                                     {br, {1, 1}, red},
+                                                                     {tl, {0, 0}, red},
+                                                                     {br, {1, 1}, red},
+                                                                     {bl, {0, 1}, red}}));
+    // The same half of another box twice covers only that half.
+    const Vec2 htl{100, 80}, htr{140, 80}, hbr{140, 40}, hbl{100, 40};
+    scene_->AddChild(std::make_unique<Triangles>(std::vector<Vertex>{{htl, {0, 0}, red},
+                                                                     {htr, {1, 0}, red},
+                                                                     {hbr, {1, 1}, red},
+                                                                     {htl, {0, 0}, red},
+                                                                     {htr, {1, 0}, red},
+                                                                     {hbr, {1, 1}, red}}));
+    Director::Get().DrawFrame();
+    struct Case {
+        int column, row;
+        bool filled;
+    };
+    const Case cases[] = {
+        {25, 58, false}, {25, 59, true},   {25, 69, true}, {25, 70, false},  // top and bottom edges
+        {19, 64, false}, {20, 64, true},   {29, 64, true}, {30, 64, false},  // left and right edges
+        {135, 25, true}, {105, 55, false},                                   // the half box: its corners
+    };
+    for (const Case& c : cases) {
+        const Rgb got = At(static_cast<float>(c.column) + 0.5f, 100.0f - static_cast<float>(c.row) - 0.5f);
+        ExpectColour(got, c.filled ? kRed : kBlack);
+        if (::testing::Test::HasFailure()) {
+            ADD_FAILURE() << "pixel " << c.column << ", " << c.row;
+            break;
+        }
+    }
+}
+
+// Plain-colour triangles blend by their alpha, on the surface and through the renderer alike,
+// whatever was drawn before them.
+TEST_F(RenderTest, PlainTrianglesBlendByTheirAlpha) {
+    const Color half{255, 0, 0, 128};
+    // A box (filled on the surface) and a single triangle (drawn by the renderer).
+    scene_->AddChild(std::make_unique<Triangles>(std::vector<Vertex>{{{10, 10}, {0, 0}, half},
+                                                                     {{50, 10}, {1, 0}, half},
+                                                                     {{50, 50}, {1, 1}, half},
+                                                                     {{10, 10}, {0, 0}, half},
+                                                                     {{50, 50}, {1, 1}, half},
+                                                                     {{10, 50}, {0, 1}, half}}));
+    scene_->AddChild(std::make_unique<Triangles>(std::vector<Vertex>{
+        {{100, 10}, {0, 0}, half}, {{180, 10}, {1, 0}, half}, {{100, 90}, {0, 1}, half}}));
+    Director::Get().DrawFrame();
+    ExpectColour(At(30, 30), {128, 0, 0});
+    ExpectColour(At(110, 20), {128, 0, 0});
+}
+
 TEST_F(RenderTest, OffscreenPicturesAreSkippedAndOpaqueOnesCopied) {
     Sprite* parked = scene_->AddChild(Sprite::Create("red_40x20.png"));
     parked->SetPosition(100000, 100000);

@@ -3,10 +3,11 @@
 // level 1; a chain tapped spends a move; a level won is still reached after a reload; and a
 // browser without IndexedDB still plays. Screenshots of each step and each browser's console go to OUT.
 //
-//   node page_test.mjs URL OUT [measure | delivery | play | densities | budget | addresses | faults | sound | saves | editor | offline]
+//   node page_test.mjs URL OUT [measure | delivery | play | densities | budget | addresses | faults | sound | saves | editor | closed | update | offline]
 // A group's name runs that group alone.
 // With "measure" it only measures: time to the home screen and frames a second over 20 s of
 // autoplay at 540 x 960 (density 1) and 390 x 844 (density 3), with screenshots of both screens.
+import { spawn } from "child_process";
 import { createRequire } from "module";
 import fs from "fs";
 import http from "http";
@@ -17,6 +18,11 @@ const [url, out, mode] = process.argv.slice(2);
 const require = createRequire(path.join(process.env.LINKLOOP_WEB_NODE || ".", "node_modules", "x.js"));
 const { chromium } = require("playwright-core");
 fs.mkdirSync(out, { recursive: true });
+// The server of the page (scripts/web's, or one this test started in its place) and its folder.
+let serverPid = Number(process.env.LINKLOOP_WEB_SERVER_PID || 0);
+const webRoot = process.env.LINKLOOP_WEB_ROOT || "";
+const ownServers = [];
+process.on("exit", () => ownServers.forEach((child) => child.kill()));
 
 const failures = [];
 function check(ok, what) {
@@ -399,6 +405,56 @@ async function saveFaults() {
   fs.rmSync(profile, { recursive: true, force: true });
 }
 
+// A browser closed right after a win keeps it: the copy in local storage is written in the same
+// turn as the win, so the next start has it even when IndexedDB's write never landed. Here the
+// storage takes no write from the home screen on (as if each were still under way when the browser
+// closed), so the test sees that on a fast machine too. Then copies that must not be used:
+// damaged, another program's, newer but with a lower level.
+const kCopy = "linkloop-saves-copy";
+async function closedAtWin() {
+  const profile = tempProfile();
+  for (let round = 1; round <= 3; round++) {
+    let { context, page } = await newBrowser(`closed-at-win-${round}`, profile, 540, 960, 1);
+    await page.goto(url + "?speed=4");
+    await homeReady(page);
+    const start = (await probe(page)).savedLevel;
+    await page.evaluate(() => {
+      const sync = FS.syncfs;
+      FS.syncfs = function (populate, done) {
+        if (populate) sync.call(FS, populate, done);
+      };
+    });
+    const won = await playUntil(page, (p) => p.savedLevel === start + 1, 150);
+    await context.close();
+    ({ context, page } = await newBrowser(`closed-at-win-${round}-reopened`, profile, 540, 960, 1));
+    await page.goto(url);
+    const back = await homeReady(page);
+    check(won !== null && back !== null && back.savedLevel === start + 1,
+          `round ${round}: the browser closed right after winning level ${start} still has it when opened again (saved level ${back && back.savedLevel})`);
+    await context.close();
+  }
+  const reached = 4;
+  const copy = (flushes, values) => JSON.stringify({ format: "linkloop saves copy", version: 1, flushes, values });
+  let n = 0;
+  for (const [what, text, said, coins] of [
+    ["a damaged copy", '{"format": "linkloop saves copy", "version": 1, "flu', "is damaged (not JSON)", null],
+    ["another program's", JSON.stringify({ format: "notes", flushes: 1e9, values: {} }), "is not this game's", null],
+    ["a newer version's", JSON.stringify({ format: "linkloop saves copy", version: 2, flushes: 1e9 }), "is not this game's", null],
+    ["a value of the wrong type", copy(1e9, { LevelNumber: { string: "9" } }), "is damaged (LevelNumber has another type", null],
+    ["a newer copy with a lower level", copy(1e10, { LevelNumber: { int: 1 }, TotalCoins: { int: 777 } }), "taken from the copy", 777],
+  ]) {
+    const { context, page, log } = await newBrowser(`copy-${++n}`, profile, 540, 960, 1);
+    await page.addInitScript(([key, value]) => localStorage.setItem(key, value), [kCopy, text]);
+    await page.goto(url);
+    const home = await homeReady(page);
+    const line = log.find((l) => l.includes("settings: ") && l.includes(said));
+    check(home !== null && home.savedLevel === reached && line !== undefined && (coins === null || home.savedCoins === coins),
+          `${what} never lowers the level reached (saved level ${home && home.savedLevel}; ${line || "nothing said"})`);
+    await context.close();
+  }
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+
 // What the server sends for FILE when the browser accepts `encoding`: its Content-Encoding and size.
 function head(file, encoding) {
   return new Promise((resolve, reject) => {
@@ -479,6 +535,81 @@ async function budget() {
   }
 }
 
+// Stops the page's server and serves `folder` on the same address instead (a service worker
+// belongs to its origin, so a new build must come from the same one). False when this run was not
+// given the server (scripts/web test gives it).
+async function serveInstead(folder) {
+  if (!serverPid || !webRoot) return false;
+  try { process.kill(serverPid, "SIGTERM"); } catch (e) {}
+  while (await head("index.html", "").then(() => true).catch(() => false)) await new Promise((r) => setTimeout(r, 100));
+  const port = new URL(url).port;
+  const script = path.join(path.dirname(new URL(import.meta.url).pathname), "..", "..", "scripts", "web-serve.py");
+  const child = spawn("python3", [script, folder, port], { stdio: "ignore" });
+  ownServers.push(child);
+  serverPid = child.pid;
+  for (let i = 0; i < 100 && !(await head("index.html", "").then(() => true).catch(() => false)); i++)
+    await new Promise((r) => setTimeout(r, 100));
+  return true;
+}
+
+// A new build served is taken over on the next visit and the old one's files are dropped. The
+// page asks for it at each visit; the browser holds that check back while the game keeps the page
+// busy and goes on once another tab is in front. The new build here: the same files with another
+// build name for the worker and a mark in the page.
+async function update() {
+  if (!serverPid || !webRoot) {
+    console.log("skip  a new build taking over (needs the server and the page's folder from scripts/web test)");
+    return;
+  }
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), "linkloop-web-site-"));
+  for (const f of fs.readdirSync(webRoot)) {
+    if (fs.statSync(path.join(webRoot, f)).isFile()) fs.copyFileSync(path.join(webRoot, f), path.join(site, f));
+  }
+  await serveInstead(site);
+  const profile = tempProfile();
+  const { context, page } = await newBrowser("update", profile, 540, 960, 1);
+  const cached = () => page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith("linkloop-")).sort().join(" "));
+  await page.goto(url);
+  await homeReady(page);
+  const first = await page.waitForFunction(async () => {
+    if (!navigator.serviceWorker.controller) return null;
+    const names = (await caches.keys()).filter((n) => n.startsWith("linkloop-"));
+    return names.length === 1 && (await (await caches.open(names[0])).keys()).length >= 8 ? names[0] : null;
+  }, null, { timeout: 30000, polling: 250 }).then((h) => h.jsonValue()).catch(() => null);
+  const next = (first || "linkloop-none") + "-next";
+  const worker = fs.readFileSync(path.join(site, "sw.js"), "utf8");
+  fs.writeFileSync(path.join(site, "sw.js"), worker.replace(/const BUILD = "[^"]*"/, `const BUILD = "${next.slice("linkloop-".length)}"`));
+  fs.writeFileSync(path.join(site, "index.html"),
+                   fs.readFileSync(path.join(site, "index.html"), "utf8").replace("</body>", "<!-- the next build -->\n</body>"));
+  for (const f of ["sw.js", "index.html"]) for (const copy of [".gz", ".br"]) fs.rmSync(path.join(site, f + copy), { force: true });
+
+  // The next visit: the old build plays; with another tab in front, the page's worker fetches the
+  // new one.
+  await page.goto(url + "?speed=4");
+  const played = await homeReady(page);
+  const other = await context.context.newPage();
+  await other.bringToFront();
+  const start = Date.now();
+  let names = await cached();
+  while (Date.now() < start + 60000 && names !== next) {
+    await page.waitForTimeout(500);
+    names = await cached();
+  }
+  check(first !== null && played !== null && names === next,
+        `a new build served: the visit after it, with another tab in front, the worker keeps the new build's files and drops the old ` +
+        `(${first} -> ${names}, ${((Date.now() - start) / 1000).toFixed(1)} s)`);
+  await other.close();
+  await page.bringToFront();
+  await page.goto(url);
+  const marked = await page.evaluate(() => document.documentElement.outerHTML.includes("<!-- the next build -->"));
+  const home = await homeReady(page);
+  check(marked && home !== null, `the visit after that plays the new build (${marked ? "its page" : "the old page"}, ${home ? "home screen" : "no home screen"})`);
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+  await serveInstead(webRoot);
+  fs.rmSync(site, { recursive: true, force: true });
+}
+
 // The page plays offline after one visit: the server stopped (LINKLOOP_WEB_SERVER_PID, else the
 // browser told it is offline), the page loaded again from its service worker. Runs last.
 async function offline() {
@@ -499,7 +630,7 @@ async function offline() {
     return m && `${m.name}, ${m.display}, ${m.orientation}, icons ${m.icons.map((i) => i.sizes).join(" ")}`;
   });
   check(/Linkloop, fullscreen, portrait, icons 192x192 512x512/.test(manifest || ""), `the page has a manifest (${manifest})`);
-  const server = Number(process.env.LINKLOOP_WEB_SERVER_PID || 0);
+  const server = serverPid;
   if (server) {
     process.kill(server, "SIGTERM");
     const end = Date.now() + 10000;
@@ -653,7 +784,7 @@ async function measure() {
 try {
   // offline stops the server: it comes last.
   const groups = { delivery, play: test, densities, budget, addresses, faults, sound, saves: saveFaults,
-                   editor: editorPage, offline };
+                   editor: editorPage, closed: closedAtWin, update, offline };
   if (mode === "measure") await measure();
   else if (mode) await groups[mode]();
   else for (const group of Object.values(groups)) await group();
