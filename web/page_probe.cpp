@@ -71,6 +71,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* linkloop_probe() {
         for (const auto& [label, world] : editor::EditorButtons())
             if (!buttons.contains(label)) buttons[label] = CssPoint(world);
         state["buttons"] = buttons;
+        state["holes"] = doc.Level().holes;
+        nlohmann::json cells = nlohmann::json::array();
+        for (const engine::Vec2& world : editor::EditorCells()) cells.push_back(CssPoint(world));
+        state["cells"] = cells;
+        const editor::EditorBalance balance = editor::EditorBalanceState();
+        state["balance"] = {{"games", balance.games},
+                            {"done", balance.done},
+                            {"finished", balance.finished},
+                            {"text", balance.text}};
     } else {
         state["screen"] = director.RunningScene() ? "splash" : "none";
     }

@@ -29,6 +29,7 @@ constexpr Color kInk{60, 24, 8, 255};
 constexpr Color kFaultInk{200, 20, 20, 255};
 constexpr Color kHoleTint{40, 40, 70, 255};
 constexpr int kBalanceGames[] = {20, 50, 100, 300};
+constexpr double kBalanceSlice = 0.012;  // seconds of a frame a run without a worker may take
 constexpr std::size_t kPaletteColumns = 8;
 constexpr float kPaletteRowHeight = 56;
 
@@ -126,6 +127,18 @@ class EditorScreen : public Layer {
         return out;
     }
 
+    // The grid's places (column + row x cols) at their centres in world space.
+    std::vector<Vec2> Cells() const {
+        std::vector<Vec2> out;
+        for (int row = 0; row < gridRows_; ++row)
+            for (int col = 0; col < gridCols_; ++col)
+                out.push_back(frame_->ToWorld({gridBox_.MinX() + (col + 0.5f) * gridCell_,
+                                               gridBox_.MinY() + (row + 0.5f) * gridCell_}));
+        return out;
+    }
+
+    std::string BalanceText() const { return balanceText_ ? balanceText_->Text() : ""; }
+
     void AskBeforeClosing() {
         TheSession().asking = true;
         Refresh();
@@ -154,6 +167,11 @@ class EditorScreen : public Layer {
                                    },
                                    {}});
         ScheduleEvery("balance", 0.1f, [this](float) { WatchBalance(); });
+        // Without a worker (the page) the run plays a slice of each frame on this thread, and the
+        // editor keeps answering between slices.
+        ScheduleEvery("balance-step", 0.f, [](float) {
+            if (BalanceRun* run = TheSession().balance.get()) run->Step(kBalanceSlice);
+        });
         Refresh();
     }
 
@@ -371,51 +389,51 @@ class EditorScreen : public Layer {
         const bool page = PageHooks().download != nullptr;  // the browser page: no worker threads
         Button(
             375, 125, 100, 56, running ? "Stop" : "Balance",
-            [this, running] { running ? TheSession().balance->Cancel() : StartBalance(); },
-            !page && (faults.empty() || running));
-        Button(
-            480, 125, 100, 56, Text("%d games", s.balanceGames),
-            [changed] {
-                Session& session = TheSession();
-                const int* at =
-                    std::find(std::begin(kBalanceGames), std::end(kBalanceGames), session.balanceGames);
-                session.balanceGames = (at + 1 == std::end(kBalanceGames) || at == std::end(kBalanceGames))
-                                           ? kBalanceGames[0]
-                                           : *(at + 1);
-                changed();
+            [this, running] {
+                if (!running) return StartBalance();
+                TheSession().balance->Cancel();
+                Refresh();
             },
-            !page);
+            faults.empty() || running);
+        Button(480, 125, 100, 56, Text("%d games", s.balanceGames), [changed] {
+            Session& session = TheSession();
+            const int* at =
+                std::find(std::begin(kBalanceGames), std::end(kBalanceGames), session.balanceGames);
+            session.balanceGames = (at + 1 == std::end(kBalanceGames) || at == std::end(kBalanceGames))
+                                       ? kBalanceGames[0]
+                                       : *(at + 1);
+            changed();
+        });
         Button(
             585, 125, 100, 56, "Save", [changed] { Save(TheSession()), changed(); },
             doc.Unsaved() || s.newFile);
 
-        balanceBar_ = nullptr;
-        balanceText_ = nullptr;
+        // The balance run's bar and figures, the bot, and the last word on saving. The page has
+        // its file buttons there too, and a shorter bar.
+        const float barWidth = page ? 250 : 480;
         if (page) {
             // The page keeps its packs in the browser: one comes in from a file, and goes out as one.
             Button(
-                165, 70, 200, 40, "Open a file", [] { PageHooks().pickFile(); }, !doc.Unsaved());
-            Button(375, 70, 200, 40, "Download", [&s] {
+                350, 70, 130, 40, "Open a file", [] { PageHooks().pickFile(); }, !doc.Unsaved());
+            Button(480, 70, 120, 40, "Download", [&s] {
                 PageHooks().download(FileName(s.path), board::WriteLevelPack(s.doc->Pack()));
                 s.status = "Downloaded " + FileName(s.path);
                 if (EditorScreen* screen = Running()) screen->Refresh();
             });
-        } else {
-            // The balance run's bar and figures, and the last word on saving.
-            const bool lookahead = s.balanceBot == moves::Policy::Lookahead;
-            Button(575, 70, 110, 34, lookahead ? "lookahead" : "greedy", [changed] {
-                Session& session = TheSession();
-                session.balanceBot = session.balanceBot == moves::Policy::Lookahead
-                                         ? moves::Policy::Greedy
-                                         : moves::Policy::Lookahead;
-                changed();
-            });
-            Picture("PA_Box.png", 260, 70, 480, 26, 1)->SetScale(480 / 74.f, 26 / 74.f);
-            balanceBar_ = Picture("PA_Box.png", 20, 70, 480, 26, 2);
-            balanceBar_->SetAnchor({0, 0.5f});
-            balanceBar_->SetColor({90, 200, 90, 255});
-            balanceText_ = Words(260, 70, "", 17, kInk, 470);
         }
+        const bool lookahead = s.balanceBot == moves::Policy::Lookahead;
+        Button(page ? 590 : 575, 70, page ? 90 : 110, 34, lookahead ? "lookahead" : "greedy", [changed] {
+            Session& session = TheSession();
+            session.balanceBot = session.balanceBot == moves::Policy::Lookahead ? moves::Policy::Greedy
+                                                                                : moves::Policy::Lookahead;
+            changed();
+        });
+        Picture("PA_Box.png", 20 + barWidth / 2, 70, barWidth, 26, 1)->SetScale(barWidth / 74.f, 26 / 74.f);
+        balanceBar_ = Picture("PA_Box.png", 20, 70, barWidth, 26, 2);
+        balanceBar_->SetAnchor({0, 0.5f});
+        balanceBar_->SetColor({90, 200, 90, 255});
+        balanceBarWidth_ = barWidth;
+        balanceText_ = Words(20 + barWidth / 2, 70, "", 17, kInk, barWidth - 10);
         statusText_ = Words(320, 30, s.status, 17, kInk, 620);
         WatchBalance();
 
@@ -519,19 +537,20 @@ class EditorScreen : public Layer {
 
     void StartBalance() {
         Session& s = TheSession();
-#ifdef __EMSCRIPTEN__
-        // The page is built without threads, and the bot would hold the page up for the whole run.
-        s.status = "Balance runs in the desktop editor, or: linkloop-tool simulate --file PACK";
-        Refresh();
-        return;
-#endif
         s.balance.reset();
         s.balanceLevel = s.doc->Current();
         s.balanceLogged = false;
         s.balanceEndShown = false;
         s.balanceRunBot = s.balanceBot;
         s.balanceSeed = s.doc->RunSeed();
-        s.balance = std::make_unique<BalanceRun>(s.doc->Level(), s.balanceGames, s.balanceSeed, s.balanceBot);
+#ifdef __EMSCRIPTEN__
+        // The page is built without threads: the run plays a slice a frame.
+        constexpr BalanceRun::Runs kRuns = BalanceRun::Runs::BySteps;
+#else
+        constexpr BalanceRun::Runs kRuns = BalanceRun::Runs::OnWorker;
+#endif
+        s.balance =
+            std::make_unique<BalanceRun>(s.doc->Level(), s.balanceGames, s.balanceSeed, s.balanceBot, kRuns);
         Refresh();
     }
 
@@ -544,7 +563,7 @@ class EditorScreen : public Layer {
             return;
         }
         const float done = static_cast<float>(s.balance->GamesDone()) / std::max(1, s.balance->Games());
-        balanceBar_->SetScaleX(480 * done / 74.f);
+        balanceBar_->SetScaleX(balanceBarWidth_ * done / 74.f);
         if (s.balance->Finished() && !s.balanceEndShown) {
             // The buttons change with the run's end (Stop is Balance again): once, next frame.
             s.balanceEndShown = true;
@@ -555,9 +574,14 @@ class EditorScreen : public Layer {
         const moves::LevelSummary summary = s.balance->Summary();
         char text[200];
         if (s.balance->Finished() && summary.games == s.balance->Games()) {
-            std::snprintf(text, sizeof text, "Level %d, %s, seed %u: won %d of %d (%.1f %%), %.2f moves left",
-                          s.balanceLevel + 1, BotName(s.balanceRunBot), s.balanceSeed, summary.wins,
-                          summary.games, 100 * summary.WinRate(), summary.MovesLeftMean());
+            if (balanceBarWidth_ < 480)  // the page's shorter bar: the figures alone
+                std::snprintf(text, sizeof text, "won %d of %d (%.1f %%), %.2f moves left", summary.wins,
+                              summary.games, 100 * summary.WinRate(), summary.MovesLeftMean());
+            else
+                std::snprintf(text, sizeof text,
+                              "Level %d, %s, seed %u: won %d of %d (%.1f %%), %.2f moves left",
+                              s.balanceLevel + 1, BotName(s.balanceRunBot), s.balanceSeed, summary.wins,
+                              summary.games, 100 * summary.WinRate(), summary.MovesLeftMean());
             if (!s.balanceLogged) {
                 s.balanceLogged = true;
                 Log("editor: balance: level %d, %s, %d games, seed %u: winRate %.6f, movesLeftMean %.6f",
@@ -582,6 +606,7 @@ class EditorScreen : public Layer {
     int lastSlot_ = -1;
     Sprite* balanceBar_ = nullptr;
     Label* balanceText_ = nullptr;
+    float balanceBarWidth_ = 480;
     Label* statusText_ = nullptr;
 };
 
@@ -639,6 +664,23 @@ bool EditorUnsaved() {
 std::vector<std::pair<std::string, engine::Vec2>> EditorButtons() {
     if (EditorScreen* screen = EditorScreen::Running()) return screen->Buttons();
     return {};
+}
+
+std::vector<engine::Vec2> EditorCells() {
+    if (EditorScreen* screen = EditorScreen::Running()) return screen->Cells();
+    return {};
+}
+
+EditorBalance EditorBalanceState() {
+    EditorBalance out;
+    const Session& s = TheSession();
+    if (s.balance) {
+        out.games = s.balance->Games();
+        out.done = s.balance->GamesDone();
+        out.finished = s.balance->Finished();
+    }
+    if (EditorScreen* screen = EditorScreen::Running()) out.text = screen->BalanceText();
+    return out;
 }
 
 bool EditorRunning() {

@@ -19,8 +19,8 @@ void InstallEditor();
 void OpenEditor(const std::string& packPath);
 
 // What the browser page does for the editor, where a pack lives in the browser's storage. With
-// `download` set the editor shows "Open a file" and "Download" in place of Balance (the page has
-// no worker threads).
+// `download` set the editor shows "Open a file" and "Download" beside a shorter balance bar (and
+// Balance plays a slice a frame: the page has no worker threads).
 struct EditorPageHooks {
     // Hands the pack's text to the page, which offers it as a file named `fileName`.
     void (*download)(const std::string& fileName, const std::string& text) = nullptr;
@@ -40,6 +40,16 @@ bool EditorRunning();
 // The buttons a tap would press now, by their text, at their centres in world space (the question
 // before closing, while it is up, has only its own).
 std::vector<std::pair<std::string, engine::Vec2>> EditorButtons();
+// The grid's places (column + row x cols) at their centres in world space, bottom row first.
+std::vector<engine::Vec2> EditorCells();
+// The balance run shown: games played of how many, whether it has ended, and its words on the bar.
+struct EditorBalance {
+    int games = 0;
+    int done = 0;
+    bool finished = false;
+    std::string text;
+};
+EditorBalance EditorBalanceState();
 // The pack being edited since the last OpenEditor (null before).
 const PackDocument* EditedPack();
 

@@ -84,4 +84,47 @@ TEST(BalanceRun, StopsWhenCancelledOrDestroyed) {
     { editor::BalanceRun running(pack.levels[1], 100000, 4); }
 }
 
+// Without a worker (the browser page) the run is played a slice per frame: the same games in the
+// same order, so the same figures as on the worker; a slice plays at least one game, so a run
+// ends however short the slices; a cancelled run ends at once.
+TEST(BalanceRun, ByStepsGivesTheWorkersFigures) {
+    const board::LevelPack pack = TwoLevels();
+    for (const moves::Policy policy : {moves::Policy::Greedy, moves::Policy::Lookahead}) {
+        const int games = policy == moves::Policy::Greedy ? 24 : 3;
+        for (const auto& record : pack.levels) {
+            const moves::LevelSummary onWorker = RunToEnd(record, games, 11, policy);
+            editor::BalanceRun stepped(record, games, 11, policy, editor::BalanceRun::Runs::BySteps);
+            EXPECT_EQ(stepped.GamesDone(), 0);  // nothing plays until a step
+            int steps = 0;
+            while (!stepped.Finished()) {
+                const int before = stepped.GamesDone();
+                stepped.Step(0);
+                ++steps;
+                EXPECT_EQ(stepped.GamesDone(), before + 1);
+                ASSERT_LE(steps, games);
+            }
+            EXPECT_EQ(steps, games);
+            const moves::LevelSummary mine = stepped.Summary();
+            EXPECT_EQ(mine.games, onWorker.games);
+            EXPECT_EQ(mine.wins, onWorker.wins);
+            EXPECT_EQ(mine.WinRate(), onWorker.WinRate());
+            EXPECT_EQ(mine.MovesLeftMean(), onWorker.MovesLeftMean());
+            EXPECT_EQ(mine.MovesUsedMean(), onWorker.MovesUsedMean());
+            stepped.Step(10);  // a finished run plays no more
+            EXPECT_EQ(stepped.GamesDone(), games);
+        }
+    }
+    editor::BalanceRun long_run(pack.levels[0], 100000, 3, moves::Policy::Greedy,
+                                editor::BalanceRun::Runs::BySteps);
+    long_run.Step(0.01);
+    const int played = long_run.GamesDone();
+    EXPECT_GE(played, 1);
+    EXPECT_LT(played, 100000);
+    long_run.Cancel();
+    EXPECT_TRUE(long_run.Finished());
+    long_run.Step(1);
+    EXPECT_EQ(long_run.GamesDone(), played);
+    EXPECT_EQ(long_run.Summary().games, played);
+}
+
 }  // namespace

@@ -7,7 +7,7 @@
 // A group's name runs that group alone.
 // With "measure" it only measures: time to the home screen and frames a second over 20 s of
 // autoplay at 540 x 960 (density 1) and 390 x 844 (density 3), with screenshots of both screens.
-import { spawn } from "child_process";
+import { execFileSync, spawn } from "child_process";
 import { createRequire } from "module";
 import fs from "fs";
 import http from "http";
@@ -743,8 +743,73 @@ async function editorPage() {
   await page.goto(url + "?edit=spring");
   p = await waitFor(page, editing((q) => q.packId === "spring"), 40);
   check(p !== null && p.moves === moves + 1, `the pack kept before is not written over (spring: moves ${p && p.moves})`);
+  if (p) await balanceInPage(page, editing);
   await context.close();
   fs.rmSync(profile, { recursive: true, force: true });
+}
+
+// Holes made by touch in the top corners of the 7 x 8 level, then Balance: the page has no worker,
+// so the games are played a slice a frame; the bar moves while the page keeps drawing, and the
+// figure shown is the one the desktop tool gives for the same pack, seed and games.
+async function balanceInPage(page, editing) {
+  let p = await probe(page);
+  await press(page, p.buttons["brush hole"]);
+  for (const place of [49, 55]) {
+    p = await probe(page);
+    await press(page, p.cells[place]);
+  }
+  p = await waitFor(page, editing((q) => q.holes.length === 2), 10);
+  if (!check(p !== null && p.holes[0] === 49 && p.holes[1] === 55,
+             `two holes made by touch (${p ? JSON.stringify(p.holes) : "none"})`)) return;
+  // The lookahead bot, whose games take frames, for 20 games (100 -> 300 -> 20).
+  await press(page, p.buttons["greedy"]);
+  for (let i = 0; i < 2; ++i) {
+    p = await probe(page);
+    await press(page, p.buttons[Object.keys(p.buttons).find((b) => b.endsWith(" games"))]);
+  }
+  p = await waitFor(page, editing((q) => q.buttons["lookahead"] && q.buttons["20 games"]), 10);
+  if (!check(p !== null, "the lookahead bot and 20 games chosen by touch")) return;
+  const games = 20;
+  await press(page, p.buttons["Balance"]);
+  const midway = [];
+  const end = Date.now() + 120000;
+  while (Date.now() < end) {
+    p = await probe(page);
+    if (p.balance.finished) break;
+    if (p.balance.done > 0 && p.balance.done < p.balance.games) midway.push(p);
+    await page.waitForTimeout(20);
+  }
+  const first = midway[0], last = midway[midway.length - 1];
+  check(midway.length >= 2 && last.balance.done > first.balance.done && last.frames > first.frames &&
+        last.buttons["Stop"] !== undefined,
+        `the bar moves while the page draws on (${midway.length} looks midway${
+          first ? `: ${first.balance.done} to ${last.balance.done} games, frames ${first.frames} to ${last.frames}` : ""})`);
+  p = await waitFor(page, (q) => q.balance.finished && q.balance.text.includes("moves left"), 5) || p;
+  const shown = p.balance.text.match(/won (\d+) of (\d+) \([0-9.]+ %\), ([0-9.]+) moves left/);
+  if (!check(p.balance.finished && shown !== null && Number(shown[2]) === games,
+             `Balance in the page ends with the figure (${p.balance.text})`)) return;
+  await shot(page, "editor-balanced.png", "the editor after a balance run");
+
+  // The tool's figure for the pack as it stands (the desktop build beside this one).
+  const download = page.waitForEvent("download", { timeout: 10000 });
+  await press(page, p.buttons["Download"]);
+  const file = await download.catch(() => null);
+  const tool = path.join(process.env.LINKLOOP_WEB_ROOT || "", "..", "release", "linkloop-tool");
+  if (!file || !fs.existsSync(tool)) {
+    check(false, `the tool's figure to compare (${file ? "no " + tool : "no download"})`);
+    return;
+  }
+  const packFile = path.join(out, "balanced-pack.json");
+  fs.copyFileSync(await file.path(), packFile);
+  let line = null;
+  try {
+    line = JSON.parse(execFileSync(tool, ["simulate", "--file", packFile, "--level", "1", "--games", String(games),
+                                          "--seed", "1", "--policy", "lookahead"], { encoding: "utf8" }));
+  } catch (e) {}
+  check(line !== null && line.wins === Number(shown[1]) && line.games === games &&
+        line.movesLeftMean.toFixed(2) === shown[3],
+        `the page's figure is the tool's (page: won ${shown[1]} of ${shown[2]}, ${shown[3]} moves left; tool: ${
+          line ? `won ${line.wins} of ${line.games}, ${line.movesLeftMean} moves left` : "no answer"})`);
 }
 
 async function measure() {
