@@ -274,6 +274,39 @@ std::string CatalogueVersion(const std::vector<board::LevelRecord>& levels) {
     return h.Hex();
 }
 
+std::string CatalogueMismatch(const std::string& recorded, int level,
+                              const std::vector<board::LevelRecord>& catalogue,
+                              const std::vector<EarlierCatalogue>& history) {
+    const std::string ours = CatalogueVersion(catalogue);
+    if (recorded == ours) return "";
+    for (const EarlierCatalogue& earlier : history) {
+        if (earlier.version != recorded) continue;
+        // The earlier catalogue's dump, rebuilt: its own text for the entries it lists, this
+        // catalogue's for the rest. Only if that hashes to the recorded version are the entries it
+        // does not list known to be unchanged.
+        std::string text = "[";
+        bool listed = false;
+        for (const board::LevelRecord& r : catalogue) {
+            text += text.size() > 1 ? ",\n" : "\n";
+            const std::string* then = nullptr;
+            for (const auto& [n, entry] : earlier.entries)
+                if (n == r.level) then = &entry;
+            text += then ? *then : board::DumpLevelEntry(r, board::EntryForm::Full);
+            if (then && r.level == level) listed = true;
+        }
+        text += catalogue.empty() ? "]\n" : "\n]\n";
+        Hasher h;
+        h.Bytes(text.data(), text.size());
+        if (h.Hex() != recorded) break;
+        if (listed)
+            return "recorded with level catalogue " + recorded + "; level " + std::to_string(level) +
+                   " has changed since, so the replay cannot be played";
+        return "";
+    }
+    return "recorded with level catalogue " + recorded + ", but this build's catalogue is " + ours +
+           "; the levels differ, so the replay cannot be played";
+}
+
 int GoalsLeft(const board::Board& b) {
     int left = 0;
     for (int c : b.GoalCounts) left += c > 0 ? c : 0;
@@ -387,7 +420,8 @@ std::string ReplayToJson(const Replay& r) {
     return out;
 }
 
-ReplayRead ParseReplay(const std::string& text, const std::vector<board::LevelRecord>& catalogue) {
+ReplayRead ParseReplay(const std::string& text, const std::vector<board::LevelRecord>& catalogue,
+                       const std::vector<EarlierCatalogue>& history) {
     ReplayRead read;
     Json j;
     try {
@@ -409,12 +443,11 @@ ReplayRead ParseReplay(const std::string& text, const std::vector<board::LevelRe
             throw Bad{"replay format " + std::to_string(r.format) +
                       " is newer than this build reads (format " + std::to_string(kReplayFormat) + ")"};
         r.catalogue = Text(j, "catalogue", "");
-        const std::string ours = CatalogueVersion(catalogue);
-        if (r.catalogue != ours)
-            throw Bad{"recorded with level catalogue " + r.catalogue + ", but this build's catalogue is " +
-                      ours + "; the levels differ, so the replay cannot be played"};
         r.level = static_cast<int>(WholeNumber(j, "level", 1, 1000000, ""));
         r.catalogueLevel = static_cast<int>(WholeNumber(j, "catalogueLevel", 1, board::kCatalogueSize, ""));
+        if (const std::string mismatch = CatalogueMismatch(r.catalogue, r.catalogueLevel, catalogue, history);
+            !mismatch.empty())
+            throw Bad{mismatch};
         if (r.level <= board::kCatalogueSize && r.catalogueLevel != r.level)
             throw Bad{"level " + std::to_string(r.level) + " has its own catalogue entry, not level " +
                       std::to_string(r.catalogueLevel)};

@@ -110,6 +110,22 @@ struct Replay {
 std::string BoardHash(const board::Board& board);
 // The catalogue's version: a hash of its levels' data, as 16 hex digits.
 std::string CatalogueVersion(const std::vector<board::LevelRecord>& levels);
+
+// A catalogue that replays were recorded with before this build's: its version, and each entry
+// that differed then as `board::DumpLevelEntry` wrote it (full form).
+struct EarlierCatalogue {
+    std::string version;
+    std::vector<std::pair<int, std::string>> entries;  // level, its entry then
+};
+// The catalogues of earlier releases (catalogue_history.cpp).
+const std::vector<EarlierCatalogue>& EarlierCatalogues();
+// Why a replay recorded with catalogue `recorded` cannot play entry `level` of `catalogue`, or ""
+// when it can: the same catalogue, or an earlier one that `history` rebuilds exactly (its listed
+// entries in place of this catalogue's, the version of the whole equal to `recorded`) and in which
+// `level` is not listed. A replay only ever plays its own entry, so the other levels may change.
+std::string CatalogueMismatch(const std::string& recorded, int level,
+                              const std::vector<board::LevelRecord>& catalogue,
+                              const std::vector<EarlierCatalogue>& history);
 // The goal counts still open, summed.
 int GoalsLeft(const board::Board& board);
 
@@ -125,9 +141,11 @@ struct ReplayRead {
     std::string error;  // one line when the replay cannot be used
 };
 
-// Reads and checks a replay's text against `catalogue`: the format, the catalogue version, the
-// level, the seeds, every input (a tap must lie on the board) and the end.
-ReplayRead ParseReplay(const std::string& text, const std::vector<board::LevelRecord>& catalogue);
+// Reads and checks a replay's text against `catalogue`: the format, the catalogue version (or an
+// earlier one in `history` that left the replay's entry as it is), the level, the seeds, every
+// input (a tap must lie on the board) and the end.
+ReplayRead ParseReplay(const std::string& text, const std::vector<board::LevelRecord>& catalogue,
+                       const std::vector<EarlierCatalogue>& history = EarlierCatalogues());
 ReplayRead ReadReplayFile(const std::string& path, const std::vector<board::LevelRecord>& catalogue);
 
 // Writes `replay` to `path` through a temporary file beside it and a rename, so a reader (or a

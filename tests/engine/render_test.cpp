@@ -168,8 +168,8 @@ TEST_F(RenderTest, ABoxOfTwoTrianglesFillsThePixelsWhoseCentresItCovers) {
                                                                      {tl, {0, 0}, red},
                                                                      {br, {1, 1}, red},
                                                                      {bl, {0, 1}, red}}));
-    // The same half of another box twice covers only that half.
-    const Vec2 htl{100, 80}, htr{140, 80}, hbr{140, 40}, hbl{100, 40};
+    // The same half of another box twice covers only that half (its bottom-left corner stays empty).
+    const Vec2 htl{100, 80}, htr{140, 80}, hbr{140, 40};
     scene_->AddChild(std::make_unique<Triangles>(std::vector<Vertex>{{htl, {0, 0}, red},
                                                                      {htr, {1, 0}, red},
                                                                      {hbr, {1, 1}, red},

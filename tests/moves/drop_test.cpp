@@ -66,6 +66,21 @@ INSTANTIATE_TEST_SUITE_P(Stacks, FallOverFixed,
                                            FallCase{"drop_five_fixed.txt", 12},
                                            FallCase{"drop_over_hole.txt", 3}));
 
+// The wait before the count is for falls: nothing stands above the gap but fixed cells. Boxes
+// above it keep the move from waiting; letter boxes, which never fall either, still make it wait.
+TEST(Drop, FixedCellsAboveTheGapAndTheWaitForFalls) {
+    const struct {
+        const char* above;
+        float wait;
+    } cases[] = {{"b1 b1", 0.4f}, {"lb lb", 0.7f}, {"4- 3-", 0.7f}};
+    for (const auto& c : cases) {
+        Scene s(std::string("size 3 2\n") + c.above + " 2-\n0| 0| 1-\n");
+        s.TapAndRunTo(0, Step::TouchBlast);
+        ASSERT_EQ(s.board.MoveList, (std::vector<int>{0, 1})) << c.above;
+        EXPECT_FLOAT_EQ(s.rules.DropChain().delay, c.wait) << c.above;
+    }
+}
+
 TEST(Drop, ThreeRemovedCellsBelowMakeOneFallOfThreeRows) {
     // Column 0: three standing links of colour 0, then a chain of colour 1 on top (cell 9).
     Scene s("size 3 4\n1- 2- 3-\n0| 4- 2-\n0| 3- 4-\n0| 2- 1-\n");

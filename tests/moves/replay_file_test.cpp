@@ -1,5 +1,6 @@
 // Replays from the rules alone: a recorded game plays again to the same end, a moved tap is
 // caught at that very input, and files that cannot be trusted are refused with a clear reason.
+#include "src/board/level_catalogue.h"
 #include "src/board/level_data.h"
 
 #include "src/board/kind_table.h"
@@ -263,6 +264,63 @@ TEST(ReplayFile, FilesThatCannotBeUsedAreRefused) {
         EXPECT_EQ(read.error.find('\n'), std::string::npos) << c.name << ": one line";
     }
     EXPECT_TRUE(ParseReplay(good, Catalogue()).replay);
+}
+
+// A retune changes some entries of the catalogue; a replay of any other level still plays, as
+// long as the record of the catalogue it was made with rebuilds that catalogue exactly.
+TEST(ReplayFile, ReplaysOfLevelsARetuneLeftAlonePlayOn) {
+    const std::vector<board::LevelRecord>& before = Catalogue();
+    std::vector<board::LevelRecord> after = before;
+    after[40].moves += 1;  // level 41 retuned
+    const std::vector<EarlierCatalogue> history = {
+        {CatalogueVersion(before), {{41, board::DumpLevelEntry(before[40], board::EntryForm::Full)}}}};
+    std::vector<board::LevelRecord> alsoChanged = after;
+    alsoChanged[49].moves += 1;  // level 50 changed too, and the record does not say so
+    std::vector<EarlierCatalogue> wrongText = history;
+    wrongText[0].entries[0].second = board::DumpLevelEntry(after[40], board::EntryForm::Full);
+    const Replay other = Simulated(16, 2);
+    const Replay retuned = Simulated(41, 2);
+
+    const struct {
+        const char* name;
+        const Replay& replay;
+        const std::vector<board::LevelRecord>& catalogue;
+        const std::vector<EarlierCatalogue>& history;
+        const char* says;  // nullptr: it plays
+    } cases[] = {
+        {"another level", other, after, history, nullptr},
+        {"the retuned level", retuned, after, history, "level 41 has changed since"},
+        {"a change the record misses", other, alsoChanged, history, "the levels differ"},
+        {"a record with the wrong entry", other, after, wrongText, "the levels differ"},
+        {"no record", other, after, {}, "the levels differ"},
+    };
+    for (const auto& c : cases) {
+        const ReplayRead read = ParseReplay(ReplayToJson(c.replay), c.catalogue, c.history);
+        if (!c.says) {
+            ASSERT_TRUE(read.replay) << c.name << ": " << read.error;
+            const ReplayCheck check = CheckReplay(*read.replay, c.catalogue);
+            EXPECT_TRUE(check.matched) << c.name << ": " << check.message;
+        } else {
+            EXPECT_FALSE(read.replay) << c.name;
+            EXPECT_NE(read.error.find(c.says), std::string::npos) << c.name << ": " << read.error;
+        }
+    }
+}
+
+// Every earlier catalogue on record still rebuilds from this build's: a change of an entry that was
+// not added to the records would leave every replay of those catalogues unreadable.
+TEST(ReplayFile, EveryEarlierCatalogueRebuildsFromThisOne) {
+    for (const EarlierCatalogue& earlier : EarlierCatalogues()) {
+        ASSERT_FALSE(earlier.entries.empty()) << earlier.version;
+        int unlisted = 1;
+        for (const auto& [level, entry] : earlier.entries) {
+            EXPECT_EQ(entry.rfind("{\"level\":" + std::to_string(level) + ",", 0), 0u) << earlier.version;
+            if (level == unlisted) ++unlisted;
+        }
+        EXPECT_EQ(CatalogueMismatch(earlier.version, unlisted, Catalogue(), EarlierCatalogues()), "")
+            << "catalogue " << earlier.version
+            << ": add the entries changed since to its record in src/moves/catalogue_history.cpp";
+    }
 }
 
 // What is not a replay file is refused before it is read: a pipe would block the reader for

@@ -7,7 +7,11 @@ greedy bot's win rate of every level lies in the band its place in the block ask
         [--only 50,55,59]
 
 `--only` retunes just the listed levels (and plays only them), e.g. the few that a change of the
-bot moved out of their band; the rest of the file is left as it is.
+bot moved out of their band; the rest of the file is left as it is. `--pick GREEDY.jsonl,LOOKAHEAD.jsonl`
+takes that list from two runs of the same games, one per bot (scripts/balance leaves them in
+build/balance): the levels both bots put outside the band (`two_view`), less the levels that the
+recorded replays play (`--replays`, tests/fixtures/replays-corpus by default); `--list` prints the
+picks with their reasons and stops.
 
 Then check the result (`linkloop-tool levels check --file /tmp/levels.json`), look at the changes
 and copy it over src/board/levels.json.
@@ -51,6 +55,62 @@ def target(level):
     return max(0.27, centre - 0.1), min(1.0, centre + 0.1)
 
 
+# Two readings of a win rate count as outside the band only beyond this many points: a hundred
+# games a level move a rate by about five points from one run of seeds to the next.
+NOISE = 0.03
+# A saw's hardest step that the planner wins this often asks nothing of a skilled player.
+PLANNER_CAP = 0.95
+
+
+def replayed_levels(folder):
+    """Levels the recorded replays play: their file names say so (level-230-borrows-184-won.json
+    plays entry 184). Changing one of them would break its replay."""
+    levels = set()
+    for name in os.listdir(folder):
+        for word, number in zip(name.split("-"), name.split("-")[1:]):
+            if word in ("level", "borrows") and number.isdigit():
+                levels.add(int(number))
+    return levels
+
+
+def two_view(greedy, look, keep=()):
+    """Levels to retune from the runs of both bots over the same games, with the reason for each.
+
+    The band is the greedy bot's target; the lookahead bot says whether a skilled player sees the
+    same: a level is too easy (too hard) when the greedy bot is above (below) its band by more than
+    the noise and the lookahead bot wins at least (at most) as often as it typically does at that
+    step of the saw-tooth (the median over the catalogue's levels at that step). A saw's hardest
+    step that the lookahead bot wins nearly always is too easy as well, whatever the greedy bot
+    does. Fixed entries, the first ten levels and the levels in `keep` are never picked."""
+    steps = {}
+    for n in look:
+        if n > 10 and n not in FIXED:
+            steps.setdefault((n - 1) % 5, []).append(look[n]["winRate"])
+    typical = {s: sorted(v)[len(v) // 2] for s, v in steps.items()}
+    picked = {}
+    for n in sorted(greedy):
+        if n <= 10 or n in FIXED or n in keep or n not in look:
+            continue
+        lo, hi = target(n)
+        win, planned = greedy[n]["winRate"], look[n]["winRate"]
+        usual = typical[(n - 1) % 5]
+        if win > hi + NOISE and planned >= usual:
+            picked[n] = "too easy: greedy %.0f %% over %.0f-%.0f %%, lookahead %.0f %% (typical %.0f %%)" % (
+                100 * win, 100 * lo, 100 * hi, 100 * planned, 100 * usual)
+        elif win < lo - NOISE and planned <= usual:
+            picked[n] = "too hard: greedy %.0f %% under %.0f-%.0f %%, lookahead %.0f %% (typical %.0f %%)" % (
+                100 * win, 100 * lo, 100 * hi, 100 * planned, 100 * usual)
+        elif n % 5 == 0 and planned >= PLANNER_CAP:
+            picked[n] = "hardest step of its five, and lookahead wins %.0f %%" % (100 * planned)
+    return picked
+
+
+def read_run(path):
+    """One `simulate` output: level -> its line."""
+    with open(path) as f:
+        return {r["level"]: r for r in map(json.loads, filter(str.strip, f))}
+
+
 def block_first(level):
     return ((level - 1) // 25) * 25 + 1
 
@@ -58,6 +118,9 @@ def block_first(level):
 def supply(entry, key):
     if key == "boxes":
         return len({s for v in entry.get("boxes", {}).values() for s in v})
+    if key == "grass":
+        # A letter box never leaves its cell, so the grass under it can never be collected.
+        return len(set(entry.get("grass", [])) - set(entry.get("letterBoxes", [])))
     return len(set(entry.get(key, [])))
 
 
@@ -186,8 +249,26 @@ def main():
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("--fixups", type=int, default=4)
     parser.add_argument("--only", help="comma-separated levels: tune and play just these")
+    parser.add_argument("--pick", help="GREEDY.jsonl,LOOKAHEAD.jsonl: tune the levels both runs put outside")
+    parser.add_argument("--replays", default=os.path.join(os.path.dirname(__file__), "..", "..", "tests", "fixtures",
+                                                          "replays-corpus"),
+                        help="folder of recorded replays whose levels --pick leaves alone")
+    parser.add_argument("--list", action="store_true", help="with --pick: print the picks and stop")
     args = parser.parse_args()
     only = None if args.only is None else {int(n) for n in args.only.split(",")}
+    if args.pick:
+        paths = args.pick.split(",")
+        if len(paths) != 2:
+            sys.exit("balance: --pick takes two runs, GREEDY.jsonl,LOOKAHEAD.jsonl")
+        picked = two_view(read_run(paths[0]), read_run(paths[1]), replayed_levels(args.replays))
+        for n, why in picked.items():
+            sys.stderr.write("level %d: %s\n" % (n, why))
+        if args.list:
+            return
+        only = set(picked) | (only or set())
+        if not only:
+            sys.stderr.write("balance: no level to retune\n")
+            return
     levels = json.load(open(args.levels))
     keep = protected_moves(levels)
     knobs = {e["level"]: Knob(e, e["level"] in keep) for e in levels}

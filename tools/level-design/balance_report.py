@@ -23,7 +23,7 @@ matplotlib.rcParams["svg.hashsalt"] = "linkloop-balance"
 import matplotlib.pyplot as plt  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(__file__))
-from balance import FIXED, target  # noqa: E402
+from balance import FIXED, replayed_levels, target, two_view  # noqa: E402
 
 GREEDY = "#3a6fb0"
 LOOKAHEAD = "#d2691e"
@@ -182,6 +182,8 @@ def main():
         if not lo <= greedy[n]["winRate"] <= hi:
             outside.append(n)
     hardest_swept = [n for n in levels if n % 25 == 0 and look[n]["winRate"] >= 1.0]
+    picked = two_view(greedy, look)
+    replayed = replayed_levels(os.path.join(os.path.dirname(__file__), "..", "..", "tests", "fixtures", "replays-corpus"))
     below = [n for n in levels if greedy[n]["winRate"] < 0.2]
 
     plot_win_rates(levels, greedy, look, svg)
@@ -208,7 +210,8 @@ def main():
     out.write("- The band is the tuning target of the greedy bot (`tools/level-design/balance.py`): levels 1 to 10\n"
               "  at 90 % or more, the rest on a saw-tooth within each block of 25 (effort climbs over five levels\n"
               "  and drops back, the block ends on its hardest level), never below 20 %; fixed entries are not\n"
-              "  tuned.\n\n")
+              "  tuned. A retune reads both bots: it changes the levels that both put outside the band, and the\n"
+              "  hardest steps that the lookahead bot nearly always wins (docs/levels.md).\n\n")
 
     out.write("## Win rate per level\n\n![win rate per level for both bots against the target band](%s/win-rate.svg)\n\n"
               % rel)
@@ -237,7 +240,13 @@ def main():
         ", ".join(map(str, hardest_swept)) if hardest_swept else "none"))
     out.write("- Greedy win rate outside the band (non-fixed levels): %d: %s.\n" % (len(outside), ", ".join(
         map(str, outside)) if outside else "none"))
-    out.write("- Greedy win rate below 20 %%: %s.\n\n" % (", ".join(map(str, below)) if below else "none"))
+    out.write("- Greedy win rate below 20 %%: %s.\n" % (", ".join(map(str, below)) if below else "none"))
+    out.write("- Levels both bots put outside the band (`two_view` in `tools/level-design/balance.py`; a retune\n"
+              "  starts from these):%s\n" % ("" if picked else " none."))
+    for n, why in picked.items():
+        out.write("  - %d, %s%s\n" % (n, why, "; a recorded replay plays it, so it stays as it is" if n in replayed
+                                       else ""))
+    out.write("\n")
 
     out.write(CLUSTER)
     out.write("## Every level\n\n")
