@@ -717,12 +717,24 @@ std::unique_ptr<SettingsStore> MakeMemorySettings() {
     return std::make_unique<MapStore>();
 }
 
+std::unique_ptr<SettingsStore> MakeMemoryCopy(const SettingsStore& store) {
+    auto copy = std::make_unique<MapStore>();
+    for (const auto& [key, value] : store.All()) copy->SetValue(key, value);
+    return copy;
+}
+
 SettingsStore& Settings() {
     return *Installed();
 }
 
 void InstallSettings(std::unique_ptr<SettingsStore> store) {
     if (store) Installed() = std::move(store);
+}
+
+std::unique_ptr<SettingsStore> SwapSettings(std::unique_ptr<SettingsStore> store) {
+    if (!store) return nullptr;
+    std::swap(Installed(), store);
+    return store;
 }
 
 }  // namespace engine

@@ -54,9 +54,13 @@ std::unique_ptr<SettingsStore> OpenSettingsFile(const std::string& path, int loc
 std::unique_ptr<SettingsStore> ReadSettingsFile(const std::string& path, std::string& fault);
 // A store that lives in memory only, for tests and tools.
 std::unique_ptr<SettingsStore> MakeMemorySettings();
+// A memory store holding what `store` holds now; its changes never reach `store`.
+std::unique_ptr<SettingsStore> MakeMemoryCopy(const SettingsStore& store);
 
 // The process-wide store, installed at launch. Before that (in tests) it is a memory store.
 SettingsStore& Settings();
 void InstallSettings(std::unique_ptr<SettingsStore> store);
+// Installs `store` (never null) and hands back the one it replaces.
+std::unique_ptr<SettingsStore> SwapSettings(std::unique_ptr<SettingsStore> store);
 
 }  // namespace engine

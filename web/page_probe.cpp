@@ -11,6 +11,8 @@
 #include "src/app/mode_scene.h"
 #include "src/app/native_bridge.h"
 #include "src/app/settings_keys.h"
+#include "src/editor/editor_screen.h"
+#include "src/editor/pack_document.h"
 #include "src/play/bot_link.h"
 #include "src/play/play_area.h"
 #include "src/play/play_setup.h"
@@ -57,6 +59,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* linkloop_probe() {
         if (play::Tutorial().closeTap && play::Tutorial().closeTap(world))
             state["tutorialClose"] = CssPoint(world);
         if (area->Shell().AutoplayTap(*area, world)) state["popupButton"] = CssPoint(world);
+    } else if (editor::EditorRunning()) {
+        state["screen"] = "editor";
+        const editor::PackDocument& doc = *editor::EditedPack();
+        state["unsaved"] = doc.Unsaved();
+        state["packId"] = doc.Pack().id;
+        state["levels"] = doc.Pack().levels.size();
+        state["moves"] = doc.Level().moves;
+        nlohmann::json buttons = nlohmann::json::object();
+        // The first of buttons of one text (the moves' "+" before the others).
+        for (const auto& [label, world] : editor::EditorButtons())
+            if (!buttons.contains(label)) buttons[label] = CssPoint(world);
+        state["buttons"] = buttons;
     } else {
         state["screen"] = director.RunningScene() ? "splash" : "none";
     }

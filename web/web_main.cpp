@@ -5,6 +5,8 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +20,8 @@
 #include "src/app/named_screens.h"
 #include "src/app/native_bridge.h"
 #include "src/app/settings_keys.h"
+#include "src/board/level_pack.h"
+#include "src/editor/editor_screen.h"
 #include "src/game_library.h"
 #include "src/host/web/web_host.h"
 #include "web/saved_in_browser.h"
@@ -33,7 +37,27 @@ EM_JS(int, PageHeight, (), { return Math.max(1, Math.round(window.innerHeight));
 // headless) means nothing in a page.
 constexpr const char* kPageOptions[] = {
     "autoplay", "autoplay-helpers", "level",        "seed",       "speed", "ads", "offline",
-    "open",     "renderer",         "frame-report", "quit-after", "help"};
+    "open",     "renderer",         "frame-report", "quit-after", "help",  "edit"};
+
+// The page's level packs, kept with the saves in the browser's storage.
+const std::string kPackFolder = std::string(web::kSaveFolder) + "/packs";
+constexpr const char* kDefaultPack = "pack";
+
+// ?edit opens the editor on the pack "pack" of the browser's storage, ?edit=spring on "spring".
+// A name is a pack id (letters, digits, '-' and '_'), so it can never reach outside the folder.
+bool PackArgument(const std::string& word, std::string& arg) {
+    const std::size_t equals = word.find('=');
+    const std::string name = equals == std::string::npos ? kDefaultPack : word.substr(equals + 1);
+    if (!board::IsPackId(name)) {
+        engine::Log(
+            "linkloop: the address's edit=%s is ignored: a pack's name is 1 to 40 letters, digits, "
+            "'-' and '_'",
+            name.c_str());
+        return false;
+    }
+    arg = "--edit=" + kPackFolder + "/" + name + ".json";
+    return true;
+}
 
 bool IsPageOption(const std::string& name) {
     for (const char* option : kPageOptions)
@@ -53,6 +77,11 @@ std::vector<std::string> PageArguments(int argc, char** argv) {
         const std::string name = word.substr(0, word.find('='));
         if (!IsPageOption(name)) {
             others += (others.empty() ? "" : ", ") + name;
+            continue;
+        }
+        if (name == "edit") {
+            std::string edit;
+            if (PackArgument(word, edit)) kept.push_back(edit);
             continue;
         }
         const linkloop::ParseResult alone = linkloop::ParseGameOptions({arg});
@@ -89,7 +118,98 @@ void KeepProgressFromTheAddress() {
     linkloop::SetCurrentOptions(options);
 }
 
+// What the editor asks of the page.
+EM_JS(void, PageDownload, (const char* name, const char* text), {
+    var blob = new Blob([UTF8ToString(text)], {
+        type:
+            "application/json"
+    });
+    var link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = UTF8ToString(name);
+    document.body.appendChild(link);
+    link.click();
+    setTimeout(
+        function() {
+            URL.revokeObjectURL(link.href);
+            link.remove();
+        },
+        1000);
+});
+EM_JS(void, PagePickFile, (), {
+    if (window.linkloopPickPack) window.linkloopPickPack();
+});
+EM_JS(void, PageKeepPacks, (), {
+    if (Module.linkloopSaves && Module.linkloopSaves.persist) Module.linkloopSaves.persist();
+});
+// The address names the pack being edited, so a reload opens it again.
+EM_JS(void, PageShowPack, (const char* name), {
+    var search = new URLSearchParams(location.search);
+    search.set("edit", UTF8ToString(name));
+    history.replaceState(history.state, "", "?" + search.toString());
+});
+
+void ConnectEditorToPage() {
+    editor::EditorPageHooks hooks;
+    hooks.download = [](const std::string& name, const std::string& text) {
+        PageDownload(name.c_str(), text.c_str());
+    };
+    hooks.pickFile = [] { PagePickFile(); };
+    hooks.saved = [] { PageKeepPacks(); };
+    editor::SetPageHooks(hooks);
+    std::error_code ec;
+    std::filesystem::create_directories(kPackFolder, ec);
+}
+
+// A file's name as a pack's: its stem, with what a pack id cannot hold made '-'; "pack" if
+// nothing is left.
+std::string PackNameOf(const std::string& fileName) {
+    std::string stem = fileName.substr(
+        0, fileName.rfind(".json") == std::string::npos || fileName.rfind(".json") + 5 != fileName.size()
+               ? fileName.size()
+               : fileName.size() - 5);
+    for (char& c : stem)
+        if (!board::IsPackId(std::string(1, c))) c = '-';
+    if (stem.size() > 36) stem.resize(36);
+    return board::IsPackId(stem) ? stem : kDefaultPack;
+}
+
 }  // namespace
+
+// A pack file chosen in the page's file picker: kept beside the others under a name of its own
+// (never over a pack already there), then opened in the editor. The name given, or "" when the
+// pack being edited has unsaved changes (the editor offers the picker only when it has none).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* linkloop_open_pack_file(const char* fileName, const char* text) {
+    static std::string opened;
+    opened.clear();
+    if (editor::EditorUnsaved()) {
+        engine::Log("editor: %s is not opened: the pack being edited has unsaved changes", fileName);
+        return opened.c_str();
+    }
+    const std::string stem = PackNameOf(fileName);
+    std::string name = stem;
+    for (int n = 2; std::filesystem::exists(kPackFolder + "/" + name + ".json"); ++n)
+        name = stem + "-" + std::to_string(n);
+    const std::string path = kPackFolder + "/" + name + ".json";
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    file.close();
+    if (!file) {
+        engine::Log("editor: %s could not be kept in the browser's storage", fileName);
+        return opened.c_str();
+    }
+    PageKeepPacks();
+    engine::Log("editor: %s kept as %s", fileName, path.c_str());
+    PageShowPack(name.c_str());
+    engine::MainQueue().Post([path] { editor::OpenEditor(path); });
+    opened = name;
+    return opened.c_str();
+}
+
+// The page asks before it is left while this says 1.
+extern "C" EMSCRIPTEN_KEEPALIVE int linkloop_editor_unsaved() {
+    return editor::EditorUnsaved() ? 1 : 0;
+}
 
 int main(int argc, char** argv) {
     // The assets are packed into the page's data under this folder.
@@ -115,7 +235,10 @@ int main(int argc, char** argv) {
     start.openAudio = &web::MakeSoundAfterTouch;
     start.hostWindowWidth = PageWidth();
     start.hostWindowHeight = PageHeight();
-    start.connectScreens = &linkloop::ConnectScreens;
+    start.connectScreens = [] {
+        linkloop::ConnectScreens();
+        ConnectEditorToPage();
+    };
     start.installNamedScreens = &linkloop::InstallNamedScreens;
     // Hands the frames to the browser and does not come back while the page lives.
     return linkloop::RunGame(static_cast<int>(argvKept.size()) - 1, argvKept.data(), start);

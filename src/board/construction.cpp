@@ -9,6 +9,10 @@
 #include <array>
 
 namespace board {
+
+static_assert(kFirstPlacedBooster == kKindBomb && kKindRocket == kKindBomb + 1 && kKindFan == kKindBomb + 2,
+              "a level places the boosters by their codes, bomb first");
+
 namespace {
 
 Point OriginPoint(int cols, int rows) {
@@ -130,17 +134,41 @@ Board BoardFromRecord(const LevelRecord& record, int levelNumber) {
     return board;
 }
 
-Board ConstructBoard(const LevelRecord& record, int levelNumber, std::mt19937& random, bool catalogueShape) {
+Board ConstructBoard(const LevelRecord& record, int levelNumber, std::mt19937& given, bool catalogueShape) {
+    // A level with a seed of its own is the same board every time it is played.
+    std::mt19937 own(record.seed.value_or(0));
+    std::mt19937& random = record.seed ? own : given;
     Board board = BoardFromRecord(record, levelNumber);
     board.boardBackOpacity = kBoardBusy;
     board.CellPitch = kCellPitch;
     board.Slots = BuildSlots(catalogueShape ? levelNumber : 0, board.GridCols, board.GridRows);
+    if (!record.holes.empty() && board.Slots.size() == static_cast<std::size_t>(record.cols * record.rows)) {
+        // The level's own holes, places of the full grid; the slots of what is left count on.
+        std::vector<Point> kept;
+        for (int place = 0; place < static_cast<int>(board.Slots.size()); ++place)
+            if (std::find(record.holes.begin(), record.holes.end(), place) == record.holes.end())
+                kept.push_back(board.Slots[static_cast<std::size_t>(place)]);
+        board.Slots = std::move(kept);
+    }
 
+    auto placed = [](const auto& lists, int slot) {
+        for (std::size_t i = 0; i < lists.size(); ++i)
+            if (std::find(lists[i].begin(), lists[i].end(), slot) != lists[i].end())
+                return static_cast<int>(i);
+        return -1;
+    };
     const int colourCount = static_cast<int>(board.LevelColours.size());
     for (int i = 0; i < static_cast<int>(board.Slots.size()); ++i) {
         bool isObstacle = false;
         Cell cell = ObstacleFor(board, i, isObstacle);
-        if (!isObstacle) {
+        const int booster = isObstacle ? -1 : placed(record.boosters, i);
+        const int chain = isObstacle || booster >= 0 ? -1 : placed(record.chains, i);
+        if (booster >= 0) {
+            cell.tag = kFirstPlacedBooster + booster;  // bomb, rocket, fan; a booster draws nothing
+        } else if (chain >= 0) {
+            cell.tag = chain;  // the level's own colour: only the rotation is drawn
+            cell.rotation = DrawUniform(random, 0, 1) == 0 ? 0.f : 90.f;
+        } else if (!isObstacle) {
             cell.tag = board.LevelColours[static_cast<std::size_t>(DrawUniform(random, 0, colourCount - 1))];
             cell.rotation = DrawUniform(random, 0, 1) == 0 ? 0.f : 90.f;
         }

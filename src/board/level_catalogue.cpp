@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -72,6 +74,13 @@ std::pair<int, int> LineAndColumn(std::string_view text, std::size_t offset) {
         }
     }
     return {line, column};
+}
+
+// The keys of a level's own chains and boosters, and the field a fault in one names.
+constexpr const auto& kChainKeys = kPlacedChainKeys;
+constexpr const auto& kBoosterKeys = kPlacedBoosterKeys;
+std::string PlacedField(const char* key, const char* name) {
+    return std::string(key) + "[" + name + "]";
 }
 
 class EntryReader {
@@ -162,9 +171,47 @@ class EntryReader {
         return boxes;
     }
 
+    // An object of slot lists keyed by the names given, every key optional: {"2": [...]}.
+    template <std::size_t N>
+    std::array<std::vector<int>, N> Keyed(const char* key, const std::array<const char*, N>& names) {
+        std::array<std::vector<int>, N> lists;
+        auto it = entry_.find(key);
+        if (it == entry_.end()) return lists;
+        if (!it->is_object()) {
+            Fault(key, "not an object of slot lists: " + it->dump());
+            return lists;
+        }
+        for (const auto& item : it->items()) {
+            const std::string name = item.key();
+            const json& list = item.value();
+            const auto at =
+                std::find_if(names.begin(), names.end(), [&](const char* n) { return name == n; });
+            if (at == names.end()) {
+                std::string known;
+                for (const char* n : names) known += (known.empty() ? "\"" : ", \"") + std::string(n) + "\"";
+                Fault(key, "\"" + name + "\" is not one of " + known);
+                continue;
+            }
+            lists[static_cast<std::size_t>(at - names.begin())] = List(list, PlacedField(key, *at));
+        }
+        return lists;
+    }
+
+    std::optional<std::uint32_t> Seed() {
+        auto it = entry_.find("seed");
+        if (it == entry_.end()) return std::nullopt;
+        if (!it->is_number_integer() || (!it->is_number_unsigned() && it->get<long long>() < 0) ||
+            (it->is_number_unsigned() && it->get<unsigned long long>() > 0xffffffffull)) {
+            Fault("seed", "not a whole number from 0 to 4294967295: " + it->dump());
+            return std::nullopt;
+        }
+        return static_cast<std::uint32_t>(it->get<unsigned long long>());
+    }
+
     void RejectUnknownKeys() {
         static const std::set<std::string> known = [] {
-            std::set<std::string> keys{"level", "moves", "cols", "rows", "colours", "goals", "note"};
+            std::set<std::string> keys{"level", "moves", "cols",   "rows",     "colours", "goals",
+                                       "note",  "holes", "chains", "boosters", "seed"};
             for (const ObstacleKind& k : kObstacleKinds) keys.insert(k.levelField);
             return keys;
         }();
@@ -352,6 +399,8 @@ struct EntryCheck {
     std::set<int> dealt;           // the colours dealt
     const Shape* shape = nullptr;  // a catalogue level's shape
     int slots = 0;                 // the board's slot count (8 x 9 when the size itself is wrong)
+    int places = 0;                // the grid's places (8 x 9 when the size itself is wrong)
+    std::set<int> holes;           // the level's own holes on the grid
     // Every slot list by its field name: the lists of kinds on a cell first, then those under.
     std::vector<std::pair<std::string, const std::vector<int>*>> lists;
 
@@ -399,7 +448,30 @@ void CheckSlotLists(EntryCheck& e) {
         e.Fault("cols", Format("a shaped level is %d x %d, not %d x %d", e.shape->cols, e.shape->rows, r.cols,
                                r.rows));
     }
-    e.slots = !(e.colsOk && e.rowsOk) ? 8 * 9 : e.shape ? SlotCount(level, r.cols, r.rows) : r.cols * r.rows;
+    // A level's own holes: places of the full grid, at most half of them.
+    e.places = e.colsOk && e.rowsOk ? r.cols * r.rows : 8 * 9;
+    for (int place : r.holes) {
+        if (place < 0 || place >= e.places) {
+            e.Fault("holes", Format("place %d is outside the %d places of this %d x %d grid", place, e.places,
+                                    r.cols, r.rows));
+        } else if (!e.holes.insert(place).second) {
+            e.Fault("holes", Format("place %d is listed twice", place));
+        }
+    }
+    if (e.shape && !r.holes.empty()) e.Fault("holes", "a shaped level has its own holes");
+    const int holes = static_cast<int>(e.holes.size());
+    if (holes * 2 > e.places) {
+        e.Fault("holes", Format("%d holes leave %d of the %d places; a board keeps at least half", holes,
+                                e.places - holes, e.places));
+    }
+    e.slots = !(e.colsOk && e.rowsOk) ? 8 * 9
+              : e.shape               ? SlotCount(level, r.cols, r.rows)
+                                      : r.cols * r.rows - holes;
+    // The level's own chains and boosters hold a slot as an obstacle on a cell does.
+    for (std::size_t c = 0; c < kPlacedChainColours; ++c)
+        e.lists.emplace_back(PlacedField("chains", kChainKeys[c]), &r.chains[c]);
+    for (std::size_t b = 0; b < kPlacedBoosters; ++b)
+        e.lists.emplace_back(PlacedField("boosters", kBoosterKeys[b]), &r.boosters[b]);
     for (const bool onCell : {true, false}) {
         for (const ObstacleKind& k : kObstacleKinds) {
             if (k.onCell != onCell) continue;
@@ -447,6 +519,16 @@ void CheckSharedSlots(EntryCheck& e) {
     }
 }
 
+// A chain the level deals itself is of a colour the level deals.
+void CheckPlacedChainsDealt(EntryCheck& e) {
+    for (std::size_t c = 0; c < kPlacedChainColours; ++c) {
+        if (!e.r.chains[c].empty() && !e.dealt.contains(static_cast<int>(c))) {
+            e.Fault(PlacedField("chains", kChainKeys[c]),
+                    Format("chain colour %d is not dealt", static_cast<int>(c)));
+        }
+    }
+}
+
 // A coloured box breaks only under a path of its colour, so that colour must be dealt.
 void CheckBoxColoursDealt(EntryCheck& e) {
     for (std::size_t c = 0; c < 5; ++c) {
@@ -462,13 +544,17 @@ void CheckBoxColoursDealt(EntryCheck& e) {
 void CheckFixedStacks(EntryCheck& e) {
     const LevelRecord& r = e.r;
     if (e.shape || !e.colsOk || !e.rowsOk) return;
+    // Slots count the places that are not holes; the stacks stand on places.
+    std::vector<int> placeOf;
+    for (int place = 0; place < e.places; ++place)
+        if (!e.holes.contains(place)) placeOf.push_back(place);
     std::set<int> fixedCells;
     for (const ObstacleKind& k : kObstacleKinds) {
         if (!k.fixed) continue;
-        for (std::size_t list = 0; list < k.Lists(); ++list) {
-            const std::vector<int>& slots = LevelSlots(k, r, list);
-            fixedCells.insert(slots.begin(), slots.end());
-        }
+        for (std::size_t list = 0; list < k.Lists(); ++list)
+            for (int slot : LevelSlots(k, r, list))
+                if (slot >= 0 && slot < static_cast<int>(placeOf.size()))
+                    fixedCells.insert(placeOf[static_cast<std::size_t>(slot)]);
     }
     for (int c = 0; c < r.cols; ++c) {
         int run = 0;
@@ -558,6 +644,7 @@ void ValidateEntry(const LevelRecord& r, bool catalogueLevel, std::vector<std::s
     CheckColours(e);
     CheckSlotLists(e);
     CheckSharedSlots(e);
+    CheckPlacedChainsDealt(e);
     CheckBoxColoursDealt(e);
     CheckFixedStacks(e);
     CheckGoals(e);
@@ -756,6 +843,10 @@ void ReadCatalogueEntries(const nlohmann::json& document, std::string_view sourc
             else
                 k.levelSlots(record, 0) = read.OptionalList(k.levelField);
         }
+        record.holes = read.OptionalList("holes");
+        record.chains = read.Keyed("chains", kChainKeys);
+        record.boosters = read.Keyed("boosters", kBoosterKeys);
+        record.seed = read.Seed();
         read.RejectUnknownKeys();
         if (read.ok()) {
             load.levels.push_back(std::move(record));
@@ -858,6 +949,17 @@ std::string DumpLevelEntry(const LevelRecord& r, EntryForm form) {
         }
         if (!compact || !lists.empty()) level[k.levelField] = lists;
     }
+    // A level's own places, chains, boosters and seed, only when it has them, in either form.
+    if (!r.holes.empty()) level["holes"] = r.holes;
+    auto keyed = [&](const char* key, const auto& lists, const auto& names) {
+        ordered object = ordered::object();
+        for (std::size_t i = 0; i < lists.size(); ++i)
+            if (!lists[i].empty()) object[names[i]] = lists[i];
+        if (!object.empty()) level[key] = object;
+    };
+    keyed("chains", r.chains, kChainKeys);
+    keyed("boosters", r.boosters, kBoosterKeys);
+    if (r.seed) level["seed"] = *r.seed;
     return level.dump();
 }
 

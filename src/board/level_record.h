@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace board {
@@ -34,6 +36,14 @@ struct Goal {
 
 // Box colours 0..4 break under a path of that chain colour; 5 breaks under any colour.
 inline constexpr std::size_t kBoxColours = 6;
+// Chain colours a slot may be dealt by the level itself; boosters a level may place (bomb, rocket,
+// fan: kind codes 15, 16, 17 in that order).
+inline constexpr std::size_t kPlacedChainColours = 5;
+inline constexpr std::size_t kPlacedBoosters = 3;
+inline constexpr int kFirstPlacedBooster = 15;  // the bomb's kind code; the others follow
+// How the level format names them: the keys of "chains" and "boosters".
+inline constexpr std::array<const char*, kPlacedChainColours> kPlacedChainKeys{"0", "1", "2", "3", "4"};
+inline constexpr std::array<const char*, kPlacedBoosters> kPlacedBoosterKeys{"bomb", "rocket", "fan"};
 
 struct LevelRecord {
     int level = 0;  // catalogue number, 1..225
@@ -49,6 +59,13 @@ struct LevelRecord {
     std::vector<int> grass;  // grass lies under a cell, so these may overlap other lists
     std::vector<int> jugs;
     std::vector<int> letterBoxes;
+
+    // What a level may fix beyond the catalogue's fields; a level pack's levels use them. Each is
+    // absent (empty) in the catalogue, and then the board is built exactly as without them.
+    std::vector<int> holes;  // full-grid places (column + row x cols) left out, increasing
+    std::array<std::vector<int>, kPlacedChainColours> chains;  // slots dealt a chain of that colour
+    std::array<std::vector<int>, kPlacedBoosters> boosters;    // slots holding a bomb, rocket, fan
+    std::optional<std::uint32_t> seed;                         // the board's own seed
 
     bool operator==(const LevelRecord&) const = default;
 };

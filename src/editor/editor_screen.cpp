@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "src/app/played_pack.h"
 #include "src/app/screen_adaptation.h"
+#include "src/board/kind_table.h"
 #include "src/board/kinds.h"
 #include "src/editor/balance_run.h"
 #include "src/editor/pack_document.h"
@@ -26,7 +27,10 @@ using namespace engine;
 constexpr const char* kFont = "JELLEE-ROMAN.TTF";
 constexpr Color kInk{60, 24, 8, 255};
 constexpr Color kFaultInk{200, 20, 20, 255};
+constexpr Color kHoleTint{40, 40, 70, 255};
 constexpr int kBalanceGames[] = {20, 50, 100, 300};
+constexpr std::size_t kPaletteColumns = 8;
+constexpr float kPaletteRowHeight = 56;
 
 // Everything the editor keeps while it runs, across its own screen and the play screens it opens.
 struct Session {
@@ -34,7 +38,7 @@ struct Session {
     std::unique_ptr<PackDocument> doc;
     bool keepsUnreadLevels = false;
     std::vector<std::string> openFaults;  // the file's reading faults, shown until the first save
-    Brush brush = Brush::Box0;
+    Brush brush = PlaceBrush(board::kKindBox, 0);
     int balanceGames = 100;
     moves::Policy balanceBot = moves::Policy::Greedy;
     moves::Policy balanceRunBot = moves::Policy::Greedy;  // of the run shown
@@ -53,6 +57,17 @@ Session& TheSession() {
     return session;
 }
 
+EditorPageHooks& PageHooks() {
+    static EditorPageHooks hooks;
+    return hooks;
+}
+
+// "/saves/packs/spring.json" -> "spring.json"
+std::string FileName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 __attribute__((format(printf, 1, 2))) std::string Text(const char* format, ...) {
     char buffer[96];
     va_list args;
@@ -66,27 +81,6 @@ const char* BotName(moves::Policy policy) {
     return policy == moves::Policy::Lookahead ? "lookahead" : "greedy";
 }
 
-std::string BrushPicture(Brush brush) {
-    const BrushRow& row = RowOf(brush);
-    if (row.boxColour >= 0) return "PA_Box" + std::to_string(row.boxColour) + ".png";
-    switch (brush) {
-        case Brush::Egg:
-            return play::EggPicture(1);
-        case Brush::Balloon:
-            return "PA_Ballon.png";
-        case Brush::Jug:
-            return "PA_Jug1.png";
-        case Brush::LetterBox:
-            return "PA_Post.png";
-        case Brush::Grass:
-            return "PA_Grass.png";
-        case Brush::NoGrass:
-            return "PA_Box.png";
-        default:
-            return play::ChainPicture(0);
-    }
-}
-
 bool Save(Session& s) {
     if (s.keepsUnreadLevels) {
         s.status = "Not saved: some levels of the file could not be read; fix it by hand first";
@@ -98,6 +92,7 @@ bool Save(Session& s) {
         return false;
     }
     s.doc->MarkSaved();
+    if (PageHooks().saved) PageHooks().saved();
     s.openFaults.clear();
     s.newFile = false;
     s.status = "Saved " + s.path;
@@ -122,6 +117,15 @@ class EditorScreen : public Layer {
         return nullptr;
     }
 
+    // The enabled buttons, by their text, at their centres in world space.
+    std::vector<std::pair<std::string, Vec2>> Buttons() const {
+        std::vector<std::pair<std::string, Vec2>> out;
+        for (const Hit& hit : hits_)
+            if (!hit.button.empty())
+                out.emplace_back(hit.button, frame_->ToWorld({hit.box.MidX(), hit.box.MidY()}));
+        return out;
+    }
+
     void AskBeforeClosing() {
         TheSession().asking = true;
         Refresh();
@@ -132,6 +136,7 @@ class EditorScreen : public Layer {
         Rect box;  // in the frame's units
         std::function<void()> action;
         bool paints = false;
+        std::string button;  // a button's text
     };
 
     void Build() {
@@ -184,15 +189,15 @@ class EditorScreen : public Layer {
         box->SetPosition(x, y);
         box->SetColor(on ? tint : Color{170, 170, 170, 255});
         Words(x, y, text, 22, on ? kInk : Color{110, 110, 110, 255}, w - 8);
-        if (on) hits_.push_back({{x - w / 2, y - h / 2, w, h}, std::move(action)});
+        if (on) hits_.push_back({{x - w / 2, y - h / 2, w, h}, std::move(action), false, text});
     }
 
     // A name, "-", the value, "+": 210 units wide, starting at x.
-    void Stepper(float x, float y, const std::string& name, int value, std::function<void(int)> step,
-                 bool fault) {
+    void Stepper(float x, float y, const std::string& name, const std::string& value,
+                 std::function<void(int)> step, bool fault) {
         Words(x + 36, y, name, 22, fault ? kFaultInk : kInk, 72);
         Button(x + 97, y, 44, 44, "-", [step] { step(-1); });
-        Words(x + 142, y, std::to_string(value), 26, fault ? kFaultInk : kInk, 44);
+        Words(x + 142, y, value, 26, fault ? kFaultInk : kInk, 44);
         Button(x + 187, y, 44, 44, "+", [step] { step(+1); });
     }
 
@@ -238,14 +243,14 @@ class EditorScreen : public Layer {
 
         // Moves, grid, colours, seed.
         Stepper(
-            3, 990, "Moves", level.moves, [&doc, changed](int d) { doc.StepMoves(d), changed(); },
-            FieldFault(faults, "moves"));
+            3, 990, "Moves", std::to_string(level.moves),
+            [&doc, changed](int d) { doc.StepMoves(d), changed(); }, FieldFault(faults, "moves"));
         Stepper(
-            215, 990, "Cols", level.cols,
+            215, 990, "Cols", std::to_string(level.cols),
             [&doc, changed](int d) { doc.SetGrid(doc.Level().cols + d, doc.Level().rows), changed(); },
             FieldFault(faults, "cols"));
         Stepper(
-            427, 990, "Rows", level.rows,
+            427, 990, "Rows", std::to_string(level.rows),
             [&doc, changed](int d) { doc.SetGrid(doc.Level().cols, doc.Level().rows + d), changed(); },
             FieldFault(faults, "rows"));
         Words(60, 930, "Colours", 22, FieldFault(faults, "colours") ? kFaultInk : kInk, 90);
@@ -255,16 +260,15 @@ class EditorScreen : public Layer {
             const float x = 140 + c * 56.f;
             Sprite* chain = Picture(play::ChainPicture(c), x, 930, 46, 46, 3);
             if (!dealt) chain->SetOpacity(70);
-            hits_.push_back({{x - 26, 905, 52, 50}, [&doc, c, changed] { doc.ToggleColour(c), changed(); }});
+            hits_.push_back({{x - 26, 905, 52, 50},
+                             [&doc, c, changed] { doc.ToggleColour(c), changed(); },
+                             false,
+                             Text("colour %d", c)});
         }
+        // The level's own board seed: "any" deals a new board each game.
         Stepper(
-            427, 930, "Seed", static_cast<int>(doc.seed),
-            [&doc, changed](int d) {
-                doc.seed =
-                    static_cast<std::uint32_t>(std::max<long long>(0, static_cast<long long>(doc.seed) + d));
-                changed();
-            },
-            false);
+            427, 930, "Seed", level.seed ? std::to_string(*level.seed) : "any",
+            [&doc, changed](int d) { doc.StepSeed(d), changed(); }, FieldFault(faults, "seed"));
 
         // Goals: tap the picture for the next kind, - and + for the count, x to take it away.
         const bool goalFault = FieldFault(faults, "goals");
@@ -272,8 +276,10 @@ class EditorScreen : public Layer {
             const float x = 70 + g * 125.f;
             const int index = static_cast<int>(g);
             Picture(Text("PA_Goal%d.png", level.goals[g].kind), x, 870, 56, 56, 3);
-            hits_.push_back(
-                {{x - 32, 840, 64, 60}, [&doc, index, changed] { doc.StepGoalKind(index, +1), changed(); }});
+            hits_.push_back({{x - 32, 840, 64, 60},
+                             [&doc, index, changed] { doc.StepGoalKind(index, +1), changed(); },
+                             false,
+                             Text("goal %d", index + 1)});
             Button(x + 45, 895, 30, 30, "x", [&doc, index, changed] { doc.RemoveGoal(index), changed(); });
             Button(x - 38, 815, 36, 36, "-",
                    [&doc, index, changed] { doc.StepGoalCount(index, -1), changed(); });
@@ -285,23 +291,34 @@ class EditorScreen : public Layer {
             Button(70 + level.goals.size() * 125.f, 860, 100, 44, "+ goal",
                    [&doc, changed] { doc.AddGoal(), changed(); });
 
-        // The palette.
+        // The palette: eight tiles a row, each its picture over its name.
         const std::vector<BrushRow>& palette = Palette();
+        const int paletteRows = static_cast<int>((palette.size() + kPaletteColumns - 1) / kPaletteColumns);
+        constexpr float kTileWidth = 76, kPitch = 78;
         for (std::size_t i = 0; i < palette.size(); ++i) {
-            const float x = 50 + (i % 7) * 90.f;
-            const float y = i < 7 ? 755 : 700;
+            const float x =
+                320 + (static_cast<float>(i % kPaletteColumns) - (kPaletteColumns - 1) / 2.f) * kPitch;
+            const float y = 760 - static_cast<float>(i / kPaletteColumns) * kPaletteRowHeight;
             const Brush brush = palette[i].brush;
-            Sprite* tile = Picture("PA_Box.png", x, y, 80, 50, 1);
-            tile->SetScale(80 / tile->ContentSize().width, 50 / tile->ContentSize().height);
+            Sprite* tile = Picture("PA_Box.png", x, y, kTileWidth, kPaletteRowHeight - 4, 1);
+            tile->SetScale(kTileWidth / tile->ContentSize().width,
+                           (kPaletteRowHeight - 4) / tile->ContentSize().height);
             if (brush == s.brush) tile->SetColor({255, 200, 60, 255});
-            Picture(BrushPicture(brush), x - 18, y, 40, 40, 3);
-            Words(x + 18, y, std::string(palette[i].shortName), 15, kInk, 42);
+            Sprite* picture = Picture(palette[i].picture, x, y + 8, 32, 32, 3);
+            if (brush.act == Brush::Act::Clear) picture->SetOpacity(90);
+            if (brush.act == Brush::Act::Hole) picture->SetColor(kHoleTint), picture->SetOpacity(110);
+            Words(x, y - 17, palette[i].shortName, 15, kInk, kTileWidth - 4);
             hits_.push_back(
-                {{x - 40, y - 25, 80, 50}, [brush, changed] { TheSession().brush = brush, changed(); }});
+                {{x - kTileWidth / 2, y - kPaletteRowHeight / 2 + 2, kTileWidth, kPaletteRowHeight - 4},
+                 [brush, changed] { TheSession().brush = brush, changed(); },
+                 false,
+                 "brush " + palette[i].shortName});
         }
 
         // The grid, bottom row first as the slots count.
-        const float cell = std::min(600.f / level.cols, 400.f / level.rows);
+        // The grid takes what the palette leaves.
+        const float gridTop = 760 - (static_cast<float>(paletteRows) - 0.5f) * kPaletteRowHeight - 10;
+        const float cell = std::min(600.f / level.cols, (gridTop - 265) / level.rows);
         const float left = 320 - cell * level.cols / 2;
         const float bottom = 265;
         gridBox_ = {left, bottom, cell * level.cols, cell * level.rows};
@@ -310,17 +327,27 @@ class EditorScreen : public Layer {
         gridRows_ = level.rows;
         for (int row = 0; row < level.rows; ++row) {
             for (int col = 0; col < level.cols; ++col) {
-                const int slot = col + row * level.cols;
+                const int place = col + row * level.cols;
+                const int slot = doc.SlotAt(place);
                 const float x = left + (col + 0.5f) * cell;
                 const float y = bottom + (row + 0.5f) * cell;
+                if (slot < 0) {
+                    // A hole: the backdrop shows through, as on the play screen.
+                    Sprite* hole = Picture("PA_Box.png", x, y, cell, cell, 1);
+                    hole->SetColor(kHoleTint);
+                    hole->SetOpacity(110);
+                    continue;
+                }
                 const bool cellFault = std::any_of(faults.begin(), faults.end(),
                                                    [&](const PlacedFault& f) { return f.slot == slot; });
                 Sprite* tile = Picture("PA_Box.png", x, y, cell, cell, 1);
                 tile->SetScale(cell / tile->ContentSize().width);
                 if (cellFault) tile->SetColor({255, 90, 90, 255});  // the check names this cell
-                if (doc.GrassAt(slot)) Picture("PA_Grass.png", x, y, cell * 0.96f, cell * 0.96f, 2);
-                const Brush held = doc.CellAt(slot);
-                if (held != Brush::Chain) Picture(BrushPicture(held), x, y, cell * 0.78f, cell * 0.78f, 3);
+                for (const board::ObstacleKind& kind : board::kObstacleKinds)
+                    if (!kind.onCell && doc.HasUnder(place, kind.code))
+                        Picture(RowOf(PlaceBrush(kind.code)).picture, x, y, cell * 0.96f, cell * 0.96f, 2);
+                const Brush held = doc.CellAt(place);
+                if (held != ChainBrush()) Picture(RowOf(held).picture, x, y, cell * 0.78f, cell * 0.78f, 3);
             }
         }
 
@@ -341,36 +368,54 @@ class EditorScreen : public Layer {
         Button(
             270, 125, 100, 56, "Play", [this] { TryLevel(); }, faults.empty() && s.openFaults.empty());
         const bool running = s.balance && !s.balance->Finished();
+        const bool page = PageHooks().download != nullptr;  // the browser page: no worker threads
         Button(
             375, 125, 100, 56, running ? "Stop" : "Balance",
             [this, running] { running ? TheSession().balance->Cancel() : StartBalance(); },
-            faults.empty() || running);
-        Button(480, 125, 100, 56, Text("%d games", s.balanceGames), [changed] {
-            Session& session = TheSession();
-            const int* at =
-                std::find(std::begin(kBalanceGames), std::end(kBalanceGames), session.balanceGames);
-            session.balanceGames = (at + 1 == std::end(kBalanceGames) || at == std::end(kBalanceGames))
-                                       ? kBalanceGames[0]
-                                       : *(at + 1);
-            changed();
-        });
+            !page && (faults.empty() || running));
+        Button(
+            480, 125, 100, 56, Text("%d games", s.balanceGames),
+            [changed] {
+                Session& session = TheSession();
+                const int* at =
+                    std::find(std::begin(kBalanceGames), std::end(kBalanceGames), session.balanceGames);
+                session.balanceGames = (at + 1 == std::end(kBalanceGames) || at == std::end(kBalanceGames))
+                                           ? kBalanceGames[0]
+                                           : *(at + 1);
+                changed();
+            },
+            !page);
         Button(
             585, 125, 100, 56, "Save", [changed] { Save(TheSession()), changed(); },
             doc.Unsaved() || s.newFile);
 
-        // The balance run's bar and figures, and the last word on saving.
-        const bool lookahead = s.balanceBot == moves::Policy::Lookahead;
-        Button(575, 70, 110, 34, lookahead ? "lookahead" : "greedy", [changed] {
-            Session& session = TheSession();
-            session.balanceBot = session.balanceBot == moves::Policy::Lookahead ? moves::Policy::Greedy
-                                                                                : moves::Policy::Lookahead;
-            changed();
-        });
-        Picture("PA_Box.png", 260, 70, 480, 26, 1)->SetScale(480 / 74.f, 26 / 74.f);
-        balanceBar_ = Picture("PA_Box.png", 20, 70, 480, 26, 2);
-        balanceBar_->SetAnchor({0, 0.5f});
-        balanceBar_->SetColor({90, 200, 90, 255});
-        balanceText_ = Words(260, 70, "", 17, kInk, 470);
+        balanceBar_ = nullptr;
+        balanceText_ = nullptr;
+        if (page) {
+            // The page keeps its packs in the browser: one comes in from a file, and goes out as one.
+            Button(
+                165, 70, 200, 40, "Open a file", [] { PageHooks().pickFile(); }, !doc.Unsaved());
+            Button(375, 70, 200, 40, "Download", [&s] {
+                PageHooks().download(FileName(s.path), board::WriteLevelPack(s.doc->Pack()));
+                s.status = "Downloaded " + FileName(s.path);
+                if (EditorScreen* screen = Running()) screen->Refresh();
+            });
+        } else {
+            // The balance run's bar and figures, and the last word on saving.
+            const bool lookahead = s.balanceBot == moves::Policy::Lookahead;
+            Button(575, 70, 110, 34, lookahead ? "lookahead" : "greedy", [changed] {
+                Session& session = TheSession();
+                session.balanceBot = session.balanceBot == moves::Policy::Lookahead
+                                         ? moves::Policy::Greedy
+                                         : moves::Policy::Lookahead;
+                changed();
+            });
+            Picture("PA_Box.png", 260, 70, 480, 26, 1)->SetScale(480 / 74.f, 26 / 74.f);
+            balanceBar_ = Picture("PA_Box.png", 20, 70, 480, 26, 2);
+            balanceBar_->SetAnchor({0, 0.5f});
+            balanceBar_->SetColor({90, 200, 90, 255});
+            balanceText_ = Words(260, 70, "", 17, kInk, 470);
+        }
         statusText_ = Words(320, 30, s.status, 17, kInk, 620);
         WatchBalance();
 
@@ -406,7 +451,8 @@ class EditorScreen : public Layer {
             Label* l = frame_->AddChild(Label::Create(names[i], kFont, 22), 13);
             l->SetTextColor(kInk);
             l->SetPosition(170 + i * 150.f, 510);
-            hits_.push_back({{170 + i * 150.f - 70, 482, 140, 56}, [answer, i] { answer(i); }});
+            hits_.push_back(
+                {{170 + i * 150.f - 70, 482, 140, 56}, [answer, i] { answer(i); }, false, names[i]});
         }
     }
 
@@ -462,7 +508,7 @@ class EditorScreen : public Layer {
         tried.id = "editor-try";
         linkloop::SetPlayedPack(tried);
         play::SetLevelTrial({s.doc->Current() + 1, &BackFromTrial});
-        play::SetSeedsForNextScreen({s.doc->seed, s.doc->seed + 1u});
+        play::SetSeedsForNextScreen({s.doc->RunSeed(), s.doc->RunSeed() + 1u});
         play::PlayArea::Start(0.25f);
     }
 
@@ -484,8 +530,8 @@ class EditorScreen : public Layer {
         s.balanceLogged = false;
         s.balanceEndShown = false;
         s.balanceRunBot = s.balanceBot;
-        s.balanceSeed = s.doc->seed;
-        s.balance = std::make_unique<BalanceRun>(s.doc->Level(), s.balanceGames, s.doc->seed, s.balanceBot);
+        s.balanceSeed = s.doc->RunSeed();
+        s.balance = std::make_unique<BalanceRun>(s.doc->Level(), s.balanceGames, s.balanceSeed, s.balanceBot);
         Refresh();
     }
 
@@ -568,7 +614,10 @@ void OpenEditor(const std::string& packPath) {
     s.status = opened.isNew ? "A new pack; Save writes " + packPath : "Opened " + packPath;
     s.newFile = opened.isNew;
     SetCloseHandler([] {
-        if (!TheSession().doc || !TheSession().doc->Unsaved()) return true;
+        if (!TheSession().doc || !TheSession().doc->Unsaved()) {
+            play::DropLevelTrial();  // the player's own settings are the ones left open
+            return true;
+        }
         if (play::EndLevelTrial()) return false;  // back to the editor, which asks there
         if (EditorScreen* screen = EditorScreen::Running()) screen->AskBeforeClosing();
         return false;
@@ -577,6 +626,27 @@ void OpenEditor(const std::string& packPath) {
         Director::Get().ReplaceScene(EditorScreen::CreateScene(), {TransitionKind::FadeThroughBlack, 0.f});
     else
         Director::Get().RunScene(EditorScreen::CreateScene());
+}
+
+void SetPageHooks(const EditorPageHooks& hooks) {
+    PageHooks() = hooks;
+}
+
+bool EditorUnsaved() {
+    return TheSession().doc && TheSession().doc->Unsaved();
+}
+
+std::vector<std::pair<std::string, engine::Vec2>> EditorButtons() {
+    if (EditorScreen* screen = EditorScreen::Running()) return screen->Buttons();
+    return {};
+}
+
+bool EditorRunning() {
+    return EditorScreen::Running() != nullptr;
+}
+
+const PackDocument* EditedPack() {
+    return TheSession().doc.get();
 }
 
 void InstallEditor() {

@@ -1,5 +1,7 @@
 #include "src/editor/pack_document.h"
 
+#include "src/board/kind_table.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -23,31 +25,67 @@ bool Has(const std::vector<int>& list, int slot) {
     return std::find(list.begin(), list.end(), slot) != list.end();
 }
 
-// The slot lists a cell's obstacle may be in (grass is not one: it lies under the cell).
-std::vector<std::vector<int>*> ObstacleLists(board::LevelRecord& r) {
-    std::vector<std::vector<int>*> lists;
-    for (auto& boxes : r.boxes) lists.push_back(&boxes);
-    lists.push_back(&r.eggs);
-    lists.push_back(&r.balloons);
-    lists.push_back(&r.jugs);
-    lists.push_back(&r.letterBoxes);
+// Every slot list of the level's obstacles, with the kind it places.
+struct KindList {
+    const board::ObstacleKind* kind;
+    std::size_t list;
+    std::vector<int>* slots;
+};
+std::vector<KindList> SlotLists(board::LevelRecord& r) {
+    std::vector<KindList> lists;
+    for (const board::ObstacleKind& kind : board::kObstacleKinds)
+        for (std::size_t list = 0; list < kind.Lists(); ++list)
+            lists.push_back({&kind, list, &kind.levelSlots(r, list)});
     return lists;
 }
 
-std::vector<int>* ListOf(board::LevelRecord& r, Brush brush) {
-    const BrushRow& row = RowOf(brush);
-    if (row.boxColour >= 0) return &r.boxes[static_cast<std::size_t>(row.boxColour)];
-    switch (brush) {
-        case Brush::Egg:
-            return &r.eggs;
-        case Brush::Balloon:
-            return &r.balloons;
-        case Brush::Jug:
-            return &r.jugs;
-        case Brush::LetterBox:
-            return &r.letterBoxes;
-        default:
-            return nullptr;
+// The lists of what stands on a cell: the obstacles on cells, the level's own chains and boosters.
+std::vector<std::vector<int>*> OnCellLists(board::LevelRecord& r) {
+    std::vector<std::vector<int>*> lists;
+    for (const KindList& list : SlotLists(r))
+        if (list.kind->onCell) lists.push_back(list.slots);
+    for (auto& chains : r.chains) lists.push_back(&chains);
+    for (auto& boosters : r.boosters) lists.push_back(&boosters);
+    return lists;
+}
+
+// Every slot list, under the cells too.
+std::vector<std::vector<int>*> AllSlotLists(board::LevelRecord& r) {
+    std::vector<std::vector<int>*> lists = OnCellLists(r);
+    for (const KindList& list : SlotLists(r))
+        if (!list.kind->onCell) lists.push_back(list.slots);
+    return lists;
+}
+
+// Slots count the places of the grid (column + row x columns) that are not holes. The editor
+// changes a level in places, so a hole made or filled leaves every other cell where it stands.
+// A slot past the board (a fault in the file) keeps its distance past the last place.
+int HolesBefore(const board::LevelRecord& r, int place) {
+    return static_cast<int>(std::count_if(r.holes.begin(), r.holes.end(), [&](int h) { return h < place; }));
+}
+std::vector<int> PlacesOfSlots(const board::LevelRecord& r) {
+    std::vector<int> places;
+    for (int place = 0; place < r.cols * r.rows; ++place)
+        if (!Has(r.holes, place)) places.push_back(place);
+    return places;
+}
+void ToPlaces(board::LevelRecord& r) {
+    if (r.holes.empty()) return;
+    const std::vector<int> places = PlacesOfSlots(r);
+    const int n = static_cast<int>(places.size());
+    for (std::vector<int>* list : AllSlotLists(r))
+        for (int& slot : *list)
+            if (slot >= 0)
+                slot = slot < n ? places[static_cast<std::size_t>(slot)] : slot + r.cols * r.rows - n;
+}
+void ToSlots(board::LevelRecord& r) {
+    if (r.holes.empty()) return;
+    for (std::vector<int>* list : AllSlotLists(r)) {
+        std::vector<int> slots;
+        for (int place : *list)
+            if (place < 0 || !Has(r.holes, place))
+                slots.push_back(place < 0 ? place : place - HolesBefore(r, place));
+        *list = std::move(slots);
     }
 }
 
@@ -117,20 +155,41 @@ void PackDocument::Change(F&& change) {
     redo_.clear();
 }
 
-Brush PackDocument::CellAt(int slot) const {
+int PackDocument::SlotAt(int place) const {
     const board::LevelRecord& r = Level();
-    for (std::size_t c = 0; c < board::kBoxColours; ++c)
-        if (Has(r.boxes[c], slot))
-            return static_cast<Brush>(static_cast<int>(Brush::Box0) + static_cast<int>(c));
-    if (Has(r.eggs, slot)) return Brush::Egg;
-    if (Has(r.balloons, slot)) return Brush::Balloon;
-    if (Has(r.jugs, slot)) return Brush::Jug;
-    if (Has(r.letterBoxes, slot)) return Brush::LetterBox;
-    return Brush::Chain;
+    if (place < 0 || place >= r.cols * r.rows || Has(r.holes, place)) return -1;
+    return place - HolesBefore(r, place);
 }
 
-bool PackDocument::GrassAt(int slot) const {
-    return Has(Level().grass, slot);
+int PackDocument::PlaceOf(int slot) const {
+    const std::vector<int> places = PlacesOfSlots(Level());
+    return slot >= 0 && slot < static_cast<int>(places.size()) ? places[static_cast<std::size_t>(slot)] : -1;
+}
+
+Brush PackDocument::CellAt(int place) const {
+    const board::LevelRecord& r = Level();
+    const int slot = SlotAt(place);
+    if (slot < 0) return place >= 0 && place < r.cols * r.rows ? HoleBrush() : ChainBrush();
+    for (const board::ObstacleKind& kind : board::kObstacleKinds) {
+        if (!kind.onCell) continue;
+        for (std::size_t list = 0; list < kind.Lists(); ++list)
+            if (Has(board::LevelSlots(kind, r, list), slot)) return PlaceBrush(kind.code, list);
+    }
+    for (std::size_t c = 0; c < r.chains.size(); ++c)
+        if (Has(r.chains[c], slot)) return ChainBrush(static_cast<int>(c));
+    for (std::size_t b = 0; b < r.boosters.size(); ++b)
+        if (Has(r.boosters[b], slot)) return BoosterBrush(board::kFirstPlacedBooster + static_cast<int>(b));
+    return ChainBrush();
+}
+
+bool PackDocument::HasUnder(int place, int kind) const {
+    const board::ObstacleKind* row = board::FindObstacleKind(kind);
+    const int slot = SlotAt(place);
+    return row && !row->onCell && slot >= 0 && Has(board::LevelSlots(*row, Level(), 0), slot);
+}
+
+bool PackDocument::GrassAt(int place) const {
+    return HasUnder(place, board::kKindGrass);
 }
 
 void PackDocument::BeginStroke() {
@@ -148,16 +207,39 @@ void PackDocument::EndStroke() {
     redo_.clear();
 }
 
-void PackDocument::PaintSlot(int slot, Brush brush) {
+void PackDocument::PaintSlot(int place, const Brush& brush) {
     board::LevelRecord& r = Mutable();
-    if (slot < 0 || slot >= r.cols * r.rows) return;
-    if (brush == Brush::Grass) return Insert(r.grass, slot);
-    if (brush == Brush::NoGrass) return Erase(r.grass, slot);
-    for (std::vector<int>* list : ObstacleLists(r)) Erase(*list, slot);
-    if (std::vector<int>* list = ListOf(r, brush)) Insert(*list, slot);
+    if (place < 0 || place >= r.cols * r.rows) return;
+    const board::ObstacleKind* painted = board::FindObstacleKind(brush.kind);
+    const bool kindBrush = brush.act == Brush::Act::Place || brush.act == Brush::Act::Clear;
+    if (kindBrush && (!painted || brush.list >= painted->Lists())) return;
+    const int booster = brush.kind - board::kFirstPlacedBooster;
+    if (brush.act == Brush::Act::Booster &&
+        (booster < 0 || booster >= static_cast<int>(board::kPlacedBoosters)))
+        return;
+    if (brush.act == Brush::Act::Chain && brush.kind >= static_cast<int>(board::kPlacedChainColours)) return;
+
+    ToPlaces(r);
+    if (brush.act == Brush::Act::Hole) {
+        for (std::vector<int>* list : AllSlotLists(r)) Erase(*list, place);
+        Insert(r.holes, place);
+    } else if (brush.act == Brush::Act::Clear) {
+        Erase(painted->levelSlots(r, brush.list), place);
+    } else {
+        Erase(r.holes, place);
+        // A cell holds one thing; what lies under the cells stays unless a brush of its own kind
+        // is used.
+        if (brush.act != Brush::Act::Place || painted->onCell)
+            for (std::vector<int>* list : OnCellLists(r)) Erase(*list, place);
+        if (brush.act == Brush::Act::Place) Insert(painted->levelSlots(r, brush.list), place);
+        if (brush.act == Brush::Act::Chain && brush.kind >= 0)
+            Insert(r.chains[static_cast<std::size_t>(brush.kind)], place);
+        if (brush.act == Brush::Act::Booster) Insert(r.boosters[static_cast<std::size_t>(booster)], place);
+    }
+    ToSlots(r);
 }
 
-void PackDocument::Paint(int slot, Brush brush) {
+void PackDocument::Paint(int slot, const Brush& brush) {
     Change([&] { PaintSlot(slot, brush); });
 }
 
@@ -175,10 +257,12 @@ void PackDocument::SetGrid(int cols, int rows) {
         cols = std::clamp(cols, 6, 8);
         rows = std::clamp(rows, 6, 9);
         if (cols == r.cols && rows == r.rows) return;
-        for (std::vector<int>* list : ObstacleLists(r)) *list = Remap(*list, r.cols, cols, rows);
-        r.grass = Remap(r.grass, r.cols, cols, rows);
+        ToPlaces(r);
+        for (std::vector<int>* list : AllSlotLists(r)) *list = Remap(*list, r.cols, cols, rows);
+        r.holes = Remap(r.holes, r.cols, cols, rows);
         r.cols = cols;
         r.rows = rows;
+        ToSlots(r);
     });
 }
 
@@ -250,6 +334,18 @@ void PackDocument::StepGoalCount(int index, int delta) {
         std::vector<board::Goal>& goals = Mutable().goals;
         if (index < 0 || index >= static_cast<int>(goals.size())) return;
         goals[index].count = std::clamp(goals[index].count + delta, 1, 999);
+    });
+}
+
+void PackDocument::StepSeed(int delta) {
+    Change([&] {
+        std::optional<std::uint32_t>& seed = Mutable().seed;
+        const long long next = static_cast<long long>(seed.value_or(0)) + delta;
+        if (next <= 0) {
+            seed.reset();
+        } else {
+            seed = static_cast<std::uint32_t>(std::min<long long>(next, 0xffffffffll));
+        }
     });
 }
 

@@ -33,14 +33,20 @@ class PackDocument {
     int Current() const { return current_; }  // index into Pack().levels
     const board::LevelRecord& Level() const { return pack_.levels[static_cast<std::size_t>(current_)]; }
 
-    // What a cell of the current level holds (its slot = column + row x columns).
-    Brush CellAt(int slot) const;  // Chain when no obstacle
-    bool GrassAt(int slot) const;
+    // The current level's grid by place (column + row x columns, bottom row first). A level
+    // with holes counts its slots over the other places only.
+    int SlotAt(int place) const;  // -1 for a hole or a place off the grid
+    int PlaceOf(int slot) const;  // -1 for a slot past the board
+    // What a place holds: a hole, an obstacle on a cell, the level's own chain or booster, or
+    // (the chain brush of any colour) a chain dealt at random.
+    Brush CellAt(int place) const;
+    bool HasUnder(int place, int kind) const;  // a kind that lies under the cells (grass) is there
+    bool GrassAt(int place) const;
 
     // A drag paints many cells and undoes as one: Begin, Paint..., End. A Paint outside a stroke is
     // a stroke of its own.
     void BeginStroke();
-    void Paint(int slot, Brush brush);
+    void Paint(int place, const Brush& brush);
     void EndStroke();
 
     void SetMoves(int moves);
@@ -48,7 +54,9 @@ class PackDocument {
     void SetGrid(int cols, int rows);  // obstacles keep their column and row; those off the grid go
     void ToggleColour(int colour);
     void SetColourCount(int count);  // the first `count` colours, 0 up
-    void AddGoal();                  // the first kind not yet asked for, count 10; at most five
+    // The level's own board seed, saved with it: up from none (a new board each game) to 1, 2, ...
+    void StepSeed(int delta);
+    void AddGoal();  // the first kind not yet asked for, count 10; at most five
     void RemoveGoal(int index);
     void StepGoalKind(int index, int delta);  // through GoalKinds(), skipping kinds already asked for
     void StepGoalCount(int index, int delta);
@@ -66,8 +74,8 @@ class PackDocument {
     void Undo();
     void Redo();
 
-    // The board seed Play and Balance start from; not part of the pack.
-    std::uint32_t seed = 1;
+    // The seed Play and Balance start from: the level's own, or 1.
+    std::uint32_t RunSeed() const { return Level().seed.value_or(1); }
 
     std::vector<PlacedFault> Faults() const;                  // the whole pack's
     std::vector<PlacedFault> FaultsOfLevel(int index) const;  // one level's (and the pack's own)
@@ -88,7 +96,7 @@ class PackDocument {
     void Change(F&& change);
     board::LevelRecord& Mutable() { return pack_.levels[static_cast<std::size_t>(current_)]; }
     bool SameAs(const State& state) const;
-    void PaintSlot(int slot, Brush brush);
+    void PaintSlot(int place, const Brush& brush);
     void Renumber();
 
     board::LevelPack pack_;

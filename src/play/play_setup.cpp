@@ -1,6 +1,7 @@
 #include "src/play/play_setup.h"
 
 #include "engine/random.h"
+#include "engine/settings_store.h"
 #include "src/app/rate_us_popup.h"
 
 namespace play {
@@ -19,9 +20,20 @@ std::optional<LevelTrial>& Trial() {
     static std::optional<LevelTrial> trial;
     return trial;
 }
+// The player's own store while a level is tried; a copy of it is installed in its place.
+std::unique_ptr<engine::SettingsStore>& PlayersStore() {
+    static std::unique_ptr<engine::SettingsStore> store;
+    return store;
+}
+void GiveBackPlayersStore() {
+    if (PlayersStore()) engine::SwapSettings(std::move(PlayersStore()));
+}
 }  // namespace
 
 void SetLevelTrial(const LevelTrial& trial) {
+    // A tried level plays against a copy of the settings: the coins it pays, the tutorials it
+    // shows and anything else it saves are dropped with the copy when the trial ends.
+    if (!PlayersStore()) PlayersStore() = engine::SwapSettings(engine::MakeMemoryCopy(engine::Settings()));
     Trial() = trial;
 }
 
@@ -33,8 +45,14 @@ bool EndLevelTrial() {
     if (!Trial()) return false;
     void (*back)() = Trial()->back;
     Trial().reset();
+    GiveBackPlayersStore();
     if (back) back();
     return true;
+}
+
+void DropLevelTrial() {
+    Trial().reset();
+    GiveBackPlayersStore();
 }
 
 // The shared generator, so --seed reproduces the boards and the moves.

@@ -35,7 +35,9 @@ std::optional<board::Board> TakeBoardForNextScreen();
 
 // A level tried from the level editor: the play screen plays level `levelNumber` of the pack being
 // played, and when that level is won, lost for good or left, calls `back` instead of going on to
-// the next level or home. No level progress is saved.
+// the next level or home. Nothing the trial saves lasts: from SetLevelTrial to its end the
+// settings store is a copy of the player's, and the player's own comes back at the end (coins,
+// tutorials seen, progress all as they were).
 struct LevelTrial {
     int levelNumber = 0;
     void (*back)() = nullptr;
@@ -44,6 +46,8 @@ void SetLevelTrial(const LevelTrial& trial);
 const LevelTrial* CurrentTrial();  // nullptr in the normal game
 // Ends the trial and calls its `back`; false (doing nothing) when no level is being tried.
 bool EndLevelTrial();
+// Ends a trial without going back (the game is closing); nothing when none runs.
+void DropLevelTrial();
 
 // The tutorial or the rate-us popup is open over the play screen: it handles its own touches.
 bool PopupOfOtherClassOpen();

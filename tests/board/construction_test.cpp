@@ -3,6 +3,7 @@
 #include "src/board/kind_table.h"
 #include "src/board/random.h"
 
+#include "src/board/kinds.h"
 #include "src/board/level_data.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,54 @@ TEST(Construction, EachChainDrawsItsColourThenItsRotationAndObstaclesDrawNothing
         EXPECT_EQ(a.Cells[i].tag, colour) << i;
         EXPECT_EQ(a.Cells[i].rotation, rotation) << i;
     }
+}
+
+TEST(Construction, ALevelsOwnHolesLeaveTheirPlacesOutAndTheSlotsCountOn) {
+    LevelRecord record = Record(6, 6);
+    record.holes = {0, 7, 35};
+    record.balloons = {0};  // slot 0 is place 1 now
+    const Board board = Construct(record, 60);
+    const Board full = Construct(Record(6, 6), 60);
+    ASSERT_EQ(board.CellCount(), 33);
+    std::vector<Point> kept;
+    for (int place = 0; place < 36; ++place)
+        if (place != 0 && place != 7 && place != 35)
+            kept.push_back(full.Slots[static_cast<std::size_t>(place)]);
+    EXPECT_EQ(board.Slots, kept);
+    EXPECT_EQ(board.Cells[0].tag, kKindBalloon);
+    EXPECT_EQ(board.Cells[0].position, full.Slots[1]);
+}
+
+TEST(Construction, ALevelsOwnChainsDrawOnlyTheirRotationAndBoostersDrawNothing) {
+    const LevelRecord plain = Record(6, 6, {4, 2, 1, 0});
+    LevelRecord placed = plain;
+    placed.chains[1] = {0};
+    placed.boosters = {std::vector<int>{1}, std::vector<int>{2}, std::vector<int>{3}};
+    const Board a = Construct(plain, 60, 5);
+    const Board b = Construct(placed, 60, 5);
+    EXPECT_EQ(b.Cells[0].tag, 1);
+    EXPECT_EQ(b.Cells[1].tag, kKindBomb);
+    EXPECT_EQ(b.Cells[2].tag, kKindRocket);
+    EXPECT_EQ(b.Cells[3].tag, kKindFan);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(b.Cells[i].rotation, 0.f) << i;
+    // The placed chain drew one number (its rotation), the boosters none: from slot 4 on, b's
+    // chains are those a dealt from the draws after the first one.
+    std::mt19937 random(5);
+    board::DrawUniform(random, 0, 1);
+    for (int i = 4; i < b.CellCount(); ++i) {
+        EXPECT_EQ(b.Cells[i].tag, plain.colours[board::DrawUniform(random, 0, 3)]) << i;
+        EXPECT_EQ(b.Cells[i].rotation, board::DrawUniform(random, 0, 1) == 1 ? 90.f : 0.f) << i;
+    }
+    EXPECT_NE(a.Cells, b.Cells);
+}
+
+TEST(Construction, ALevelsOwnSeedMakesTheSameBoardWhateverTheGenerator) {
+    LevelRecord record = Record(8, 9, {0, 1, 2, 3, 4});
+    record.seed = 77;
+    EXPECT_EQ(Construct(record, 50, 1).Cells, Construct(record, 50, 2).Cells);
+    LevelRecord unseeded = record;
+    unseeded.seed.reset();
+    EXPECT_EQ(Construct(record, 50, 1).Cells, Construct(unseeded, 50, 77).Cells);
 }
 
 TEST(Construction, RecordFallbacksGiveFiveColoursAndAnEightByNineGrid) {

@@ -25,6 +25,17 @@ constexpr char kLevel1[] =
 constexpr char kLevel2[] =
     R"({"level": 2, "moves": 25, "cols": 8, "rows": 9, "colours": [0, 1, 2, 3, 4], "goals": [[7, 4], [12, 2]], "boxes": {"5": [0, 1, 2, 3]}, "eggs": [20, 21]})";
 
+// A level 1 whose closing brace the case gives, with what it adds.
+constexpr char kOwnPlaces[] =
+    R"({"level": 1, "moves": 20, "cols": 7, "rows": 8, "colours": [0, 1, 2, 3], "goals": [[0, 10]])";
+
+// "0, 1, ..., n - 1"
+std::string Places(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += (i ? ", " : "") + std::to_string(i);
+    return text;
+}
+
 std::string Pack(const std::string& head, const std::string& levels) {
     return "{" + head + ", \"levels\": [\n" + levels + "\n]}";
 }
@@ -117,7 +128,33 @@ INSTANTIATE_TEST_SUITE_P(
             Pack(
                 GoodHead(),
                 R"({"level": 1, "moves": 20, "cols": 7, "rows": 8, "colours": [0, 1, 2, 3], "goals": [[7, 2]], "boxes": {"4": [0, 1]}})"),
-            "level 1: boxes[4]: box colour 4 is not dealt"}),
+            "level 1: boxes[4]: box colour 4 is not dealt"},
+        // A level's own holes, chains, boosters and seed.
+        BrokenPack{"a hole off the grid", Pack(GoodHead(), kOwnPlaces + std::string(R"(, "holes": [56]})")),
+                   "level 1: holes: place 56 is outside the 56 places of this 7 x 8 grid"},
+        BrokenPack{"too many holes",
+                   Pack(GoodHead(), kOwnPlaces + std::string(R"(, "holes": [)") + Places(29) + "]}"),
+                   "level 1: holes: 29 holes leave 27 of the 56 places; a board keeps at least half"},
+        BrokenPack{"a slot past the places the holes leave",
+                   Pack(GoodHead(), kOwnPlaces + std::string(R"(, "holes": [0, 1], "jugs": [54]})")),
+                   "level 1: jugs: slot 54 is outside the 54 slots of this 7 x 8 board"},
+        BrokenPack{"a chain colour not dealt",
+                   Pack(GoodHead(), kOwnPlaces + std::string(R"(, "chains": {"4": [3]}})")),
+                   "level 1: chains[4]: chain colour 4 is not dealt"},
+        BrokenPack{"a chain colour that is none",
+                   Pack(GoodHead(), kOwnPlaces + std::string(R"(, "chains": {"5": [3]}})")),
+                   R"(level 1: chains: "5" is not one of "0", "1", "2", "3", "4")"},
+        BrokenPack{"a booster on an obstacle",
+                   Pack(GoodHead(),
+                        kOwnPlaces + std::string(R"(, "boosters": {"rocket": [10]}, "balloons": [10]})")),
+                   "level 1: balloons: slot 10 is also in boosters[rocket]"},
+        BrokenPack{"an unknown booster",
+                   Pack(GoodHead(), kOwnPlaces + std::string(R"(, "boosters": {"bombs": [1]}})")),
+                   R"(level 1: boosters: "bombs" is not one of "bomb", "rocket", "fan")"},
+        BrokenPack{"a negative seed", Pack(GoodHead(), kOwnPlaces + std::string(R"(, "seed": -1})")),
+                   "level 1: seed: not a whole number from 0 to 4294967295: -1"},
+        BrokenPack{"a seed too large", Pack(GoodHead(), kOwnPlaces + std::string(R"(, "seed": 4294967296})")),
+                   "level 1: seed: not a whole number from 0 to 4294967295: 4294967296"}),
     [](const ::testing::TestParamInfo<BrokenPack>& param) {
         std::string name;
         for (const char* c = param.param.what; *c; ++c)
@@ -177,6 +214,34 @@ TEST(LevelPack, WritesWhatItReadsBack) {
     EXPECT_EQ(again.pack.name, load.pack.name);
     // One level per line, so a pack diffs well.
     EXPECT_THAT(written, HasSubstr("\n{\"level\":2,"));
+}
+
+TEST(LevelPack, ALevelsOwnHolesChainsBoostersAndSeedAreReadCheckedAndWrittenBack) {
+    const std::string level = kOwnPlaces + std::string(R"(, "holes": [0, 6], "chains": {"2": [5, 7]},
+        "boosters": {"bomb": [1], "fan": [20]}, "seed": 4000000000, "balloons": [9]})");
+    const board::PackLoad load = board::ReadLevelPack(Pack(GoodHead(), level), "own.json");
+    ASSERT_TRUE(load.Ok()) << ::testing::PrintToString(load.faults);
+    const board::LevelRecord& r = load.pack.levels[0];
+    EXPECT_THAT(r.holes, ElementsAre(0, 6));
+    EXPECT_THAT(r.chains[2], ElementsAre(5, 7));
+    EXPECT_THAT(r.boosters[0], ElementsAre(1));
+    EXPECT_THAT(r.boosters[1], IsEmpty());
+    EXPECT_THAT(r.boosters[2], ElementsAre(20));
+    EXPECT_EQ(r.seed, 4000000000u);
+
+    const std::string written = board::WriteLevelPack(load.pack);
+    EXPECT_THAT(
+        written,
+        HasSubstr(
+            R"("holes":[0,6],"chains":{"2":[5,7]},"boosters":{"bomb":[1],"fan":[20]},"seed":4000000000)"));
+    const board::PackLoad again = board::ReadLevelPack(written, "written.json");
+    ASSERT_TRUE(again.Ok()) << written;
+    EXPECT_EQ(again.pack.levels, load.pack.levels);
+
+    // Without them an entry is written as before: none of the keys.
+    const board::PackLoad plain = board::ReadLevelPack(Pack(GoodHead(), kLevel1), "p.json");
+    for (const char* key : {"holes", "chains", "boosters", "seed"})
+        EXPECT_THAT(board::WriteLevelPack(plain.pack), ::testing::Not(HasSubstr(key))) << key;
 }
 
 TEST(LevelPack, CheckInMemoryFindsWhatTheFileReaderFinds) {

@@ -3,6 +3,8 @@
 
 #include "src/editor/pack_document.h"
 
+#include "src/board/kinds.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +17,17 @@ using editor::Brush;
 using editor::PackDocument;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+
+Brush Box(std::size_t colour) {
+    return editor::PlaceBrush(board::kKindBox, colour);
+}
+const Brush kChain = editor::ChainBrush();
+const Brush kEgg = editor::PlaceBrush(board::kKindEgg);
+const Brush kBalloon = editor::PlaceBrush(board::kKindBalloon);
+const Brush kJug = editor::PlaceBrush(board::kKindJug);
+const Brush kLetterBox = editor::PlaceBrush(board::kKindLetterBox);
+const Brush kGrass = editor::PlaceBrush(board::kKindGrass);
+const Brush kNoGrass = editor::ClearBrush(board::kKindGrass);
 
 board::LevelPack OneLevelPack() {
     board::LevelPack pack;
@@ -32,10 +45,10 @@ TEST(PackDocument, APaintedCellHoldsOneObstacleAndGrassLiesUnderAnything) {
         bool grass;
     };
     const Step steps[] = {
-        {Brush::Box3, Brush::Box3, false},          {Brush::Egg, Brush::Egg, false},
-        {Brush::Grass, Brush::Egg, true},           {Brush::Box5, Brush::Box5, true},
-        {Brush::LetterBox, Brush::LetterBox, true}, {Brush::NoGrass, Brush::LetterBox, false},
-        {Brush::Chain, Brush::Chain, false},
+        {Box(3), Box(3), false},        {kEgg, kEgg, false},
+        {kGrass, kEgg, true},           {Box(5), Box(5), true},
+        {kLetterBox, kLetterBox, true}, {kNoGrass, kLetterBox, false},
+        {kChain, kChain, false},
     };
     for (const Step& step : steps) {
         doc.Paint(9, step.brush);
@@ -52,7 +65,7 @@ TEST(PackDocument, ADragUndoesAsOneStepAndRedoComesBackUntilTheNextChange) {
     PackDocument doc(OneLevelPack());
     const board::LevelRecord start = doc.Level();
     doc.BeginStroke();
-    for (int slot : {3, 4, 5, 4}) doc.Paint(slot, Brush::Balloon);
+    for (int slot : {3, 4, 5, 4}) doc.Paint(slot, kBalloon);
     doc.EndStroke();
     doc.StepMoves(+1);
     EXPECT_THAT(doc.Level().balloons, ElementsAre(3, 4, 5));
@@ -69,15 +82,15 @@ TEST(PackDocument, ADragUndoesAsOneStepAndRedoComesBackUntilTheNextChange) {
     doc.Redo();
     EXPECT_THAT(doc.Level().balloons, ElementsAre(3, 4, 5));
     EXPECT_TRUE(doc.Unsaved());
-    doc.Paint(6, Brush::Jug);
+    doc.Paint(6, kJug);
     EXPECT_FALSE(doc.CanRedo());
 }
 
 TEST(PackDocument, AChangeThatChangesNothingIsNoUndoStep) {
     PackDocument doc(OneLevelPack());
-    doc.Paint(2, Brush::Chain);  // already a chain
-    doc.SetGrid(7, 8);           // already 7 x 8
-    doc.SetMoves(20);            // already 20
+    doc.Paint(2, kChain);  // already a chain
+    doc.SetGrid(7, 8);     // already 7 x 8
+    doc.SetMoves(20);      // already 20
     doc.BeginStroke();
     doc.EndStroke();
     EXPECT_FALSE(doc.CanUndo());
@@ -85,10 +98,10 @@ TEST(PackDocument, AChangeThatChangesNothingIsNoUndoStep) {
 
 TEST(PackDocument, AResizedGridKeepsObstaclesByColumnAndRow) {
     PackDocument doc(OneLevelPack());
-    doc.Paint(6, Brush::Box0);  // column 6, row 0: off a 6-column grid
-    doc.Paint(15, Brush::Egg);  // column 1, row 2
-    doc.Paint(15, Brush::Grass);
-    doc.Paint(55, Brush::Jug);  // column 6, row 7
+    doc.Paint(6, Box(0));  // column 6, row 0: off a 6-column grid
+    doc.Paint(15, kEgg);   // column 1, row 2
+    doc.Paint(15, kGrass);
+    doc.Paint(55, kJug);  // column 6, row 7
     doc.SetGrid(6, 9);
     const board::LevelRecord& r = doc.Level();
     EXPECT_EQ(r.cols, 6);
@@ -177,13 +190,13 @@ TEST(PackDocument, TheLiveCheckFollowsEveryChange) {
     doc.AddGoal();
     doc.StepGoalKind(1, +100);  // some kind; walk to balloons
     while (doc.Level().goals[1].kind != 6) doc.StepGoalKind(1, +1);
-    doc.Paint(10, Brush::Balloon);
+    doc.Paint(10, kBalloon);
     std::vector<editor::PlacedFault> faults = doc.FaultsOfLevel(0);
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_EQ(faults[0].field, "goals");
     EXPECT_EQ(faults[0].line, "level 1: goals: goal 6:10 asks for more balloons than the 1 on the board");
     doc.StepGoalCount(1, -8);  // 2 balloons asked, 1 on the board
-    doc.Paint(11, Brush::Balloon);
+    doc.Paint(11, kBalloon);
     EXPECT_THAT(doc.Faults(), IsEmpty());
     doc.ToggleColour(0);  // colour 0 no longer dealt, yet level 1 asks for it
     faults = doc.FaultsOfLevel(0);
@@ -207,6 +220,60 @@ TEST(PackDocument, TheLiveCheckCountsOnlyTheGrassAPlayerCanCollect) {
         "a letter box is never collected");
     doc.StepGoalCount(1, -1);
     EXPECT_THAT(doc.Faults(), IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PackDocument, AHoleLeavesEveryOtherCellWhereItStandsAndTheSlotsCountOn) {
+    PackDocument doc(OneLevelPack());  // 7 x 8
+    doc.Paint(9, kBalloon);
+    doc.Paint(9, kGrass);
+    doc.Paint(20, Box(2));
+    doc.Paint(3, editor::HoleBrush());
+    doc.Paint(9, editor::HoleBrush());  // takes the balloon and the grass with it
+    const board::LevelRecord& r = doc.Level();
+    EXPECT_THAT(r.holes, ElementsAre(3, 9));
+    EXPECT_THAT(r.boxes[2], ElementsAre(18));  // place 20, two holes before it
+    EXPECT_THAT(r.balloons, IsEmpty());
+    EXPECT_THAT(r.grass, IsEmpty());
+    EXPECT_EQ(doc.CellAt(20), Box(2));
+    EXPECT_EQ(doc.CellAt(9), editor::HoleBrush());
+    EXPECT_EQ(doc.SlotAt(20), 18);
+    EXPECT_EQ(doc.PlaceOf(18), 20);
+    EXPECT_THAT(board::CheckLevelPack(doc.Pack()), IsEmpty());
+
+    // Filled again, the place is a cell of its own and the box is still at place 20.
+    doc.Paint(3, editor::ChainBrush(1));
+    EXPECT_THAT(doc.Level().holes, ElementsAre(9));
+    EXPECT_THAT(doc.Level().chains[1], ElementsAre(3));
+    EXPECT_THAT(doc.Level().boxes[2], ElementsAre(19));
+    EXPECT_EQ(doc.CellAt(20), Box(2));
+
+    // A narrower grid keeps holes and cells by column and row.
+    doc.SetGrid(6, 8);  // place 9 (column 2, row 1) is place 8; place 20 (column 6) goes
+    EXPECT_THAT(doc.Level().holes, ElementsAre(8));
+    EXPECT_THAT(doc.Level().boxes[2], IsEmpty());
+    EXPECT_THAT(doc.Level().chains[1], ElementsAre(3));
+    doc.Undo();
+    doc.Undo();
+    EXPECT_THAT(doc.Level().holes, ElementsAre(3, 9));
+}
+
+TEST(PackDocument, TheLevelsOwnSeedStepsFromNoneAndIsSavedWithIt) {
+    PackDocument doc(OneLevelPack());
+    EXPECT_FALSE(doc.Level().seed);
+    EXPECT_EQ(doc.RunSeed(), 1u);
+    doc.StepSeed(+1);
+    doc.StepSeed(+1);
+    EXPECT_EQ(doc.Level().seed, 2u);
+    EXPECT_EQ(doc.RunSeed(), 2u);
+    EXPECT_TRUE(doc.Unsaved());
+    doc.StepSeed(-1);
+    doc.StepSeed(-1);
+    EXPECT_FALSE(doc.Level().seed);
+    EXPECT_TRUE(doc.CanUndo());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // level 1; a chain tapped spends a move; a level won is still reached after a reload; and a
 // browser without IndexedDB still plays. Screenshots of each step and each browser's console go to OUT.
 //
-//   node page_test.mjs URL OUT [measure | delivery | play | densities | budget | addresses | faults | sound | saves | closed | update | offline]
+//   node page_test.mjs URL OUT [measure | delivery | play | densities | budget | addresses | faults | sound | saves | editor | closed | update | offline]
 // A group's name runs that group alone.
 // With "measure" it only measures: time to the home screen and frames a second over 20 s of
 // autoplay at 540 x 960 (density 1) and 390 x 844 (density 3), with screenshots of both screens.
@@ -674,6 +674,79 @@ async function sound() {
   fs.rmSync(profile, { recursive: true, force: true });
 }
 
+// The editor in the page (?edit), driven by touch: a change made and the page asked to close asks
+// first; a saved pack is kept in the browser's storage over a reload; Download gives the pack as
+// a file; a file chosen in the picker is kept under a name of its own and opened.
+async function editorPage() {
+  const profile = tempProfile();
+  const { context, page } = await newBrowser("editor", profile, 540, 960, 1, true);
+  const editing = (want) => (p) => p.screen === "editor" && !p.fading && want(p);
+  await page.goto(url + "?edit=spring");
+  let p = await waitFor(page, editing((q) => q.packId === "spring"), 40);
+  if (!check(p !== null, `?edit=spring opens the editor on a new pack "spring" (${p ? p.packId : "no editor"})`)) {
+    return context.close();
+  }
+  await shot(page, "editor-new.png", "the editor");
+  const moves = p.moves;
+  await press(page, p.buttons["+"]);
+  p = await waitFor(page, editing((q) => q.unsaved), 10);
+  check(p !== null && p.moves === moves + 1, `a touch on the moves' + is a change not saved (moves ${p && p.moves})`);
+
+  // Leaving now asks; staying keeps the editor and its change.
+  let asked = "";
+  page.once("dialog", async (dialog) => { asked = dialog.type(); await dialog.dismiss(); });
+  await page.close({ runBeforeUnload: true });
+  await page.waitForTimeout(1000);
+  p = await probe(page);
+  check(asked === "beforeunload" && p && p.unsaved, `leaving with unsaved changes asks first (${asked || "no question"})`);
+
+  await press(page, p.buttons["Save"]);
+  p = await waitFor(page, editing((q) => !q.unsaved), 10);
+  check(p !== null, "Save takes the question away");
+  await page.waitForFunction(() => !Module.linkloopSaves.busy(), null, { timeout: 10000 });
+  asked = "";
+  page.once("dialog", async (dialog) => { asked = dialog.type(); await dialog.accept(); });
+  await page.reload();
+  p = await waitFor(page, editing((q) => q.packId === "spring"), 40);
+  check(asked === "" && p !== null && p.moves === moves + 1 && !p.unsaved,
+        `a saved pack is left without a question and kept in the browser (moves ${p && p.moves} after a reload)`);
+  if (!p) return context.close();
+
+  const download = page.waitForEvent("download", { timeout: 10000 });
+  await press(page, p.buttons["Download"]);
+  const file = await download.catch(() => null);
+  let pack = null;
+  try { pack = JSON.parse(fs.readFileSync(await file.path(), "utf8")); } catch (e) {}
+  check(file && file.suggestedFilename() === "spring.json" && pack && pack.id === "spring" &&
+        pack.levels[0].moves === moves + 1,
+        `Download gives the pack as spring.json (${file ? file.suggestedFilename() : "no file"}, moves ${pack && pack.levels[0].moves})`);
+
+  // Two files opened from the picker: one of a new name, one of the name already kept.
+  const autumn = { format: 1, id: "autumn", name: "Autumn", levels: [
+    { level: 1, moves: 25, cols: 7, rows: 8, colours: [0, 1, 2, 3], goals: [[0, 10]] },
+    { level: 2, moves: 30, cols: 8, rows: 9, colours: [0, 1, 2, 3, 4], goals: [[6, 2]], balloons: [3, 4] }] };
+  const chosen = [["autumn.json", autumn, "autumn", 2], ["spring.json", { ...autumn, id: "other" }, "spring-2", 2]];
+  for (const [name, content, keptAs, levels] of chosen) {
+    p = await waitFor(page, editing((q) => !q.unsaved && q.buttons["Open a file"]), 10);
+    const picker = page.waitForEvent("filechooser", { timeout: 10000 });
+    await press(page, p.buttons["Open a file"]);
+    const chooser = await picker.catch(() => null);
+    if (!check(chooser !== null, `"Open a file" opens the file picker (${name})`)) break;
+    await chooser.setFiles({ name, mimeType: "application/json", buffer: Buffer.from(JSON.stringify(content)) });
+    p = await waitFor(page, editing((q) => q.packId === content.id && q.levels === levels), 10);
+    const address = await page.evaluate(() => location.search);
+    check(p !== null && address.includes("edit=" + keptAs),
+          `${name} picked opens its pack, kept as ${keptAs} (${p ? p.packId + ", " + p.levels + " levels" : "not opened"}, ${address})`);
+  }
+  await shot(page, "editor-opened.png", "the editor on a pack opened from a file");
+  await page.waitForFunction(() => !Module.linkloopSaves.busy(), null, { timeout: 10000 });
+  await page.goto(url + "?edit=spring");
+  p = await waitFor(page, editing((q) => q.packId === "spring"), 40);
+  check(p !== null && p.moves === moves + 1, `the pack kept before is not written over (spring: moves ${p && p.moves})`);
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+
 async function measure() {
   const results = [];
   for (const [w, h, scale] of [[540, 960, 1], [390, 844, 3]]) {
@@ -709,7 +782,9 @@ async function measure() {
 }
 
 try {
-  const groups = { delivery, play: test, densities, budget, addresses, faults, sound, saves: saveFaults, closed: closedAtWin, update, offline };
+  // offline stops the server: it comes last.
+  const groups = { delivery, play: test, densities, budget, addresses, faults, sound, saves: saveFaults,
+                   editor: editorPage, closed: closedAtWin, update, offline };
   if (mode === "measure") await measure();
   else if (mode) await groups[mode]();
   else for (const group of Object.values(groups)) await group();
