@@ -208,9 +208,9 @@ TEST(PackDocument, TheLiveCheckCountsOnlyTheGrassAPlayerCanCollect) {
     PackDocument doc(OneLevelPack());
     doc.AddGoal();
     while (doc.Level().goals[1].kind != 9) doc.StepGoalKind(1, +1);  // 10 grass
-    for (int slot = 0; slot < 10; ++slot) doc.Paint(slot, Brush::Grass);
+    for (int slot = 0; slot < 10; ++slot) doc.Paint(slot, kGrass);
     EXPECT_THAT(doc.Faults(), IsEmpty());
-    doc.Paint(3, Brush::LetterBox);  // on the grass: that patch can never be collected
+    doc.Paint(3, kLetterBox);  // on the grass: that patch can never be collected
     const std::vector<editor::PlacedFault> faults = doc.FaultsOfLevel(0);
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_EQ(faults[0].field, "goals");
