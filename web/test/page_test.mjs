@@ -553,9 +553,9 @@ async function serveInstead(folder) {
 }
 
 // A new build served is taken over on the next visit and the old one's files are dropped. The
-// page asks for it at each visit; the browser holds that check back while the game keeps the page
-// busy and goes on once another tab is in front. The new build here: the same files with another
-// build name for the worker and a mark in the page.
+// page asks for it before the game starts, so a visit with the game in front (no other tab) finds
+// it. The new build here: the same files with another build name for the worker and a mark in the
+// page.
 async function update() {
   if (!serverPid || !webRoot) {
     console.log("skip  a new build taking over (needs the server and the page's folder from scripts/web test)");
@@ -567,7 +567,7 @@ async function update() {
   }
   await serveInstead(site);
   const profile = tempProfile();
-  const { context, page } = await newBrowser("update", profile, 540, 960, 1);
+  const { context, page, log } = await newBrowser("update", profile, 540, 960, 1);
   const cached = () => page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith("linkloop-")).sort().join(" "));
   await page.goto(url);
   await homeReady(page);
@@ -583,23 +583,28 @@ async function update() {
                    fs.readFileSync(path.join(site, "index.html"), "utf8").replace("</body>", "<!-- the next build -->\n</body>"));
   for (const f of ["sw.js", "index.html"]) for (const copy of [".gz", ".br"]) fs.rmSync(path.join(site, f + copy), { force: true });
 
-  // The next visit: the old build plays; with another tab in front, the page's worker fetches the
-  // new one.
+  // The next visit, the game in front: the old build plays (or the new one, had its worker taken
+  // over before the game loaded) and the page's worker fetches the new one.
   await page.goto(url + "?speed=4");
   const played = await homeReady(page);
-  const other = await context.context.newPage();
-  await other.bringToFront();
+  const front = await page.evaluate(() => document.visibilityState === "visible" && document.hasFocus());
+  const found = await page.evaluate(() => window.linkloopUpdateCheck || null);
+  // Had the new worker taken over before the game loaded, the page loaded again as the new build.
+  const reloaded = log.some((l) => l.includes("took over while the page loaded")) &&
+                   (await page.evaluate(() => document.documentElement.outerHTML.includes("<!-- the next build -->")));
+  check(played !== null && front && found !== null && (found.found === "a new build" || reloaded),
+        `the visit after it, with the game in front, finds the new build before the game starts ` +
+        `(${found ? `${found.found}, the game waited ${found.waitedMs} ms` : "no check"})`);
   const start = Date.now();
   let names = await cached();
-  while (Date.now() < start + 60000 && names !== next) {
+  while (Date.now() < start + 30000 && names !== next) {
     await page.waitForTimeout(500);
     names = await cached();
   }
-  check(first !== null && played !== null && names === next,
-        `a new build served: the visit after it, with another tab in front, the worker keeps the new build's files and drops the old ` +
-        `(${first} -> ${names}, ${((Date.now() - start) / 1000).toFixed(1)} s)`);
-  await other.close();
-  await page.bringToFront();
+  check(first !== null && played !== null && front && names === next,
+        `a new build served: the visit after it, with the game in front, the worker keeps the new build's files and drops the old ` +
+        `(${first} -> ${names}, ${((Date.now() - start) / 1000).toFixed(1)} s after the home screen; ` +
+        `${reloaded ? "loaded again once it took over" : "played the old build"})`);
   await page.goto(url);
   const marked = await page.evaluate(() => document.documentElement.outerHTML.includes("<!-- the next build -->"));
   const home = await homeReady(page);
@@ -641,7 +646,11 @@ async function offline() {
   const down = await head("index.html", "").then(() => false).catch(() => true);
   await page.goto(url + "?speed=4");
   const home = await homeReady(page);
-  if (check(home !== null, `with the server ${server ? (down ? "stopped" : "still up") : "out of reach"} the page loads again and plays`)) {
+  // The check for a new build fails at once offline, so the game starts without waiting it out.
+  const found = await page.evaluate(() => window.linkloopUpdateCheck || null);
+  if (check(home !== null && found !== null && found.found === "an error",
+            `with the server ${server ? (down ? "stopped" : "still up") : "out of reach"} the page loads again and plays ` +
+            `(the check for a new build: ${found ? `${found.found}, the game waited ${found.waitedMs} ms` : "none"})`)) {
     await press(page, home.play);
     const board = await readyBoard(page, 40);
     check(board !== null && board.level === 1, "offline, Play opens level 1");
