@@ -608,6 +608,34 @@ void CheckGoals(EntryCheck& e) {
     }
 }
 
+// Grass is collected only where a chain or a booster is blasted on it. A kind that is fixed and
+// never taken out (the letter box) holds its slot for good, so the grass under it stays; a grass
+// goal must fit in the rest. A goal above all the grass on the board is CheckGoals' fault.
+void CheckCollectibleGrass(EntryCheck& e) {
+    const LevelRecord& r = e.r;
+    const ObstacleKind* grass = FindObstacleKind(kKindGrass);
+    std::set<int> collectible;
+    for (int slot : r.grass)
+        if (slot >= 0 && slot < e.slots) collectible.insert(slot);
+    const int onBoard = static_cast<int>(collectible.size());
+    const ObstacleKind* keeper = nullptr;
+    for (const ObstacleKind& k : kObstacleKinds) {
+        if (!k.onCell || !k.fixed || k.hits != 0) continue;
+        for (std::size_t list = 0; list < k.Lists(); ++list)
+            for (int slot : LevelSlots(k, r, list))
+                if (collectible.erase(slot) > 0) keeper = &k;
+    }
+    if (!keeper) return;
+    const int available = static_cast<int>(collectible.size());
+    for (const Goal& goal : r.goals) {
+        if (goal.kind != kKindGrass || goal.count <= available || goal.count > onBoard) continue;
+        e.Fault("goals",
+                Format("goal %d:%d asks for more %s than the %d a player can collect; the %s "
+                       "under a %s is never collected",
+                       goal.kind, goal.count, grass->levelField, available, grass->name, keeper->name));
+    }
+}
+
 // The rules that one entry must meet on its own. A catalogue level's number also names its shape
 // (the shaped levels) and its one exception (level 135); a pack's levels have neither.
 void ValidateEntry(const LevelRecord& r, bool catalogueLevel, std::vector<std::string>& faults) {
@@ -620,6 +648,7 @@ void ValidateEntry(const LevelRecord& r, bool catalogueLevel, std::vector<std::s
     CheckBoxColoursDealt(e);
     CheckFixedStacks(e);
     CheckGoals(e);
+    CheckCollectibleGrass(e);
 }
 
 struct BlockProfile {

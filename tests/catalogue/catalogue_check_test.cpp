@@ -1,6 +1,7 @@
 // The catalogue's data file and its rule check: the real file passes, and each kind of fault a
 // designer can make in a copy of it is caught with a line naming the level (or block) and the field.
 
+#include "src/board/catalogue_entries.h"
 #include "src/board/construction.h"
 #include "src/board/level_catalogue.h"
 #include "src/board/level_data.h"
@@ -169,6 +170,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCopy{"EggGoalAboveSupply",
                    [](json& d) { Level(d, 20)["goals"][4][1] = 3; },
                    {"level 20: goals: goal 12:3 asks for more eggs than the 2 on the board"}},
+        BrokenCopy{"GrassGoalAboveTheCollectibleGrass",
+                   [](json& d) {
+                       for (json& goal : Level(d, 210)["goals"])  // two of its grass slots hold letter boxes
+                           if (goal[0] == 9) goal[1] = 25;
+                   },
+                   {"level 210: goals: goal 9:25 asks for more grass than the 24 a player can collect"}},
         BrokenCopy{"ColourGoalNotDealt",
                    [](json& d) {
                        Level(d, 1)["goals"] = {{3, 10}};
@@ -291,6 +298,52 @@ INSTANTIATE_TEST_SUITE_P(
             "LevelTwice", [](json& d) { d.push_back(Level(d, 5)); }, {"level 5: level: appears twice"}},
         BrokenCopy{"LevelMissing", [](json& d) { d.erase(d.begin() + 6); }, {"level 7: level: missing"}}),
     [](const ::testing::TestParamInfo<BrokenCopy>& param) { return std::string(param.param.name); });
+
+// Grass is collected where a chain or booster is blasted on it; a letter box never leaves its slot,
+// so the grass under it never counts towards a grass goal. A box breaks and the cells refill.
+struct GrassGoalCase {
+    const char* name;
+    int goal;
+    std::vector<int> letterBoxes;
+    std::vector<int> boxes;  // colour 0
+    std::vector<std::string> faults;
+};
+
+class GrassGoalCheck : public ::testing::TestWithParam<GrassGoalCase> {};
+
+TEST_P(GrassGoalCheck, CountsOnlyTheGrassAPlayerCanCollect) {
+    LevelRecord r;
+    r.level = 7;
+    r.moves = 20;
+    r.cols = 6;
+    r.rows = 6;
+    r.colours = {0, 1, 2, 3};
+    r.goals = {{9, GetParam().goal}};
+    r.grass = {0, 1, 2, 3, 4, 5};
+    r.letterBoxes = GetParam().letterBoxes;
+    r.boxes[0] = GetParam().boxes;
+    EXPECT_EQ(ValidateLevelEntry(r), GetParam().faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, GrassGoalCheck,
+    ::testing::Values(
+        GrassGoalCase{"AllGrassFree", 6, {}, {}, {}},
+        GrassGoalCase{"GoalEqualToCollectible", 4, {0, 1}, {}, {}},
+        GrassGoalCase{"OneAboveCollectible",
+                      5,
+                      {0, 1},
+                      {},
+                      {"level 7: goals: goal 9:5 asks for more grass than the 4 a player can collect; the "
+                       "grass under a letter box is never collected"}},
+        GrassGoalCase{"LetterBoxesBesideTheGrass", 6, {6, 11}, {}, {}},
+        GrassGoalCase{"BoxesOverGrassBreak", 6, {}, {0, 1, 2}, {}},
+        GrassGoalCase{"AboveAllTheGrassIsOneFault",
+                      7,
+                      {0, 1},
+                      {},
+                      {"level 7: goals: goal 9:7 asks for more grass than the 6 on the board"}}),
+    [](const ::testing::TestParamInfo<GrassGoalCase>& param) { return std::string(param.param.name); });
 
 TEST(CatalogueCheckText, ASyntaxFaultNamesTheFileLineAndColumn) {
     const std::vector<std::string> faults =

@@ -204,6 +204,24 @@ TEST(PackDocument, TheLiveCheckFollowsEveryChange) {
     EXPECT_EQ(faults[0].line, "level 1: goals: goal kind 0 asks for a colour the level does not deal");
 }
 
+TEST(PackDocument, TheLiveCheckCountsOnlyTheGrassAPlayerCanCollect) {
+    PackDocument doc(OneLevelPack());
+    doc.AddGoal();
+    while (doc.Level().goals[1].kind != 9) doc.StepGoalKind(1, +1);  // 10 grass
+    for (int slot = 0; slot < 10; ++slot) doc.Paint(slot, kGrass);
+    EXPECT_THAT(doc.Faults(), IsEmpty());
+    doc.Paint(3, kLetterBox);  // on the grass: that patch can never be collected
+    const std::vector<editor::PlacedFault> faults = doc.FaultsOfLevel(0);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].field, "goals");
+    EXPECT_EQ(
+        faults[0].line,
+        "level 1: goals: goal 9:10 asks for more grass than the 9 a player can collect; the grass under "
+        "a letter box is never collected");
+    doc.StepGoalCount(1, -1);
+    EXPECT_THAT(doc.Faults(), IsEmpty());
+}
+
 }  // namespace
 
 namespace {

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "src/board/kinds.h"
+#include "src/moves/hint_tool.h"
 #include "src/moves/hits.h"
 
 namespace moves::test {
@@ -147,6 +148,46 @@ TEST(Collection, GrassAndLettersCountWhenCollectedAndFlyToTheirGoals) {
     // CheckLast drops the collected grass.
     s.rules.CheckLast();
     EXPECT_EQ(s.board.Grass.size(), 0u);
+}
+
+// The level check counts no grass under a letter box towards a grass goal: not a path beside
+// it, a booster over it or the hammer on it collects that grass (the box bounces and stays).
+TEST(Collection, GrassUnderALetterBoxStaysThroughPathsBoostersAndTheHammer) {
+    struct Case {
+        const char* what;
+        const char* board;  // the letter box is cell 4, over grass; grass under chain 0 too
+        int tap;            // -1: the hammer on the letter box
+        bool booster;
+        bool chainGrassGoes;  // the grass under chain 0
+    };
+    const Case cases[] = {
+        {"a path beside it", "size 3 2\n2- lb* 3|\n0|* 0| 0|\n", 0, false, true},
+        {"a bomb over it", "size 3 2\nbm lb* 1-\n3-* 4- 1-\n", 3, true, true},
+        {"the hammer on it", "size 3 2\n2- lb* 3|\n0|* 0| 0|\n", -1, true, false},
+    };
+    for (const Case& c : cases) {
+        Scene s(c.board, {{board::kKindGrass, 2}, {board::kKindLetterBox, 5}});
+        if (c.tap < 0) {
+            ASSERT_TRUE(HammerCanTake(s.board, 4));
+            UseHammer(s.board, 4);
+            s.rules.BoostBlast();
+        } else if (c.booster) {
+            Next next;
+            ASSERT_EQ(s.rules.Tap(c.tap, next), TapResult::Booster) << c.what;
+            s.rules.BoostBlast();
+        } else {
+            s.TapAndRunTo(c.tap, Step::TouchBlast);
+        }
+        EXPECT_EQ(s.board.GoalCounts[1], 4) << c.what;  // the letter box was hit, and stands
+        EXPECT_EQ(s.Cell(4).tag, board::kKindLetterBox) << c.what;
+        EXPECT_TRUE(s.Cell(4).visible) << c.what;
+        ASSERT_EQ(s.board.Grass.size(), 2u) << c.what;
+        for (const board::GrassPatch& g : s.board.Grass) {
+            const bool underLetterBox = g.position == s.Cell(4).position;
+            EXPECT_EQ(g.visible, underLetterBox || !c.chainGrassGoes) << c.what;
+        }
+        EXPECT_EQ(s.board.GoalCounts[0], c.chainGrassGoes ? 1 : 2) << c.what;
+    }
 }
 
 TEST(Collection, MetOrMissingGoalsTakeNothingAndSendNothing) {
