@@ -1,13 +1,13 @@
 #include "src/board/level_catalogue.h"
 
 #include "src/board/catalogue_entries.h"
+#include "src/board/formatted.h"
 #include "src/board/kind_table.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -48,17 +48,9 @@ const Shape* FindShape(int level) {
 // ---------------------------------------------------------------------------------------------
 // Reading.
 
-__attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...) {
-    char buffer[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
-}
-
 std::string LevelField(int level, std::string_view field, const std::string& message) {
-    return Format("level %d: %.*s: %s", level, static_cast<int>(field.size()), field.data(), message.c_str());
+    return Formatted("level %d: %.*s: %s", level, static_cast<int>(field.size()), field.data(),
+                     message.c_str());
 }
 
 // Line and column (both from 1) of a byte offset, for syntax faults a designer can jump to.
@@ -159,11 +151,11 @@ class EntryReader {
                     continue;
                 }
                 const int c = colour[0] - '0';
-                boxes[static_cast<std::size_t>(c)] = List(list, Format("boxes[%d]", c));
+                boxes[static_cast<std::size_t>(c)] = List(list, Formatted("boxes[%d]", c));
             }
         } else if (it->is_array() && it->size() == kBoxColours) {
             for (std::size_t c = 0; c < kBoxColours; ++c) {
-                boxes[c] = List((*it)[c], Format("boxes[%d]", static_cast<int>(c)));
+                boxes[c] = List((*it)[c], Formatted("boxes[%d]", static_cast<int>(c)));
             }
         } else {
             Fault("boxes", "neither an object of box colours nor six lists: " + it->dump());
@@ -336,7 +328,7 @@ std::string GoalsText(const std::vector<Goal>& goals) {
     std::string text = "[";
     for (std::size_t i = 0; i < goals.size(); ++i) {
         if (i) text += ", ";
-        text += Format("[%d, %d]", goals[i].kind, goals[i].count);
+        text += Formatted("[%d, %d]", goals[i].kind, goals[i].count);
     }
     return text + "]";
 }
@@ -356,7 +348,7 @@ void CompareFixed(const LevelRecord& expected, const LevelRecord& actual, std::v
     if (expected.goals != actual.goals) differ("goals", GoalsText(expected.goals), GoalsText(actual.goals));
     for (std::size_t c = 0; c < kBoxColours; ++c) {
         if (expected.boxes[c] != actual.boxes[c]) {
-            differ(Format("boxes[%d]", static_cast<int>(c)).c_str(), Join(expected.boxes[c]),
+            differ(Formatted("boxes[%d]", static_cast<int>(c)).c_str(), Join(expected.boxes[c]),
                    Join(actual.boxes[c]));
         }
     }
@@ -421,21 +413,22 @@ struct EntryCheck {
 
 void CheckSize(EntryCheck& e) {
     const LevelRecord& r = e.r;
-    if (r.moves < 14 || r.moves > 50) e.Fault("moves", Format("%d is outside 14 to 50", r.moves));
+    if (r.moves < 14 || r.moves > 50) e.Fault("moves", Formatted("%d is outside 14 to 50", r.moves));
     e.colsOk = r.cols >= 6 && r.cols <= 8;
     e.rowsOk = r.rows >= 6 && r.rows <= 9;
-    if (!e.colsOk) e.Fault("cols", Format("%d is not 6, 7 or 8", r.cols));
-    if (!e.rowsOk) e.Fault("rows", Format("%d is not 6, 7, 8 or 9", r.rows));
+    if (!e.colsOk) e.Fault("cols", Formatted("%d is not 6, 7 or 8", r.cols));
+    if (!e.rowsOk) e.Fault("rows", Formatted("%d is not 6, 7, 8 or 9", r.rows));
 }
 
 void CheckColours(EntryCheck& e) {
     const LevelRecord& r = e.r;
     if (r.colours.size() != 4 && r.colours.size() != 5) {
-        e.Fault("colours", Format("%d colours; a level deals 4 or 5", static_cast<int>(r.colours.size())));
+        e.Fault("colours", Formatted("%d colours; a level deals 4 or 5", static_cast<int>(r.colours.size())));
     }
     for (int colour : r.colours) {
-        if (colour < 0 || colour > 4) e.Fault("colours", Format("colour %d is not 0 to 4", colour));
-        if (!e.dealt.insert(colour).second) e.Fault("colours", Format("colour %d is listed twice", colour));
+        if (colour < 0 || colour > 4) e.Fault("colours", Formatted("colour %d is not 0 to 4", colour));
+        if (!e.dealt.insert(colour).second)
+            e.Fault("colours", Formatted("colour %d is listed twice", colour));
     }
 }
 
@@ -445,24 +438,24 @@ void CheckSlotLists(EntryCheck& e) {
     const int level = r.level;
     e.shape = e.catalogueLevel ? FindShape(level) : nullptr;
     if (e.shape && (r.cols != e.shape->cols || r.rows != e.shape->rows)) {
-        e.Fault("cols", Format("a shaped level is %d x %d, not %d x %d", e.shape->cols, e.shape->rows, r.cols,
-                               r.rows));
+        e.Fault("cols", Formatted("a shaped level is %d x %d, not %d x %d", e.shape->cols, e.shape->rows,
+                                  r.cols, r.rows));
     }
     // A level's own holes: places of the full grid, at most half of them.
     e.places = e.colsOk && e.rowsOk ? r.cols * r.rows : 8 * 9;
     for (int place : r.holes) {
         if (place < 0 || place >= e.places) {
-            e.Fault("holes", Format("place %d is outside the %d places of this %d x %d grid", place, e.places,
-                                    r.cols, r.rows));
+            e.Fault("holes", Formatted("place %d is outside the %d places of this %d x %d grid", place,
+                                       e.places, r.cols, r.rows));
         } else if (!e.holes.insert(place).second) {
-            e.Fault("holes", Format("place %d is listed twice", place));
+            e.Fault("holes", Formatted("place %d is listed twice", place));
         }
     }
     if (e.shape && !r.holes.empty()) e.Fault("holes", "a shaped level has its own holes");
     const int holes = static_cast<int>(e.holes.size());
     if (holes * 2 > e.places) {
-        e.Fault("holes", Format("%d holes leave %d of the %d places; a board keeps at least half", holes,
-                                e.places - holes, e.places));
+        e.Fault("holes", Formatted("%d holes leave %d of the %d places; a board keeps at least half", holes,
+                                   e.places - holes, e.places));
     }
     e.slots = !(e.colsOk && e.rowsOk) ? 8 * 9
               : e.shape               ? SlotCount(level, r.cols, r.rows)
@@ -477,7 +470,7 @@ void CheckSlotLists(EntryCheck& e) {
             if (k.onCell != onCell) continue;
             for (std::size_t list = 0; list < k.Lists(); ++list) {
                 const std::string field = k.Lists() > 1
-                                              ? Format("%s[%d]", k.levelField, static_cast<int>(list))
+                                              ? Formatted("%s[%d]", k.levelField, static_cast<int>(list))
                                               : std::string(k.levelField);
                 e.lists.emplace_back(field, &LevelSlots(k, r, list));
             }
@@ -487,10 +480,10 @@ void CheckSlotLists(EntryCheck& e) {
         std::set<int> seen;
         for (int slot : *list) {
             if (slot < 0 || slot >= e.slots) {
-                e.Fault(field, Format("slot %d is outside the %d slots of this %d x %d board", slot, e.slots,
-                                      r.cols, r.rows));
+                e.Fault(field, Formatted("slot %d is outside the %d slots of this %d x %d board", slot,
+                                         e.slots, r.cols, r.rows));
             }
-            if (!seen.insert(slot).second) e.Fault(field, Format("slot %d is listed twice", slot));
+            if (!seen.insert(slot).second) e.Fault(field, Formatted("slot %d is listed twice", slot));
         }
     }
     if (e.shape && HasObstacles(r)) e.Fault("obstacles", "a shaped level carries no obstacles");
@@ -509,13 +502,13 @@ void CheckSharedSlots(EntryCheck& e) {
             if (e.Level135() && it->second == "boxes[4]" && field == "boxes[5]") {
                 doubleListed.insert(slot);
             } else {
-                e.Fault(field, Format("slot %d is also in %s", slot, it->second.c_str()));
+                e.Fault(field, Formatted("slot %d is also in %s", slot, it->second.c_str()));
             }
         }
     }
     if (e.Level135() && doubleListed.size() != 6) {
-        e.Fault("boxes[5]", Format("%d slots are also colour-4 boxes; this level lists six",
-                                   static_cast<int>(doubleListed.size())));
+        e.Fault("boxes[5]", Formatted("%d slots are also colour-4 boxes; this level lists six",
+                                      static_cast<int>(doubleListed.size())));
     }
 }
 
@@ -524,7 +517,7 @@ void CheckPlacedChainsDealt(EntryCheck& e) {
     for (std::size_t c = 0; c < kPlacedChainColours; ++c) {
         if (!e.r.chains[c].empty() && !e.dealt.contains(static_cast<int>(c))) {
             e.Fault(PlacedField("chains", kChainKeys[c]),
-                    Format("chain colour %d is not dealt", static_cast<int>(c)));
+                    Formatted("chain colour %d is not dealt", static_cast<int>(c)));
         }
     }
 }
@@ -533,8 +526,8 @@ void CheckPlacedChainsDealt(EntryCheck& e) {
 void CheckBoxColoursDealt(EntryCheck& e) {
     for (std::size_t c = 0; c < 5; ++c) {
         if (!e.r.boxes[c].empty() && !e.dealt.contains(static_cast<int>(c))) {
-            e.Fault(Format("boxes[%d]", static_cast<int>(c)),
-                    Format("box colour %d is not dealt", static_cast<int>(c)));
+            e.Fault(Formatted("boxes[%d]", static_cast<int>(c)),
+                    Formatted("box colour %d is not dealt", static_cast<int>(c)));
         }
     }
 }
@@ -563,9 +556,10 @@ void CheckFixedStacks(EntryCheck& e) {
                 ++run;
             } else {
                 if (run >= 5) {
-                    e.Fault("boxes", Format("column %d stacks %d boxes or letter boxes below movable cells; "
-                                            "cells fall over at most 4",
-                                            c, run));
+                    e.Fault("boxes",
+                            Formatted("column %d stacks %d boxes or letter boxes below movable cells; "
+                                      "cells fall over at most 4",
+                                      c, run));
                 }
                 run = 0;
             }
@@ -577,18 +571,18 @@ void CheckFixedStacks(EntryCheck& e) {
 void CheckGoals(EntryCheck& e) {
     const LevelRecord& r = e.r;
     if (r.goals.empty() || r.goals.size() > 5) {
-        e.Fault("goals", Format("%d goals; a level has 1 to 5", static_cast<int>(r.goals.size())));
+        e.Fault("goals", Formatted("%d goals; a level has 1 to 5", static_cast<int>(r.goals.size())));
     }
     std::set<int> kinds;
     for (const Goal& goal : r.goals) {
         if (!IsGoalKind(goal.kind)) {
-            e.Fault("goals", Format("goal kind %d is not one of 0 to 7, 9, 10, 11, 12", goal.kind));
+            e.Fault("goals", Formatted("goal kind %d is not one of 0 to 7, 9, 10, 11, 12", goal.kind));
             continue;
         }
         if (!kinds.insert(goal.kind).second)
-            e.Fault("goals", Format("goal kind %d appears twice", goal.kind));
+            e.Fault("goals", Formatted("goal kind %d appears twice", goal.kind));
         if (goal.count < 2 || goal.count > 100) {
-            e.Fault("goals", Format("goal %d:%d: count outside 2 to 100", goal.kind, goal.count));
+            e.Fault("goals", Formatted("goal %d:%d: count outside 2 to 100", goal.kind, goal.count));
         }
         if (const ObstacleKind* k = FindObstacleKind(goal.kind)) {
             const int available = e.SlotsOnBoard(*k);
@@ -597,13 +591,13 @@ void CheckGoals(EntryCheck& e) {
                 bool placed = false;
                 for (std::size_t list = 0; list < k->Lists(); ++list)
                     placed = placed || !LevelSlots(*k, r, list).empty();
-                if (!placed) e.Fault("goals", Format("a %s goal needs a %s", k->unit, k->name));
+                if (!placed) e.Fault("goals", Formatted("a %s goal needs a %s", k->unit, k->name));
             } else if (goal.count > available) {
-                e.Fault("goals", Format("goal %d:%d asks for more %s than the %d on the board", goal.kind,
-                                        goal.count, k->levelField, available));
+                e.Fault("goals", Formatted("goal %d:%d asks for more %s than the %d on the board", goal.kind,
+                                           goal.count, k->levelField, available));
             }
         } else if (goal.kind <= 4 && !e.dealt.contains(goal.kind)) {
-            e.Fault("goals", Format("goal kind %d asks for a colour the level does not deal", goal.kind));
+            e.Fault("goals", Formatted("goal kind %d asks for a colour the level does not deal", goal.kind));
         }
     }
 }
@@ -630,9 +624,9 @@ void CheckCollectibleGrass(EntryCheck& e) {
     for (const Goal& goal : r.goals) {
         if (goal.kind != kKindGrass || goal.count <= available || goal.count > onBoard) continue;
         e.Fault("goals",
-                Format("goal %d:%d asks for more %s than the %d a player can collect; the %s "
-                       "under a %s is never collected",
-                       goal.kind, goal.count, grass->levelField, available, grass->name, keeper->name));
+                Formatted("goal %d:%d asks for more %s than the %d a player can collect; the %s "
+                          "under a %s is never collected",
+                          goal.kind, goal.count, grass->levelField, available, grass->name, keeper->name));
     }
 }
 
@@ -674,7 +668,7 @@ void ValidateBlock(const BlockProfile& profile, const std::map<int, const LevelR
                    std::vector<std::string>& faults) {
     const int last = profile.first + 24;
     auto fault = [&](const char* field, const std::string& message) {
-        faults.push_back(Format("levels %d-%d: %s: %s", profile.first, last, field, message.c_str()));
+        faults.push_back(Formatted("levels %d-%d: %s: %s", profile.first, last, field, message.c_str()));
     };
     int minMoves = 1000, maxMoves = -1, minGoals = 1000, maxGoals = -1;
     int five = 0, boxes = 0, eggs = 0, balloons = 0, jugs = 0, grass = 0, letters = 0;
@@ -684,14 +678,14 @@ void ValidateBlock(const BlockProfile& profile, const std::map<int, const LevelR
         const LevelRecord& r = *it->second;
         const int goals = static_cast<int>(r.goals.size());
         if (r.moves < profile.minMoves || r.moves > profile.maxMoves) {
-            faults.push_back(LevelField(
-                level, "moves",
-                Format("%d is outside this block's %d to %d", r.moves, profile.minMoves, profile.maxMoves)));
+            faults.push_back(LevelField(level, "moves",
+                                        Formatted("%d is outside this block's %d to %d", r.moves,
+                                                  profile.minMoves, profile.maxMoves)));
         }
         if (goals < profile.minGoals || goals > profile.maxGoals) {
             faults.push_back(LevelField(level, "goals",
-                                        Format("%d goals; this block has %d to %d per level", goals,
-                                               profile.minGoals, profile.maxGoals)));
+                                        Formatted("%d goals; this block has %d to %d per level", goals,
+                                                  profile.minGoals, profile.maxGoals)));
         }
         minMoves = std::min(minMoves, r.moves);
         maxMoves = std::max(maxMoves, r.moves);
@@ -706,15 +700,15 @@ void ValidateBlock(const BlockProfile& profile, const std::map<int, const LevelR
         letters += !r.letterBoxes.empty();
     }
     if (minMoves != profile.minMoves || maxMoves != profile.maxMoves) {
-        fault("moves", Format("range %d to %d; the block's range is %d to %d", minMoves, maxMoves,
-                              profile.minMoves, profile.maxMoves));
+        fault("moves", Formatted("range %d to %d; the block's range is %d to %d", minMoves, maxMoves,
+                                 profile.minMoves, profile.maxMoves));
     }
     if (minGoals != profile.minGoals || maxGoals != profile.maxGoals) {
-        fault("goals", Format("%d to %d goals per level; the block has %d to %d", minGoals, maxGoals,
-                              profile.minGoals, profile.maxGoals));
+        fault("goals", Formatted("%d to %d goals per level; the block has %d to %d", minGoals, maxGoals,
+                                 profile.minGoals, profile.maxGoals));
     }
     auto count = [&](const char* field, const char* what, int have, int want) {
-        if (have != want) fault(field, Format("%d levels %s; the block has %d", have, what, want));
+        if (have != want) fault(field, Formatted("%d levels %s; the block has %d", have, what, want));
     };
     count("colours", "deal all five colours", five, profile.fiveColours);
     count("boxes", "have boxes", boxes, profile.boxes);
@@ -753,7 +747,7 @@ void ValidateFirstAppearances(const std::map<int, const LevelRecord*>& byLevel,
         if (found != first.level) {
             faults.push_back(
                 found ? LevelField(found, first.field,
-                                   Format("first appears here; it first appears at level %d", first.level))
+                                   Formatted("first appears here; it first appears at level %d", first.level))
                       : LevelField(first.level, first.field, "never appears; it first appears here"));
         }
     }
@@ -761,15 +755,15 @@ void ValidateFirstAppearances(const std::map<int, const LevelRecord*>& byLevel,
     int previous = 21;
     for (std::size_t c = 1; c <= 3; ++c) {
         const int found = firstWith([c](const LevelRecord& r) { return !r.boxes[c].empty(); });
-        const std::string field = Format("boxes[%d]", static_cast<int>(c));
+        const std::string field = Formatted("boxes[%d]", static_cast<int>(c));
         if (found == 0) {
             faults.push_back(
-                Format("catalogue: %s: box colour %d never appears", field.c_str(), static_cast<int>(c)));
+                Formatted("catalogue: %s: box colour %d never appears", field.c_str(), static_cast<int>(c)));
         } else if (found <= previous || found >= 34) {
             faults.push_back(LevelField(found, field,
-                                        Format("box colour %d first appears here; it belongs after "
-                                               "level %d and before level 34",
-                                               static_cast<int>(c), previous)));
+                                        Formatted("box colour %d first appears here; it belongs after "
+                                                  "level %d and before level 34",
+                                                  static_cast<int>(c), previous)));
         }
         if (found) previous = std::max(previous, found);
     }
@@ -794,18 +788,19 @@ CatalogueLoad ParseCatalogue(std::string_view text, std::string_view sourceName)
         document = json::parse(text.begin(), text.end());
     } catch (const json::parse_error& error) {
         const auto [line, column] = LineAndColumn(text, error.byte > 0 ? error.byte - 1 : 0);
-        load.faults.push_back(Format("%.*s:%d:%d: not valid JSON (%s)", static_cast<int>(sourceName.size()),
-                                     sourceName.data(), line, column, error.what()));
+        load.faults.push_back(Formatted("%.*s:%d:%d: not valid JSON (%s)",
+                                        static_cast<int>(sourceName.size()), sourceName.data(), line, column,
+                                        error.what()));
         return load;
     } catch (const json::exception& error) {
         // A number too large for a double, among others: the library's other refusals.
-        load.faults.push_back(Format("%.*s: not readable JSON (%s)", static_cast<int>(sourceName.size()),
-                                     sourceName.data(), error.what()));
+        load.faults.push_back(Formatted("%.*s: not readable JSON (%s)", static_cast<int>(sourceName.size()),
+                                        sourceName.data(), error.what()));
         return load;
     }
     if (!document.is_array()) {
-        load.faults.push_back(Format("%.*s: the catalogue is a list of level objects",
-                                     static_cast<int>(sourceName.size()), sourceName.data()));
+        load.faults.push_back(Formatted("%.*s: the catalogue is a list of level objects",
+                                        static_cast<int>(sourceName.size()), sourceName.data()));
         return load;
     }
     ReadCatalogueEntries(document, sourceName, load);
@@ -818,8 +813,9 @@ void ReadCatalogueEntries(const nlohmann::json& document, std::string_view sourc
     for (const json& entry : document) {
         ++position;
         if (!entry.is_object() || !entry.contains("level") || !entry["level"].is_number_integer()) {
-            load.faults.push_back(Format("%.*s: entry %d: not a level object with a whole-number \"level\"",
-                                         static_cast<int>(sourceName.size()), sourceName.data(), position));
+            load.faults.push_back(
+                Formatted("%.*s: entry %d: not a level object with a whole-number \"level\"",
+                          static_cast<int>(sourceName.size()), sourceName.data(), position));
             continue;
         }
         const long long number = entry["level"].get<long long>();
@@ -895,8 +891,8 @@ std::vector<std::string> ValidateCatalogue(const std::vector<LevelRecord>& level
     for (const auto& [grid, want] : kGridCounts) {
         const int have = grids.contains(grid) ? grids[grid] : 0;
         if (have != want) {
-            faults.push_back(Format("catalogue: grid %d x %d: %d levels; the catalogue has %d", grid.first,
-                                    grid.second, have, want));
+            faults.push_back(Formatted("catalogue: grid %d x %d: %d levels; the catalogue has %d", grid.first,
+                                       grid.second, have, want));
         }
     }
 

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "src/app/played_pack.h"
 #include "src/app/screen_adaptation.h"
+#include "src/board/formatted.h"
 #include "src/board/kind_table.h"
 #include "src/board/kinds.h"
 #include "src/editor/balance_run.h"
@@ -14,7 +15,6 @@
 #include "src/play/play_setup.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -67,15 +67,6 @@ EditorPageHooks& PageHooks() {
 std::string FileName(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-__attribute__((format(printf, 1, 2))) std::string Text(const char* format, ...) {
-    char buffer[96];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
 }
 
 const char* BotName(moves::Policy policy) {
@@ -281,7 +272,7 @@ class EditorScreen : public Layer {
             hits_.push_back({{x - 26, 905, 52, 50},
                              [&doc, c, changed] { doc.ToggleColour(c), changed(); },
                              false,
-                             Text("colour %d", c)});
+                             board::Formatted("colour %d", c)});
         }
         // The level's own board seed: "any" deals a new board each game.
         Stepper(
@@ -293,11 +284,11 @@ class EditorScreen : public Layer {
         for (std::size_t g = 0; g < level.goals.size(); ++g) {
             const float x = 70 + g * 125.f;
             const int index = static_cast<int>(g);
-            Picture(Text("PA_Goal%d.png", level.goals[g].kind), x, 870, 56, 56, 3);
+            Picture(board::Formatted("PA_Goal%d.png", level.goals[g].kind), x, 870, 56, 56, 3);
             hits_.push_back({{x - 32, 840, 64, 60},
                              [&doc, index, changed] { doc.StepGoalKind(index, +1), changed(); },
                              false,
-                             Text("goal %d", index + 1)});
+                             board::Formatted("goal %d", index + 1)});
             Button(x + 45, 895, 30, 30, "x", [&doc, index, changed] { doc.RemoveGoal(index), changed(); });
             Button(x - 38, 815, 36, 36, "-",
                    [&doc, index, changed] { doc.StepGoalCount(index, -1), changed(); });
@@ -375,7 +366,8 @@ class EditorScreen : public Layer {
         for (std::size_t i = 0; i < lines.size() && i < 3; ++i)
             Words(320, 240 - i * 22.f, lines[i], 17, kFaultInk, 620);
         if (lines.size() > 3)
-            Words(320, 174, Text("... and %d more", static_cast<int>(lines.size() - 3)), 17, kFaultInk);
+            Words(320, 174, board::Formatted("... and %d more", static_cast<int>(lines.size() - 3)), 17,
+                  kFaultInk);
         if (lines.empty()) Words(320, 240, "No faults: this level plays", 18, {20, 110, 30, 255});
 
         // Undo, redo, play, balance, save.
@@ -395,7 +387,7 @@ class EditorScreen : public Layer {
                 Refresh();
             },
             faults.empty() || running);
-        Button(480, 125, 100, 56, Text("%d games", s.balanceGames), [changed] {
+        Button(480, 125, 100, 56, board::Formatted("%d games", s.balanceGames), [changed] {
             Session& session = TheSession();
             const int* at =
                 std::find(std::begin(kBalanceGames), std::end(kBalanceGames), session.balanceGames);
